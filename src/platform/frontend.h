@@ -1,0 +1,38 @@
+// A front end shows the emulated screen to the user and brings the keys.
+// Two exist: the terminal (ncursesw and libchafa) and the headless one that
+// reads a key script and writes a screen log.
+#pragma once
+
+#include <exception>
+
+#include "platform/keyboard.h"
+
+namespace velmora {
+
+class Machine;
+
+// What the program waits for: a key, or the first or a further key of a line
+// of input (a line is one wait for the screen log).
+enum class WaitKind { Key, LineStart, LineMore };
+
+class Frontend {
+ public:
+  virtual ~Frontend() = default;
+  // Shows the current screen (text or graph) and returns the next key.
+  // The print-screen key is served here, without the program seeing it.
+  virtual PcKey waitKey(Machine& machine, WaitKind kind) = 0;
+  // Drops keys typed ahead that the front end already holds.
+  virtual void discardPending() = 0;
+  virtual void bell() = 0;
+  virtual void buzz() = 0;
+  // Shows the current screen without waiting (animations).
+  virtual void present(Machine& machine) = 0;
+};
+
+// Thrown by the headless front end when the key script is used up.
+class ScriptExhausted : public std::exception {
+ public:
+  const char* what() const noexcept override { return "key script used up"; }
+};
+
+}  // namespace velmora

@@ -1,0 +1,84 @@
+// The graphics adapter of the emulated PC: the three graph screens with their
+// display memory laid out as on the real adapters, because the screen-save
+// file writes that memory out byte for byte.
+//   mode 2: 640 x 200, 1 bit a pixel, 80 bytes a row, even rows from offset 0,
+//           odd rows from 2000h; 16384 bytes at segment B800h
+//   mode 3: 720 x 348, 1 bit a pixel, 90 bytes a row, row r at
+//           2000h * (r mod 4) + 90 * (r div 4); 32768 bytes at B000h
+//   mode 9: 640 x 350, 16 colours in four planes of 80 bytes a row; the
+//           processor reads plane 0 at A000h
+// Pixel colours are colour numbers 0..15 (0/1 in the monochrome modes).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace velmora {
+
+class GraphicsAdapter {
+ public:
+  GraphicsAdapter();
+
+  // 0 leaves the graph screen (text mode); 2, 3 or 9 switch to it and clear.
+  void setMode(int mode);
+  int mode() const { return mode_; }
+  int width() const;
+  int height() const;
+  int cellWidth() const;   // 8, or 9 in mode 3
+  int cellHeight() const;  // 8, or 14 in mode 3
+  int textRows() const;    // 25, or 43 in mode 9
+
+  // Drawing colour and, in mode 9, the colour that colour 0 shows as
+  // (the screen background).
+  void setColours(int foreground, int background);
+  void setForeground(int foreground);
+  int foreground() const { return foreground_; }
+  int background() const { return background_; }
+
+  void clear();  // every pixel colour 0
+  void setPixel(int x, int y, int colour);  // ignored outside the screen
+  int pixel(int x, int y) const;            // colour number at (x, y)
+  void line(int x0, int y0, int x1, int y1, int colour);
+  // Circle of horizontal radius rx; the vertical radius follows the screen's
+  // aspect (4/3 * height / width) so that it looks round.
+  void circle(int cx, int cy, int rx, int colour);
+
+  // Text in character cells (rows and columns from 1), code page 437, drawn
+  // in the foreground colour on colour 0.
+  void printAt(int row, int col, std::string_view cp437);
+  // Text at the text cursor, as a BASIC print; newline moves to the next row.
+  void print(std::string_view cp437);
+  void newline();
+  void locate(int row, int col);
+
+  // The pixels of a rectangle (corners inclusive), and putting them back.
+  std::vector<uint8_t> saveRect(int x0, int y0, int x1, int y1) const;
+  void restoreRect(int x0, int y0, int x1, int y1, const std::vector<uint8_t>& saved);
+
+  // Display memory as the processor reads it at the mode's segment.
+  std::vector<uint8_t> displayMemory() const;
+  uint16_t segment() const;
+  uint16_t memoryLength() const;
+
+  // For front ends: colour number of every pixel, row by row, and the RGB
+  // colour each number shows as on the screen.
+  std::vector<uint8_t> indexedPixels() const;
+  std::array<uint32_t, 16> palette() const;  // 0xRRGGBB
+
+  // Changes with every drawing operation, so front ends redraw only on change.
+  uint64_t version() const { return version_; }
+
+ private:
+  int mode_ = 0;
+  int foreground_ = 15;
+  int background_ = 0;
+  int cursorRow_ = 1;
+  int cursorCol_ = 1;
+  uint64_t version_ = 0;
+  std::vector<uint8_t> memory_;  // raw display memory (4 planes in mode 9)
+};
+
+}  // namespace velmora

@@ -1,0 +1,36 @@
+// Number texts shared by every screen, printout and file of the program.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace velmora {
+
+// Numeric value of a text: leading blanks skipped, the longest leading part
+// that reads as a decimal number (sign, digits, point, fraction, E exponent);
+// 0 when there is none.
+float numericValue(std::string_view text);
+
+// True when the whole text (blanks around it allowed) is one decimal number,
+// or is empty: what a numeric prompt accepts without "Redo from start".
+bool isNumericReply(std::string_view text);
+
+// Nearest integer, halves to the even neighbour.
+long roundHalfEven(double value);
+
+// General number form: a blank or "-", at most 7 significant digits without
+// redundant zeros (".5"), exponent form "1.234568E+07" when the plain form
+// needs more than 7 digits, then one blank. A negative zero prints as " 0 ".
+std::string generalNumber(float value);
+
+// Picture form: "#" digit positions, "." the point, "^^^^" a four-character
+// exponent; other characters are copied. A value too wide for its field is
+// printed in full with a "%" in front.
+std::string pictureNumber(std::string_view picture, double value);
+
+// Plotter number text: shortest decimal text of a single, a blank before a
+// value that is not negative, no leading zero, no point for whole values.
+std::string plotterNumber(float value);
+
+}  // namespace velmora

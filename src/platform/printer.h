@@ -1,0 +1,69 @@
+// The printer: a spool of pages. Characters and screen copies go into the
+// current page; a form feed ends it. Each finished page becomes a file in the
+// printer folder (text pages as UTF-8 text, graph screen copies as PNG).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velmora {
+
+class Machine;
+
+class Printer {
+ public:
+  virtual ~Printer() = default;
+  // Sends code-page-437 characters; character 12 (form feed) ends the page.
+  virtual void sendText(std::string_view cp437) = 0;
+  // Copies the screen that is shown (text or graph) into the spool.
+  virtual void copyScreen(const Machine& machine) = 0;
+  // Ends the current page if it holds anything (at program end).
+  virtual void flush() = 0;
+
+  void formFeed() { sendText("\f"); }
+};
+
+// A spool kept in memory, for tests: finished pages and the page in progress.
+class MemoryPrinter : public Printer {
+ public:
+  struct Page {
+    std::string text;                 // UTF-8 text of a text page
+    bool graphic = false;             // a graph screen copy
+    int width = 0, height = 0;        // of a graph copy
+    std::vector<uint8_t> pixels;      // colour index per pixel of a graph copy
+  };
+  void sendText(std::string_view cp437) override;
+  void copyScreen(const Machine& machine) override;
+  void flush() override;
+
+  std::vector<Page> pages;   // finished pages
+  std::string current;       // text of the page in progress (UTF-8)
+  std::string raw;           // every byte sent with sendText, in order
+  int screenCopies = 0;
+};
+
+// The real spool: pages become files page001.txt / page002.png … in a folder,
+// optionally handed to a print command.
+class FolderPrinter : public Printer {
+ public:
+  FolderPrinter(std::string folder, std::string printCommand);
+  ~FolderPrinter() override;
+  void sendText(std::string_view cp437) override;
+  void copyScreen(const Machine& machine) override;
+  void flush() override;
+
+ private:
+  std::string nextPagePath(const char* extension);
+  void finishTextPage();
+  void handOver(const std::string& path);
+
+  std::string folder_;
+  std::string printCommand_;
+  std::string current_;  // UTF-8 text of the page in progress
+  bool hasText_ = false;
+  int pageNumber_ = 0;
+};
+
+}  // namespace velmora
