@@ -1,0 +1,187 @@
+#include "platform/file_system.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+
+#include "platform/program_error.h"
+
+namespace velmora {
+
+int16_t errorCodeFromErrno(int errnoValue) {
+  switch (errnoValue) {
+    case ENOENT: return err::kFileNotFound;
+    case ENOSPC:
+    case EDQUOT: return err::kDiskFull;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case ETXTBSY: return err::kPermissionDenied;
+    case EIO: return err::kDeviceIoError;
+    case ENAMETOOLONG:
+    case EINVAL:
+    case EILSEQ: return err::kBadFileName;
+    case ENOTDIR: return err::kPathNotFound;
+    case EISDIR:
+    case EBUSY: return err::kPathFileAccessError;
+    case ENOMEM: return err::kOutOfMemory;
+    case ENXIO:
+    case ENODEV: return err::kDeviceUnavailable;
+    case ETIMEDOUT: return err::kDeviceTimeout;
+    case EMFILE:
+    case ENFILE: return err::kPathFileAccessError;
+    default: return err::kDeviceIoError;
+  }
+}
+
+namespace {
+
+[[noreturn]] void raiseErrno(int32_t location) { raiseError(errorCodeFromErrno(errno), location); }
+
+// A name must stay inside the current directory.
+void checkName(const std::string& name, int32_t location) {
+  if (name.empty() || name.find('/') != std::string::npos || name.find('\0') != std::string::npos ||
+      name == "." || name == "..")
+    raiseError(err::kBadFileName, location);
+}
+
+}  // namespace
+
+std::vector<std::string> PosixFileSystem::listFiles(int32_t location) {
+  DIR* dir = opendir(".");
+  if (dir == nullptr) raiseErrno(location);
+  std::vector<std::string> names;
+  errno = 0;
+  while (dirent* entry = readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    struct stat info {};
+    if (stat(name.c_str(), &info) == 0 && S_ISREG(info.st_mode)) names.push_back(name);
+    errno = 0;
+  }
+  const int readError = errno;
+  closedir(dir);
+  if (readError != 0) {
+    errno = readError;
+    raiseErrno(location);
+  }
+  return names;
+}
+
+std::string PosixFileSystem::readFile(const std::string& name, int32_t location) {
+  checkName(name, location);
+  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) raiseErrno(location);
+  std::string content;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      const int saved = errno;
+      ::close(fd);
+      errno = saved;
+      raiseErrno(location);
+    }
+    if (got == 0) break;
+    content.append(buffer, static_cast<size_t>(got));
+  }
+  ::close(fd);
+  return content;
+}
+
+void PosixFileSystem::writeFile(const std::string& name, std::string_view content, int32_t location) {
+  checkName(name, location);
+  // Write beside the target, then rename over it: the old file survives any failure.
+  std::string temp = "." + name + ".XXXXXX";
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) raiseErrno(location);
+  auto fail = [&](int saved) {
+    ::close(fd);
+    ::unlink(temp.c_str());
+    errno = saved;
+    raiseErrno(location);
+  };
+  size_t done = 0;
+  while (done < content.size()) {
+    const ssize_t put = ::write(fd, content.data() + done, content.size() - done);
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      fail(errno);
+    }
+    done += static_cast<size_t>(put);
+  }
+  if (::fsync(fd) != 0 && errno != EINVAL) fail(errno);
+  // Keep the permissions a new file would have had.
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  ::fchmod(fd, 0666 & ~mask);
+  if (::close(fd) != 0) {
+    const int saved = errno;
+    ::unlink(temp.c_str());
+    errno = saved;
+    raiseErrno(location);
+  }
+  if (::rename(temp.c_str(), name.c_str()) != 0) {
+    const int saved = errno;
+    ::unlink(temp.c_str());
+    errno = saved;
+    raiseErrno(location);
+  }
+}
+
+void PosixFileSystem::removeFile(const std::string& name, int32_t location) {
+  checkName(name, location);
+  if (::unlink(name.c_str()) != 0) raiseErrno(location);
+}
+
+bool PosixFileSystem::exists(const std::string& name) {
+  struct stat info {};
+  return ::stat(name.c_str(), &info) == 0;
+}
+
+uint64_t PosixFileSystem::freeSpace() {
+  struct statvfs info {};
+  if (::statvfs(".", &info) != 0) return 0;
+  return static_cast<uint64_t>(info.f_bavail) * info.f_frsize;
+}
+
+std::string PosixFileSystem::currentPath() {
+  char buffer[PATH_MAX];
+  if (::getcwd(buffer, sizeof buffer) == nullptr) return ".";
+  return buffer;
+}
+
+std::vector<std::string> MemoryFileSystem::listFiles(int32_t location) {
+  if (listError) raiseError(*listError, location);
+  std::vector<std::string> names;
+  for (const auto& [name, content] : files) names.push_back(name);
+  return names;
+}
+
+std::string MemoryFileSystem::readFile(const std::string& name, int32_t location) {
+  const auto it = files.find(name);
+  if (it == files.end()) raiseError(err::kFileNotFound, location);
+  return it->second;
+}
+
+void MemoryFileSystem::writeFile(const std::string& name, std::string_view content, int32_t location) {
+  checkName(name, location);
+  if (writeError) raiseError(*writeError, location);
+  files[name] = std::string(content);
+}
+
+void MemoryFileSystem::removeFile(const std::string& name, int32_t location) {
+  if (files.erase(name) == 0) raiseError(err::kFileNotFound, location);
+}
+
+bool MemoryFileSystem::exists(const std::string& name) { return files.count(name) != 0; }
+
+}  // namespace velmora

@@ -1,0 +1,46 @@
+// The file menu: the data files of the current directory, gathered into
+// `fileNames`, shown numbered, and the user's choice of what to do next.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "shell/program_state.h"
+
+namespace velmora {
+
+class Machine;
+
+enum class MenuResult { Chosen, End };
+
+// Menu head: lists the data files (extension "dat" in any case, base name of
+// 1 to 8 characters without blanks, in name order) on the cleared 80x25
+// screen and reads `fileNames` / `fileCount` back from the listing's cells.
+// `fileRealNames` holds the real file name of every data file found, in the
+// same order: entry k - 1 opens menu entry k, and the entries past
+// `fileCount` are the files beyond the menu's 75 places, which the listing
+// leaves out and the menu display counts.
+// Raises code 53 at loc::kDirectoryListing when no data file exists.
+void gatherFileList(ProgramState& state, Machine& machine);
+
+// Menu display and reply: shows the gathered list from memory, asks for a
+// number until a reply is valid (the bell and the list again otherwise) and
+// leaves the reply in `fileChoice`. 0 clears the screen and gives End.
+MenuResult showMenuAndChoose(ProgramState& state, Machine& machine);
+
+// Entry of `fileNames` (1-based) that `fileChoice` names: the reply rounded
+// half to even, less 100 above 100. 0 when it names no entry (99, a new file,
+// among them).
+int chosenFileEntry(const ProgramState& state);
+
+// Code-page-437 text of a UTF-8 file name; none when the name holds invalid
+// UTF-8, a control character or a character the code page lacks.
+std::optional<std::string> cp437FileName(std::string_view utf8);
+
+// A data file's name as the screen shows it: the base name of its menu entry
+// with the real extension, so "run1.Dat" of entry "run1    " shows as
+// "run1.Dat". A name not in the list shows as itself in code page 437.
+std::string shownFileName(const ProgramState& state, const std::string& realName);
+
+}  // namespace velmora

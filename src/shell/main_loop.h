@@ -1,0 +1,17 @@
+// The program from start-up to its end: the file menu, the options form,
+// loading, ranking, the analysis and the plots, round and round.
+#pragma once
+
+#include <string_view>
+
+#include "shell/program_state.h"
+
+namespace velmora {
+
+class Machine;
+
+// Runs the program on the machine; returns when the user ends it. Failures
+// other than the handled ones leave as ProgramError for the trap.
+void runProgram(ProgramState& state, Machine& machine, std::string_view commandLine);
+
+}  // namespace velmora
