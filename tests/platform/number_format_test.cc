@@ -1,0 +1,377 @@
+// Number texts: expected values are worked out by hand from the exact binary
+// values (exact expansions checked with Python's decimal module).
+#include "platform/number_format.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "platform/program_error.h"
+
+namespace velmora {
+namespace {
+
+// ------------------------------------------------------------ numericValue
+
+struct ValueCase {
+  const char* text;
+  float expected;
+};
+
+TEST(NumericValueTest, ReadsLongestLeadingNumber) {
+  const ValueCase cases[] = {
+      {"", 0.0f},
+      {"   ", 0.0f},
+      {"abc", 0.0f},
+      {".", 0.0f},
+      {"-", 0.0f},
+      {"+", 0.0f},
+      {"E5", 0.0f},
+      {"12", 12.0f},
+      {"   12", 12.0f},
+      {"\t4", 4.0f},
+      {"01", 1.0f},   // two-character colour numbers of the command line
+      {" 7", 7.0f},
+      {"9,", 9.0f},
+      {"-3.5", -3.5f},
+      {"+2", 2.0f},
+      {".5", 0.5f},
+      {"-.25", -0.25f},
+      {"5.", 5.0f},
+      {"1E3", 1000.0f},
+      {"1e3", 1000.0f},
+      {"2.5E-2", 0.025f},
+      {"1E+2", 100.0f},
+      {"12x", 12.0f},
+      {"1,2", 1.0f},
+      {"1 2", 1.0f},
+      {"3-4", 3.0f},
+      {"1E", 1.0f},   // an exponent letter without digits is not part of it
+      {"1E+", 1.0f},
+      {"2e-x", 2.0f},
+      {"1.5.5", 1.5f},
+      {"0.1", 0.1f},
+      {"123.45   ", 123.45f},
+      {"0.000000000001E12", 1.0f},
+      {"1E-99", 0.0f},  // below the single range: 0
+      {"3.4028235E38", FLT_MAX},
+      // Correct rounding to a single: 16777217 lies halfway between two
+      // singles and goes to the even one; 16777219 goes up.
+      {"16777217", 16777216.0f},
+      {"16777219", 16777220.0f},
+      {"0.1000000000000000055511151231257827", 0.1f},
+  };
+  for (const ValueCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(numericValue(c.text), c.expected);
+  }
+}
+
+TEST(NumericValueTest, ZeroHasNoSign) {
+  EXPECT_FALSE(std::signbit(numericValue("-0")));
+  EXPECT_FALSE(std::signbit(numericValue("-1E-60")));
+}
+
+TEST(NumericValueTest, BeyondSingleRangeIsOverflow) {
+  for (const char* text : {"1E39", "-1E39", "3.4028236E38", "1E99999999999999999999"}) {
+    SCOPED_TRACE(text);
+    try {
+      numericValue(text);
+      ADD_FAILURE() << "no error raised";
+    } catch (const ProgramError& e) {
+      EXPECT_EQ(e.code(), err::kOverflow);
+      EXPECT_GE(e.location(), 100);
+      EXPECT_LE(e.location(), 999);
+    }
+  }
+}
+
+// ---------------------------------------------------------- isNumericReply
+
+struct ReplyCase {
+  const char* text;
+  bool accepted;
+};
+
+TEST(IsNumericReplyTest, AcceptsOneNumberOrNothing) {
+  const ReplyCase cases[] = {
+      {"", true},       {"   ", true},    {"5", true},      {"  5  ", true},
+      {"0", true},      {"-2.5", true},   {"+3", true},     {".5", true},
+      {"5.", true},     {"1E3", true},    {"1e-3", true},   {"99", true},
+      {"102", true},    {"1E-60", true},  {"abc", false},   {"12x", false},
+      {"1,2", false},   {"1 2", false},   {".", false},     {"-", false},
+      {"+", false},     {"1E", false},    {"1E+", false},   {"E3", false},
+      {"--1", false},   {"0x10", false},  {"inf", false},   {"nan", false},
+      {"1E39", false},  // too big for a single
+  };
+  for (const ReplyCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(isNumericReply(c.text), c.accepted);
+  }
+}
+
+TEST(IsNumericReplyTest, AcceptedReplyReadsAsItsValue) {
+  EXPECT_EQ(numericValue("  -2.5  "), -2.5f);
+  EXPECT_EQ(numericValue(""), 0.0f);
+}
+
+// ----------------------------------------------------------- roundHalfEven
+
+struct RoundCase {
+  double value;
+  long expected;
+};
+
+TEST(RoundHalfEvenTest, HalvesGoToEvenNeighbour) {
+  const RoundCase cases[] = {
+      {0.0, 0},
+      {7.0, 7},
+      {-7.0, -7},
+      {0.5, 0},
+      {1.5, 2},
+      {2.5, 2},
+      {3.5, 4},
+      {-0.5, 0},
+      {-1.5, -2},
+      {-2.5, -2},
+      {2.4999, 2},
+      {2.5001, 3},
+      {3.7, 4},
+      {-3.7, -4},
+      {0.49999999999999994, 0},  // the largest double below one half
+      {1e15 + 0.5, 1000000000000000},
+      {4503599627370495.5, 4503599627370496},
+      {9007199254740993.0, 9007199254740992},  // not a double: reads as 2^53
+  };
+  for (const RoundCase& c : cases) {
+    SCOPED_TRACE(c.value);
+    EXPECT_EQ(roundHalfEven(c.value), c.expected);
+  }
+}
+
+TEST(RoundHalfEvenTest, OutOfRangeSaturatesAndNanIsZero) {
+  EXPECT_EQ(roundHalfEven(1e300), LONG_MAX);
+  EXPECT_EQ(roundHalfEven(-1e300), LONG_MIN);
+  EXPECT_EQ(roundHalfEven(std::numeric_limits<double>::infinity()), LONG_MAX);
+  EXPECT_EQ(roundHalfEven(std::nan("")), 0);
+}
+
+// ----------------------------------------------------------- generalNumber
+
+struct GeneralCase {
+  float value;
+  const char* expected;
+};
+
+TEST(GeneralNumberTest, PlainAndExponentForms) {
+  const GeneralCase cases[] = {
+      {0.5f, " .5 "},
+      {-0.5f, "-.5 "},
+      {-1.25f, "-1.25 "},
+      {31.43284f, " 31.43284 "},
+      {12345678.0f, " 1.234568E+07 "},
+      {0.0f, " 0 "},
+      {1.0f, " 1 "},
+      {-1.0f, "-1 "},
+      {62.0f, " 62 "},  // error report: code 62 at location 1640
+      {1640.0f, " 1640 "},
+      {100.0f, " 100 "},
+      {1234567.0f, " 1234567 "},
+      {-1234567.0f, "-1234567 "},
+      {1e7f, " 1E+07 "},
+      {1.5e7f, " 1.5E+07 "},
+      {0.1f, " .1 "},
+      {0.01f, " .01 "},
+      {0.9f, " .9 "},
+      {1.2f, " 1.2 "},
+      {2.0f / 3.0f, " .6666667 "},
+      {0.0001f, " .0001 "},  // 9.99999997e-5 rounds up to 1e-4
+      {0.0000123f, " .0000123 "},  // four zeros and three digits: seven places
+      {1e-7f, " .0000001 "},
+      {1e-8f, " 1E-08 "},  // 9.99999994e-9 rounds up into the next decade
+      {0.00001234567f, " 1.234567E-05 "},
+      {0.001234567f, " 1.234567E-03 "},  // two zeros and seven digits: nine places
+      {-0.001234567f, "-1.234567E-03 "},
+      {1.5e-5f, " .000015 "},   // six places: plain
+      {1.5e-6f, " .0000015 "},  // seven places: plain
+      {1.5e-7f, " 1.5E-07 "},   // eight places
+      {99999.9921875f, " 99999.99 "},
+      {999999.9375f, " 999999.9 "},
+      {1e11f, " 1E+11 "},  // the single is 99999997952
+      {FLT_MAX, " 3.402823E+38 "},
+      {std::numeric_limits<float>::denorm_min(), " 1.401298E-45 "},
+  };
+  for (const GeneralCase& c : cases) {
+    SCOPED_TRACE(c.expected);
+    EXPECT_EQ(generalNumber(c.value), c.expected);
+  }
+}
+
+TEST(GeneralNumberTest, ExactTiesAtSeventhDigitGoToEven) {
+  // These singles are exact and end in a 5 at the eighth digit.
+  EXPECT_EQ(generalNumber(1234567.5f), " 1234568 ");
+  EXPECT_EQ(generalNumber(1234568.5f), " 1234568 ");
+  EXPECT_EQ(generalNumber(12345675.0f), " 1.234568E+07 ");
+  EXPECT_EQ(generalNumber(12345685.0f), " 1.234568E+07 ");
+}
+
+TEST(GeneralNumberTest, NegativeZeroPrintsAsZero) { EXPECT_EQ(generalNumber(-0.0f), " 0 "); }
+
+TEST(GeneralNumberTest, NonFiniteValuesStayPrintable) {
+  EXPECT_EQ(generalNumber(std::numeric_limits<float>::infinity()), " INF ");
+  EXPECT_EQ(generalNumber(-std::numeric_limits<float>::infinity()), "-INF ");
+  EXPECT_EQ(generalNumber(std::numeric_limits<float>::quiet_NaN()), " NAN ");
+}
+
+// ----------------------------------------------------------- pictureNumber
+
+struct PictureCase {
+  const char* picture;
+  double value;
+  const char* expected;
+};
+
+class PictureNumberTest : public ::testing::TestWithParam<PictureCase> {};
+
+TEST_P(PictureNumberTest, FillsField) {
+  const PictureCase& c = GetParam();
+  EXPECT_EQ(pictureNumber(c.picture, c.value), c.expected)
+      << "picture \"" << c.picture << "\" value " << c.value;
+}
+
+// Two-decimal fields of the legend and the plotter axes.
+INSTANTIATE_TEST_SUITE_P(
+    TwoDecimals, PictureNumberTest,
+    ::testing::Values(PictureCase{"##.##", 2.5, " 2.50"},
+                      PictureCase{"##.##", -1.25, "-1.25"},
+                      PictureCase{"##.##", 123.456, "%123.46"},
+                      PictureCase{"##.##", 0.5, " 0.50"},
+                      PictureCase{"##.##", -0.5, "-0.50"},
+                      PictureCase{"##.##", 0.0, " 0.00"},
+                      PictureCase{"##.##", -0.001, " 0.00"},  // rounds to zero: no sign
+                      PictureCase{"##.##", 10.0, "10.00"},
+                      PictureCase{"##.##", 99.994, "99.99"},
+                      // the double of 99.995 lies just above it
+                      PictureCase{"##.##", 99.995, "%100.00"},
+                      PictureCase{"##.##", -9.996, "%-10.00"},
+                      PictureCase{"##.##", -10.0, "%-10.00"},
+                      PictureCase{"##.##", 2.125, " 2.13"},   // exact half: away from zero
+                      PictureCase{"##.##", -2.125, "-2.13"},
+                      PictureCase{"##.##", 2.675, " 2.67"},   // the double lies below 2.675
+                      PictureCase{"##.##", 1e10, "%10000000000.00"},
+                      PictureCase{"##.##", static_cast<double>(0.1f), " 0.10"},
+                      PictureCase{"shape =##.## ", 2.5, "shape = 2.50 "},
+                      PictureCase{"shape =##.## ", 150.0, "shape =%150.00 "},
+                      PictureCase{" x@o =##.## ", 1.5, " x@o = 1.50 "},
+                      PictureCase{" scale(=x@6@3) =##.## ", 1234.5678,
+                                  " scale(=x@6@3) =%1234.57 "}));
+
+// Integer fields: menu entries and confidence levels.
+INSTANTIATE_TEST_SUITE_P(
+    Integers, PictureNumberTest,
+    ::testing::Values(PictureCase{"##) ", 5.0, " 5) "},
+                      PictureCase{"##) ", 75.0, "75) "},
+                      PictureCase{"##) ", 100.0, "%100) "},
+                      PictureCase{"##) ", 4.5, " 5) "},
+                      PictureCase{"[##% CR] = ", 75.0, "[75% CR] = "},
+                      PictureCase{"[##% CR] = ", 90.0, "[90% CR] = "},
+                      PictureCase{"[##% CR] = ", 50.0, "[50% CR] = "},
+                      PictureCase{"[##% CR] = ", 5.0, "[ 5% CR] = "},
+                      PictureCase{"[##% CR]", 95.0, "[95% CR]"},
+                      PictureCase{"[## CR]=", 90.0, "[90 CR]="},
+                      PictureCase{"[## CR]=", 0.0, "[ 0 CR]="}));
+
+// The cumulative fraction at the mean: no integer place.
+INSTANTIATE_TEST_SUITE_P(
+    FractionOnly, PictureNumberTest,
+    ::testing::Values(PictureCase{"  x.## =", 0.5311, "  x.53 ="},
+                      PictureCase{"  x.## =", 0.598706, "  x.60 ="},
+                      PictureCase{"  x.## =", 0.996, "  x%1.00 ="},
+                      PictureCase{"  x.## =", 1.0, "  x%1.00 ="},
+                      PictureCase{"  x.## =", 0.995, "  x.99 ="},  // double just below .995
+                      PictureCase{"  x.## =", 0.125, "  x.13 ="},
+                      PictureCase{"  x.## =", 0.001, "  x.00 ="},
+                      PictureCase{"  x.## =", 0.0, "  x.00 ="},
+                      PictureCase{"  x.## =", -0.5, "  x%-.50 ="}));
+
+// The scale factor of the screen plotter.
+INSTANTIATE_TEST_SUITE_P(
+    Exponent, PictureNumberTest,
+    ::testing::Values(PictureCase{"(##.##^^^^ )", 1000.0, "( 1.00E+03 )"},
+                      PictureCase{"(##.##^^^^ )", 100.0, "( 1.00E+02 )"},
+                      PictureCase{"(##.##^^^^ )", 10.0, "( 1.00E+01 )"},
+                      PictureCase{"(##.##^^^^ )", 0.001, "( 1.00E-03 )"},
+                      PictureCase{"(##.##^^^^ )", 0.1, "( 1.00E-01 )"},
+                      PictureCase{"(##.##^^^^ )", -1000.0, "(-1.00E+03 )"},
+                      PictureCase{"(##.##^^^^ )", 12345.0, "( 1.23E+04 )"},
+                      PictureCase{"(##.##^^^^ )", 12355.0, "( 1.24E+04 )"},
+                      PictureCase{"(##.##^^^^ )", 9999.0, "( 1.00E+04 )"},
+                      PictureCase{"(##.##^^^^ )", 1.005, "( 1.00E+00 )"},
+                      PictureCase{"(##.##^^^^ )", 0.0, "( 0.00E+00 )"},
+                      PictureCase{"(##.##^^^^ )", 1e-10, "( 1.00E-10 )"},
+                      PictureCase{"(##.##^^^^ )", 1e100, "(%1.00E+100 )"},
+                      PictureCase{"###.#^^^^", 1234.0, " 12.3E+02"},
+                      PictureCase{".##^^^^", 1234.0, ".12E+04"}));
+
+// Pictures without a field, and values no field can show.
+INSTANTIATE_TEST_SUITE_P(
+    Unusual, PictureNumberTest,
+    ::testing::Values(PictureCase{"no field", 3.0, "no field"},
+                      PictureCase{"##.##", std::numeric_limits<double>::infinity(), "  INF"},
+                      PictureCase{"[##% CR]", -std::numeric_limits<double>::infinity(),
+                                  "[%-INF% CR]"},
+                      PictureCase{"##.##", std::nan(""), "  NAN"}));
+
+// ----------------------------------------------------------- plotterNumber
+
+struct PlotterCase {
+  float value;
+  const char* expected;
+};
+
+TEST(PlotterNumberTest, ShortestTextOfSingle) {
+  const PlotterCase cases[] = {
+      {0.9f, " .9"},
+      {4.0f, " 4"},
+      {-0.5f, "-.5"},
+      {0.0f, " 0"},
+      {-0.0f, " 0"},
+      {1.2f, " 1.2"},
+      {0.1f, " .1"},
+      {0.3f, " .3"},
+      {-7.25f, "-7.25"},
+      {1000.5f, " 1000.5"},
+      {10000.0f, " 10000"},
+      {1234567.0f, " 1234567"},
+      {2.0f / 3.0f, " .6666667"},
+      // .3333333 does not read back as this single (.33333334 would); the
+      // text keeps seven digits.
+      {1.0f / 3.0f, " .3333333"},
+      {0.0001f, " .0001"},
+      {1e7f, " 1E+07"},
+      {1e-8f, " 1E-08"},
+      {16777216.0f, " 1.677722E+07"},
+      {std::numeric_limits<float>::denorm_min(), " 1E-45"},
+  };
+  for (const PlotterCase& c : cases) {
+    SCOPED_TRACE(c.expected);
+    EXPECT_EQ(plotterNumber(c.value), c.expected);
+  }
+}
+
+TEST(PlotterNumberTest, PointInstructionText) {
+  // The point instruction of the lower-left corner of the whole-page area.
+  EXPECT_EQ("PA" + plotterNumber(0.9f) + "," + plotterNumber(1.2f) + ";", "PA .9, 1.2;");
+}
+
+TEST(PlotterNumberTest, NonFiniteValuesStayPrintable) {
+  EXPECT_EQ(plotterNumber(std::numeric_limits<float>::infinity()), " INF");
+  EXPECT_EQ(plotterNumber(-std::numeric_limits<float>::infinity()), "-INF");
+}
+
+}  // namespace
+}  // namespace velmora
