@@ -35,4 +35,11 @@ class ScriptExhausted : public std::exception {
   const char* what() const noexcept override { return "key script used up"; }
 };
 
+// Thrown by the terminal front end when the user presses Ctrl-C: the program
+// unwinds, the terminal is given back and the program ends.
+class UserInterrupt : public std::exception {
+ public:
+  const char* what() const noexcept override { return "interrupted by the user"; }
+};
+
 }  // namespace velmora
