@@ -1,0 +1,269 @@
+#include "input/data_loading.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/machine.h"
+#include "platform/number_format.h"
+#include "platform/program_error.h"
+#include "shell/file_menu.h"
+
+namespace velmora {
+namespace {
+
+constexpr int kFirstDataField = 3;
+constexpr int kPlotArrayMinimum = 100;
+constexpr int kMessageRow = 2;
+constexpr int kKeyHintRow = 4;
+constexpr int kMessageColumn = 2;
+// Longest item quoted in a message, so that the message fits one row.
+constexpr size_t kQuotedItemMax = 20;
+constexpr char kEndOfFileMark = 0x1A;  // Ctrl-Z, which DOS editors put at the end
+// The inverse of the median-rank plotting position F = (i - 0.3) / (n + 0.4)
+// at i = 1 gives n = 0.7 / F - 0.4.
+constexpr float kMedianRankFirst = 0.7f;
+constexpr float kMedianRankOffset = 0.4f;
+
+constexpr std::string_view kKeyHint = "Press any key for the file menu";
+
+struct Item {
+  std::string text;  // leading and trailing blanks removed
+  int line = 1;      // line of the file where the item starts
+};
+
+// Items of a data file in order: separated by commas or line ends, blanks
+// before an item and blank lines skipped.
+class ItemReader {
+ public:
+  explicit ItemReader(std::string_view content) : text_(content) {}
+
+  // The next item; none at the end of the file.
+  std::optional<Item> next() {
+    skipSeparatorsBeforeItem();
+    if (atEnd()) return std::nullopt;
+    Item item;
+    item.line = line_;
+    const size_t start = pos_;
+    while (!atEnd() && text_[pos_] != ',' && text_[pos_] != '\r' && text_[pos_] != '\n') ++pos_;
+    item.text = std::string(text_.substr(start, pos_ - start));
+    item.text.erase(item.text.find_last_not_of(" \t") + 1);
+    if (!atEnd() && text_[pos_] == ',') ++pos_;
+    return item;
+  }
+
+ private:
+  bool atEnd() const { return pos_ >= text_.size() || text_[pos_] == kEndOfFileMark; }
+
+  void skipSeparatorsBeforeItem() {
+    while (!atEnd()) {
+      const char c = text_[pos_];
+      if (c == ' ' || c == '\t') {
+        ++pos_;
+      } else if (c == '\n') {
+        ++pos_;
+        ++line_;
+      } else if (c == '\r') {
+        ++pos_;
+        if (pos_ < text_.size() && text_[pos_] == '\n') ++pos_;
+        ++line_;
+      } else {
+        return;
+      }
+    }
+  }
+
+  std::string_view text_;
+  size_t pos_ = 0;
+  int line_ = 1;
+};
+
+// An item as a message shows it: quoted, cut short, control bytes as "?".
+std::string quoted(const std::string& text) {
+  std::string shown = text.size() > kQuotedItemMax ? text.substr(0, kQuotedItemMax - 3) + "..." : text;
+  for (char& c : shown) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) c = '?';
+  }
+  return "\"" + shown + "\"";
+}
+
+std::string where(const std::string& file, const Item& item) {
+  return file + " line " + std::to_string(item.line) + ": ";
+}
+
+// The number of an item; BadData when the item is not one decimal number in
+// the single range.
+float numberOf(const Item& item, const std::string& file) {
+  if (item.text.empty() || !isNumericReply(item.text)) {
+    throw BadData(where(file, item) + quoted(item.text) + " is not a number");
+  }
+  return numericValue(item.text);
+}
+
+// The file that `fileChoice` names in the direct and pre-ranked paths.
+int directFileEntry(const ProgramState& state) {
+  const int entry = state.fileChoice > 100 ? chosenFileEntry(state) : 0;
+  if (entry == 0 || static_cast<size_t>(entry) > state.fileRealNames.size()) {
+    raiseError(err::kSubscriptOutOfRange, loc::kLoadNoFileEntry);
+  }
+  return entry;
+}
+
+void showProgress(Machine& machine, int row, std::string_view text) {
+  machine.text.clear();
+  machine.text.locate(row, 1);
+  machine.text.print(text);
+  machine.text.newline();
+}
+
+// Replaces the sample with the N values read and the units not in the file:
+// `extraCount` units suspended at `censorValue` when both are positive.
+void storeValueList(ProgramState& state, std::vector<float> values) {
+  const AnalysisOptions& options = state.options;
+  size_t total = values.size();
+  if (options.censorValue > 0 && options.extraCount > 0) {
+    total += static_cast<size_t>(std::max(0L, roundHalfEven(options.extraCount)));
+  }
+  Sample& sample = state.sample;
+  sample = Sample{};
+  sample.dataValues = std::move(values);
+  sample.dataValues.resize(total, -options.censorValue);
+  sample.pointValues.assign(total, 0.0f);
+  sample.pointRanks.assign(total, 0.0f);
+  const size_t plotEntries = std::max(total, static_cast<size_t>(kPlotArrayMinimum));
+  sample.plotX.assign(plotEntries, 0.0f);
+  sample.plotY.assign(plotEntries, 0.0f);
+  sample.sampleSize = static_cast<float>(total);
+}
+
+bool valueListIsEmpty(const ProgramState& state, size_t fileValues) {
+  return fileValues == 0 && !(state.options.censorValue > 0 && roundHalfEven(state.options.extraCount) > 0);
+}
+
+}  // namespace
+
+void readFileIntoForm(ProgramState& state, Machine& machine, const std::string& realFileName) {
+  const std::string content = machine.files.readFile(realFileName, loc::kReadFileIntoForm);
+  std::vector<std::string> fields(DATA_CAPACITY, std::string(kFormValueWidth, ' '));
+  ItemReader reader(content);
+  for (std::string& field : fields) {
+    const std::optional<Item> item = reader.next();
+    if (!item) break;
+    if (item->text.size() > static_cast<size_t>(kFormValueWidth)) {
+      throw BadData(where(shownFileName(state, realFileName), *item) + quoted(item->text) +
+                    " is longer than " + std::to_string(kFormValueWidth) + " characters");
+    }
+    field.replace(0, item->text.size(), item->text);
+  }
+  std::copy(fields.begin(), fields.end(), state.formValues.begin() + kFirstDataField);
+}
+
+void convertFormToSample(ProgramState& state, Machine& machine) {
+  showProgress(machine, 1, " Reading and Ranking data ...");
+  std::vector<float> values;
+  for (int i = 1; i <= DATA_CAPACITY; ++i) {
+    const float x = numericValue(state.formValues[i + kFirstDataField - 1]);
+    if (x == 0) break;
+    values.push_back(x);
+  }
+  if (valueListIsEmpty(state, values.size())) {
+    std::string name = state.formValues[2];
+    name.erase(name.find_last_not_of(' ') + 1);
+    throw BadData((name.empty() ? std::string("The form") : name + ".DAT: the form") +
+                  " holds no value before its first blank or 0 field");
+  }
+  storeValueList(state, std::move(values));
+}
+
+void loadDirect(ProgramState& state, Machine& machine) {
+  const int entry = directFileEntry(state);
+  const std::string& realName = state.fileRealNames[entry - 1];
+  showProgress(machine, 2, " Reading and Ranking data ...");
+  const std::string content = machine.files.readFile(realName, loc::kReadDirect);
+  const std::string file = shownFileName(state, realName);
+
+  std::vector<float> values;
+  ItemReader reader(content);
+  while (values.size() < static_cast<size_t>(MAX_READ)) {
+    const std::optional<Item> item = reader.next();
+    if (!item) break;
+    values.push_back(numberOf(*item, file));
+  }
+  if (valueListIsEmpty(state, values.size())) throw BadData(file + " holds no value");
+  state.formValues[2] = state.fileNames[entry - 1];
+  storeValueList(state, std::move(values));
+}
+
+void loadPreRanked(ProgramState& state, Machine& machine) {
+  if (state.fileChoice < 100) {
+    const int entry = chosenFileEntry(state);
+    const std::string start =
+        entry > 0 ? shownFileName(state, state.fileRealNames[entry - 1]) + ": pre-ranked points"
+                  : "Pre-ranked points";
+    throw BadData(start + " need a listed file chosen with its number plus 100");
+  }
+  const int entry = directFileEntry(state);
+  const std::string& realName = state.fileRealNames[entry - 1];
+  showProgress(machine, 2, " Reading data ...");
+  const std::string content = machine.files.readFile(realName, loc::kReadPreRanked);
+  const std::string file = shownFileName(state, realName);
+  const AnalysisOptions& options = state.options;
+
+  std::vector<float> xs, fs;
+  ItemReader reader(content);
+  std::optional<Item> firstRefused;
+  while (xs.size() < static_cast<size_t>(MAX_READ)) {
+    const std::optional<Item> xItem = reader.next();
+    if (!xItem) break;
+    const float x = numberOf(*xItem, file);
+    const std::optional<Item> fItem = reader.next();
+    if (!fItem) throw BadData(where(file, *xItem) + quoted(xItem->text) + " has no fraction F after it");
+    const float f = numberOf(*fItem, file);
+    if (!(f > 0 && f <= 1)) {
+      throw BadData(where(file, *fItem) + "F " + quoted(fItem->text) + " is outside 0 < F <= 1");
+    }
+    // Points after the first one past the right-censor limits are not read.
+    if ((options.rightCensor > 0 && x > options.rightCensor) || f > options.rightCensorFrac) {
+      firstRefused = xItem;
+      break;
+    }
+    xs.push_back(x);
+    fs.push_back(f);
+  }
+  if (xs.empty()) {
+    throw BadData(firstRefused ? where(file, *firstRefused) + "the first point lies past the right-censor limits"
+                               : file + " holds no point");
+  }
+
+  const size_t m = xs.size();
+  Sample& sample = state.sample;
+  sample = Sample{};
+  sample.dataValues.assign(m, 0.0f);
+  sample.dataValues[0] = xs[0];
+  sample.pointValues = std::move(xs);
+  sample.pointRanks = std::move(fs);
+  const size_t plotEntries = std::max(m, static_cast<size_t>(kPlotArrayMinimum));
+  sample.plotX.assign(plotEntries, 0.0f);
+  sample.plotY.assign(plotEntries, 0.0f);
+  sample.pointCount = static_cast<float>(m);
+  const float n = kMedianRankFirst / sample.pointRanks[0] - kMedianRankOffset;
+  sample.sampleSize = static_cast<float>(roundHalfEven(n));
+  state.formValues[2] = state.fileNames[entry - 1];
+}
+
+void reportBadData(Machine& machine, const std::string& message) {
+  TextScreen& screen = machine.text;
+  screen.setRows(25);
+  screen.clear();
+  screen.locate(kMessageRow, kMessageColumn);
+  screen.print(message);
+  screen.locate(kKeyHintRow, kMessageColumn);
+  screen.print(kKeyHint);
+  machine.bell();
+  machine.waitKey();
+}
+
+}  // namespace velmora

@@ -1,0 +1,265 @@
+#include "shell/file_menu.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/cp437.h"
+#include "platform/line_input.h"
+#include "platform/machine.h"
+#include "platform/number_format.h"
+#include "platform/program_error.h"
+
+namespace velmora {
+namespace {
+
+constexpr int kNameWidth = 8;
+constexpr std::string_view kDataExtension = "dat";
+
+// Directory listing: path on row 1, then four 18-character cells a row.
+constexpr int kListingPathRow = 1;
+constexpr int kListingFirstRow = 2;
+constexpr int kListingLastRow = 24;
+constexpr int kCellWidth = 18;
+constexpr std::array<int, 4> kCellColumns = {1, 19, 37, 55};
+
+// Menu display: 5 columns of 15 entries.
+constexpr int kMenuTitleRow = 2;
+constexpr int kMenuFirstEntryRow = 4;
+constexpr int kEntriesPerColumn = 15;
+constexpr int kEntryColumnStep = 15;
+constexpr int kMenuLeftColumn = 2;
+constexpr int kNotListedRow = 19;
+constexpr int kPromptRow = 21;
+
+constexpr std::string_view kMenuTitle = "These files are available : ";
+constexpr std::string_view kPrompt =
+    "File number or 99 for a NEW file or 0 to END (add 100 if over 140 pts):";
+
+constexpr float kNewFileReply = 99;
+constexpr float kDirectReadOffset = 100;
+
+// Code points of a UTF-8 text; none when the text is not valid UTF-8.
+std::optional<std::u32string> decodeUtf8(std::string_view text) {
+  std::u32string out;
+  size_t i = 0;
+  while (i < text.size()) {
+    const auto lead = static_cast<uint8_t>(text[i]);
+    int extra = 0;
+    char32_t ch = 0;
+    if (lead < 0x80) {
+      ch = lead;
+    } else if ((lead & 0xE0) == 0xC0) {
+      extra = 1;
+      ch = lead & 0x1F;
+    } else if ((lead & 0xF0) == 0xE0) {
+      extra = 2;
+      ch = lead & 0x0F;
+    } else if ((lead & 0xF8) == 0xF0) {
+      extra = 3;
+      ch = lead & 0x07;
+    } else {
+      return std::nullopt;
+    }
+    if (i + extra >= text.size()) return std::nullopt;  // sequence cut off
+    for (int k = 1; k <= extra; ++k) {
+      const auto next = static_cast<uint8_t>(text[i + k]);
+      if ((next & 0xC0) != 0x80) return std::nullopt;
+      ch = (ch << 6) | (next & 0x3F);
+    }
+    // Overlong forms would let two spellings of one name through.
+    static constexpr std::array<char32_t, 4> kSmallest = {0, 0x80, 0x800, 0x10000};
+    if (ch < kSmallest[extra] || ch > 0x10FFFF) return std::nullopt;
+    out.push_back(ch);
+    i += extra + 1;
+  }
+  return out;
+}
+
+// The path for row 1: unknown characters as "?", cut to the screen width.
+std::string shownPath(const std::string& path) {
+  std::string out;
+  if (auto chars = decodeUtf8(path)) {
+    for (char32_t ch : *chars) {
+      const int code = ch < 0x20 || ch == 0x7F ? -1 : unicodeToCp437(ch);
+      out.push_back(code < 0 ? '?' : static_cast<char>(code));
+    }
+  } else {
+    for (char c : path) out.push_back(static_cast<uint8_t>(c) < 0x80 ? c : '?');
+  }
+  if (out.size() > static_cast<size_t>(TextScreen::kCols)) out.resize(TextScreen::kCols);
+  return out;
+}
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+           return lower(x) == lower(y);
+         });
+}
+
+std::string lowerAscii(std::string text) {
+  for (char& c : text) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+  }
+  return text;
+}
+
+struct DataFile {
+  std::string base;  // code page 437, 1..8 characters
+  std::string extension;
+  std::string realName;
+};
+
+// A data file when the extension is "dat" in any case and the base name fits
+// the 8-character slot of the menu without a blank.
+std::optional<DataFile> asDataFile(const std::string& realName) {
+  const size_t dot = realName.rfind('.');
+  if (dot == std::string::npos) return std::nullopt;
+  const std::string extension = realName.substr(dot + 1);
+  if (!equalsIgnoringCase(extension, kDataExtension)) return std::nullopt;
+  auto base = cp437FileName(std::string_view(realName).substr(0, dot));
+  if (!base || base->empty() || base->size() > static_cast<size_t>(kNameWidth)) return std::nullopt;
+  // 0x00 and 0xFF show as blanks too, and a blank in the slot would end the
+  // gathering or be cut off as padding.
+  if (base->find_first_of(std::string_view(" \x00\xFF", 3)) != std::string::npos) {
+    return std::nullopt;
+  }
+  return DataFile{*base, extension, realName};
+}
+
+std::string padded(std::string text, size_t width) {
+  if (text.size() < width) text.append(width - text.size(), ' ');
+  return text;
+}
+
+}  // namespace
+
+std::optional<std::string> cp437FileName(std::string_view utf8) {
+  auto chars = decodeUtf8(utf8);
+  if (!chars) return std::nullopt;
+  std::string out;
+  for (char32_t ch : *chars) {
+    if (ch < 0x20 || ch == 0x7F) return std::nullopt;
+    const int code = unicodeToCp437(ch);
+    if (code < 0) return std::nullopt;
+    out.push_back(static_cast<char>(code));
+  }
+  return out;
+}
+
+std::string shownFileName(const ProgramState& state, const std::string& realName) {
+  const size_t known = std::min(state.fileNames.size(), state.fileRealNames.size());
+  for (size_t i = 0; i < known; ++i) {
+    if (state.fileRealNames[i] != realName) continue;
+    std::string base = state.fileNames[i];
+    base.erase(base.find_last_not_of(' ') + 1);
+    const size_t dot = realName.rfind('.');
+    return base + (dot == std::string::npos ? "" : realName.substr(dot));
+  }
+  if (auto name = cp437FileName(realName)) return *name;
+  return shownPath(realName);
+}
+
+void gatherFileList(ProgramState& state, Machine& machine) {
+  TextScreen& screen = machine.text;
+  screen.setRows(25);
+  screen.clear();
+  state.fileCount = 0;
+  state.fileNames.clear();
+  state.fileRealNames.clear();
+
+  std::vector<DataFile> found;
+  for (const std::string& name : machine.files.listFiles(loc::kDirectoryListing)) {
+    if (auto file = asDataFile(name)) found.push_back(std::move(*file));
+  }
+  if (found.empty()) raiseError(err::kFileNotFound, loc::kDirectoryListing);
+
+  // Name order as a user reads it: case ignored, the real name breaking ties.
+  std::sort(found.begin(), found.end(), [](const DataFile& a, const DataFile& b) {
+    const std::string la = lowerAscii(a.base), lb = lowerAscii(b.base);
+    return la != lb ? la < lb : a.realName < b.realName;
+  });
+  for (const DataFile& file : found) state.fileRealNames.push_back(file.realName);
+
+  // The listing. Files past the menu's places are left out of it, so that
+  // the names read back below are exactly the ones the menu can show.
+  const size_t listed = std::min(found.size(), static_cast<size_t>(kMaxMenuFiles));
+  const size_t perRow = kCellColumns.size();
+  screen.writeText(kListingPathRow, 1, shownPath(machine.files.currentPath()));
+  for (size_t i = 0; i < listed; ++i) {
+    const std::string cell = padded(found[i].base, kNameWidth) +
+                             padded("." + found[i].extension, 4);
+    screen.writeText(kListingFirstRow + static_cast<int>(i / perRow),
+                     kCellColumns[i % perRow], padded(cell, kCellWidth));
+  }
+  const int freeRow = kListingFirstRow + static_cast<int>((listed + perRow - 1) / perRow);
+  screen.writeText(freeRow, 1, " " + std::to_string(machine.files.freeSpace()) + " Bytes free");
+
+  // Read the names back from the cells; the first blank cell start (the
+  // free-space line begins with one) ends the list.
+  for (int row = kListingFirstRow; row <= kListingLastRow; ++row) {
+    for (int col : kCellColumns) {
+      if (screen.charAt(row, col) == ' ' || state.fileCount == kMaxMenuFiles) return;
+      std::string name;
+      for (int k = 0; k < kNameWidth; ++k) name.push_back(static_cast<char>(screen.charAt(row, col + k)));
+      state.fileNames.push_back(name);
+      ++state.fileCount;
+    }
+  }
+}
+
+int chosenFileEntry(const ProgramState& state) {
+  const float r = state.fileChoice;
+  const float count = state.fileCount;
+  // Written so that a NaN fails every test and names no entry.
+  if (!(r >= 1) || (r < kNewFileReply && r > count) || !(r <= count + kDirectReadOffset)) return 0;
+  if (r == kNewFileReply) return 0;
+  const long entry = r < kDirectReadOffset ? roundHalfEven(r) : roundHalfEven(double(r) - kDirectReadOffset);
+  return entry >= 1 && entry <= state.fileCount ? static_cast<int>(entry) : 0;
+}
+
+namespace {
+
+void showMenu(const ProgramState& state, Machine& machine) {
+  TextScreen& screen = machine.text;
+  screen.setRows(25);
+  screen.clear();
+  screen.locate(kMenuTitleRow, kMenuLeftColumn);
+  screen.print(kMenuTitle);
+  for (int n = 1; n <= state.fileCount; ++n) {
+    screen.locate(kMenuFirstEntryRow + (n - 1) % kEntriesPerColumn,
+                  kMenuLeftColumn + kEntryColumnStep * ((n - 1) / kEntriesPerColumn));
+    screen.print(pictureNumber("##) ", n) + state.fileNames[n - 1]);
+  }
+  const size_t notListed = state.fileRealNames.size() > static_cast<size_t>(state.fileCount)
+                               ? state.fileRealNames.size() - state.fileCount
+                               : 0;
+  if (notListed > 0) {
+    screen.locate(kNotListedRow, kMenuLeftColumn);
+    screen.print(std::to_string(notListed) +
+                 (notListed == 1 ? " more data file is" : " more data files are") +
+                 " not listed: the menu holds " + std::to_string(kMaxMenuFiles) + " names.");
+  }
+}
+
+}  // namespace
+
+MenuResult showMenuAndChoose(ProgramState& state, Machine& machine) {
+  // Asks until a reply is valid; each refusal waits for the user's next line.
+  for (;;) {
+    showMenu(state, machine);
+    machine.text.locate(kPromptRow, kMenuLeftColumn);
+    state.fileChoice = inputNumber(machine, kPrompt);
+    if (state.fileChoice == 0) {
+      machine.text.clear();
+      return MenuResult::End;
+    }
+    if (state.fileChoice == kNewFileReply || chosenFileEntry(state) != 0) return MenuResult::Chosen;
+    machine.bell();
+  }
+}
+
+}  // namespace velmora
