@@ -6,8 +6,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+
+struct termios;
 
 namespace velmora {
 
@@ -34,5 +39,86 @@ class MemorySerialPort : public SerialPort {
   int opens = 0;
   bool isOpen = false;
 };
+
+// A plotter on a terminal device (a serial line), set at open to 9600 baud,
+// 7 data bits, space parity, 1 stop bit, receiver on, modem lines ignored
+// (CLOCAL), no hardware flow control and request-to-send dropped. Before each
+// output the clear-to-send line is waited for, up to ctsLimitMs.
+class TtySerialPort : public SerialPort {
+ public:
+  // Clear-to-send of an open device: true or false, or nothing when the
+  // device has no modem lines (a pseudo-terminal, a USB adapter without them).
+  using ClearToSend = std::function<std::optional<bool>(int fd)>;
+  static constexpr int kDefaultCtsLimitMs = 65535;
+  static constexpr int kCtsPollMs = 5;
+
+  explicit TtySerialPort(std::string path, int ctsLimitMs = kDefaultCtsLimitMs,
+                         ClearToSend clearToSend = modemClearToSend);
+  ~TtySerialPort() override;
+  void open(int32_t location) override;
+  void write(std::string_view bytes, int32_t location) override;
+  void close() override;
+
+  // Reads the CTS bit with TIOCMGET; nothing when the ioctl fails.
+  static std::optional<bool> modemClearToSend(int fd);
+
+ private:
+  void waitClearToSend(int32_t location);
+
+  std::string path_;
+  int ctsLimitMs_;
+  ClearToSend clearToSend_;
+  int fd_ = -1;
+};
+
+// The plotter's line settings on a terminal's attributes: raw output (a
+// carriage return stays one), 9600 baud, CS7, space parity (PARENB|CMSPAR
+// without PARODD), one stop bit, CLOCAL, CREAD, no CRTSCTS, no XON/XOFF.
+void applyPlotterLineSettings(struct termios& attributes);
+
+// Appends every plot to a plain file (or a device that is not a terminal).
+class FileSerialPort : public SerialPort {
+ public:
+  explicit FileSerialPort(std::string path);
+  ~FileSerialPort() override;
+  void open(int32_t location) override;
+  void write(std::string_view bytes, int32_t location) override;
+  void close() override;
+
+ private:
+  std::string path_;
+  int fd_ = -1;
+};
+
+// Writes each plot to a new file plotNNN.hpgl (the lowest number whose .hpgl
+// and .svg are both free) in directory (empty: the current directory) and,
+// on close, renders it to plotNNN.svg beside it with hp2xx when hp2xx is on
+// the search path.
+class PlotFileSerialPort : public SerialPort {
+ public:
+  explicit PlotFileSerialPort(std::string directory = "");
+  ~PlotFileSerialPort() override;
+  void open(int32_t location) override;
+  void write(std::string_view bytes, int32_t location) override;
+  void close() override;
+
+  // Name of the plot file of the last open ("plot001.hpgl"); empty before.
+  const std::string& lastPlotName() const { return lastName_; }
+
+ private:
+  std::string pathOf(const std::string& name) const;
+
+  std::string directory_;
+  std::string lastName_;
+  int fd_ = -1;
+};
+
+// Full path of an executable program found on the search path; empty when
+// there is none.
+std::string findOnPath(const std::string& program);
+
+// The first serial port of the --com1 option: empty, a PlotFileSerialPort; a
+// terminal device, a TtySerialPort; any other path, a FileSerialPort.
+std::unique_ptr<SerialPort> makeSerialPort(const std::string& com1Option);
 
 }  // namespace velmora

@@ -1,0 +1,245 @@
+#include "platform/serial_port.h"
+
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "platform/program_error.h"
+
+namespace velmora {
+namespace {
+
+[[noreturn]] void raiseErrno(int32_t location) { raiseError(errorCodeFromErrno(errno), location); }
+
+// Writes all bytes to a blocking descriptor.
+void writeAll(int fd, std::string_view bytes, int32_t location) {
+  while (!bytes.empty()) {  // every pass writes at least one byte or fails
+    ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      raiseErrno(location);
+    }
+    bytes.remove_prefix(static_cast<size_t>(written));
+  }
+}
+
+void closeDescriptor(int& fd) {
+  if (fd < 0) return;
+  ::close(fd);
+  fd = -1;
+}
+
+bool pathExists(const std::string& path) {
+  struct stat info;
+  return ::stat(path.c_str(), &info) == 0;
+}
+
+// Runs hp2xx on a finished plot file to draw the page as SVG. Arguments go
+// straight to exec, so no file name is ever read by a shell. The render is a
+// convenience: any failure leaves just the .hpgl file.
+void renderSvg(const std::string& hpglPath, const std::string& svgPath) {
+  std::string program = findOnPath("hp2xx");
+  if (program.empty()) return;
+  std::vector<std::string> args = {"hp2xx", "-q", "-m", "svg", "-f", svgPath, hpglPath};
+  std::vector<char*> argv;
+  for (auto& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  pid_t child = ::fork();
+  if (child < 0) return;
+  if (child == 0) {
+    // Only async-signal-safe calls between fork and exec; hp2xx must not
+    // write into the terminal screen.
+    int null = ::open("/dev/null", O_RDWR);
+    if (null >= 0) {
+      ::dup2(null, STDIN_FILENO);
+      ::dup2(null, STDOUT_FILENO);
+      ::dup2(null, STDERR_FILENO);
+    }
+    ::execv(program.c_str(), argv.data());
+    ::_exit(127);
+  }
+  int status = 0;
+  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+}
+
+}  // namespace
+
+void applyPlotterLineSettings(struct termios& attributes) {
+  ::cfmakeraw(&attributes);
+  attributes.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY);
+  attributes.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARODD | CSTOPB | CRTSCTS);
+  attributes.c_cflag |= CS7 | PARENB | CMSPAR | CLOCAL | CREAD;
+  ::cfsetospeed(&attributes, B9600);
+  ::cfsetispeed(&attributes, B9600);
+}
+
+// ---- terminal device ------------------------------------------------------
+
+TtySerialPort::TtySerialPort(std::string path, int ctsLimitMs, ClearToSend clearToSend)
+    : path_(std::move(path)), ctsLimitMs_(ctsLimitMs), clearToSend_(std::move(clearToSend)) {}
+
+TtySerialPort::~TtySerialPort() { closeDescriptor(fd_); }
+
+std::optional<bool> TtySerialPort::modemClearToSend(int fd) {
+  int status = 0;
+  if (::ioctl(fd, TIOCMGET, &status) != 0) return std::nullopt;
+  return (status & TIOCM_CTS) != 0;
+}
+
+void TtySerialPort::open(int32_t location) {
+  closeDescriptor(fd_);
+  // Non-blocking open: without CLOCAL yet, a serial open may wait for carrier.
+  fd_ = ::open(path_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd_ < 0) raiseErrno(location);
+  struct termios attributes;
+  if (::tcgetattr(fd_, &attributes) != 0) {
+    int saved = errno;
+    closeDescriptor(fd_);
+    raiseError(errorCodeFromErrno(saved), location);
+  }
+  applyPlotterLineSettings(attributes);
+  int flags = ::fcntl(fd_, F_GETFL);
+  if (::tcsetattr(fd_, TCSANOW, &attributes) != 0 || flags < 0 ||
+      ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    int saved = errno;
+    closeDescriptor(fd_);
+    raiseError(errorCodeFromErrno(saved), location);
+  }
+  // The open raised request-to-send; the plotter's line keeps it down. A
+  // device without modem lines refuses the call, which changes nothing.
+  int rts = TIOCM_RTS;
+  ::ioctl(fd_, TIOCMBIC, &rts);
+}
+
+void TtySerialPort::waitClearToSend(int32_t location) {
+  using Clock = std::chrono::steady_clock;
+  const auto deadline = Clock::now() + std::chrono::milliseconds(ctsLimitMs_);
+  for (;;) {  // ends with clear-to-send or at the deadline
+    std::optional<bool> ready = clearToSend_(fd_);
+    // No modem lines (a pseudo-terminal): nothing to wait for.
+    if (!ready.has_value() || *ready) return;
+    if (Clock::now() >= deadline) raiseError(err::kDeviceTimeout, location);
+    std::this_thread::sleep_for(std::chrono::milliseconds(kCtsPollMs));
+  }
+}
+
+void TtySerialPort::write(std::string_view bytes, int32_t location) {
+  if (fd_ < 0) raiseError(err::kBadFileNameOrNumber, location);
+  waitClearToSend(location);
+  writeAll(fd_, bytes, location);
+}
+
+void TtySerialPort::close() { closeDescriptor(fd_); }
+
+// ---- plain file -------------------------------------------------------------
+
+FileSerialPort::FileSerialPort(std::string path) : path_(std::move(path)) {}
+
+FileSerialPort::~FileSerialPort() { closeDescriptor(fd_); }
+
+void FileSerialPort::open(int32_t location) {
+  closeDescriptor(fd_);
+  fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+  if (fd_ < 0) raiseErrno(location);
+}
+
+void FileSerialPort::write(std::string_view bytes, int32_t location) {
+  if (fd_ < 0) raiseError(err::kBadFileNameOrNumber, location);
+  writeAll(fd_, bytes, location);
+}
+
+void FileSerialPort::close() { closeDescriptor(fd_); }
+
+// ---- one file per plot ----------------------------------------------------
+
+PlotFileSerialPort::PlotFileSerialPort(std::string directory) : directory_(std::move(directory)) {}
+
+PlotFileSerialPort::~PlotFileSerialPort() { closeDescriptor(fd_); }
+
+std::string PlotFileSerialPort::pathOf(const std::string& name) const {
+  if (directory_.empty()) return name;
+  std::string path = directory_;
+  if (path.front() == '-') path.insert(0, "./");  // never read as an option
+  if (path.back() != '/') path += '/';
+  return path + name;
+}
+
+void PlotFileSerialPort::open(int32_t location) {
+  closeDescriptor(fd_);
+  // Plot numbers 1 to 99999: more plot files than any directory is meant for.
+  constexpr int kMaxPlotNumber = 99999;
+  for (int number = 1; number <= kMaxPlotNumber; ++number) {
+    char base[16];
+    std::snprintf(base, sizeof base, "plot%03d", number);
+    std::string name = std::string(base) + ".hpgl";
+    if (pathExists(pathOf(std::string(base) + ".svg"))) continue;
+    // O_EXCL: a file that appears meanwhile is never overwritten.
+    fd_ = ::open(pathOf(name).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd_ >= 0) {
+      lastName_ = name;
+      return;
+    }
+    if (errno != EEXIST) raiseErrno(location);
+  }
+  raiseError(err::kPathFileAccessError, location);
+}
+
+void PlotFileSerialPort::write(std::string_view bytes, int32_t location) {
+  if (fd_ < 0) raiseError(err::kBadFileNameOrNumber, location);
+  writeAll(fd_, bytes, location);
+}
+
+void PlotFileSerialPort::close() {
+  if (fd_ < 0) return;
+  closeDescriptor(fd_);
+  std::string hpgl = pathOf(lastName_);
+  std::string svg = hpgl.substr(0, hpgl.size() - std::string_view(".hpgl").size()) + ".svg";
+  renderSvg(hpgl, svg);
+}
+
+// ---- choice of port -------------------------------------------------------
+
+std::string findOnPath(const std::string& program) {
+  const char* searchPath = std::getenv("PATH");
+  std::string_view rest = searchPath ? searchPath : "/usr/bin:/bin";
+  for (;;) {  // one directory of the search path per pass
+    size_t colon = rest.find(':');
+    std::string directory(rest.substr(0, colon));
+    if (directory.empty()) directory = ".";
+    std::string candidate = directory + "/" + program;
+    struct stat info;
+    if (::stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(candidate.c_str(), X_OK) == 0) {
+      return candidate;
+    }
+    if (colon == std::string_view::npos) return "";
+    rest.remove_prefix(colon + 1);
+  }
+}
+
+std::unique_ptr<SerialPort> makeSerialPort(const std::string& com1Option) {
+  if (com1Option.empty()) return std::make_unique<PlotFileSerialPort>();
+  struct stat info;
+  if (::stat(com1Option.c_str(), &info) == 0 && S_ISCHR(info.st_mode)) {
+    int fd = ::open(com1Option.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    // A device that cannot be opened now is taken for a serial line; its
+    // error shows at the first plot.
+    bool terminal = fd < 0 || ::isatty(fd) == 1;
+    if (fd >= 0) ::close(fd);
+    if (terminal) return std::make_unique<TtySerialPort>(com1Option);
+  }
+  return std::make_unique<FileSerialPort>(com1Option);
+}
+
+}  // namespace velmora

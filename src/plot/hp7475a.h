@@ -1,0 +1,52 @@
+// HP7475A: draws the graph described by a plot file on the pen plotter of the
+// first serial port, in HP-GL, on the whole page or on the top or bottom half.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/file_system.h"
+#include "platform/program_error.h"
+#include "platform/serial_port.h"
+
+namespace velmora {
+
+namespace loc {
+inline constexpr int32_t kPlotFileOpen = 5400;    // reading the plot file
+inline constexpr int32_t kPlotterOpen = 5401;     // opening the serial channel
+inline constexpr int32_t kPlotterOutput = 5402;   // every instruction line
+inline constexpr int32_t kPlotFileRead = 5403;    // plot file ends inside a record
+inline constexpr int32_t kPlotScale = 5404;       // axis range without a page scale
+inline constexpr int32_t kPlotPointValue = 5405;  // point off a logarithmic axis
+}  // namespace loc
+
+// Drawing mode of the plot file's records. It carries over from one plot to
+// the next within a run (it belongs to the program state); every plot the
+// drivers write selects its own mode before its first point.
+struct PlotterState {
+  bool lineSet = false;  // false: point set
+  int16_t symbol = 0;    // symbol of a point set; 0 (the start) draws none
+};
+
+// Page layouts by layoutCode; any other code is the whole page.
+inline constexpr int16_t kWholePage = 0;
+inline constexpr int16_t kTopHalf = 1;
+inline constexpr int16_t kBottomHalf = 2;
+
+// Reads the plot file plotFileName and sends its graph to the plotter on
+// port. plotMessage is empty after a complete plot and holds the message of
+// the check that stopped it otherwise (the port is then closed and nothing
+// more is sent). A plot file that cannot be read, a device time-out or a
+// scale without a range throws ProgramError.
+void HP7475A(int16_t layoutCode, const std::string& plotFileName, std::string& plotMessage,
+             FileSystem& files, SerialPort& port, PlotterState& state);
+
+// Sends one instruction line, ended by a carriage return, with the label
+// markup expanded: "@c" draws c as a subscript and "@^c" as a superscript.
+void sendCommand(std::string_view command, SerialPort& port);
+
+// Characters a label draws: its length without the markup characters.
+int labelLength(std::string_view text);
+
+}  // namespace velmora
