@@ -1,0 +1,31 @@
+// The five sums of a least-squares line through the failure points on the
+// probability paper of a distribution, and the correlation coefficient.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+
+namespace velmora {
+
+struct RegressionSums {
+  float Sx = 0, Sxx = 0, Sy = 0, Syy = 0, Sxy = 0;
+};
+
+// Sums over points 1..n of x, x^2, y, y^2 and x*y, accumulated in the
+// extended format and rounded to single once at the end. Coordinates by
+// distCode: 1 Normal (x = value, y = normalQuantile(F)), 2 Lognormal
+// (x = ln(value - xo), y = normalQuantile(F)), 3 Weibull (x = ln(value - xo),
+// y = ln(-ln(1 - F))); any other code sums nothing. REQUIRES: both spans hold
+// n entries (fewer are summed if they do not) and, for codes 2 and 3,
+// every value above xo.
+RegressionSums regressionSums(std::span<const float> pointValues, float xo,
+                              std::span<const float> pointRanks, int16_t n, int16_t distCode);
+
+// cc = (n Sxy - Sx Sy) / sqrt((n Sxx - Sx^2)(n Syy - Sy^2)), in the extended
+// format, rounded to single. nullopt when the line is undefined: n < 2, or a
+// factor under the root that is zero, negative, or no larger than the
+// rounding of the single-precision sums (all x, or all y, equal).
+std::optional<float> correlationCoefficient(const RegressionSums& s, int16_t n);
+
+}  // namespace velmora
