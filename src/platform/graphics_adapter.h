@@ -13,14 +13,19 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/console_fonts.h"
 
 namespace velmora {
 
 class GraphicsAdapter {
  public:
   GraphicsAdapter();
+  // Glyphs from the console fonts of another directory (tests).
+  explicit GraphicsAdapter(std::string fontDirectory);
 
   // 0 leaves the graph screen (text mode); 2, 3 or 9 switch to it and clear.
   void setMode(int mode);
@@ -30,6 +35,9 @@ class GraphicsAdapter {
   int cellWidth() const;   // 8, or 9 in mode 3
   int cellHeight() const;  // 8, or 14 in mode 3
   int textRows() const;    // 25, or 43 in mode 9
+  int textColumns() const;  // 80
+  // Vertical to horizontal radius of a round circle: 4/3 * height / width.
+  float aspect() const;
 
   // Drawing colour and, in mode 9, the colour that colour 0 shows as
   // (the screen background).
@@ -53,6 +61,10 @@ class GraphicsAdapter {
   void print(std::string_view cp437);
   void newline();
   void locate(int row, int col);
+  int cursorRow() const { return cursorRow_; }
+  int cursorCol() const { return cursorCol_; }
+  // Glyph source of the character cells (loads the font on first use).
+  const CellFont& cellFont() { return fonts_.font(cellHeight()); }
 
   // The pixels of a rectangle (corners inclusive), and putting them back.
   std::vector<uint8_t> saveRect(int x0, int y0, int x1, int y1) const;
@@ -72,6 +84,13 @@ class GraphicsAdapter {
   uint64_t version() const { return version_; }
 
  private:
+  // Byte of the display memory holding pixel (x, y) (of plane 0 in mode 9).
+  size_t byteOffset(int x, int y) const;
+  void plot(int x, int y, int colour);  // no version change
+  void drawCell(int row, int col, uint8_t code);
+  void scrollUp();
+
+  ConsoleFonts fonts_;
   int mode_ = 0;
   int foreground_ = 15;
   int background_ = 0;

@@ -1,0 +1,290 @@
+#include "platform/graphics_adapter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <utility>
+
+namespace velmora {
+namespace {
+
+constexpr size_t kPlaneBytes = 0x8000;  // one mode-9 plane as the processor sees it
+constexpr int kPlanes = 4;
+
+// The 16 colours of the EGA palette, 0xRRGGBB.
+constexpr std::array<uint32_t, 16> kEgaColours = {
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+
+bool boxDrawingCode(uint8_t code) { return code >= 0xC0 && code <= 0xDF; }
+
+}  // namespace
+
+GraphicsAdapter::GraphicsAdapter() = default;
+
+GraphicsAdapter::GraphicsAdapter(std::string fontDirectory) : fonts_(std::move(fontDirectory)) {}
+
+void GraphicsAdapter::setMode(int mode) {
+  mode_ = (mode == 2 || mode == 3 || mode == 9) ? mode : 0;
+  switch (mode_) {
+    case 2: memory_.assign(0x4000, 0); break;
+    case 3: memory_.assign(0x8000, 0); break;
+    case 9: memory_.assign(kPlaneBytes * kPlanes, 0); break;
+    default: memory_.clear(); break;
+  }
+  cursorRow_ = 1;
+  cursorCol_ = 1;
+  ++version_;
+}
+
+int GraphicsAdapter::width() const {
+  switch (mode_) {
+    case 2: case 9: return 640;
+    case 3: return 720;
+    default: return 0;
+  }
+}
+
+int GraphicsAdapter::height() const {
+  switch (mode_) {
+    case 2: return 200;
+    case 3: return 348;
+    case 9: return 350;
+    default: return 0;
+  }
+}
+
+int GraphicsAdapter::cellWidth() const { return mode_ == 3 ? 9 : 8; }
+int GraphicsAdapter::cellHeight() const { return mode_ == 3 ? 14 : 8; }
+int GraphicsAdapter::textRows() const { return mode_ == 9 ? 43 : 25; }
+int GraphicsAdapter::textColumns() const { return 80; }
+
+float GraphicsAdapter::aspect() const {
+  if (mode_ == 0) return 1.0f;
+  return 4.0f * static_cast<float>(height()) / (3.0f * static_cast<float>(width()));
+}
+
+void GraphicsAdapter::setColours(int foreground, int background) {
+  foreground_ = foreground;
+  background_ = background;
+  ++version_;
+}
+
+void GraphicsAdapter::setForeground(int foreground) { foreground_ = foreground; }
+
+void GraphicsAdapter::clear() {
+  std::fill(memory_.begin(), memory_.end(), 0);
+  ++version_;
+}
+
+size_t GraphicsAdapter::byteOffset(int x, int y) const {
+  const auto column = static_cast<size_t>(x / 8);
+  switch (mode_) {
+    case 2: return 0x2000 * static_cast<size_t>(y % 2) + 80 * static_cast<size_t>(y / 2) + column;
+    case 3: return 0x2000 * static_cast<size_t>(y % 4) + 90 * static_cast<size_t>(y / 4) + column;
+    default: return 80 * static_cast<size_t>(y) + column;
+  }
+}
+
+void GraphicsAdapter::plot(int x, int y, int colour) {
+  if (mode_ == 0 || x < 0 || y < 0 || x >= width() || y >= height()) return;
+  const size_t at = byteOffset(x, y);
+  const auto bit = static_cast<uint8_t>(0x80 >> (x % 8));
+  if (mode_ != 9) {
+    // Monochrome: any colour but 0 lights the pixel.
+    memory_[at] = colour != 0 ? (memory_[at] | bit) : (memory_[at] & ~bit);
+    return;
+  }
+  for (int plane = 0; plane < kPlanes; ++plane) {
+    uint8_t& byte = memory_[plane * kPlaneBytes + at];
+    byte = ((colour >> plane) & 1) ? (byte | bit) : (byte & ~bit);
+  }
+}
+
+void GraphicsAdapter::setPixel(int x, int y, int colour) {
+  plot(x, y, colour);
+  ++version_;
+}
+
+int GraphicsAdapter::pixel(int x, int y) const {
+  if (mode_ == 0 || x < 0 || y < 0 || x >= width() || y >= height()) return 0;
+  const size_t at = byteOffset(x, y);
+  const auto bit = static_cast<uint8_t>(0x80 >> (x % 8));
+  if (mode_ != 9) return (memory_[at] & bit) ? 1 : 0;
+  int colour = 0;
+  for (int plane = 0; plane < kPlanes; ++plane) {
+    if (memory_[plane * kPlaneBytes + at] & bit) colour |= 1 << plane;
+  }
+  return colour;
+}
+
+// Bresenham's line, both end points included, as BASIC's LINE draws it.
+void GraphicsAdapter::line(int x0, int y0, int x1, int y1, int colour) {
+  const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
+  const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+  int error = dx + dy;
+  // At most max(|dx|, |dy|) + 1 pixels: each step moves x, y or both.
+  for (int steps = 0; steps <= dx - dy; ++steps) {
+    plot(x0, y0, colour);
+    if (x0 == x1 && y0 == y1) break;
+    const int twice = 2 * error;
+    if (twice >= dy) {
+      error += dy;
+      x0 += sx;
+    }
+    if (twice <= dx) {
+      error += dx;
+      y0 += sy;
+    }
+  }
+  ++version_;
+}
+
+// An ellipse of radii rx and rx * aspect: for every column the nearest row of
+// the outline, and for every row the nearest column, so that the outline has
+// no gaps on its steep and its flat parts alike.
+void GraphicsAdapter::circle(int cx, int cy, int rx, int colour) {
+  if (rx < 0) return;
+  const float ry = static_cast<float>(rx) * aspect();
+  auto plot4 = [&](int dx, int dy) {
+    plot(cx + dx, cy + dy, colour);
+    plot(cx - dx, cy + dy, colour);
+    plot(cx + dx, cy - dy, colour);
+    plot(cx - dx, cy - dy, colour);
+  };
+  if (rx == 0) {
+    plot(cx, cy, colour);
+  } else {
+    for (int dx = 0; dx <= rx; ++dx) {
+      const float u = static_cast<float>(dx) / static_cast<float>(rx);
+      plot4(dx, static_cast<int>(std::lround(ry * std::sqrt(std::max(0.0f, 1.0f - u * u)))));
+    }
+    const int ryRounded = static_cast<int>(std::lround(ry));
+    for (int dy = 0; dy <= ryRounded && ry > 0.0f; ++dy) {
+      const float v = std::min(1.0f, static_cast<float>(dy) / ry);
+      plot4(static_cast<int>(std::lround(static_cast<float>(rx) * std::sqrt(1.0f - v * v))), dy);
+    }
+  }
+  ++version_;
+}
+
+// One character cell in the foreground colour on colour 0. Mode 3 cells are
+// 9 pixels wide: the ninth column repeats the eighth for the box-drawing
+// codes (so that lines join) and is blank otherwise, as on VGA.
+void GraphicsAdapter::drawCell(int row, int col, uint8_t code) {
+  if (mode_ == 0) return;
+  const int cw = cellWidth(), ch = cellHeight();
+  const int x0 = (col - 1) * cw, y0 = (row - 1) * ch;
+  const std::span<const uint8_t> glyph = fonts_.font(ch).glyph(code);
+  for (int r = 0; r < ch; ++r) {
+    const uint8_t bits = glyph[r];
+    for (int c = 0; c < 8; ++c) plot(x0 + c, y0 + r, (bits & (0x80 >> c)) ? foreground_ : 0);
+    if (cw == 9) plot(x0 + 8, y0 + r, (boxDrawingCode(code) && (bits & 1)) ? foreground_ : 0);
+  }
+}
+
+void GraphicsAdapter::printAt(int row, int col, std::string_view cp437) {
+  locate(row, col);
+  print(cp437);
+}
+
+void GraphicsAdapter::print(std::string_view cp437) {
+  for (char c : cp437) {
+    if (cursorCol_ > textColumns()) newline();
+    drawCell(cursorRow_, cursorCol_, static_cast<uint8_t>(c));
+    ++cursorCol_;
+  }
+  ++version_;
+}
+
+void GraphicsAdapter::newline() {
+  cursorCol_ = 1;
+  if (cursorRow_ < textRows()) {
+    ++cursorRow_;
+  } else {
+    scrollUp();
+  }
+  ++version_;
+}
+
+// The screen moves up one text row; the bottom row comes in blank.
+void GraphicsAdapter::scrollUp() {
+  const int ch = cellHeight(), w = width(), h = height();
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) plot(x, y, y + ch < h ? pixel(x, y + ch) : 0);
+  }
+}
+
+void GraphicsAdapter::locate(int row, int col) {
+  cursorRow_ = row;
+  cursorCol_ = col;
+}
+
+std::vector<uint8_t> GraphicsAdapter::saveRect(int x0, int y0, int x1, int y1) const {
+  if (x0 > x1) std::swap(x0, x1);
+  if (y0 > y1) std::swap(y0, y1);
+  std::vector<uint8_t> saved;
+  saved.reserve(static_cast<size_t>(x1 - x0 + 1) * (y1 - y0 + 1));
+  for (int y = y0; y <= y1; ++y) {
+    for (int x = x0; x <= x1; ++x) saved.push_back(static_cast<uint8_t>(pixel(x, y)));
+  }
+  return saved;
+}
+
+void GraphicsAdapter::restoreRect(int x0, int y0, int x1, int y1,
+                                  const std::vector<uint8_t>& saved) {
+  if (x0 > x1) std::swap(x0, x1);
+  if (y0 > y1) std::swap(y0, y1);
+  size_t at = 0;
+  for (int y = y0; y <= y1; ++y) {
+    for (int x = x0; x <= x1 && at < saved.size(); ++x) plot(x, y, saved[at++]);
+  }
+  ++version_;
+}
+
+std::vector<uint8_t> GraphicsAdapter::displayMemory() const {
+  const size_t length = memoryLength();
+  return std::vector<uint8_t>(memory_.begin(), memory_.begin() + static_cast<long>(length));
+}
+
+uint16_t GraphicsAdapter::segment() const {
+  switch (mode_) {
+    case 2: return 0xB800;
+    case 3: return 0xB000;
+    case 9: return 0xA000;
+    default: return 0;
+  }
+}
+
+uint16_t GraphicsAdapter::memoryLength() const {
+  switch (mode_) {
+    case 2: return 0x4000;
+    case 3: case 9: return 0x8000;
+    default: return 0;
+  }
+}
+
+std::vector<uint8_t> GraphicsAdapter::indexedPixels() const {
+  const int w = width(), h = height();
+  std::vector<uint8_t> pixels;
+  pixels.reserve(static_cast<size_t>(w) * h);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) pixels.push_back(static_cast<uint8_t>(pixel(x, y)));
+  }
+  return pixels;
+}
+
+// Mode 9 shows colour 0 as the background colour (BASIC's COLOR in SCREEN 9
+// remaps palette entry 0); the monochrome modes show 0 black and 1 white.
+std::array<uint32_t, 16> GraphicsAdapter::palette() const {
+  std::array<uint32_t, 16> colours = kEgaColours;
+  if (mode_ == 9) {
+    colours[0] = kEgaColours[static_cast<size_t>(background_) & 15];
+  } else {
+    colours.fill(0xFFFFFF);
+    colours[0] = 0x000000;
+  }
+  return colours;
+}
+
+}  // namespace velmora

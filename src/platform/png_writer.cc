@@ -1,0 +1,92 @@
+#include "platform/png_writer.h"
+
+#include <png.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/graphics_adapter.h"
+
+namespace velmora {
+namespace {
+
+// libpng reports errors by longjmp, so this frame holds no C++ objects with
+// destructors; the rows are packed by the caller.
+bool encodePng(FILE* file, int width, int height, int bitDepth, const png_color* colours,
+               int colourCount, png_bytepp rows) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  if (png == nullptr) return false;
+  png_infop info = png_create_info_struct(png);
+  if (info == nullptr) {
+    png_destroy_write_struct(&png, nullptr);
+    return false;
+  }
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return false;
+  }
+  png_init_io(png, file);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height),
+               bitDepth, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  png_set_PLTE(png, info, colours, colourCount);
+  png_write_info(png, info);
+  png_write_image(png, rows);
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+  return true;
+}
+
+}  // namespace
+
+bool writePng(const std::string& path, int width, int height, const std::vector<uint8_t>& pixels,
+              const std::array<uint32_t, 16>& palette) {
+  if (width <= 0 || height <= 0 || pixels.size() != static_cast<size_t>(width) * height) {
+    return false;
+  }
+  // Two-colour screens as 1 bit a pixel, the others as 4 bits.
+  const bool mono = std::all_of(pixels.begin(), pixels.end(), [](uint8_t p) { return p <= 1; });
+  const int bitDepth = mono ? 1 : 4;
+  const int perByte = 8 / bitDepth;
+  const size_t rowBytes = (static_cast<size_t>(width) + perByte - 1) / perByte;
+
+  std::vector<png_byte> packed(rowBytes * height, 0);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const int value = pixels[static_cast<size_t>(y) * width + x] & 15;
+      const int shift = 8 - bitDepth * (x % perByte + 1);
+      packed[y * rowBytes + x / perByte] |= static_cast<png_byte>(value << shift);
+    }
+  }
+  std::vector<png_bytep> rows(height);
+  for (int y = 0; y < height; ++y) rows[y] = &packed[y * rowBytes];
+
+  const int colourCount = mono ? 2 : 16;
+  std::array<png_color, 16> colours{};
+  for (int i = 0; i < colourCount; ++i) {
+    colours[i].red = static_cast<png_byte>(palette[i] >> 16);
+    colours[i].green = static_cast<png_byte>(palette[i] >> 8);
+    colours[i].blue = static_cast<png_byte>(palette[i]);
+  }
+
+  // The old file is replaced only by a complete new one.
+  const std::string temporary = path + ".tmp";
+  FILE* file = std::fopen(temporary.c_str(), "wb");
+  if (file == nullptr) return false;
+  const bool encoded =
+      encodePng(file, width, height, bitDepth, colours.data(), colourCount, rows.data());
+  const bool closed = std::fclose(file) == 0;
+  if (!encoded || !closed || std::rename(temporary.c_str(), path.c_str()) != 0) {
+    std::remove(temporary.c_str());
+    return false;
+  }
+  return true;
+}
+
+bool writePng(const std::string& path, const GraphicsAdapter& graphics) {
+  if (graphics.mode() == 0) return false;
+  return writePng(path, graphics.width(), graphics.height(), graphics.indexedPixels(),
+                  graphics.palette());
+}
+
+}  // namespace velmora

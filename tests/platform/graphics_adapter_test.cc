@@ -1,0 +1,321 @@
+#include "platform/graphics_adapter.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/console_fonts.h"
+
+namespace velmora {
+namespace {
+
+bool consoleFontsInstalled() {
+  return std::filesystem::exists(std::string(kConsoleFontDirectory) + "/Uni2-VGA8.psf.gz") &&
+         std::filesystem::exists(std::string(kConsoleFontDirectory) + "/Uni2-VGA14.psf.gz");
+}
+
+struct ModeGeometry {
+  int mode, width, height, cellWidth, cellHeight, textRows;
+  uint16_t segment, length;
+};
+
+constexpr ModeGeometry kModes[] = {
+    {2, 640, 200, 8, 8, 25, 0xB800, 0x4000},
+    {3, 720, 348, 9, 14, 25, 0xB000, 0x8000},
+    {9, 640, 350, 8, 8, 43, 0xA000, 0x8000},
+};
+
+TEST(GraphicsAdapter, ModeGeometry) {
+  GraphicsAdapter g;
+  for (const auto& m : kModes) {
+    g.setMode(m.mode);
+    EXPECT_EQ(g.mode(), m.mode);
+    EXPECT_EQ(g.width(), m.width);
+    EXPECT_EQ(g.height(), m.height);
+    EXPECT_EQ(g.cellWidth(), m.cellWidth);
+    EXPECT_EQ(g.cellHeight(), m.cellHeight);
+    EXPECT_EQ(g.textRows(), m.textRows);
+    EXPECT_EQ(g.segment(), m.segment);
+    EXPECT_EQ(g.memoryLength(), m.length);
+    EXPECT_EQ(g.displayMemory().size(), m.length);
+    EXPECT_EQ(g.indexedPixels().size(), static_cast<size_t>(m.width) * m.height);
+  }
+  g.setMode(0);
+  EXPECT_EQ(g.mode(), 0);
+  EXPECT_TRUE(g.displayMemory().empty());
+}
+
+TEST(GraphicsAdapter, AspectOfEachMode) {
+  GraphicsAdapter g;
+  g.setMode(2);
+  EXPECT_NEAR(g.aspect(), 4.0 / 3.0 * 200 / 640, 1e-6);
+  g.setMode(3);
+  EXPECT_NEAR(g.aspect(), 4.0 / 3.0 * 348 / 720, 1e-6);
+  g.setMode(9);
+  EXPECT_NEAR(g.aspect(), 4.0 / 3.0 * 350 / 640, 1e-6);
+}
+
+// Where one lit pixel lands in the display memory, worked out from each
+// adapter's layout: byte = bank offset + bytes a row * row in bank + x / 8,
+// bit 7 is the leftmost pixel of a byte.
+struct LayoutCase {
+  int mode, x, y;
+  size_t offset;
+  uint8_t bit;
+};
+
+constexpr LayoutCase kLayout[] = {
+    {2, 0, 0, 0, 0x80},
+    {2, 7, 0, 0, 0x01},
+    {2, 100, 2, 80 + 12, 0x08},
+    {2, 8, 1, 0x2000 + 1, 0x80},
+    {2, 639, 199, 0x2000 + 99 * 80 + 79, 0x01},
+    {3, 0, 1, 0x2000, 0x80},
+    {3, 9, 5, 0x2000 + 90 + 1, 0x40},
+    {3, 17, 6, 0x4000 + 90 + 2, 0x40},
+    {3, 719, 347, 0x6000 + 90 * 86 + 89, 0x01},
+    {9, 3, 2, 160, 0x10},
+    {9, 639, 349, 349 * 80 + 79, 0x01},
+};
+
+TEST(GraphicsAdapter, PixelLandsWhereTheLayoutSays) {
+  GraphicsAdapter g;
+  for (const auto& c : kLayout) {
+    g.setMode(c.mode);
+    g.setPixel(c.x, c.y, 1);
+    const std::vector<uint8_t> memory = g.displayMemory();
+    for (size_t i = 0; i < memory.size(); ++i) {
+      const uint8_t expected = i == c.offset ? c.bit : 0;
+      ASSERT_EQ(memory[i], expected)
+          << "mode " << c.mode << " pixel (" << c.x << ", " << c.y << ") byte " << i;
+    }
+    EXPECT_EQ(g.pixel(c.x, c.y), 1);
+  }
+}
+
+TEST(GraphicsAdapter, Mode9PlanesHoldTheColourBits) {
+  GraphicsAdapter g;
+  g.setMode(9);
+  g.setPixel(8, 0, 2);  // plane 1 only: nothing at A000h
+  EXPECT_EQ(g.displayMemory()[1], 0);
+  EXPECT_EQ(g.pixel(8, 0), 2);
+  g.setPixel(8, 0, 13);  // 1101b: plane 0 set
+  EXPECT_EQ(g.displayMemory()[1], 0x80);
+  EXPECT_EQ(g.pixel(8, 0), 13);
+  g.setPixel(8, 0, 0);
+  EXPECT_EQ(g.pixel(8, 0), 0);
+}
+
+TEST(GraphicsAdapter, MonochromeModesLightAnyNonZeroColour) {
+  GraphicsAdapter g;
+  for (int mode : {2, 3}) {
+    g.setMode(mode);
+    g.setPixel(5, 5, 14);
+    EXPECT_EQ(g.pixel(5, 5), 1);
+    g.setPixel(5, 5, 0);
+    EXPECT_EQ(g.pixel(5, 5), 0);
+  }
+}
+
+TEST(GraphicsAdapter, PixelsOutsideTheScreenAreIgnored) {
+  GraphicsAdapter g;
+  g.setMode(2);
+  g.setPixel(-1, 0, 1);
+  g.setPixel(640, 0, 1);
+  g.setPixel(0, 200, 1);
+  for (uint8_t b : g.displayMemory()) ASSERT_EQ(b, 0);
+  EXPECT_EQ(g.pixel(-1, 0), 0);
+}
+
+int litCount(const GraphicsAdapter& g) {
+  int n = 0;
+  for (uint8_t p : g.indexedPixels()) n += p != 0;
+  return n;
+}
+
+TEST(GraphicsAdapter, LinesIncludeBothEnds) {
+  GraphicsAdapter g;
+  g.setMode(9);
+  g.line(10, 20, 14, 20, 7);
+  for (int x = 10; x <= 14; ++x) EXPECT_EQ(g.pixel(x, 20), 7);
+  EXPECT_EQ(litCount(g), 5);
+
+  // Bresenham from (0, 0) to (2, 5), by hand: x steps at y = 2 and y = 4.
+  g.clear();
+  g.line(0, 0, 2, 5, 1);
+  const int expected[][2] = {{0, 0}, {0, 1}, {1, 2}, {1, 3}, {2, 4}, {2, 5}};
+  for (const auto& p : expected) EXPECT_EQ(g.pixel(p[0], p[1]), 1) << p[0] << "," << p[1];
+  EXPECT_EQ(litCount(g), 6);
+
+  g.clear();
+  g.line(3, 3, 3, 3, 1);
+  EXPECT_EQ(litCount(g), 1);
+}
+
+// Radius 4: the vertical radius is 4 * aspect, 1.67 in mode 2 and 2.92 in
+// mode 9, so the outline reaches 2 and 3 rows above and below the centre.
+TEST(GraphicsAdapter, CirclesFollowTheAspect) {
+  struct Case {
+    int mode, verticalReach;
+  };
+  for (const Case c : {Case{2, 2}, Case{9, 3}, Case{3, 3}}) {
+    GraphicsAdapter g;
+    g.setMode(c.mode);
+    const int cx = 100, cy = 50;
+    g.circle(cx, cy, 4, 1);
+    EXPECT_NE(g.pixel(cx + 4, cy), 0) << c.mode;
+    EXPECT_NE(g.pixel(cx - 4, cy), 0) << c.mode;
+    EXPECT_NE(g.pixel(cx, cy - c.verticalReach), 0) << c.mode;
+    EXPECT_NE(g.pixel(cx, cy + c.verticalReach), 0) << c.mode;
+    EXPECT_EQ(g.pixel(cx, cy), 0) << c.mode;
+    for (int y = 0; y < g.height(); ++y) {
+      for (int x = 0; x < g.width(); ++x) {
+        if (g.pixel(x, y) == 0) continue;
+        EXPECT_LE(std::abs(x - cx), 4);
+        EXPECT_LE(std::abs(y - cy), c.verticalReach);
+      }
+    }
+  }
+}
+
+TEST(GraphicsAdapter, SavedRectangleComesBack) {
+  GraphicsAdapter g;
+  g.setMode(9);
+  g.line(0, 0, 50, 30, 12);
+  const std::vector<uint8_t> before = g.indexedPixels();
+  const std::vector<uint8_t> saved = g.saveRect(10, 5, 40, 25);
+  EXPECT_EQ(saved.size(), 31u * 21u);
+  for (int y = 5; y <= 25; ++y) g.line(10, y, 40, y, 3);
+  EXPECT_NE(g.indexedPixels(), before);
+  g.restoreRect(10, 5, 40, 25, saved);
+  EXPECT_EQ(g.indexedPixels(), before);
+}
+
+TEST(GraphicsAdapter, PaletteShowsColourZeroAsTheBackground) {
+  GraphicsAdapter g;
+  g.setMode(9);
+  g.setColours(15, 1);
+  auto palette = g.palette();
+  EXPECT_EQ(palette[0], 0x0000AAu);
+  EXPECT_EQ(palette[1], 0x0000AAu);
+  EXPECT_EQ(palette[14], 0xFFFF55u);
+  EXPECT_EQ(palette[15], 0xFFFFFFu);
+  EXPECT_EQ(g.foreground(), 15);
+  g.setMode(2);
+  palette = g.palette();
+  EXPECT_EQ(palette[0], 0x000000u);
+  EXPECT_EQ(palette[1], 0xFFFFFFu);
+}
+
+TEST(GraphicsAdapter, VersionChangesWithDrawing) {
+  GraphicsAdapter g;
+  g.setMode(2);
+  uint64_t v = g.version();
+  g.line(0, 0, 5, 5, 1);
+  EXPECT_NE(g.version(), v);
+  v = g.version();
+  g.printAt(1, 1, "A");
+  EXPECT_NE(g.version(), v);
+}
+
+// Text cells: the glyph in the foreground colour, the rest of the cell 0.
+// Expected glyph rows are those of the installed Uni2-VGA fonts ('A' U+0041,
+// box drawing U+2500).
+TEST(GraphicsAdapter, TextCellsDrawTheConsoleFontGlyph) {
+  if (!consoleFontsInstalled()) GTEST_SKIP() << "console fonts not installed";
+  GraphicsAdapter g;
+  g.setMode(9);
+  g.setColours(14, 1);
+  for (int y = 8; y < 16; ++y) g.line(16, y, 23, y, 5);  // cell (2, 3) filled
+  g.printAt(2, 3, "A");
+  const uint8_t glyphA[8] = {0x38, 0x6C, 0xC6, 0xFE, 0xC6, 0xC6, 0xC6, 0x00};
+  for (int r = 0; r < 8; ++r) {
+    for (int c = 0; c < 8; ++c) {
+      EXPECT_EQ(g.pixel(16 + c, 8 + r), (glyphA[r] & (0x80 >> c)) ? 14 : 0) << r << "," << c;
+    }
+  }
+  EXPECT_EQ(g.cursorRow(), 2);
+  EXPECT_EQ(g.cursorCol(), 4);
+}
+
+TEST(GraphicsAdapter, Mode3CellsAreNineWide) {
+  if (!consoleFontsInstalled()) GTEST_SKIP() << "console fonts not installed";
+  GraphicsAdapter g;
+  g.setMode(3);
+  g.printAt(1, 1, "\xC4" "A");  // horizontal line, then a letter
+  // U+2500 in Uni2-VGA14: row 7 is 0xFF; the ninth column repeats the eighth.
+  for (int x = 0; x < 9; ++x) EXPECT_EQ(g.pixel(x, 7), 1) << x;
+  for (int y = 0; y < 14; ++y) {
+    if (y != 7) {
+      EXPECT_EQ(g.pixel(8, y), 0) << y;
+    }
+  }
+  // 'A' starts at x = 9; its rows 7 and 8 (0xFE, 0xC6) and a blank ninth column.
+  const uint8_t rowsA[14] = {0x00, 0x00, 0x10, 0x38, 0x6C, 0xC6, 0xC6,
+                             0xFE, 0xC6, 0xC6, 0xC6, 0xC6, 0x00, 0x00};
+  for (int r = 0; r < 14; ++r) {
+    for (int c = 0; c < 8; ++c) {
+      EXPECT_EQ(g.pixel(9 + c, r), (rowsA[r] & (0x80 >> c)) ? 1 : 0) << r << "," << c;
+    }
+    EXPECT_EQ(g.pixel(17, r), 0);
+  }
+}
+
+TEST(GraphicsAdapter, PrintWrapsAndScrolls) {
+  GraphicsAdapter g;
+  g.setMode(2);
+  g.locate(3, 80);
+  g.print("ab");
+  EXPECT_EQ(g.cursorRow(), 4);
+  EXPECT_EQ(g.cursorCol(), 2);
+
+  g.clear();
+  g.setPixel(0, 24 * 8 + 3, 1);  // a pixel in row 25
+  g.locate(25, 1);
+  g.newline();
+  EXPECT_EQ(g.cursorRow(), 25);
+  EXPECT_EQ(g.cursorCol(), 1);
+  EXPECT_EQ(g.pixel(0, 23 * 8 + 3), 1);
+  EXPECT_EQ(g.pixel(0, 24 * 8 + 3), 0);
+}
+
+// Glyphs the fonts lack come from our table: the pointer 0x10 (U+25BA) is not
+// in Uni2-VGA8.
+TEST(ConsoleFonts, MissingGlyphsComeFromOurTable) {
+  if (!consoleFontsInstalled()) GTEST_SKIP() << "console fonts not installed";
+  ConsoleFonts fonts;
+  const CellFont& font8 = fonts.font(8);
+  EXPECT_TRUE(font8.fromConsoleFont);
+  const uint8_t pointer[8] = {0xC0, 0xF0, 0xFC, 0xFE, 0xFC, 0xF0, 0xC0, 0x00};
+  for (int r = 0; r < 8; ++r) EXPECT_EQ(font8.glyph(0x10)[r], pointer[r]) << r;
+  const CellFont& font14 = fonts.font(14);
+  EXPECT_TRUE(font14.fromConsoleFont);
+  EXPECT_EQ(font14.height, 14);
+  EXPECT_EQ(font14.glyph(0xB3)[0], 0x18);  // U+2502 from the font
+  for (int code : {0x10, 0x11, 0x1E, 0x1F, 0x9E, 0xA9, 0xEC, 0xEF, 0xF0, 0xFC}) {
+    int lit = 0;
+    for (uint8_t row : font14.glyph(static_cast<uint8_t>(code))) lit += row != 0;
+    EXPECT_GT(lit, 0) << "code " << code;
+  }
+  for (uint8_t row : font8.glyph(0x00)) EXPECT_EQ(row, 0);
+}
+
+TEST(ConsoleFonts, BuiltInFontWhenFilesAreMissing) {
+  ConsoleFonts fonts("/nonexistent-font-directory");
+  const CellFont& font = fonts.font(8);
+  EXPECT_FALSE(font.fromConsoleFont);
+  EXPECT_EQ(font.height, 8);
+  // '0' of the 3 x 5 pattern, one column in, from row 1.
+  const uint8_t zero[8] = {0x00, 0x70, 0x50, 0x50, 0x50, 0x70, 0x00, 0x00};
+  for (int r = 0; r < 8; ++r) EXPECT_EQ(font.glyph('0')[r], zero[r]) << r;
+  for (int r = 0; r < 8; ++r) EXPECT_EQ(font.glyph('a')[r], font.glyph('A')[r]) << r;
+
+  GraphicsAdapter g("/nonexistent-font-directory");
+  g.setMode(3);
+  g.printAt(1, 1, "W");
+  EXPECT_GT(litCount(g), 0);
+}
+
+}  // namespace
+}  // namespace velmora
