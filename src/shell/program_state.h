@@ -27,6 +27,13 @@ struct PlotParams {
   float operator()(int k) const { return values[k]; }
 };
 
+// What the screen plotter keeps from one call to the next.
+struct Xy4PlotState {
+  // Factor of the last axis scaled by a frame set-up: 0 until the first
+  // set-up of the run, positive after it (a grid exists).
+  float lastAxisFactor = 0;
+};
+
 // Options derived from the options form at every pass.
 struct AnalysisOptions {
   int16_t distCode = 3;        // 1 Normal, 2 Lognormal, 3 Weibull
@@ -85,6 +92,7 @@ struct ProgramState {
   ColourSet colours;
   int16_t screenModeCode = 0;
   PlotParams plotParams;
+  Xy4PlotState xyPlotState;
 
   std::vector<std::string> fileNames;  // 8-character base names, blank padded
   std::vector<std::string> fileRealNames;  // real file names for opening
