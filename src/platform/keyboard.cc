@@ -1,6 +1,7 @@
 #include "platform/keyboard.h"
 
 #include <array>
+#include <cstddef>
 
 namespace velmora::keys {
 
