@@ -200,10 +200,9 @@ void loadDirect(ProgramState& state, Machine& machine) {
 void loadPreRanked(ProgramState& state, Machine& machine) {
   if (state.fileChoice < 100) {
     const int entry = chosenFileEntry(state);
-    const std::string start =
-        entry > 0 ? shownFileName(state, state.fileRealNames[entry - 1]) + ": pre-ranked points"
-                  : "Pre-ranked points";
-    throw BadData(start + " need a listed file chosen with its number plus 100");
+    throw BadData(entry > 0 ? shownFileName(state, state.fileRealNames[entry - 1]) +
+                                  ": choose the file number plus 100 to read pre-ranked points"
+                            : "Choose a listed file number plus 100 to read pre-ranked points");
   }
   const int entry = directFileEntry(state);
   const std::string& realName = state.fileRealNames[entry - 1];
