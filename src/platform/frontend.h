@@ -27,6 +27,8 @@ class Frontend {
   virtual void buzz() = 0;
   // Shows the current screen without waiting (animations).
   virtual void present(Machine& machine) = 0;
+  // The program ends through the error trap: the report row is on the screen.
+  virtual void showFinalScreen(Machine&) {}
 };
 
 // Thrown by the headless front end when the key script is used up.

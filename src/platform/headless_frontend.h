@@ -33,6 +33,7 @@ class HeadlessFrontend : public Frontend {
   void bell() override;
   void buzz() override;
   void present(Machine&) override {}
+  void showFinalScreen(Machine& machine) override { logScreen(machine); }
 
   bool logOpen() const { return log_.is_open(); }
 

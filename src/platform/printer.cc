@@ -55,10 +55,7 @@ void MemoryPrinter::sendText(std::string_view cp437) {
   for (size_t i = 0; i <= cp437.size(); ++i) {
     if (i == cp437.size() || cp437[i] == '\f') {
       current += printerTextToUtf8(cp437.substr(start, i - start));
-      if (i < cp437.size()) {
-        pages.push_back(textPage(current));
-        current.clear();
-      }
+      if (i < cp437.size()) flush();
       start = i + 1;
     }
   }

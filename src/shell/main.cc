@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/curses_frontend.h"
 #include "platform/file_system.h"
 #include "platform/headless_frontend.h"
 #include "platform/machine.h"
@@ -23,6 +24,7 @@ namespace {
 constexpr int kExitScriptUsedUp = 3;
 constexpr int kExitError = 1;
 constexpr int kExitUsage = 2;
+constexpr int kExitInterrupted = 130;
 
 }  // namespace
 
@@ -65,27 +67,41 @@ int main(int argc, char** argv) {
     }
     frontend = std::move(headless);
   } else {
-    std::cerr << "velmora: the terminal front end is not built yet; use --headless\n";
-    return kExitUsage;
+    CursesOptions curses;
+    curses.gfx = parseGfxMode(options.gfx).value_or(GfxMode::Auto);
+    try {
+      frontend = makeCursesFrontend(curses);
+    } catch (const TerminalUnavailable& e) {
+      std::cerr << "velmora: " << e.what() << "\n";
+      return kExitUsage;
+    }
   }
 
   PosixFileSystem files;
   FolderPrinter printer(options.printerDir, options.printCommand);
-  MemorySerialPort serial;
-  Machine machine(*frontend, files, printer, serial);
+  std::unique_ptr<SerialPort> serial = makeSerialPort(options.com1);
+  Machine machine(*frontend, files, printer, *serial);
   machine.adapter = options.adapter;
   auto state = std::make_unique<ProgramState>();
 
   int status = 0;
+  std::string report;
   try {
     runProgram(*state, machine, options.text);
+    machine.text.clear();
   } catch (const ScriptExhausted&) {
     status = kExitScriptUsedUp;
+  } catch (const UserInterrupt&) {
+    status = kExitInterrupted;
   } catch (const ProgramError& error) {
     showErrorReport(machine, error);
-    std::fprintf(stderr, "%s\n", errorReport(error).c_str());
+    machine.frontend.showFinalScreen(machine);
+    report = errorReport(error);
     status = kExitError;
   }
   printer.flush();
+  // The terminal goes back to the shell before the report is repeated there.
+  frontend.reset();
+  if (!report.empty()) std::fprintf(stderr, "%s\n", report.c_str());
   return status;
 }

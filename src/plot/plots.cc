@@ -1,0 +1,7 @@
+#include "plot/plots.h"
+
+namespace velmora {
+
+void runPlots(ProgramState&, Machine&) {}
+
+}  // namespace velmora
