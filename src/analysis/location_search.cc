@@ -1,0 +1,114 @@
+#include "analysis/location_search.h"
+
+#include <cmath>
+
+#include "analysis/analysis_report.h"
+#include "analysis/sample_checks.h"
+#include "platform/machine.h"
+#include "shell/program_state.h"
+
+namespace velmora {
+namespace {
+
+using Extended = long double;
+
+RegressionSums sumsAt(const Sample& sample, float xo, int16_t distCode) {
+  return regressionSums(failureValues(sample), xo, failureFractions(sample),
+                        failureCount(sample), distCode);
+}
+
+}  // namespace
+
+float gridLocation(float x1, int k) {
+  return static_cast<float>(static_cast<Extended>(x1) * (k - 1) / 10);
+}
+
+float parabolaVertex(float x1, int k, float w1, float w2, float w3) {
+  const float u1 = gridLocation(x1, k - 1);
+  const float u2 = gridLocation(x1, k);
+  const float u3 = gridLocation(x1, k + 1);
+  const Extended a = static_cast<Extended>(w2) - w3;
+  const Extended b = static_cast<Extended>(w3) - w1;
+  const Extended c = static_cast<Extended>(w1) - w2;
+  const Extended numerator = static_cast<Extended>(u1) * u1 * a +
+                             static_cast<Extended>(u2) * u2 * b +
+                             static_cast<Extended>(u3) * u3 * c;
+  const Extended denominator = 2 * (u1 * a + u2 * b + u3 * c);
+  const float vertex = static_cast<float>(numerator / denominator);
+  // With w2 the largest the vertex lies within half a step of u2; only the
+  // rounding of nearly equal cc values can move it out of [u1, u3].
+  if (!std::isfinite(vertex) || vertex < u1 || vertex > u3) return u2;
+  return vertex;
+}
+
+LocationGrid searchLocation(const Sample& sample, int16_t distCode) {
+  LocationGrid grid;
+  grid.x1 = std::fabs(sample.dataValues.front());
+  const int16_t n = failureCount(sample);
+  float best = 0;
+  for (int k = 1; k <= kLocationSteps; ++k) {
+    const RegressionSums sums = sumsAt(sample, gridLocation(grid.x1, k), distCode);
+    grid.cc[k - 1] = correlationCoefficient(sums, n);
+    if (grid.cc[k - 1] && *grid.cc[k - 1] > best) {
+      best = *grid.cc[k - 1];
+      grid.bestK = k;
+    }
+  }
+  const int k = grid.bestK;
+  if (k == 0) return grid;
+  if (k == 1 || k == kLocationSteps) {
+    grid.suggestion = gridLocation(grid.x1, k);
+  } else {
+    // An undefined neighbour counts as no correlation at all.
+    grid.suggestion = parabolaVertex(grid.x1, k, grid.cc[k - 2].value_or(0.0f), *grid.cc[k - 1],
+                                     grid.cc[k].value_or(0.0f));
+  }
+  return grid;
+}
+
+LocationChoice chooseLocation(ProgramState& state, Machine& machine, int16_t distCode) {
+  TextScreen& text = machine.text;
+  const Sample& sample = state.sample;
+  const int16_t n = failureCount(sample);
+  LocationChoice choice;
+
+  text.print(" xo             cc");
+  text.newline();
+  const LocationGrid grid = searchLocation(sample, distCode);
+  for (int k = 1; k <= kLocationSteps; ++k) {
+    state.fit.ccTable[k - 1] = grid.cc[k - 1].value_or(0.0f);
+    text.printNumber(gridLocation(grid.x1, k));
+    text.nextZone();
+    printCc(machine, grid.cc[k - 1]);
+    text.newline();
+  }
+  if (grid.bestK == 0) {
+    choice.problem = notice::kNoPositiveCc;
+    return choice;
+  }
+
+  const std::optional<float> suggestedCc =
+      correlationCoefficient(sumsAt(sample, grid.suggestion, distCode), n);
+  state.fit.ccTable[0] = suggestedCc.value_or(0.0f);
+  text.print("xo= ");
+  text.printNumber(grid.suggestion);
+  text.print("  has cc= ");
+  printCc(machine, suggestedCc);
+  text.newline();
+
+  printLocationWarning(machine);
+  choice.xo = askLocation(machine, grid.x1);
+  state.fit.xo = choice.xo;
+  choice.sums = sumsAt(sample, choice.xo, distCode);
+  const std::optional<float> cc = correlationCoefficient(choice.sums, n);
+  // A line of zero or negative slope has no shape or spread to offer.
+  if (!cc || !(*cc > 0)) {
+    choice.problem = notice::kNoLine;
+    return choice;
+  }
+  choice.cc = *cc;
+  state.fit.ccTable[0] = *cc;
+  return choice;
+}
+
+}  // namespace velmora

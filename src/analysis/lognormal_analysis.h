@@ -1,0 +1,34 @@
+// The Lognormal analysis, ln(x - xo) normally distributed: the location
+// search and prompt, the line fit and the maximum-likelihood fit of the
+// Normal analysis on the log scale, the mean and spread of x and the
+// percentile line.
+#pragma once
+
+#include <optional>
+
+#include "analysis/analysis.h"
+#include "analysis/percentile_bound.h"
+
+namespace velmora {
+
+struct LognormalMoments {
+  float M = 0;  // mean of x - xo
+  float S = 0;  // standard deviation of x
+};
+
+// From (mu, sigma) of ln(x - xo): c = sqrt(exp(sigma^2) - 1),
+// M = exp(mu) sqrt(c^2 + 1), S = c M; nullopt when they leave the single
+// range.
+std::optional<LognormalMoments> lognormalMoments(float mu, float sigma);
+
+// The cumulative fraction at the mean, Phi((ln M - mu) / sigma).
+float lognormalMeanFraction(float M, float mu, float sigma);
+
+// Lognormal paper: ordinate normalQuantile(F), line mu + sigma
+// normalQuantile(F) on the log scale, back by exp(u) + xo.
+ProbabilityPaper lognormalPaper(float mu, float sigma, float xo);
+
+// The Lognormal result screen from the header to the continue prompt.
+AnalysisExit runLognormalAnalysis(ProgramState& state, Machine& machine);
+
+}  // namespace velmora

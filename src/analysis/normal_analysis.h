@@ -1,0 +1,36 @@
+// The Normal analysis: the least-squares fit on normal probability paper
+// ("GRAPH"), the maximum-likelihood fit with suspended units ("MAXLLHD") and
+// the percentile line. The line fits here serve the Lognormal analysis too,
+// on the sums of ln(x - xo).
+#pragma once
+
+#include "analysis/analysis.h"
+#include "analysis/percentile_bound.h"
+#include "analysis/regression_sums.h"
+
+namespace velmora {
+
+struct NormalParameters {
+  float mean = 0;
+  float sigma = 0;
+};
+
+// x regressed on y = normalQuantile(F): sigma is the slope, mean the line's x
+// at y = 0. REQUIRES: n >= 2 points with different fractions.
+NormalParameters normalLineFit(const RegressionSums& sums, float n);
+
+// The failures' mean Sx/n and standard deviation with divisor n - 1.
+NormalParameters sampleMeanAndDeviation(const RegressionSums& sums, float n);
+
+// The failures' mean m = Sx/n and spread sf = sqrt(Sxx/n - m^2) (divisor n),
+// the constants of the likelihood iteration.
+NormalParameters failureMeanAndSpread(const RegressionSums& sums, float n);
+
+// Normal paper: ordinate normalQuantile(F), line mean + sigma normalQuantile(F),
+// natural units equal to line units.
+ProbabilityPaper normalPaper(float mean, float sigma);
+
+// The Normal result screen from the header to the continue prompt.
+AnalysisExit runNormalAnalysis(ProgramState& state, Machine& machine);
+
+}  // namespace velmora

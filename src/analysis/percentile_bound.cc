@@ -1,0 +1,106 @@
+#include "analysis/percentile_bound.h"
+
+#include <cmath>
+
+#include "analysis/analysis_report.h"
+#include "platform/machine.h"
+#include "platform/number_format.h"
+#include "ranking/binomial.h"
+#include "ranking/binomial_ranks.h"
+#include "shell/program_state.h"
+
+namespace velmora {
+namespace {
+
+using Extended = long double;
+
+// Benard's median-rank approximation (i - 0.3) / (n + 0.4); the constants are
+// singles, as everywhere in the ranking.
+constexpr float kRankOffset = 0.3f;
+constexpr float kCountOffset = 0.4f;
+
+float plottingPosition(Extended rank, int16_t n) {
+  return static_cast<float>((rank - kRankOffset) / (static_cast<Extended>(n) + kCountOffset));
+}
+
+}  // namespace
+
+PercentileResult percentileBound(int16_t n, int16_t percentile, int16_t confidencePct,
+                                 const ProbabilityPaper& paper) {
+  PercentileResult result;
+  const float P = static_cast<float>(static_cast<Extended>(percentile) / 100);
+  const float C = static_cast<float>(static_cast<Extended>(confidencePct) / 100);
+  result.Pa = P;
+  result.Pb = P;
+  const Extended estimate = paper.natural(paper.line(P));
+  result.estimate = static_cast<float>(estimate);
+  result.estimateInRange = std::isfinite(result.estimate);
+
+  if (n >= 1) rankSearch(result.r, n, C, result.Pa, result.Pb, RANK_TOLERANCE);
+  const int16_t r = result.r;
+  if (r > 0 && r >= n) {
+    // The bound would interpolate towards rank n + 1, whose plotting position
+    // lies beyond F = 1.
+    result.kind = BoundKind::LargerSampleNeeded;
+    return result;
+  }
+  if (r > 0) {
+    result.Fa = plottingPosition(r, n);
+    result.Fb = plottingPosition(static_cast<Extended>(r) + 1, n);
+    result.xa = static_cast<float>(paper.line(result.Fa));
+    result.xb = static_cast<float>(paper.line(result.Fb));
+    result.ta = static_cast<float>(paper.ordinate(result.Pa));
+    result.tb = static_cast<float>(paper.ordinate(result.Pb));
+    result.tp = static_cast<float>(paper.ordinate(P));
+    const Extended xa = result.xa, ta = result.ta;
+    result.bound = static_cast<float>(paper.natural(
+        xa + (result.xb - xa) * (result.tp - ta) / (result.tb - ta)));
+    result.kind = BoundKind::Interpolated;
+  } else if (n >= 1 && n <= SMALL_SAMPLE_LIMIT &&
+             BINOMIAL(0, n, P, C, RANK_TOLERANCE, result.Q) && result.Q >= 0) {
+    result.bound = static_cast<float>(paper.natural(paper.line(result.Q)));
+    result.kind = BoundKind::FractionalRank;
+  }
+  // A fit far out in a tail can leave the bound without a value; it then
+  // counts as no bound.
+  if (!std::isfinite(result.bound) || !result.estimateInRange) {
+    result.bound = 0;
+    result.kind = BoundKind::LackData;
+  }
+  return result;
+}
+
+void printPercentileLine(Machine& machine, const AnalysisOptions& options,
+                         const PercentileResult& result) {
+  TextScreen& text = machine.text;
+  if (!result.estimateInRange) {
+    printNotice(machine, notice::kEstimateOutOfRange);
+    return;
+  }
+  const std::string& label = options.percentileLabel;
+  switch (result.kind) {
+    case BoundKind::Interpolated:
+    case BoundKind::FractionalRank:
+      text.print(label);
+      text.print(pictureNumber("[##% CR] = ", options.confidencePct));
+      text.printNumber(result.bound);
+      text.nextZone();
+      break;
+    case BoundKind::LackData:
+      text.print("Lack data to interpolate");
+      text.print(label);
+      text.print(pictureNumber("[##% CR]", options.confidencePct));
+      break;
+    case BoundKind::LargerSampleNeeded:
+      text.print("Larger sample needed to bound");
+      text.print(label);
+      text.print(pictureNumber("[##% CR]", options.confidencePct));
+      break;
+  }
+  text.print(label);
+  text.print("[50% CR] = ");
+  text.printNumber(result.estimate);
+  text.newline();
+}
+
+}  // namespace velmora

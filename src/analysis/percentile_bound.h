@@ -1,0 +1,59 @@
+// The percentile line of every analysis: the chosen percentile of the fitted
+// distribution as a point estimate and as a distribution-free lower
+// confidence bound. The binomial distribution picks the ranks r and r + 1
+// whose order statistics bound the percentile; the fitted line's values at
+// their plotting positions (r - 0.3) / (n + 0.4) are interpolated on the
+// probability paper. Small samples without such a rank try a fractional rank
+// below 1.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+namespace velmora {
+
+class Machine;
+struct AnalysisOptions;
+
+// Largest n for which the fractional rank is tried.
+inline constexpr int16_t SMALL_SAMPLE_LIMIT = 35;
+
+// A distribution's probability paper, with the final parameters of its fit:
+// the ordinate T(F), the fitted line G(F) in line units, and U(u) from line
+// units back to natural units.
+struct ProbabilityPaper {
+  std::function<long double(float F)> ordinate;
+  std::function<long double(float F)> line;
+  std::function<long double(long double u)> natural;
+};
+
+enum class BoundKind {
+  Interpolated,        // between the ranks r and r + 1
+  FractionalRank,      // the fractional rank below 1
+  LackData,            // no rank and no fractional rank
+  LargerSampleNeeded,  // r = n: rank r + 1 does not exist
+};
+
+struct PercentileResult {
+  BoundKind kind = BoundKind::LackData;
+  int16_t r = 0;
+  float Pa = 0, Pb = 0;  // C-ranks of ranks r and r + 1 (P when r = 0)
+  float Fa = 0, Fb = 0;  // plotting positions of ranks r and r + 1
+  float xa = 0, xb = 0;  // the fitted line there
+  float ta = 0, tb = 0, tp = 0;  // ordinates of Pa, Pb and P
+  float Q = 0;           // plotting position of the fractional rank
+  float bound = 0;       // natural units; 0 without a bound
+  float estimate = 0;    // U(G(P))
+  bool estimateInRange = true;
+};
+
+// The bound and estimate of the percentile (1..99) at the confidence level
+// (50..99) for a sample of n observations, suspended ones included.
+PercentileResult percentileBound(int16_t n, int16_t percentile, int16_t confidencePct,
+                                 const ProbabilityPaper& paper);
+
+// Prints the percentile line, ending it.
+void printPercentileLine(Machine& machine, const AnalysisOptions& options,
+                         const PercentileResult& result);
+
+}  // namespace velmora
