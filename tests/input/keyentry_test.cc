@@ -418,6 +418,23 @@ TEST_F(KeyentryTest, HelpPanelCoversAndRestoresTheForm) {
   for (int c = 1; c <= 80; ++c) EXPECT_EQ(tm.machine.text.cell(10, c).attr, 0x0F) << c;
 }
 
+TEST_F(KeyentryTest, PlainModeDrawsOnTheGraphScreen) {
+  // The graph screens' file-name box: one type-2 field, 14 wide, no prompt.
+  tm.machine.graphics.setMode(9);
+  Fields fields;
+  fields.add("", 2, 14, 13, 35, std::string(14, ' '));
+  EXPECT_EQ(run(fields, "ab.plt<F2>", 1), 1);
+  EXPECT_EQ(fields.values[0], "AB.PLT        ");
+  // The text screen behind the graph stays as it was.
+  for (int r = 1; r <= 25; ++r) EXPECT_EQ(tm.machine.text.rowText(r), std::string(80, ' ')) << r;
+  // The "A" is drawn in the cell at row 13, column 35 (8 x 8 cells in mode 9).
+  int lit = 0;
+  for (int y = 12 * 8; y < 13 * 8; ++y) {
+    for (int x = 34 * 8; x < 35 * 8; ++x) lit += tm.machine.graphics.pixel(x, y) != 0;
+  }
+  EXPECT_GT(lit, 0);
+}
+
 TEST(HelpLines, StoredShiftedAndFortyNineWide) {
   bool sawQuote = false, sawArrow = false;
   std::string all;

@@ -1,0 +1,146 @@
+#include "input/options_form.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "input/keyentry.h"
+#include "platform/machine.h"
+#include "platform/machine_helpers.h"
+#include "platform/number_format.h"
+
+namespace velmora {
+
+namespace {
+
+struct OptionsField {
+  const char* prompt;  // ends with the glyph 0x10
+  int16_t type;
+  int16_t length;
+  int16_t row;
+  int16_t col;
+  const char* defaultText;
+};
+
+constexpr OptionsField kOptionsFields[kOptionsFieldCount] = {
+    {"Normal, Lognormal or Weibull (N,L or W) :\x10", 14, 1, 2, 15, "W"},
+    {"Confidence bounds (50-99) :\x10", 6, 2, 4, 29, "75"},
+    {"Percentile to estimate (01-99) :\x10", 6, 2, 6, 24, "05"},
+    {"Number of data values NOT included in file :\x10", 6, 4, 9, 12, "0   "},
+    {"Censor value of data NOT in file :\x10", 3, 9, 10, 22, "0        "},
+    {"Right-censor value (0 for none) :\x10", 3, 9, 12, 23, "0        "},
+    {"or Percentile @ right-censor (10-99,00) :\x10", 6, 2, 13, 15, "00"},
+    {"AutoPrint option (N,T or G) :\x10", 13, 1, 16, 27, "N"},
+};
+
+constexpr char kFieldEndGlyph[] = "\x11";
+
+}  // namespace
+
+void drawFormFooter(Machine& machine) {
+  machine.text.locate(kFormFooterRow, 10);
+  machine.text.print("[F1] - END            [F2] - ");
+  machine.text.locate(kFormFooterRow, 39);
+  machine.text.setColour(15, 0);
+  machine.text.print("CONTINUE");
+  machine.text.setColour(7, 0);
+}
+
+FormExit runOptionsForm(ProgramState& state, Machine& machine) {
+  for (int k = 1; k <= kOptionsFieldCount; ++k) {
+    state.formValues[k] = kOptionsFields[k - 1].defaultText;
+  }
+  machine.text.clear();
+
+  std::vector<std::string> prompts, values;
+  std::vector<int16_t> types, lengths, rows, cols;
+  for (int k = 1; k <= kOptionsFieldCount; ++k) {
+    const OptionsField& field = kOptionsFields[k - 1];
+    prompts.emplace_back(field.prompt);
+    types.push_back(field.type);
+    lengths.push_back(field.length);
+    rows.push_back(field.row);
+    cols.push_back(field.col);
+    values.push_back(state.formValues[k]);
+    const int endCol = field.col + static_cast<int>(prompts.back().size()) + field.length;
+    writeText(machine, field.row, endCol, kFieldEndGlyph);
+  }
+  drawFormFooter(machine);
+
+  int16_t exitCode = 0;
+  KEYENTRY(machine, kOptionsFieldCount, prompts, types, lengths, rows, cols, values, exitCode);
+  if (exitCode == -1) {
+    machine.text.clear();
+    return FormExit::End;
+  }
+  for (int k = 1; k <= kOptionsFieldCount; ++k) state.formValues[k] = values[k - 1];
+
+  deriveAnalysisOptions(state);
+  // Pre-ranked input (analysisMode 2) leaves autoPrint at 0: no copy.
+  if (state.options.autoPrint & 1) printScreen(machine);
+  return FormExit::Continue;
+}
+
+void deriveAnalysisOptions(ProgramState& state) {
+  auto& fv = state.formValues;
+  AnalysisOptions& o = state.options;
+
+  o.distCode = 3;
+  if (fv[1] == "N") {
+    o.distCode = 1;
+  } else if (fv[1] == "L") {
+    o.distCode = 2;
+  }
+
+  // A level below 50 is read as its complement: "05" means 95.
+  long c = roundHalfEven(numericValue(fv[2]));
+  if (c < 50) {
+    c = 100 - c;
+    if (c == 100) c = 50;
+  }
+  o.confidencePct = static_cast<int16_t>(c);
+
+  long p = roundHalfEven(numericValue(fv[3]));
+  if (p == 0) {
+    p = 50;
+    fv[3] = "50";
+  }
+  o.percentile = static_cast<int16_t>(p);
+
+  if (p < 10) {
+    const char digit = static_cast<char>('0' + p);
+    o.percentileLabel = std::string(" x.0") + digit;
+    o.percentilePlotLabel = std::string(" x@0@") + digit;
+  } else {
+    std::string t = fv[3];
+    t.resize(2, ' ');
+    o.percentileLabel = " x." + t;
+    o.percentilePlotLabel = std::string(" x@") + t.front() + "@" + t.back();
+  }
+
+  o.censorValue = std::fabs(numericValue(fv[5]));
+  o.extraCount = numericValue(fv[4]);
+
+  o.fitLineFlag = 1;
+  o.analysisMode = 1;
+  o.autoPrint = 0;
+
+  o.rightCensor = std::fabs(numericValue(fv[6]));
+  o.rightCensorFrac = numericValue(fv[7]) / 100.0f;
+  if (o.rightCensorFrac == 0) o.rightCensorFrac = 1;
+  if (o.rightCensorFrac < 0.1f) o.rightCensorFrac = 0.1f;
+
+  if (fv[8] == "X") {
+    // Pre-ranked points: field 4 says whether the fitted line is drawn.
+    o.analysisMode = 2;
+    o.fitLineFlag = o.extraCount;
+    return;
+  }
+  if (fv[8] == "T") {
+    o.autoPrint = 1;
+  } else if (fv[8] == "G") {
+    o.autoPrint = 3;
+  }
+}
+
+}  // namespace velmora
