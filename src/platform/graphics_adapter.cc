@@ -118,8 +118,14 @@ int GraphicsAdapter::pixel(int x, int y) const {
   return colour;
 }
 
-// Bresenham's line, both end points included, as BASIC's LINE draws it.
+// Bresenham's line, both end points included, as BASIC's LINE draws it. The
+// ends are put in one order first, so a line has the same pixels whichever
+// end it is drawn from.
 void GraphicsAdapter::line(int x0, int y0, int x1, int y1, int colour) {
+  if (x0 > x1 || (x0 == x1 && y0 > y1)) {
+    std::swap(x0, x1);
+    std::swap(y0, y1);
+  }
   const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
   const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
   int error = dx + dy;
