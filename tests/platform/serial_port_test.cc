@@ -1,0 +1,290 @@
+#include "platform/serial_port.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/program_error.h"
+
+namespace velmora {
+namespace {
+
+constexpr int32_t kTestLocation = 4321;
+
+namespace fs = std::filesystem;
+
+// A pseudo-terminal pair: the port opens the slave side, the test reads
+// what arrives at the master.
+class PseudoTerminal {
+ public:
+  PseudoTerminal() {
+    master_ = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master_ >= 0 && grantpt(master_) == 0 && unlockpt(master_) == 0) slave_ = ptsname(master_);
+  }
+  ~PseudoTerminal() {
+    if (master_ >= 0) close(master_);
+  }
+  bool ok() const { return !slave_.empty(); }
+  const std::string& slavePath() const { return slave_; }
+  int master() const { return master_; }
+
+  // Bytes that arrive within the wait (ms) until `count` bytes are in.
+  std::string read(size_t count, int waitMs = 2000) {
+    std::string out;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+    while (out.size() < count && std::chrono::steady_clock::now() < deadline) {
+      pollfd p{master_, POLLIN, 0};
+      if (poll(&p, 1, 20) <= 0) continue;
+      char buffer[256];
+      ssize_t n = ::read(master_, buffer, sizeof buffer);
+      if (n <= 0) break;
+      out.append(buffer, static_cast<size_t>(n));
+    }
+    return out;
+  }
+
+ private:
+  int master_ = -1;
+  std::string slave_;
+};
+
+// Line settings, whatever the attributes held before: 9600 baud, seven data
+// bits, space parity (stick parity with the odd bit clear), one stop bit,
+// modem lines ignored, no hardware or software flow control, raw output so
+// that carriage returns and line feeds go out as they are.
+TEST(PlotterLineSettings, SetEveryFlag) {
+  for (int fill : {0x00, 0xFF}) {
+    struct termios t;
+    std::memset(&t, fill, sizeof t);
+    applyPlotterLineSettings(t);
+    EXPECT_EQ(t.c_cflag & CSIZE, static_cast<tcflag_t>(CS7)) << fill;
+    EXPECT_TRUE(t.c_cflag & PARENB) << fill;
+    EXPECT_TRUE(t.c_cflag & CMSPAR) << fill;
+    EXPECT_FALSE(t.c_cflag & PARODD) << fill;
+    EXPECT_FALSE(t.c_cflag & CSTOPB) << fill;
+    EXPECT_TRUE(t.c_cflag & CLOCAL) << fill;
+    EXPECT_TRUE(t.c_cflag & CREAD) << fill;
+    EXPECT_FALSE(t.c_cflag & CRTSCTS) << fill;
+    EXPECT_FALSE(t.c_iflag & (IXON | IXOFF | IXANY)) << fill;
+    EXPECT_FALSE(t.c_oflag & OPOST) << fill;
+    EXPECT_FALSE(t.c_lflag & (ICANON | ECHO | ISIG)) << fill;
+    EXPECT_EQ(cfgetospeed(&t), static_cast<speed_t>(B9600)) << fill;
+    EXPECT_EQ(cfgetispeed(&t), static_cast<speed_t>(B9600)) << fill;
+  }
+}
+
+// On a pseudo-terminal the kernel keeps eight data bits without parity
+// whatever is asked (it has no line to frame), so the data size and parity
+// enable cannot be read back here; the rest of the settings can.
+TEST(TtySerialPort, SetsTheLineOfAPseudoTerminal) {
+  PseudoTerminal pty;
+  ASSERT_TRUE(pty.ok());
+  TtySerialPort port(pty.slavePath());
+  port.open(kTestLocation);
+  int probe = ::open(pty.slavePath().c_str(), O_RDWR | O_NOCTTY);
+  ASSERT_GE(probe, 0);
+  struct termios t;
+  ASSERT_EQ(tcgetattr(probe, &t), 0);
+  close(probe);
+  EXPECT_EQ(cfgetospeed(&t), static_cast<speed_t>(B9600));
+  EXPECT_TRUE(t.c_cflag & CLOCAL);
+  EXPECT_TRUE(t.c_cflag & CMSPAR);
+  EXPECT_FALSE(t.c_cflag & PARODD);
+  EXPECT_FALSE(t.c_cflag & CSTOPB);
+  EXPECT_FALSE(t.c_cflag & CRTSCTS);
+  EXPECT_FALSE(t.c_oflag & OPOST);
+  EXPECT_FALSE(t.c_lflag & (ICANON | ECHO));
+  port.close();
+}
+
+// A pseudo-terminal has no modem lines: clear-to-send cannot be read, which
+// counts as ready, so output goes through even with no time to wait.
+TEST(TtySerialPort, PseudoTerminalSendsBytesUnchanged) {
+  PseudoTerminal pty;
+  ASSERT_TRUE(pty.ok());
+  EXPECT_EQ(TtySerialPort::modemClearToSend(pty.master()), std::nullopt);
+  TtySerialPort port(pty.slavePath(), 0);
+  port.open(kTestLocation);
+  const std::string line = "DI1,0;CP.5,0;LB\n\b8.\x03\r";
+  port.write(line, kTestLocation);
+  port.write("PU;\r", kTestLocation);
+  EXPECT_EQ(pty.read(line.size() + 4), line + "PU;\r");
+  port.close();
+}
+
+TEST(TtySerialPort, TimesOutWithoutClearToSend) {
+  PseudoTerminal pty;
+  ASSERT_TRUE(pty.ok());
+  int polls = 0;
+  constexpr int kLimitMs = 40;
+  TtySerialPort port(pty.slavePath(), kLimitMs, [&](int) -> std::optional<bool> {
+    ++polls;
+    return false;
+  });
+  port.open(kTestLocation);
+  auto start = std::chrono::steady_clock::now();
+  try {
+    port.write("PU;\r", kTestLocation);
+    FAIL() << "no time-out";
+  } catch (const ProgramError& e) {
+    EXPECT_EQ(e.code(), err::kDeviceTimeout);
+    EXPECT_EQ(e.location(), kTestLocation);
+  }
+  auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+  EXPECT_GE(waited.count(), kLimitMs);
+  EXPECT_LT(waited.count(), 2000);
+  EXPECT_GE(polls, 2);
+  EXPECT_EQ(pty.read(1, 100), "");
+  port.close();
+}
+
+TEST(TtySerialPort, WaitsForClearToSend) {
+  PseudoTerminal pty;
+  ASSERT_TRUE(pty.ok());
+  int polls = 0;
+  TtySerialPort port(pty.slavePath(), 2000, [&](int) -> std::optional<bool> { return ++polls >= 3; });
+  port.open(kTestLocation);
+  port.write("SP1;\r", kTestLocation);
+  EXPECT_EQ(polls, 3);
+  EXPECT_EQ(pty.read(5), "SP1;\r");
+  port.close();
+}
+
+TEST(TtySerialPort, OpenFailuresAreProgramErrors) {
+  struct Case {
+    std::string path;
+    int16_t code;
+  };
+  fs::path plain = fs::temp_directory_path() / ("velmora-not-a-tty-" + std::to_string(getpid()));
+  std::ofstream(plain) << "x";
+  for (const Case& c : {Case{"/nonexistent-dir/ttyS9", err::kFileNotFound},
+                        Case{plain.string(), errorCodeFromErrno(ENOTTY)}}) {
+    TtySerialPort port(c.path);
+    try {
+      port.open(kTestLocation);
+      ADD_FAILURE() << c.path << " opened";
+    } catch (const ProgramError& e) {
+      EXPECT_EQ(e.code(), c.code) << c.path;
+      EXPECT_EQ(e.location(), kTestLocation);
+    }
+  }
+  fs::remove(plain);
+}
+
+// ---- files ------------------------------------------------------------------
+
+class TempDirectory {
+ public:
+  explicit TempDirectory(const std::string& name = "dir") {
+    path_ = fs::temp_directory_path() / ("velmora-serial-" + std::to_string(getpid()) + "-" + std::to_string(++count_));
+    path_ /= name;
+    fs::create_directories(path_);
+  }
+  ~TempDirectory() { fs::remove_all(path_.parent_path()); }
+  const fs::path& path() const { return path_; }
+
+ private:
+  static inline int count_ = 0;
+  fs::path path_;
+};
+
+std::string fileText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+TEST(FileSerialPort, AppendsEveryPlot) {
+  TempDirectory dir;
+  fs::path target = dir.path() / "plotter.out";
+  std::ofstream(target, std::ios::binary) << "old\r";
+  FileSerialPort port(target.string());
+  for (const char* line : {"PU;\r", "SP0;\r"}) {
+    port.open(kTestLocation);
+    port.write(line, kTestLocation);
+    port.close();
+  }
+  EXPECT_EQ(fileText(target), "old\rPU;\rSP0;\r");
+}
+
+TEST(FileSerialPort, MissingFolderIsAFileError) {
+  FileSerialPort port("/nonexistent-dir/plotter.out");
+  try {
+    port.open(kTestLocation);
+    FAIL() << "opened";
+  } catch (const ProgramError& e) {
+    EXPECT_EQ(e.code(), err::kFileNotFound);
+    EXPECT_EQ(e.location(), kTestLocation);
+  }
+}
+
+// A minimal page: frame of a square and a label.
+const std::string kPage = "IN;SP1;PU;PA1000,1000;PD;PA3000,1000,3000,3000,1000,3000,1000,1000;PU;LBok\x03\rSP0;\r";
+
+TEST(PlotFileSerialPort, NumbersPlotsFromTheFirstFreeNumber) {
+  TempDirectory dir;
+  std::ofstream(dir.path() / "plot001.hpgl") << "kept";
+  std::ofstream(dir.path() / "plot002.svg") << "kept";
+  PlotFileSerialPort port(dir.path().string());
+  port.open(kTestLocation);
+  EXPECT_EQ(port.lastPlotName(), "plot003.hpgl");
+  port.write("PU;\r", kTestLocation);
+  port.close();
+  port.open(kTestLocation);
+  EXPECT_EQ(port.lastPlotName(), "plot004.hpgl");
+  port.write("SP0;\r", kTestLocation);
+  port.close();
+  EXPECT_EQ(fileText(dir.path() / "plot001.hpgl"), "kept");
+  EXPECT_EQ(fileText(dir.path() / "plot003.hpgl"), "PU;\r");
+  EXPECT_EQ(fileText(dir.path() / "plot004.hpgl"), "SP0;\r");
+}
+
+// The render gets the file names as arguments, never through a shell: a
+// folder name full of shell syntax stays a name.
+TEST(PlotFileSerialPort, RendersSvgWithHp2xx) {
+  if (findOnPath("hp2xx").empty()) GTEST_SKIP() << "hp2xx is not installed";
+  TempDirectory dir("odd; touch injected $(touch injected2) 'q");
+  PlotFileSerialPort port(dir.path().string());
+  port.open(kTestLocation);
+  port.write(kPage, kTestLocation);
+  port.close();
+  std::string svg = fileText(dir.path() / "plot001.svg");
+  EXPECT_NE(svg.find("<svg"), std::string::npos) << svg;
+  for (const fs::path& where : {fs::current_path(), dir.path(), dir.path().parent_path()}) {
+    EXPECT_FALSE(fs::exists(where / "injected")) << where;
+    EXPECT_FALSE(fs::exists(where / "injected2")) << where;
+  }
+}
+
+// ---- choice of port ---------------------------------------------------------
+
+TEST(MakeSerialPort, ChoosesByTheOption) {
+  PseudoTerminal pty;
+  ASSERT_TRUE(pty.ok());
+  TempDirectory dir;
+  EXPECT_NE(dynamic_cast<PlotFileSerialPort*>(makeSerialPort("").get()), nullptr);
+  EXPECT_NE(dynamic_cast<TtySerialPort*>(makeSerialPort(pty.slavePath()).get()), nullptr);
+  EXPECT_NE(dynamic_cast<FileSerialPort*>(makeSerialPort("/dev/null").get()), nullptr);
+  EXPECT_NE(dynamic_cast<FileSerialPort*>(makeSerialPort((dir.path() / "new.hpgl").string()).get()), nullptr);
+}
+
+TEST(FindOnPath, FindsExecutablesOnly) {
+  std::string shell = findOnPath("sh");
+  ASSERT_FALSE(shell.empty());
+  EXPECT_EQ(fs::path(shell).filename(), "sh");
+  EXPECT_EQ(findOnPath("velmora-no-such-program"), "");
+}
+
+}  // namespace
+}  // namespace velmora
