@@ -7,6 +7,15 @@
 // rescaled by exact powers of two: every product and sum rounds as it would
 // in an unbounded extended format, which is the plain extended computation
 // wherever that one stays in range.
+//
+// The bisections only need the side of a target on which K falls. A quick
+// estimate decides it first: the probability mass at k from log-gamma, and
+// the terms of the tail that holds k summed outwards until they no longer
+// count (some ten standard deviations of terms instead of n + k products).
+// A decision a thousand error bounds (of the estimate, below 1E-12, and of
+// the full sums, below 1E-14 relative: a few roundings per term) away from
+// the target is the one the full sums would make; closer to it the full
+// sums run.
 #include "ranking/binomial_ranks.h"
 
 #include <algorithm>
@@ -97,12 +106,10 @@ class TermSum {
 // K at the ends of [0, 1], where the odds are 0 or infinite.
 Extended boundaryCdf(int k, int n, Extended q) { return q <= 0.0L || k >= n ? 1.0L : 0.0L; }
 
-// K(k; n, q) < target, as the full computation would decide it. Terms are
-// positive and every rounding is monotone, so a partial sum whose K already
-// reaches the target settles the answer without the remaining terms.
-bool cdfBelow(int k, int n, Extended q, Extended target) {
-  if (k < 0) return 0.0L < target;
-  if (!(q > 0.0L && q < 1.0L)) return boundaryCdf(k, n, q) < target;
+// K(k; n, q) < target by the full sums. Terms are positive and every
+// rounding is monotone, so a partial sum whose K already reaches the target
+// settles the answer without the remaining terms. REQUIRES: 0 < q < 1.
+bool fullCdfBelow(int k, int n, Extended q, Extended target) {
   const Scaled power = survivalPower(n, q);
   TermSum sum(n, q);
   const int last = std::min(k, n);  // terms past n are 0
@@ -111,6 +118,83 @@ bool cdfBelow(int k, int n, Extended q, Extended target) {
     if (sum.lastIndex() % kCheckInterval == 0 && !(sum.times(power) < target)) return false;
   }
   return sum.times(power) < target;
+}
+
+// Sum of the terms of a falling sequence relative to its first (1), each
+// the previous times ratio(i) for the next index; stops once the rest, a
+// geometric series bounded by the current ratio, is below 2^-70 of the sum.
+// The loop ends after at most `count` terms.
+template <typename Ratio>
+Extended fallingSum(int count, Ratio ratio) {
+  Extended term = 1.0L;
+  Extended sum = 1.0L;
+  for (int m = 0; m < count; ++m) {
+    const Extended r = ratio(m);
+    term *= r;
+    sum += term;
+    if (r < 1.0L && term * r / (1.0L - r) < sum * 0x1p-70L) break;
+  }
+  return sum;
+}
+
+// An estimate of K with a bound on its error.
+struct Estimate {
+  Extended value;
+  Extended error;
+};
+
+// Error bounds. The log-mass carries some ulps of lgamma(n + 1) (about 2E-14
+// absolute for n < 32768), so the mass and the tail sums are good to 1E-13
+// relative; 1E-12 leaves room. The full sums are good to 1E-14 relative.
+constexpr Extended kQuickRelativeError = 1e-12L;
+constexpr Extended kFullRelativeError = 1e-14L;
+// A decision is taken from the estimate only this many error bounds away
+// from the target.
+constexpr Extended kSafetyFactor = 1000.0L;
+
+// K(k; n, q) from the mass at k or k + 1 (log-gamma) and the tail on the far
+// side of the mode, where the terms fall: relative error on the lower tail,
+// absolute error on 1 - K for the upper tail. REQUIRES: 0 <= k < n, 0 < q < 1.
+Estimate quickCdf(int k, int n, Extended q) {
+  const Extended logQ = std::log(q);
+  const Extended logP = std::log(1.0L - q);
+  const Extended odds = q / (1.0L - q);
+  const Extended count = n;
+  auto logMass = [&](int i) {
+    const Extended x = i;
+    return std::lgamma(count + 1.0L) - std::lgamma(x + 1.0L) - std::lgamma(count - x + 1.0L) +
+           x * logQ + (count - x) * logP;
+  };
+  if (k < (count + 1.0L) * q - 1.0L) {
+    // Below the mode: mass(i - 1) / mass(i) = i / ((n - i + 1) t) < 1.
+    const Extended sum = fallingSum(k, [&](int m) {
+      const Extended i = k - m;
+      return i / ((count - i + 1.0L) * odds);
+    });
+    const Extended value = std::exp(logMass(k) + std::log(sum));
+    return {value, kQuickRelativeError * value};
+  }
+  // At or above the mode: 1 - K is the upper tail from k + 1, where
+  // mass(i + 1) / mass(i) = (n - i) t / (i + 1) < 1.
+  const Extended sum = fallingSum(n - k - 1, [&](int m) {
+    const Extended i = k + 1 + m;
+    return (count - i) * odds / (i + 1.0L);
+  });
+  const Extended tail = std::exp(logMass(k + 1) + std::log(sum));
+  return {1.0L - tail, kQuickRelativeError * tail};
+}
+
+// K(k; n, q) < target, as the full sums decide it.
+bool cdfBelow(int k, int n, Extended q, Extended target) {
+  if (k < 0) return 0.0L < target;
+  if (!(q > 0.0L && q < 1.0L)) return boundaryCdf(k, n, q) < target;
+  // For k >= n, K is 1; only the rounding of the full sums differs.
+  const Estimate estimate = k >= n ? Estimate{1.0L, 0.0L} : quickCdf(k, n, q);
+  const Extended margin =
+      kSafetyFactor * (estimate.error + kFullRelativeError * std::fabs(estimate.value));
+  if (estimate.value < target - margin) return true;
+  if (estimate.value > target + margin) return false;
+  return fullCdfBelow(k, n, q, target);
 }
 
 // The c-rank of rank j: bisection for K(j - 1; n, q) = 1 - c on [0, 1].
@@ -141,6 +225,10 @@ long double binomialCdf(int k, int n, long double q) {
   while (sum.lastIndex() < last && !sum.addNext()) {
   }
   return sum.times(power);
+}
+
+bool binomialCdfBelow(int k, int n, long double q, long double target) {
+  return cdfBelow(k, n, q, target);
 }
 
 float confidenceRank(int j, int n, float c, float tol) {

@@ -21,6 +21,10 @@ inline constexpr float RANK_TOLERANCE = 0.0001f;
 // k >= n.
 long double binomialCdf(int k, int n, long double q);
 
+// K(k; n, q) < target, decided as binomialCdf would decide it (a quick
+// estimate settles clear cases; near the target the full sums run).
+bool binomialCdfBelow(int k, int n, long double q, long double target);
+
 // The c-rank of rank j by bisection on [0, 1] until the bracket is narrower
 // than tol; j = n + 1 gives the value next to 1 (0.99997 with tol 0.0001).
 float confidenceRank(int j, int n, float c, float tol);

@@ -1,0 +1,121 @@
+// Expected sums: mpmath at 40 digits over the single-precision points (the
+// Normal ordinate taken as the single result of the Odeh and Evans formula),
+// each sum rounded to single once; cc from those single sums.
+#include "analysis/regression_sums.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <vector>
+
+namespace velmora {
+namespace {
+
+const std::vector<float> kValues = {10.0f, 20.0f, 30.0f};
+const std::vector<float> kRanks = {0.159091f, 0.462121f, 0.765152f};
+
+struct SumsCase {
+  const char* name;
+  int16_t distCode;
+  float xo;
+  RegressionSums expected;
+  double cc;
+};
+
+class RegressionSumsTable : public testing::TestWithParam<SumsCase> {};
+
+TEST_P(RegressionSumsTable, SumsAndCorrelation) {
+  const SumsCase& c = GetParam();
+  const RegressionSums s = regressionSums(kValues, c.xo, kRanks, 3, c.distCode);
+  const std::array<std::pair<float, float>, 5> pairs = {{{s.Sx, c.expected.Sx},
+                                                         {s.Sxx, c.expected.Sxx},
+                                                         {s.Sy, c.expected.Sy},
+                                                         {s.Syy, c.expected.Syy},
+                                                         {s.Sxy, c.expected.Sxy}}};
+  for (const auto& [actual, expected] : pairs) {
+    EXPECT_NEAR(actual, expected, std::fabs(expected) * 2.4e-7);
+  }
+  const std::optional<float> cc = correlationCoefficient(s, 3);
+  ASSERT_TRUE(cc.has_value());
+  EXPECT_NEAR(*cc, c.cc, 1e-6);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codes, RegressionSumsTable,
+    testing::Values(
+        SumsCase{"Weibull", 3, 0.0f,
+                 {8.699514389038086f, 25.844453811645508f, -1.8599860668182373f,
+                  3.438420295715332f, -4.206682205200195f},
+                 0.9993984962},
+        SumsCase{"WeibullWithLocation", 3, 4.5f,
+                 {7.684266567230225f, 20.907407760620117f, -1.8599860668182373f,
+                  3.438420295715332f, -3.0971932411193848f},
+                 0.9964356049},
+        SumsCase{"Normal", 1, 0.0f,
+                 {60.0f, 1400.0f, -0.3703187108039856f, 1.5281381607055664f, 9.805370330810547f},
+                 0.9995933451},
+        SumsCase{"NormalIgnoresLocation", 1, 4.5f,
+                 {60.0f, 1400.0f, -0.3703187108039856f, 1.5281381607055664f, 9.805370330810547f},
+                 0.9995933451},
+        SumsCase{"Lognormal", 2, 4.5f,
+                 {7.684266567230225f, 20.907407760620117f, -0.3703187108039856f,
+                  1.5281381607055664f, 0.37916749715805054f},
+                 0.9853528255}),
+    [](const testing::TestParamInfo<SumsCase>& info) { return info.param.name; });
+
+TEST(RegressionSums, WeibullSumsAreTheLogarithms) {
+  const RegressionSums s = regressionSums(kValues, 0.0f, kRanks, 3, 3);
+  EXPECT_NEAR(s.Sx, std::log(10.0) + std::log(20.0) + std::log(30.0), 1e-5);
+  EXPECT_NEAR(s.Sy,
+              std::log(-std::log(0.840909)) + std::log(-std::log(0.537879)) +
+                  std::log(-std::log(0.234848)),
+              1e-5);
+}
+
+TEST(RegressionSums, UnknownCodeAndNoPointsSumNothing) {
+  for (int16_t code : {int16_t{0}, int16_t{4}, int16_t{-1}}) {
+    const RegressionSums s = regressionSums(kValues, 0.0f, kRanks, 3, code);
+    EXPECT_EQ(s.Sx, 0.0f);
+    EXPECT_EQ(s.Sxx, 0.0f);
+    EXPECT_EQ(s.Sy, 0.0f);
+    EXPECT_EQ(s.Syy, 0.0f);
+    EXPECT_EQ(s.Sxy, 0.0f);
+  }
+  const RegressionSums none = regressionSums(kValues, 0.0f, kRanks, 0, 3);
+  EXPECT_EQ(none.Sx, 0.0f);
+  EXPECT_EQ(none.Sxy, 0.0f);
+}
+
+TEST(CorrelationCoefficient, UndefinedLines) {
+  // One point: 0 / 0.
+  EXPECT_FALSE(correlationCoefficient(regressionSums(kValues, 0.0f, kRanks, 1, 3), 1).has_value());
+  // All x equal: the x spread is rounding noise of the single sums.
+  const std::vector<float> same = {20.0f, 20.0f, 20.0f};
+  EXPECT_FALSE(correlationCoefficient(regressionSums(same, 0.0f, kRanks, 3, 3), 3).has_value());
+  EXPECT_FALSE(correlationCoefficient(regressionSums(same, 0.0f, kRanks, 3, 1), 3).has_value());
+  // Negative radicand from inconsistent sums.
+  const RegressionSums inconsistent{1.0f, 0.1f, 1.0f, 1.0f, 0.5f};
+  EXPECT_FALSE(correlationCoefficient(inconsistent, 3).has_value());
+  EXPECT_FALSE(correlationCoefficient(RegressionSums{}, 3).has_value());
+}
+
+TEST(CorrelationCoefficient, StraightLineGivesOne) {
+  // x = 3 + 2 y exactly in small binary fractions: every sum is exact.
+  const std::vector<float> y = {-1.0f, 0.5f, 2.0f};
+  RegressionSums line;
+  for (float v : y) {
+    const float x = 3.0f + 2.0f * v;
+    line.Sx += x;
+    line.Sxx += x * x;
+    line.Sy += v;
+    line.Syy += v * v;
+    line.Sxy += x * v;
+  }
+  const std::optional<float> cc = correlationCoefficient(line, 3);
+  ASSERT_TRUE(cc.has_value());
+  EXPECT_EQ(*cc, 1.0f);
+}
+
+}  // namespace
+}  // namespace velmora
