@@ -28,7 +28,7 @@ TEST_P(FractionalRank, PlottingPositionOfTheRank) {
   const Case& c = GetParam();
   float result = 99.0f;
   ASSERT_TRUE(BINOMIAL(0, c.n, c.P, c.C, RANK_TOLERANCE, result));
-  EXPECT_NEAR(result, (c.a - 0.3) / (c.n + 0.4), 1e-8);
+  EXPECT_NEAR(result, (c.a - 0.3) / (c.n + 0.4), 3e-8);  // one single ulp at 0.3
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -40,7 +40,10 @@ INSTANTIATE_TEST_SUITE_P(
         Case{5, 0.05f, 0.75f, 0.25927734375},
         Case{20, 0.01f, 0.9f, 0.0841064453125},
         Case{35, 0.02f, 0.6f, 0.815673828125},
-        Case{30, 0.01f, 0.5f, 0.5865478515625}));
+        Case{30, 0.01f, 0.5f, 0.5865478515625},
+        // Stops 1 % inside the tolerance: the continued fraction must be good
+        // to 1E-6.
+        Case{1, 0.3f, 0.5f, 0.709228515625}));
 
 // With r = 0, n = 10, P = 0.5, C = 0.75 the root lies above a = 1
 // (I_P(1, n) = 1 - 0.5^10 > C): the bisection creeps to the end of the
