@@ -147,7 +147,10 @@ void readHeader(const std::string& line, PlotAxis& x, PlotAxis& y) {
   fill(y, 'Y', 5);
 }
 
-// Page-unit scale of one axis over its part of the graph area.
+// Page-unit scale of one axis over its part of the graph area. An axis of no
+// width, or a logarithmic one reaching 0, has no scale: like the machine's
+// arithmetic (division by zero, logarithm of a non-positive value) it goes
+// to the error trap. The factor is kept as a single, the sums wider.
 struct AxisScale {
   bool linear = true;
   double minimum = 0;  // data units, or ln of the minimum on a log axis

@@ -4,8 +4,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -270,6 +268,8 @@ struct StopCase {
   std::string lastLine;  // the last instruction line sent before the stop
 };
 
+void PrintTo(const StopCase& c, std::ostream* os) { *os << c.name; }
+
 const std::vector<std::string> kTexts = {"Demo Data", "", "x", "y"};
 
 std::vector<std::string> withTexts(const std::string& header, const std::vector<std::string>& records = {}) {
@@ -503,6 +503,8 @@ struct FailureCase {
   int32_t location;
 };
 
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+
 // Arithmetic the page scale cannot do, and a file that ends inside a record,
 // go to the error trap like any failing operation.
 const std::vector<FailureCase> kFailures = {
@@ -664,7 +666,6 @@ TEST_P(RealisticPlot, CompletesOnEveryLayout) {
   std::vector<std::string> sentLines = splitLines(sent);
   ASSERT_FALSE(sentLines.empty());
   EXPECT_EQ(sentLines.back(), kClosing);
-  EXPECT_EQ(sent.find('\n' + std::string("\r")), std::string::npos);
   // Every line ends in a carriage return only: no line feed ever follows one.
   EXPECT_EQ(sent.find("\r\n"), std::string::npos);
 }

@@ -43,6 +43,8 @@ struct DrawableAxisCase {
   std::vector<std::string> labels;
 };
 
+void PrintTo(const DrawableAxisCase& c, std::ostream* os) { *os << c.name; }
+
 // Axes that pass the checks, with the labels worked out by hand: a linear
 // label is the value rounded half away from zero to the decimals
 // (-floor(ln step / 2.303), at least 0) and always has a point; a log label
@@ -52,8 +54,9 @@ const std::vector<DrawableAxisCase> kDrawableAxes = {
     {"LinearNegative", linearAxis('X', -3, 2, 1), 0, 4, {"-3.", "-2.", "-1.", "0.", "1.", "2."}},
     // .25 + .05 = .3, .5 + .05 = .55 cut to .5, .75 + .05 = .8.
     {"LinearQuarters", linearAxis('Y', 0, 1, 0.25f), 1, 3, {"0.0", "0.3", "0.5", "0.8", "1.0"}},
-    // ln .1 / 2.303 = -.99982: one decimal, although log10 .1 is exactly -1.
     {"LinearTenths", linearAxis('Y', -0.2f, 0.2f, 0.1f), 1, 3, {"-0.2", "-0.1", "0.0", "0.1", "0.2"}},
+    // .01 as a single is 0.0099999998: ln / 2.303 = -1.99964 gives two
+    // decimals, where the exact log10 (-2.00000001) would floor to three.
     {"LinearHundredths", linearAxis('Y', 0.5f, 0.55f, 0.01f), 2, 4, {"0.50", "0.51", "0.52", "0.53", "0.54", "0.55"}},
     // Step 10: ln 10 / 2.303 = .99982, floor 0, no decimals; ends of 10^4
     // pass the length check (L = 3.99927).
@@ -117,6 +120,8 @@ struct StoppedAxisCase {
   PlotAxis axis;
   std::string message;
 };
+
+void PrintTo(const StoppedAxisCase& c, std::ostream* os) { *os << c.name; }
 
 // Axes that checkAxis refuses. The step in the messages is the plotter
 // number text, with its leading blank.
