@@ -56,8 +56,9 @@ void rankSample(ProgramState& state, Printer& printer) {
   const AnalysisOptions& options = state.options;
   if (options.autoPrint & kAutoPrintBit) printer.formFeed();
 
-  const int N = static_cast<int>(std::clamp<float>(std::nearbyint(sample.sampleSize), 0.0f,
-                                                   static_cast<float>(sample.dataValues.size())));
+  // N is the whole sampleSize (rounded as counts are), never past the array.
+  const float size = std::nearbyint(sample.sampleSize);
+  const int N = size > 0.0f ? static_cast<int>(std::min<double>(size, sample.dataValues.size())) : 0;
   if (sample.pointValues.size() < static_cast<std::size_t>(N)) sample.pointValues.resize(N);
   if (sample.pointRanks.size() < static_cast<std::size_t>(N)) sample.pointRanks.resize(N);
   Numbered values{sample.dataValues};
