@@ -32,7 +32,7 @@ float confidenceRank(int j, int n, float c, float tol);
 // Highest rank r whose order statistic lies below the P-quantile with
 // probability at least C, with P taken from Pa on entry. When r > 0, Pa and Pb
 // become the C-ranks of ranks r and r + 1 (Pa <= P < Pb); when r = 0 (no such
-// rank) both keep the value P.
+// rank, or P outside (0, 1)) both keep the value P. Takes O(n) time.
 void rankSearch(int16_t& r, int16_t n, float C, float& Pa, float& Pb, float tol);
 
 // Clears table and fills it with the c-ranks of ranks 1, 1 + step, ... up to

@@ -36,7 +36,9 @@ TEST(GammaFn, DocumentedValues) {
 }
 
 // Across the series range (0, 2) and through the recurrence: a wrong
-// coefficient of the 1/Gamma series shows here.
+// coefficient of the 1/Gamma series shows here. (The 26 coefficients as
+// published agree with the Taylor coefficients of 1/Gamma from mpmath to
+// 2.2E-16, the rounding of their last published digits.)
 TEST(GammaFn, AgreesWithExactGamma) {
   const Case cases[] = {
       {0.05f, 19.47008501},  {0.3f, 2.991568863},  {0.7f, 1.298055352},   {0.95f, 1.031453325},
