@@ -1,0 +1,507 @@
+#include "platform/graph_renderer.h"
+
+#include <chafa.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/graphics_adapter.h"
+
+namespace velmora::tui {
+namespace {
+
+// The graph is shown with the PC monitor's 4:3 shape whatever its pixel count.
+constexpr int kAspectWidth = 640;
+constexpr int kAspectHeight = 480;
+// Cell size in pixels when the terminal does not report one.
+constexpr int kDefaultCellWidth = 10;
+constexpr int kDefaultCellHeight = 20;
+// Pre-pass resolution per cell: braille has 2 x 4 dots; the block symbols
+// resolve about 4 x 4 shapes.
+constexpr int kBrailleDotsX = 2, kBrailleDotsY = 4;
+constexpr int kBlockPixelsX = 4, kBlockPixelsY = 4;
+// A terminal that answers device attributes does so within a few ms locally;
+// a quarter second covers a slow link without holding up the start much.
+constexpr int kProbeTimeoutMs = 250;
+constexpr size_t kProbeReplyMax = 128;
+
+constexpr char kKittyDeleteAll[] = "\x1b_Ga=d\x1b\\";
+
+struct CellPixels {
+  int width = kDefaultCellWidth;
+  int height = kDefaultCellHeight;
+  bool reported = false;
+};
+
+CellPixels cellPixels(int fd) {
+  CellPixels cell;
+  winsize ws{};
+  if (ioctl(fd, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0 && ws.ws_xpixel > 0 &&
+      ws.ws_ypixel > 0) {
+    cell.width = ws.ws_xpixel / ws.ws_col;
+    cell.height = ws.ws_ypixel / ws.ws_row;
+    cell.reported = cell.width > 0 && cell.height > 0;
+  }
+  if (!cell.reported) cell = CellPixels{};
+  return cell;
+}
+
+void writeAll(int fd, const char* data, size_t length) {
+  while (length > 0) {
+    ssize_t n = write(fd, data, length);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return;  // the terminal is gone; nothing sensible is left to do
+    }
+    data += n;
+    length -= static_cast<size_t>(n);
+  }
+}
+
+std::vector<uint8_t> toRgba(const std::vector<uint8_t>& indexed,
+                            const std::array<uint32_t, 16>& palette) {
+  std::vector<uint8_t> rgba(indexed.size() * 4);
+  for (size_t i = 0; i < indexed.size(); ++i) {
+    uint32_t rgb = palette[indexed[i] & 15];
+    rgba[4 * i] = static_cast<uint8_t>(rgb >> 16);
+    rgba[4 * i + 1] = static_cast<uint8_t>(rgb >> 8);
+    rgba[4 * i + 2] = static_cast<uint8_t>(rgb);
+    rgba[4 * i + 3] = 255;
+  }
+  return rgba;
+}
+
+int squaredDistance(uint32_t a, int r, int g, int b) {
+  int dr = static_cast<int>((a >> 16) & 255) - r;
+  int dg = static_cast<int>((a >> 8) & 255) - g;
+  int db = static_cast<int>(a & 255) - b;
+  return dr * dr + dg * dg + db * db;
+}
+
+bool envSet(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0';
+}
+
+struct Detected {
+  bool kitty = false;
+  bool sixel = false;
+};
+
+Detected detectFromEnvironment(ChafaTermInfo* info) {
+  return Detected{
+      chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1) != FALSE,
+      chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_SIXELS) != FALSE};
+}
+
+ChafaTermInfo* detectTermInfo() {
+  gchar** env = g_get_environ();
+  ChafaTermInfo* info = chafa_term_db_detect(chafa_term_db_get_default(), env);
+  g_strfreev(env);
+  return info;
+}
+
+}  // namespace
+
+PixelMode choosePixelMode(GfxMode requested, bool inTmux, bool detectedKitty,
+                          bool detectedSixel) {
+  // tmux passes neither sixel nor kitty images through (Debian's build).
+  if (inTmux) return PixelMode::Symbols;
+  switch (requested) {
+    case GfxMode::Symbols: return PixelMode::Symbols;
+    case GfxMode::Sixel: return PixelMode::Sixel;
+    case GfxMode::Kitty: return PixelMode::Kitty;
+    case GfxMode::Auto: break;
+  }
+  if (detectedKitty) return PixelMode::Kitty;
+  if (detectedSixel) return PixelMode::Sixel;
+  return PixelMode::Symbols;
+}
+
+bool deviceAttributesHaveSixel(std::string_view reply) {
+  size_t start = reply.find("\x1b[?");
+  if (start == std::string_view::npos) return false;
+  size_t end = reply.find('c', start);
+  if (end == std::string_view::npos) return false;
+  std::string_view params = reply.substr(start + 3, end - start - 3);
+  // The first parameter is the terminal's class; the attributes follow it.
+  bool first = true;
+  while (!params.empty()) {
+    size_t semi = params.find(';');
+    std::string_view item = params.substr(0, semi);
+    if (!first && item == "4") return true;
+    first = false;
+    if (semi == std::string_view::npos) break;
+    params.remove_prefix(semi + 1);
+  }
+  return false;
+}
+
+std::vector<uint8_t> poolPixels(std::span<const uint8_t> pixels, int width, int height,
+                                int outWidth, int outHeight, uint8_t background) {
+  std::vector<uint8_t> out(static_cast<size_t>(outWidth) * static_cast<size_t>(outHeight),
+                           background);
+  if (width <= 0 || height <= 0 || pixels.size() < static_cast<size_t>(width) * height) return out;
+  std::array<int, 256> counts{};
+  std::vector<uint8_t> seen;
+  for (int oy = 0; oy < outHeight; ++oy) {
+    int y0 = oy * height / outHeight;
+    int y1 = std::max(y0 + 1, (oy + 1) * height / outHeight);
+    for (int ox = 0; ox < outWidth; ++ox) {
+      int x0 = ox * width / outWidth;
+      int x1 = std::max(x0 + 1, (ox + 1) * width / outWidth);
+      seen.clear();
+      for (int y = y0; y < y1; ++y) {
+        const uint8_t* row = pixels.data() + static_cast<size_t>(y) * width;
+        for (int x = x0; x < x1; ++x) {
+          uint8_t c = row[x];
+          if (c == background) continue;
+          if (counts[c]++ == 0) seen.push_back(c);
+        }
+      }
+      uint8_t best = background;
+      int bestCount = 0;
+      for (uint8_t c : seen) {
+        if (counts[c] > bestCount || (counts[c] == bestCount && c < best)) {
+          best = c;
+          bestCount = counts[c];
+        }
+        counts[c] = 0;
+      }
+      out[static_cast<size_t>(oy) * outWidth + ox] = best;
+    }
+  }
+  return out;
+}
+
+int nearestXterm256(uint32_t rgb) {
+  // The 6 x 6 x 6 cube (16..231) with these levels, then the 24 greys
+  // 8, 18, ..., 238 (232..255).
+  static constexpr std::array<int, 6> kLevels = {0, 95, 135, 175, 215, 255};
+  int best = 16;
+  int bestDistance = squaredDistance(rgb, 0, 0, 0) + 1;
+  for (int r = 0; r < 6; ++r)
+    for (int g = 0; g < 6; ++g)
+      for (int b = 0; b < 6; ++b) {
+        int d = squaredDistance(rgb, kLevels[r], kLevels[g], kLevels[b]);
+        if (d < bestDistance) {
+          bestDistance = d;
+          best = 16 + 36 * r + 6 * g + b;
+        }
+      }
+  for (int i = 0; i < 24; ++i) {
+    int level = 8 + 10 * i;
+    int d = squaredDistance(rgb, level, level, level);
+    if (d < bestDistance) {
+      bestDistance = d;
+      best = 232 + i;
+    }
+  }
+  return best;
+}
+
+int nearestAnsi(uint32_t rgb) {
+  // xterm's default colours for ANSI 0..7.
+  static constexpr std::array<uint32_t, 8> kAnsi = {0x000000, 0xCD0000, 0x00CD00, 0xCDCD00,
+                                                    0x0000EE, 0xCD00CD, 0x00CDCD, 0xE5E5E5};
+  int best = 0;
+  int bestDistance = -1;
+  for (int i = 0; i < 8; ++i) {
+    uint32_t c = kAnsi[static_cast<size_t>(i)];
+    int d = squaredDistance(rgb, static_cast<int>(c >> 16), static_cast<int>((c >> 8) & 255),
+                            static_cast<int>(c & 255));
+    if (bestDistance < 0 || d < bestDistance) {
+      bestDistance = d;
+      best = i;
+    }
+  }
+  return best;
+}
+
+uint32_t xterm256ToRgb(int index) {
+  static constexpr std::array<uint32_t, 16> kBasic = {
+      0x000000, 0xCD0000, 0x00CD00, 0xCDCD00, 0x0000EE, 0xCD00CD, 0x00CDCD, 0xE5E5E5,
+      0x7F7F7F, 0xFF0000, 0x00FF00, 0xFFFF00, 0x5C5CFF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
+  static constexpr std::array<uint32_t, 6> kLevels = {0, 95, 135, 175, 215, 255};
+  if (index < 0 || index > 255) return 0;
+  if (index < 16) return kBasic[static_cast<size_t>(index)];
+  if (index >= 232) {
+    uint32_t level = 8 + 10 * static_cast<uint32_t>(index - 232);
+    return level << 16 | level << 8 | level;
+  }
+  int cube = index - 16;
+  return kLevels[static_cast<size_t>(cube / 36)] << 16 |
+         kLevels[static_cast<size_t>(cube / 6 % 6)] << 8 | kLevels[static_cast<size_t>(cube % 6)];
+}
+
+uint32_t ansiToRgb(int index) { return xterm256ToRgb(index & 7); }
+
+CellColourPair dominantColours(std::span<const uint8_t> pixels, int width, int x0, int y0,
+                               int cellWidth, int cellHeight) {
+  std::array<int, 256> counts{};
+  int height = width > 0 ? static_cast<int>(pixels.size()) / width : 0;
+  for (int y = y0; y < std::min(y0 + cellHeight, height); ++y)
+    for (int x = x0; x < std::min(x0 + cellWidth, width); ++x)
+      ++counts[pixels[static_cast<size_t>(y) * width + x]];
+  CellColourPair out;
+  int firstCount = -1, secondCount = 0;
+  for (int c = 0; c < 256; ++c)
+    if (counts[c] > firstCount) {
+      firstCount = counts[c];
+      out.first = static_cast<uint8_t>(c);
+    }
+  out.second = out.first;
+  for (int c = 0; c < 256; ++c)
+    if (c != out.first && counts[c] > secondCount) {
+      secondCount = counts[c];
+      out.second = static_cast<uint8_t>(c);
+    }
+  return out;
+}
+
+bool fgTakesFirst(uint32_t chafaFg, uint32_t chafaBg, uint32_t first, uint32_t second) {
+  auto distance = [](uint32_t a, uint32_t b) {
+    return squaredDistance(a, static_cast<int>(b >> 16), static_cast<int>((b >> 8) & 255),
+                           static_cast<int>(b & 255));
+  };
+  // The pairing that puts both of chafa's colours nearest their screen colours.
+  return distance(chafaFg, first) + distance(chafaBg, second) <=
+         distance(chafaFg, second) + distance(chafaBg, first);
+}
+
+struct GraphRenderer::Chafa {
+  ChafaTermInfo* termInfo = nullptr;
+  bool pixelsShown = false;
+  ~Chafa() {
+    if (termInfo != nullptr) chafa_term_info_unref(termInfo);
+  }
+};
+
+GraphRenderer::GraphRenderer(GfxMode requested, ColourDepth depth, int outFd, bool inTmux,
+                             bool probedSixel)
+    : depth_(depth), outFd_(outFd), chafa_(std::make_unique<Chafa>()) {
+  chafa_->termInfo = detectTermInfo();
+  Detected found = detectFromEnvironment(chafa_->termInfo);
+  mode_ = choosePixelMode(requested, inTmux, found.kitty, found.sixel || probedSixel);
+  bool haveSequences = mode_ == PixelMode::Kitty  ? found.kitty
+                       : mode_ == PixelMode::Sixel ? found.sixel
+                                                   : true;
+  if (!haveSequences) {
+    // Forced or probed: chafa's fallback entry holds the sixel and kitty sequences.
+    ChafaTermInfo* fallback = chafa_term_db_get_fallback_info(chafa_term_db_get_default());
+    chafa_term_info_supplement(chafa_->termInfo, fallback);
+    chafa_term_info_unref(fallback);
+  }
+}
+
+GraphRenderer::~GraphRenderer() = default;
+
+bool GraphRenderer::worthProbing(GfxMode requested, bool inTmux) {
+  if (requested != GfxMode::Auto || inTmux || envSet("STY")) return false;
+  const char* term = std::getenv("TERM");
+  // Terminals that call themselves xterm answer device attributes; whether
+  // they draw sixels is what the answer tells.
+  if (term == nullptr || std::strncmp(term, "xterm", 5) != 0) return false;
+  ChafaTermInfo* info = detectTermInfo();
+  Detected found = detectFromEnvironment(info);
+  chafa_term_info_unref(info);
+  return !found.kitty && !found.sixel;
+}
+
+bool GraphRenderer::probeSixel(int inFd, int outFd) {
+  if (!isatty(inFd) || !isatty(outFd)) return false;
+  termios saved{};
+  if (tcgetattr(inFd, &saved) != 0) return false;
+  termios quiet = saved;
+  quiet.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+  quiet.c_cc[VMIN] = 0;
+  quiet.c_cc[VTIME] = 0;
+  if (tcsetattr(inFd, TCSANOW, &quiet) != 0) return false;
+  writeAll(outFd, "\x1b[c", 3);
+  std::string reply;
+  pollfd pfd{inFd, POLLIN, 0};
+  while (reply.size() < kProbeReplyMax && reply.find('c', reply.find("\x1b[?")) == std::string::npos) {
+    int ready = poll(&pfd, 1, kProbeTimeoutMs);
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) break;
+    char buffer[64];
+    ssize_t n = read(inFd, buffer, sizeof buffer);
+    if (n <= 0) break;
+    reply.append(buffer, static_cast<size_t>(n));
+  }
+  tcsetattr(inFd, TCSANOW, &saved);
+  return deviceAttributesHaveSixel(reply);
+}
+
+SymbolImage GraphRenderer::renderSymbols(const GraphicsAdapter& graphics, int termCols,
+                                         int termRows) {
+  const int width = graphics.width();
+  const int height = graphics.height();
+  const std::array<uint32_t, 16> palette = graphics.palette();
+  // One-bit screens and colourless terminals draw in two colours, with braille
+  // for the finer dots of the monochrome screens.
+  const bool mono = graphics.mode() != 9;
+  const bool twoColour = mono || depth_ == ColourDepth::None;
+
+  CellPixels cell = cellPixels(outFd_);
+  SymbolImage image;
+  image.cols = termCols;
+  image.rows = termRows;
+  chafa_calc_canvas_geometry(kAspectWidth, kAspectHeight, &image.cols, &image.rows,
+                             static_cast<float>(cell.width) / static_cast<float>(cell.height),
+                             TRUE, FALSE);
+  image.left = (termCols - image.cols) / 2;
+  image.top = (termRows - image.rows) / 2;
+
+  const int poolWidth = image.cols * (mono ? kBrailleDotsX : kBlockPixelsX);
+  const int poolHeight = image.rows * (mono ? kBrailleDotsY : kBlockPixelsY);
+  std::vector<uint8_t> pooled =
+      poolPixels(graphics.indexedPixels(), width, height, poolWidth, poolHeight, 0);
+
+  std::array<uint32_t, 16> drawPalette = palette;
+  uint32_t onColour = mono ? palette[1] : 0xFFFFFF;
+  if (twoColour) {
+    // Every colour but the background becomes the one drawing colour.
+    for (size_t i = 1; i < drawPalette.size(); ++i) drawPalette[i] = onColour;
+  }
+  std::vector<uint8_t> rgba = toRgba(pooled, drawPalette);
+
+  ChafaCanvasConfig* config = chafa_canvas_config_new();
+  chafa_canvas_config_set_geometry(config, image.cols, image.rows);
+  ChafaCanvasMode canvasMode = twoColour                          ? CHAFA_CANVAS_MODE_FGBG
+                               : depth_ == ColourDepth::Full256 ? CHAFA_CANVAS_MODE_INDEXED_240
+                                                                : CHAFA_CANVAS_MODE_INDEXED_8;
+  chafa_canvas_config_set_canvas_mode(config, canvasMode);
+  // The median keeps a cell's colours those of the screen instead of blends of
+  // line and background.
+  chafa_canvas_config_set_color_extractor(config, CHAFA_COLOR_EXTRACTOR_AVERAGE);
+  if (twoColour) {
+    chafa_canvas_config_set_fg_color(config, onColour);
+    chafa_canvas_config_set_bg_color(config, palette[0]);
+  }
+  ChafaSymbolMap* symbols = chafa_symbol_map_new();
+  chafa_symbol_map_add_by_tags(symbols, mono ? CHAFA_SYMBOL_TAG_BRAILLE
+                                             : static_cast<ChafaSymbolTags>(
+                                                   CHAFA_SYMBOL_TAG_BLOCK | CHAFA_SYMBOL_TAG_BORDER |
+                                                   CHAFA_SYMBOL_TAG_SPACE));
+  chafa_canvas_config_set_symbol_map(config, symbols);
+  ChafaCanvas* canvas = chafa_canvas_new(config);
+  chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(), poolWidth,
+                               poolHeight, poolWidth * 4);
+
+  auto terminalColour = [&](uint32_t rgb) {
+    switch (depth_) {
+      case ColourDepth::Full256: return nearestXterm256(rgb);
+      case ColourDepth::Eight: return nearestAnsi(rgb);
+      case ColourDepth::None: break;
+    }
+    return -1;
+  };
+  auto terminalRgb = [&](int colour) {
+    return depth_ == ColourDepth::Eight ? ansiToRgb(colour) : xterm256ToRgb(colour);
+  };
+  image.background = terminalColour(palette[0]);
+  const int fixedFg = terminalColour(onColour);
+  image.cells.resize(static_cast<size_t>(image.cols) * image.rows);
+  for (int y = 0; y < image.rows; ++y) {
+    for (int x = 0; x < image.cols; ++x) {
+      SymbolCell& out = image.cells[static_cast<size_t>(y) * image.cols + x];
+      out.ch = chafa_canvas_get_char_at(canvas, x, y);
+      if (twoColour) {
+        out.fg = fixedFg;
+        out.bg = image.background;
+        continue;
+      }
+      gint fg = -1, bg = -1;
+      chafa_canvas_get_raw_colors_at(canvas, x, y, &fg, &bg);
+      // chafa's colours are averages over the cell and blend a thin line with
+      // the background; the screen's own colours of the cell replace them.
+      CellColourPair own = dominantColours(pooled, poolWidth, x * kBlockPixelsX,
+                                           y * kBlockPixelsY, kBlockPixelsX, kBlockPixelsY);
+      uint32_t first = palette[own.first & 15];
+      uint32_t second = palette[own.second & 15];
+      uint32_t chafaFg = fg >= 0 ? terminalRgb(fg) : first;
+      uint32_t chafaBg = bg >= 0 ? terminalRgb(bg) : first;
+      bool fgIsFirst = fgTakesFirst(chafaFg, chafaBg, first, second);
+      out.fg = terminalColour(fgIsFirst ? first : second);
+      out.bg = terminalColour(fgIsFirst ? second : first);
+    }
+  }
+  chafa_canvas_unref(canvas);
+  chafa_symbol_map_unref(symbols);
+  chafa_canvas_config_unref(config);
+  return image;
+}
+
+void GraphRenderer::writePixels(const GraphicsAdapter& graphics, int termCols, int termRows) {
+  if (mode_ == PixelMode::Symbols) return;
+  clearPixels();
+  CellPixels cell = cellPixels(outFd_);
+  // The last row stays free: an image that reaches it scrolls the screen.
+  int cols = termCols;
+  int rows = termRows - 1;
+  chafa_calc_canvas_geometry(kAspectWidth, kAspectHeight, &cols, &rows,
+                             static_cast<float>(cell.width) / static_cast<float>(cell.height),
+                             TRUE, FALSE);
+  if (cols <= 0 || rows <= 0) return;
+  const int left = (termCols - cols) / 2;
+  const int top = (termRows - 1 - rows) / 2;
+
+  // Shrinking averages thin lines away; pool first when the image is smaller
+  // than the screen's pixels.
+  int width = graphics.width();
+  int height = graphics.height();
+  std::vector<uint8_t> pixels = graphics.indexedPixels();
+  int targetWidth = std::min(width, cols * cell.width);
+  int targetHeight = std::min(height, rows * cell.height);
+  if (targetWidth < width || targetHeight < height) {
+    pixels = poolPixels(pixels, width, height, targetWidth, targetHeight, 0);
+    width = targetWidth;
+    height = targetHeight;
+  }
+  std::vector<uint8_t> rgba = toRgba(pixels, graphics.palette());
+
+  ChafaCanvasConfig* config = chafa_canvas_config_new();
+  chafa_canvas_config_set_geometry(config, cols, rows);
+  chafa_canvas_config_set_cell_geometry(config, cell.width, cell.height);
+  chafa_canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_TRUECOLOR);
+  chafa_canvas_config_set_pixel_mode(
+      config, mode_ == PixelMode::Kitty ? CHAFA_PIXEL_MODE_KITTY : CHAFA_PIXEL_MODE_SIXELS);
+  ChafaCanvas* canvas = chafa_canvas_new(config);
+  chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(), width, height,
+                               width * 4);
+  GString* printed = chafa_canvas_print(canvas, chafa_->termInfo);
+
+  std::string out = "\x1b[" + std::to_string(top + 1) + ";" + std::to_string(left + 1) + "H";
+  out.append(printed->str, printed->len);
+  out += "\x1b[0m";
+  writeAll(outFd_, out.data(), out.size());
+  chafa_->pixelsShown = true;
+
+  g_string_free(printed, TRUE);
+  chafa_canvas_unref(canvas);
+  chafa_canvas_config_unref(config);
+}
+
+void GraphRenderer::clearPixels() {
+  if (!chafa_->pixelsShown) return;
+  std::string_view clear = clearSequence();
+  writeAll(outFd_, clear.data(), clear.size());
+  chafa_->pixelsShown = false;
+}
+
+std::string_view GraphRenderer::clearSequence() const {
+  // Sixels are cells' contents and go with curses' repaint; kitty images
+  // stay until deleted.
+  if (mode_ == PixelMode::Kitty) return std::string_view(kKittyDeleteAll, sizeof kKittyDeleteAll - 1);
+  return {};
+}
+
+}  // namespace velmora::tui

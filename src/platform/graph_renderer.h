@@ -1,0 +1,114 @@
+// Graph screens on a terminal through libchafa: as cells of block or braille
+// symbols that curses draws, or as sixel or kitty pixels written straight to
+// the terminal. The header keeps chafa's types out of sight.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "platform/curses_frontend.h"
+
+namespace velmora {
+
+class GraphicsAdapter;
+
+namespace tui {
+
+enum class PixelMode { Symbols, Sixel, Kitty };
+
+// The way graphs go out: inside tmux only symbols get through; a forced mode
+// is taken as asked; auto takes what the terminal is known to speak.
+PixelMode choosePixelMode(GfxMode requested, bool inTmux, bool detectedKitty,
+                          bool detectedSixel);
+
+// True when a primary device attributes reply (ESC [ ? 6x ; ... c) lists
+// sixel graphics (attribute 4).
+bool deviceAttributesHaveSixel(std::string_view reply);
+
+// Line-preserving reduction of an indexed image to outWidth x outHeight: each
+// output pixel takes the most frequent colour other than background in its
+// block of source pixels (the smaller colour number on a tie), so that lines
+// one pixel wide survive the shrinking. Needs pixels.size() == width * height.
+std::vector<uint8_t> poolPixels(std::span<const uint8_t> pixels, int width, int height,
+                                int outWidth, int outHeight, uint8_t background);
+
+// Nearest xterm-256 colour (16..255, the cube and the grey ramp) and nearest
+// ANSI colour (0..7) of a 0xRRGGBB colour.
+int nearestXterm256(uint32_t rgb);
+int nearestAnsi(uint32_t rgb);
+
+// RGB of an xterm-256 colour number, and of an ANSI colour 0..7 (xterm's).
+uint32_t xterm256ToRgb(int index);
+uint32_t ansiToRgb(int index);
+
+// The most frequent colour of a cell's block of pixels and the most frequent
+// other one (equal to the first when the block has one colour; the smaller
+// colour number on a tie). width is the row length of pixels.
+struct CellColourPair {
+  uint8_t first = 0;
+  uint8_t second = 0;
+};
+CellColourPair dominantColours(std::span<const uint8_t> pixels, int width, int x0, int y0,
+                               int cellWidth, int cellHeight);
+
+// Whether chafa's foreground stands for the first colour and its background
+// for the second (rather than the other way round): the pairing with the
+// smaller total colour distance; a tie goes to the first.
+bool fgTakesFirst(uint32_t chafaFg, uint32_t chafaBg, uint32_t first, uint32_t second);
+
+// One symbol cell: a character and terminal colour numbers (xterm-256 or
+// ANSI 0..7 as the depth gives; -1 for the terminal's own colour).
+struct SymbolCell {
+  char32_t ch = U' ';
+  int fg = -1;
+  int bg = -1;
+};
+
+struct SymbolImage {
+  int cols = 0;
+  int rows = 0;
+  int left = 0;  // position on the terminal, 0-based
+  int top = 0;
+  int background = -1;  // colour of the terminal around the image
+  std::vector<SymbolCell> cells;  // row by row
+};
+
+class GraphRenderer {
+ public:
+  // outFd is the terminal; requested and inTmux choose the pixel mode with
+  // what chafa knows of the terminal and, in auto mode, what probeSixel found.
+  GraphRenderer(GfxMode requested, ColourDepth depth, int outFd, bool inTmux, bool probedSixel);
+  ~GraphRenderer();
+  GraphRenderer(const GraphRenderer&) = delete;
+  GraphRenderer& operator=(const GraphRenderer&) = delete;
+
+  PixelMode pixelMode() const { return mode_; }
+  // True when chafa alone finds no pixel graphics, so a probe may be worth it.
+  static bool worthProbing(GfxMode requested, bool inTmux);
+  // Asks the terminal for its device attributes (before curses starts).
+  static bool probeSixel(int inFd, int outFd);
+
+  // The graph fitted into a terminal of termCols x termRows, as symbols.
+  SymbolImage renderSymbols(const GraphicsAdapter& graphics, int termCols, int termRows);
+  // Writes the graph as pixels to the terminal; the caller has blanked the
+  // screen and left curses' output flushed.
+  void writePixels(const GraphicsAdapter& graphics, int termCols, int termRows);
+  // Takes a pixel image off the screen (kitty keeps images over the text).
+  void clearPixels();
+  // The bytes that take pixel images off the screen, for the crash path.
+  std::string_view clearSequence() const;
+
+ private:
+  struct Chafa;
+  PixelMode mode_;
+  ColourDepth depth_;
+  int outFd_;
+  std::unique_ptr<Chafa> chafa_;
+};
+
+}  // namespace tui
+}  // namespace velmora
