@@ -169,14 +169,16 @@ using tui::ColourDepth;
 // The terminal that is taken over. Signal handlers can reach nothing else, so
 // this is the one piece of process-wide state: what to write and which
 // terminal modes to set back when the program dies.
+class CursesFrontend;
 struct TerminalGuard {
   volatile sig_atomic_t active = 0;
-  int ttyFd = -1;
+  int inFd = -1;   // whose modes are saved
+  int outFd = -1;  // where the reset bytes go
   termios saved{};
   bool haveSaved = false;
   std::array<char, 1024> reset{};  // bytes that undo the screen modes
   size_t resetLength = 0;
-  void (*release)() = nullptr;  // the normal way back, outside signals
+  CursesFrontend* owner = nullptr;  // the normal way back, outside signals
 };
 TerminalGuard guard;
 
@@ -190,9 +192,9 @@ void onFatalSignal(int sig) {
   if (guard.active) {
     guard.active = 0;
     // Only async-signal-safe calls here.
-    ssize_t ignored = write(guard.ttyFd, guard.reset.data(), guard.resetLength);
+    ssize_t ignored = write(guard.outFd, guard.reset.data(), guard.resetLength);
     (void)ignored;
-    if (guard.haveSaved) tcsetattr(guard.ttyFd, TCSANOW, &guard.saved);
+    if (guard.haveSaved) tcsetattr(guard.inFd, TCSANOW, &guard.saved);
   }
   // The handler was reset on entry (SA_RESETHAND): this ends the program as the
   // signal would have.
@@ -323,7 +325,6 @@ class CursesFrontend final : public Frontend {
   int borderPair(int colour) const;
   int graphPair(int fg, int bg);
 
-  CursesOptions options_;
   FILE* in_ = nullptr;
   FILE* out_ = nullptr;
   bool ownFiles_ = false;
@@ -348,9 +349,7 @@ class CursesFrontend final : public Frontend {
   CursorState cursor_ = CursorState::Unknown;
 };
 
-CursesFrontend* activeFrontend = nullptr;
-
-CursesFrontend::CursesFrontend(const CursesOptions& options) : options_(options) {
+CursesFrontend::CursesFrontend(const CursesOptions& options) {
   if (guard.active) throw TerminalUnavailable("the terminal is already in use by this program");
   const char* term = std::getenv("TERM");
   if (term == nullptr || *term == '\0')
@@ -366,7 +365,8 @@ CursesFrontend::CursesFrontend(const CursesOptions& options) : options_(options)
   bool probedSixel = tui::GraphRenderer::worthProbing(options.gfx, inTmux) &&
                      tui::GraphRenderer::probeSixel(inFd_, outFd_);
 
-  guard.ttyFd = inFd_;
+  guard.inFd = inFd_;
+  guard.outFd = outFd_;
   guard.haveSaved = tcgetattr(inFd_, &guard.saved) == 0;
   installSignalHandlers();
 
@@ -406,17 +406,13 @@ CursesFrontend::CursesFrontend(const CursesOptions& options) : options_(options)
   buildResetBytes();
   writeAll(outFd_, kMetaSendsEscapeOn);
 
-  activeFrontend = this;
-  guard.release = [] {
-    if (activeFrontend != nullptr) activeFrontend->release();
-  };
+  guard.owner = this;
   guard.active = 1;
 }
 
 CursesFrontend::~CursesFrontend() {
   restoreTerminal();
-  activeFrontend = nullptr;
-  guard.release = nullptr;
+  guard.owner = nullptr;
   graph_.reset();
   if (screen_ != nullptr) delscreen(screen_);
   if (ownFiles_) {
@@ -784,7 +780,7 @@ std::unique_ptr<Frontend> makeCursesFrontend(const CursesOptions& options) {
 void restoreTerminal() {
   if (!guard.active) return;
   guard.active = 0;
-  if (guard.release != nullptr) guard.release();
+  if (guard.owner != nullptr) guard.owner->release();
 }
 
 }  // namespace velmora
