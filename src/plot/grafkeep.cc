@@ -1,42 +1,247 @@
 #include "plot/grafkeep.h"
 
+#include <span>
+
+#include "input/keyentry.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/machine_helpers.h"
+#include "plot/hp7475a.h"
 #include "shell/program_state.h"
 
 namespace velmora {
+
 namespace {
 
-constexpr uint8_t kEscCode = 27;
+// Each rectangle is exactly the character cells of its popup: the name box
+// 18 columns from column 33 on rows 11 to 16, the help box 41 columns from
+// column 21 on rows 8 to 18, in 8 x 8 cells (modes 2 and 9) or 9 x 14 cells
+// (mode 3).
+constexpr GraphKeepLayout kLayouts[] = {
+    {2, {256, 80, 399, 127}, {160, 56, 487, 143}, 0xB800, 0x4000},
+    {3, {288, 140, 449, 223}, {180, 98, 548, 251}, 0xB000, 0x8000},
+    {9, {256, 80, 399, 127}, {160, 56, 487, 143}, 0xA000, 0x8000},
+};
 
-// The print-screen service prints as if right Shift were held; the status
-// byte is given back exactly as it was.
-void printWithShift(Machine& machine) {
+constexpr uint8_t kEscCode = 27;
+constexpr uint8_t kEnterCode = 13;
+// Letter keys are told apart with bits 5 (lower case) and 7 cleared.
+constexpr uint8_t kLetterMask = 0x5F;
+constexpr uint8_t kTopOfPageLetter = 'T';
+constexpr uint8_t kBsaveLetter = 'B';
+constexpr uint8_t kHplotLetter = 'H';
+
+constexpr uint8_t kScreenSaveMark = 0xFD;
+
+// The file-name field of the name popup: printable characters raised to
+// capitals, between the two arrows of the popup's third line.
+constexpr int16_t kNameFieldType = 2;
+constexpr int16_t kNameFieldWidth = 14;
+constexpr int16_t kNameFieldRow = 13;
+constexpr int16_t kNameFieldCol = 35;
+constexpr int16_t kPlainMode = 1;
+
+constexpr std::string_view kBsaveTitle = " Bsave filename ";
+constexpr std::string_view kHplotTitle = " Hplot filename ";
+
+// The pixels under an open popup, put back exactly when it closes.
+class Popup {
+ public:
+  Popup(Machine& machine, const PixelRect& rect, int row, int col,
+        std::span<const std::string_view> lines)
+      : graphics_(machine.graphics), rect_(rect),
+        cursorRow_(graphics_.cursorRow()), cursorCol_(graphics_.cursorCol()),
+        popupBuffer_(graphics_.saveRect(rect.x0, rect.y0, rect.x1, rect.y1)) {
+    for (size_t i = 0; i < lines.size(); ++i)
+      machine.printAt(row + static_cast<int>(i), col, lines[i]);
+  }
+  void close() {
+    if (closed_) return;
+    graphics_.restoreRect(rect_.x0, rect_.y0, rect_.x1, rect_.y1, popupBuffer_);
+    graphics_.locate(cursorRow_, cursorCol_);
+    closed_ = true;
+  }
+  ~Popup() { close(); }
+  Popup(const Popup&) = delete;
+  Popup& operator=(const Popup&) = delete;
+
+ private:
+  GraphicsAdapter& graphics_;
+  PixelRect rect_;
+  int cursorRow_, cursorCol_;
+  std::vector<uint8_t> popupBuffer_;
+  bool closed_ = false;
+};
+
+void showHelp(Machine& machine, const GraphKeepLayout& layout) {
+  Popup popup(machine, layout.helpBox, kHelpBoxRow, kHelpBoxCol, kHelpBoxLines);
+  for (;;) {
+    const PcKey key = machine.waitKey();
+    if (!key.extended() && key.code == kEnterCode) break;
+    machine.bell();
+  }
+  popup.close();
+}
+
+// The name popup with its field; returns the name entered (cut and trimmed).
+std::string askFileName(Machine& machine, const GraphKeepLayout& layout, std::string_view title) {
+  const std::array<std::string, 6> lines = nameBoxLines(title);
+  std::array<std::string_view, 6> views;
+  for (size_t i = 0; i < lines.size(); ++i) views[i] = lines[i];
+  Popup popup(machine, layout.nameBox, kNameBoxRow, kNameBoxCol, views);
+
+  std::vector<std::string> values{std::string(kNameFieldWidth, ' ')};
+  // The exit code is not looked at: after F1 the field keeps its 14 blanks.
+  int16_t exitCode = kPlainMode;
+  KEYENTRY(machine, 1, {""}, {kNameFieldType}, {kNameFieldWidth}, {kNameFieldRow},
+           {kNameFieldCol}, values, exitCode);
+  popup.close();
+  return enteredFileName(values[0]);
+}
+
+// The graph on the screen, saved with the popup already gone.
+void saveScreen(Machine& machine, const GraphKeepLayout& layout, const std::string& name) {
+  std::vector<uint8_t> memory = machine.graphics.displayMemory();
+  memory.resize(layout.videoLength, 0);
+  machine.files.writeFile(name, screenSaveFile(layout.videoSegment, memory), loc::kScreenSaveWrite);
+}
+
+void printScreenWithShift(Machine& machine) {
   const uint8_t saved = machine.keyboardStatus;
   machine.keyboardStatus = static_cast<uint8_t>(saved | kStatusRightShift);
   printScreen(machine);
   machine.keyboardStatus = saved;
 }
 
-}  // namespace
-
-void GRAFKEEP(ProgramState&, Machine& machine, const std::string& plotFileName, int16_t autoPrint,
-              int16_t) {
-  if ((autoPrint & 3) == 1) {
-    // Text pages only: the graph is not held.
-  } else if ((autoPrint & 2) == 2) {
-    printWithShift(machine);
-  } else {
-    // The graph stays until the user leaves it; each wait is for one key,
-    // and the front end ends the run when no key can come.
-    for (;;) {
-      const PcKey key = machine.waitKey();
-      if (!key.extended() && key.code == kEscCode) break;
-      machine.bell();
-    }
+void leaveGraph(Machine& machine, const std::string& plotFileName, const std::string& keptPlotName) {
+  if (keptPlotName != plotFileName) {
+    const std::string content = machine.files.readFile(plotFileName, loc::kPlotCopyRead);
+    machine.files.writeFile(keptPlotName, copyLines(content), loc::kPlotCopyWrite);
   }
   machine.files.removeFile(plotFileName, loc::kPlotFileDelete);
+}
+
+}  // namespace
+
+const std::array<std::string_view, 11> kHelpBoxLines = {
+    "\xC9\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD"
+    "\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBB",
+    "\xBA     [F4] <\xCD> this HELP screen         \xBA",
+    "\xBA    [Esc] <\xCD> ESCape back to program   \xBA",
+    "\xBA      [B] <\xCD> Bsave screen to file     \xBA",
+    "\xBA      [T] <\xCD> print Top of page        \xBA",
+    "\xBA [Alt][T] <\xCD> Top half page HP plot    \xBA",
+    "\xBA [Alt][B] <\xCD> Bottom half page HP plot \xBA",
+    "\xBA [Alt][W] <\xCD> Whole page HP plot       \xBA",
+    "\xC7\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4"
+    "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xB6",
+    "\xBA    press \x11\xC4\xD9 to continue ...          \xBA",
+    "\xC8\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD"
+    "\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBC",
+};
+
+std::array<std::string, 6> nameBoxLines(std::string_view title) {
+  return {
+      "\xC9\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBB",
+      "\xBA" + std::string(title) + "\xBA",
+      "\xBA\x10              \x11\xBA",
+      "\xC7\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xB6",
+      "\xBA[F2] to continue\xBA",
+      "\xC8\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBC",
+  };
+}
+
+const GraphKeepLayout& graphKeepLayout(int16_t screenModeCode) {
+  for (const auto& layout : kLayouts)
+    if (layout.screenModeCode == screenModeCode) return layout;
+  return kLayouts[2];
+}
+
+std::string screenSaveFile(uint16_t segment, const std::vector<uint8_t>& memory) {
+  const auto length = static_cast<uint16_t>(memory.size());
+  std::string file;
+  file.reserve(7 + memory.size());
+  file.push_back(static_cast<char>(kScreenSaveMark));
+  for (uint16_t word : {segment, uint16_t{0}, length}) {
+    file.push_back(static_cast<char>(word & 0xFF));
+    file.push_back(static_cast<char>(word >> 8));
+  }
+  file.append(memory.begin(), memory.end());
+  return file;
+}
+
+std::string enteredFileName(const std::string& fieldText) {
+  std::string name = fieldText.substr(0, fieldText.find('\0'));
+  // DOS drops the blanks at the end of a file name; the field pads with them.
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  return name;
+}
+
+std::string copyLines(std::string_view content) {
+  std::string copy;
+  copy.reserve(content.size() + 2);
+  size_t at = 0;
+  while (at < content.size()) {
+    size_t end = content.find_first_of("\r\n", at);
+    if (end == std::string_view::npos) end = content.size();
+    copy.append(content.substr(at, end - at));
+    copy.append("\r\n");
+    if (end + 1 < content.size() && content[end] == '\r' && content[end + 1] == '\n') ++end;
+    at = end + 1;
+  }
+  return copy;
+}
+
+void GRAFKEEP(ProgramState& state, Machine& machine, const std::string& plotFileName,
+              int16_t autoPrint, int16_t screenModeCode) {
+  const GraphKeepLayout& layout = graphKeepLayout(screenModeCode);
+  std::string keptPlotName = plotFileName;
+
+  if ((autoPrint & 3) == 1) {
+    leaveGraph(machine, plotFileName, keptPlotName);
+    return;
+  }
+  if ((autoPrint & 2) == 2) {
+    printScreenWithShift(machine);
+    leaveGraph(machine, plotFileName, keptPlotName);
+    return;
+  }
+
+  for (;;) {
+    const PcKey key = machine.waitKey();
+    if (key.extended()) {
+      int16_t layoutCode = -1;
+      switch (key.scan) {
+        case keys::kF4: showHelp(machine, layout); continue;
+        case keys::kAltW: layoutCode = kWholePage; break;
+        case keys::kAltT: layoutCode = kTopHalf; break;
+        case keys::kAltB: layoutCode = kBottomHalf; break;
+        default: machine.bell(); continue;
+      }
+      // A stopped plot leaves its message here; the graph stays as it is.
+      std::string plotMessage;
+      HP7475A(layoutCode, plotFileName, plotMessage, machine.files, machine.serial,
+              state.plotterState);
+      continue;
+    }
+    if (key.code == kEscCode) break;
+    switch (key.code & kLetterMask) {
+      case kTopOfPageLetter:
+        machine.printer.sendText("\f\r\n");
+        break;
+      case kBsaveLetter: {
+        const std::string name = askFileName(machine, layout, kBsaveTitle);
+        saveScreen(machine, layout, name);
+        break;
+      }
+      case kHplotLetter:
+        keptPlotName = askFileName(machine, layout, kHplotTitle);
+        break;
+      default:
+        machine.bell();
+    }
+  }
+  leaveGraph(machine, plotFileName, keptPlotName);
 }
 
 }  // namespace velmora

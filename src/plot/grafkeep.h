@@ -1,9 +1,15 @@
-// GRAFKEEP: holds a graph on the screen until the user leaves it, then
-// deletes the graph's plot file.
+// GRAFKEEP: holds a drawn graph on the screen and answers its hot keys (help
+// popup, leave, screen-save file, printer form feed, pen plots on the whole
+// page or a half page), or prints the screen at once in the automatic modes.
+// On the way out it keeps a copy of the plot file under the name given with
+// H and deletes the plot file.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace velmora {
 
@@ -11,13 +17,58 @@ class Machine;
 struct ProgramState;
 
 namespace loc {
-inline constexpr int32_t kPlotFileDelete = 5600;  // deleting the plot file on leaving
+inline constexpr int32_t kPlotFileDelete = 5600;   // leaving: deleting the plot file
+inline constexpr int32_t kScreenSaveWrite = 5601;  // B key: writing the screen-save file
+inline constexpr int32_t kPlotCopyRead = 5602;     // leaving: reading the plot file to copy
+inline constexpr int32_t kPlotCopyWrite = 5603;    // leaving: writing the kept copy
 }  // namespace loc
 
-// Waits for keys until Esc (other keys ring the bell); autoPrint 1 returns at
-// once and autoPrint 3 prints the screen once, with the right-Shift bit of the
-// keyboard status byte set around the print. Every return deletes
-// plotFileName. REQUIRES: the plot file closed.
+// A pixel rectangle, corners inclusive.
+struct PixelRect {
+  int x0, y0, x1, y1;
+  bool operator==(const PixelRect&) const = default;
+};
+
+// What a graph screen mode gives the hot keys: the pixels under each popup
+// and the display memory of the screen-save file.
+struct GraphKeepLayout {
+  int16_t screenModeCode;
+  PixelRect nameBox;
+  PixelRect helpBox;
+  uint16_t videoSegment;
+  uint16_t videoLength;
+};
+
+// The layout of mode 2, 3 or 9; any other mode gets that of mode 9.
+const GraphKeepLayout& graphKeepLayout(int16_t screenModeCode);
+
+// The popups as code-page-437 lines and the cell of their first character.
+inline constexpr int kHelpBoxRow = 8;
+inline constexpr int kHelpBoxCol = 21;
+inline constexpr int kNameBoxRow = 11;
+inline constexpr int kNameBoxCol = 33;
+extern const std::array<std::string_view, 11> kHelpBoxLines;
+// The six lines of the name popup with its title, " Bsave filename " or
+// " Hplot filename " (16 characters).
+std::array<std::string, 6> nameBoxLines(std::string_view title);
+
+// Screen-save file: the byte FDh, the segment, offset 0 and the length (16 bits
+// each, low byte first), then the bytes.
+std::string screenSaveFile(uint16_t segment, const std::vector<uint8_t>& memory);
+
+// The file name an entered field text stands for: cut before its first
+// character 0, trailing blanks dropped.
+std::string enteredFileName(const std::string& fieldText);
+
+// Text file content copied line by line: every line (ended by CR LF, CR or
+// LF, or by the end of the text) written back with CR LF.
+std::string copyLines(std::string_view content);
+
+// Holds the graph shown in screenModeCode for the hot keys until Esc, or,
+// when (autoPrint AND 3) = 1, returns at once, and when bit 1 of autoPrint is
+// set, prints the screen once with the right-Shift bit of the keyboard status
+// byte set. Always ends with the plot file plotFileName deleted (after the
+// copy under the H name). Failing files go to the error trap.
 void GRAFKEEP(ProgramState& state, Machine& machine, const std::string& plotFileName,
               int16_t autoPrint, int16_t screenModeCode);
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "plot/hp7475a.h"
+
 namespace velmora {
 
 // Colour numbers of the 16-colour graph screen, in command-line order.
@@ -93,6 +95,7 @@ struct ProgramState {
   int16_t screenModeCode = 0;
   PlotParams plotParams;
   Xy4PlotState xyPlotState;
+  PlotterState plotterState;  // drawing mode of the plot file records, kept for the run
 
   std::vector<std::string> fileNames;  // 8-character base names, blank padded
   std::vector<std::string> fileRealNames;  // real file names for opening
