@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/frontend.h"
+#include "platform/headless_frontend.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 
@@ -44,27 +45,15 @@ class FakeFrontend : public Frontend {
   }
   void pushPrintScreen() { queue.push_back(Entry{PcKey{}, false, true}); }
 
-  // Key-script notation: tokens separated by white space, "#" to the end of
-  // the line is a comment, "<Name>" is one named key (Enter, Esc, Tab, S-Tab,
-  // BS, Space, F1..F10, Up, Down, Left, Right, Home, End, Ins, Del, C-End,
-  // A-A..A-Z, PrtSc, Lt for a literal "<"); anything else is typed byte by
-  // byte. Named keys may also stand inside a token ("W<Tab>90").
+  // Key-script notation, as the headless front end reads it (parseKeyScript):
+  // tokens separated by white space, "#" to the end of the line is a comment,
+  // "<Name>" is one named key, anything else is typed byte by byte.
   void script(std::string_view text) {
-    size_t i = 0;
-    while (i < text.size()) {
-      const unsigned char c = static_cast<unsigned char>(text[i]);
-      if (c == '#') {
-        while (i < text.size() && text[i] != '\n') ++i;
-      } else if (std::isspace(c)) {
-        ++i;
-      } else if (c == '<') {
-        const size_t close = text.find('>', i + 1);
-        if (close == std::string_view::npos) throw std::invalid_argument("unclosed <");
-        pushNamed(text.substr(i + 1, close - i - 1));
-        i = close + 1;
+    for (const ScriptKey& k : parseKeyScript(text)) {
+      if (k.printScreen) {
+        pushPrintScreen();
       } else {
-        push(keys::ascii(c));
-        ++i;
+        push(k.key);
       }
     }
   }
@@ -129,58 +118,6 @@ class FakeFrontend : public Frontend {
   // Called at every wait, before the key is taken (for looking at the
   // screen the user sees at that moment).
   std::function<void(Machine&, WaitKind)> onWait;
-
- private:
-  void pushNamed(std::string_view name) {
-    struct Named {
-      std::string_view name;
-      PcKey key;
-    };
-    static constexpr Named kNamed[] = {
-        {"Enter", keys::kEnter},
-        {"Esc", keys::kEsc},
-        {"Tab", keys::kTab},
-        {"S-Tab", keys::extended(keys::kShiftTab)},
-        {"BS", keys::kBackspace},
-        {"Space", keys::ascii(' ')},
-        {"Lt", keys::ascii('<')},
-        {"F1", keys::extended(keys::kF1)},
-        {"F2", keys::extended(keys::kF2)},
-        {"F3", keys::extended(keys::kF3)},
-        {"F4", keys::extended(keys::kF4)},
-        {"F5", keys::extended(keys::kF5)},
-        {"F6", keys::extended(keys::kF6)},
-        {"F7", keys::extended(keys::kF7)},
-        {"F8", keys::extended(keys::kF8)},
-        {"F9", keys::extended(keys::kF9)},
-        {"F10", keys::extended(keys::kF10)},
-        {"Up", keys::extended(keys::kUp)},
-        {"Down", keys::extended(keys::kDown)},
-        {"Left", keys::extended(keys::kLeft)},
-        {"Right", keys::extended(keys::kRight)},
-        {"Home", keys::extended(keys::kHome)},
-        {"End", keys::extended(keys::kEnd)},
-        {"Ins", keys::extended(keys::kIns)},
-        {"Del", keys::extended(keys::kDel)},
-        {"C-End", keys::extended(keys::kCtrlEnd)},
-    };
-    for (const auto& n : kNamed) {
-      if (n.name == name) {
-        push(n.key);
-        return;
-      }
-    }
-    if (name == "PrtSc") {
-      pushPrintScreen();
-      return;
-    }
-    if (name.size() == 3 && name[0] == 'A' && name[1] == '-' &&
-        std::isupper(static_cast<unsigned char>(name[2]))) {
-      push(keys::extended(keys::altLetterScan(name[2])));
-      return;
-    }
-    throw std::invalid_argument("unknown key name <" + std::string(name) + ">");
-  }
 };
 
 }  // namespace velmora
