@@ -16,7 +16,7 @@ constexpr int kBlack = 0;
 // The banner of the warning starts in column 16.
 constexpr std::string_view kBannerIndent = "               ";
 // Upper end of the location parameter as a fraction of the smallest magnitude.
-constexpr float kLocationLimit = 0.99999f;
+constexpr long double kLocationLimit = 0.99999L;
 
 bool autoPrintOn(const AnalysisOptions& options) { return (options.autoPrint & 1) != 0; }
 
@@ -54,7 +54,7 @@ void printLocationWarning(Machine& machine) {
 
 float askLocation(Machine& machine, float x1) {
   float xo = inputNumber(machine, "What, in your judgement, is the location parameter? xo=");
-  if (xo < 0 || static_cast<long double>(xo) > static_cast<long double>(kLocationLimit) * x1) {
+  if (xo < 0 || static_cast<long double>(xo) > kLocationLimit * x1) {
     xo = 0;
   }
   return xo;

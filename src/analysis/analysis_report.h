@@ -55,8 +55,9 @@ inline constexpr std::string_view kMaxLikelihoodFailed =
     "The MAXLLHD fit breaks down on these data: the GRAPH values are kept.";
 inline constexpr std::string_view kEstimateOutOfRange =
     "The percentile estimate is out of range for this fit.";
-// Printed where a number has no value.
-inline constexpr std::string_view kUndefined = "undefined";
+// Printed in the place of a number that has no value, with the blanks that
+// a number has around it.
+inline constexpr std::string_view kUndefined = " undefined ";
 // The wait for a key after a notice that ends the analysis.
 inline constexpr std::string_view kKeyForMenu = "Press any key to return to the file menu...";
 }  // namespace notice

@@ -16,7 +16,7 @@ namespace {
 
 using Extended = long double;
 
-constexpr float kRatioTolerance = 0.005f;
+constexpr long double kRatioTolerance = 0.005L;
 // Each halving brings sigma + step closer to sigma > 0; 64 halvings shrink a
 // step by 1.8E+19, more than any finite ratio of step to sigma in a single.
 constexpr int kMaxHalvings = 64;

@@ -14,10 +14,10 @@ namespace {
 
 using Extended = long double;
 
-// Benard's median-rank approximation (i - 0.3) / (n + 0.4); the constants are
-// singles, as everywhere in the ranking.
-constexpr float kRankOffset = 0.3f;
-constexpr float kCountOffset = 0.4f;
+// Benard's median-rank approximation (i - 0.3) / (n + 0.4), with the same
+// extended constants as the ranking.
+constexpr Extended kRankOffset = 0.3L;
+constexpr Extended kCountOffset = 0.4L;
 
 float plottingPosition(Extended rank, int16_t n) {
   return static_cast<float>((rank - kRankOffset) / (static_cast<Extended>(n) + kCountOffset));

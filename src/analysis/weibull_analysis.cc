@@ -19,8 +19,8 @@ using Extended = long double;
 
 constexpr int16_t kPreRankedMode = 2;
 // Two shape iterates this close count as converged.
-constexpr float kShapeTolerance = 0.005f;
-constexpr float kHalf = 0.5f;
+constexpr Extended kShapeTolerance = 0.005L;
+constexpr Extended kHalf = 0.5L;
 
 void fillPlotPoints(Sample& sample, float xo) {
   const std::span<const float> values = failureValues(sample);
