@@ -44,6 +44,10 @@ inline constexpr std::string_view kNoPositiveCc =
     "No location gives a positive cc: the failures lie too close together.";
 inline constexpr std::string_view kNoLine =
     "The failures lie too close together for a straight-line fit.";
+// To the menu: a Weibull line so flat that its 63.2 % point is beyond the
+// single range (a tiny shape extrapolated far past the last failure).
+inline constexpr std::string_view kScaleOutOfRange =
+    "The fitted scale lies beyond the range of numbers: the data spread too widely.";
 // The analysis goes on.
 inline constexpr std::string_view kWeibullShapeSmall =
     "Shape too small: the mean and spread of x are out of range.";

@@ -129,6 +129,9 @@ AnalysisExit runWeibullAnalysis(ProgramState& state, Machine& machine) {
   fillPlotPoints(sample, xo);
 
   const WeibullFit graph = weibullGraphFit(location.sums, sample.pointCount, xo);
+  if (!std::isfinite(graph.shape) || !std::isfinite(graph.scale)) {
+    return abandonAnalysis(machine, options, notice::kScaleOutOfRange);
+  }
   fit.shape = graph.shape;
   fit.scale = graph.scale;
   text.print("xo= ");

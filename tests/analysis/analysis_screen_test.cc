@@ -253,6 +253,24 @@ TEST(PercentileScreen, RankNNeedsALargerSampleButShowsTheEstimate) {
   EXPECT_EQ(bench.state.fit.percentileBound, 0.0f);
 }
 
+TEST(ReportLines, ConvergenceFailure) {
+  TestMachine tm;
+  printConvergenceFailure(tm.machine, 1000);
+  std::string row = tm.machine.text.rowText(1);
+  row.erase(row.find_last_not_of(' ') + 1);
+  EXPECT_EQ(row, "convergence failure at 1000 iterations");
+}
+
+TEST(ReportLines, QuotientByZeroIsUndefined) {
+  TestMachine tm;
+  tm.machine.text.print("covx=");
+  printQuotient(tm.machine, 3, 0);
+  printQuotient(tm.machine, 1, 4);
+  std::string row = tm.machine.text.rowText(1);
+  row.erase(row.find_last_not_of(' ') + 1);
+  EXPECT_EQ(row, "covx= undefined  .25");
+}
+
 // ---------------------------------------------------------------------------
 // Samples that no fit can take: a notice, and the file menu after a key.
 
@@ -314,6 +332,18 @@ INSTANTIATE_TEST_SUITE_P(
         AbandonCase{"TooCloseForTheNormalLine", {1000000.0f, 1000000.0625f}, kNormalCode, 0, 1,
                     "x", notice::kNoLine}),
     [](const testing::TestParamInfo<AbandonCase>& info) { return info.param.name; });
+
+TEST(AbandonedAnalysis, WeibullScaleBeyondTheSingleRange) {
+  // Failures at 1 and 1E+30 among 22 units: F = 0.031 and 0.076, shape
+  // 0.0133, and the line reaches y = 0 only near ln x = 260 (e^260).
+  std::vector<float> values = {1, 1e30f};
+  values.insert(values.end(), 20, -2e30f);
+  AnalysisBench bench;
+  bench.load(values, kWeibullCode);
+  EXPECT_EQ(bench.run("0<Enter> x"), AnalysisExit::ToMenu);
+  EXPECT_GT(bench.findRow(std::string(notice::kScaleOutOfRange)), 0) << bench.screen();
+  expectNoNonFinite(bench.screen());
+}
 
 TEST(AbandonedAnalysis, ZeroFailureOnNormalIsAValue) {
   AnalysisBench bench;
