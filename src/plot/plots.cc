@@ -1,7 +1,15 @@
 #include "plot/plots.h"
 
+#include "plot/cdf_plot.h"
+#include "plot/probability_plot.h"
+#include "shell/program_state.h"
+
 namespace velmora {
 
-void runPlots(ProgramState&, Machine&) {}
+void runPlots(ProgramState& state, Machine& machine) {
+  if (state.screenModeCode == 0) return;
+  probabilityPlot(state, machine);
+  cdfPlot(state, machine);
+}
 
 }  // namespace velmora

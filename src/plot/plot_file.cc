@@ -1,0 +1,54 @@
+#include "plot/plot_file.h"
+
+#include "platform/file_system.h"
+#include "platform/number_format.h"
+
+namespace velmora {
+namespace {
+
+constexpr const char* kLineEnd = "\r\n";
+constexpr size_t kZoneWidth = 14;  // print zones of a BASIC print list
+constexpr const char* kControlMark = "-10000,";
+
+}  // namespace
+
+AxisBox axisBox(const PlotParams& p) {
+  AxisBox box{};
+  box.xmin = p(5) * p(9);
+  box.xmax = p(6) * p(9);
+  box.xstep = p(10) * p(9);
+  box.ymin = p(7) * p(11);
+  box.ymax = p(8) * p(11);
+  box.ystep = p(12) * p(11);
+  return box;
+}
+
+std::string pointRecordText(float x, float y) {
+  std::string record = generalNumber(x);
+  // The comma of a print list moves to the next zone: at least one blank.
+  const size_t next = (record.size() / kZoneWidth + 1) * kZoneWidth;
+  record.append(next - record.size(), ' ');
+  record += generalNumber(y);
+  return record;
+}
+
+void PlotFile::header(const AxisBox& box) {
+  std::string h = "Landscape,linear,";
+  h += generalNumber(box.xmin) + "," + generalNumber(box.xmax) + "," + generalNumber(box.xstep);
+  h += ",linear,";
+  h += generalNumber(box.ymin) + "," + generalNumber(box.ymax) + "," + generalNumber(box.ystep);
+  line(h);
+}
+
+void PlotFile::line(std::string_view text) {
+  text_ += text;
+  text_ += kLineEnd;
+}
+
+void PlotFile::control(int code) { line(kControlMark + std::to_string(code)); }
+
+void PlotFile::point(float x, float y) { line(pointRecordText(x, y)); }
+
+void PlotFile::close(FileSystem& files) const { files.writeFile(name_, text_, loc::kPlotFileWrite); }
+
+}  // namespace velmora

@@ -1,0 +1,64 @@
+// The plot file: the graph of the screen in axis units, handed to the plotter
+// driver. Lines end in CR LF: the header record, four text lines (title,
+// legend, x label, y label), then point records and control records.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "shell/program_state.h"
+
+namespace velmora {
+
+class FileSystem;
+
+namespace loc {
+inline constexpr int32_t kPlotFileWrite = 5700;  // writing the plot file on close
+}  // namespace loc
+
+inline constexpr const char* kPlotFileName = "erase-me.plt";
+
+// Control record codes the plot drivers write.
+inline constexpr int kDataSymbol = 1;     // following points drawn as symbol 1
+inline constexpr int kCommandLine = 0;    // next line goes to the plotter as it is
+inline constexpr int kSolidLine = -1;     // following points joined, line type 1
+inline constexpr int kDashedLine = -2;    // following points joined, line type 2
+
+// Axis ranges and grid steps in axis units (scaled values times factors),
+// from the screen plotter's state after a frame set-up.
+struct AxisBox {
+  float xmin, xmax, xstep;
+  float ymin, ymax, ystep;
+  bool containsX(float x) const { return xmin <= x && x <= xmax; }
+  bool containsY(float y) const { return ymin <= y && y <= ymax; }
+};
+AxisBox axisBox(const PlotParams& plotParams);
+
+// One point record without its line end: x in the general number form,
+// blanks to the next 14-column print zone, y in the general form.
+std::string pointRecordText(float x, float y);
+
+// Builds the file text line by line; close() writes it in one piece,
+// replacing any earlier file of that name.
+class PlotFile {
+ public:
+  explicit PlotFile(std::string name = kPlotFileName) : name_(std::move(name)) {}
+
+  // "Landscape,linear," xmin "," xmax "," xstep ",linear," ymin "," ymax "," ystep
+  void header(const AxisBox& box);
+  void line(std::string_view text);  // a text line or a plotter instruction line
+  void control(int code);            // "-10000," and the code
+  void point(float x, float y);
+
+  const std::string& text() const { return text_; }
+  const std::string& name() const { return name_; }
+  void close(FileSystem& files) const;
+
+ private:
+  std::string name_;
+  std::string text_;
+};
+
+}  // namespace velmora

@@ -1,0 +1,321 @@
+#include "plot/probability_plot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "analysis/sample_checks.h"
+#include "analysis/stat_library.h"
+#include "platform/machine.h"
+#include "platform/machine_helpers.h"
+#include "platform/number_format.h"
+#include "plot/grafkeep.h"
+#include "plot/plot_file.h"
+#include "plot/xy4plot.h"
+#include "ranking/binomial_ranks.h"
+
+namespace velmora {
+namespace {
+
+using Extended = long double;
+
+constexpr const char* kValueField = "##.##";
+constexpr const char* kConfidenceField = "[## CR]=";
+constexpr int16_t kFrameSetUp = 1;
+constexpr int16_t kClippedLine = 2;
+constexpr int16_t kCircles = 3;
+constexpr int kMinimumPlotEntries = 100;
+constexpr int kBandSampleDivisor = 20;  // one band point per 20 observations
+
+// BASIC's STR$ of a whole number: a blank before a value that is not negative.
+std::string decimalText(int value) {
+  return (value < 0 ? "" : " ") + std::to_string(value);
+}
+
+std::string field(const std::string& label, float value) {
+  return label + pictureNumber(kValueField, value) + " ";
+}
+
+void ensureEntries(std::vector<float>& values, size_t count) {
+  if (values.size() < count) values.resize(count);
+}
+
+bool allFinite(int n, const std::vector<float>& xs, const std::vector<float>& ys) {
+  for (int k = 0; k < n; ++k) {
+    if (!std::isfinite(xs[k]) || !std::isfinite(ys[k])) return false;
+  }
+  return true;
+}
+
+struct Labels {
+  std::string title;
+  std::string xTitle;
+  std::string yTitle;
+};
+
+Labels probabilityLabels(const ProgramState& state) {
+  const int16_t dist = state.options.distCode;
+  Labels labels;
+  labels.title = probabilityPlotTitle(state);
+  if (dist == kNormalCode) {
+    labels.xTitle = "x";
+  } else {
+    labels.xTitle = state.fit.xo == 0.0f ? "ln x" : "ln (x - xo)";
+  }
+  labels.yTitle = dist == kWeibullCode ? "Weibull Scale" : "Normal Scale";
+  return labels;
+}
+
+// Screen plotter call with a mode of its own variable.
+void drawPoints(ProgramState& state, Machine& machine, const Labels& labels, int n, int16_t mode) {
+  int16_t nPoints = static_cast<int16_t>(n);
+  int16_t Qflg = mode;
+  XY4PLOT(nPoints, state.sample.plotX, state.sample.plotY, Qflg, labels.title, labels.xTitle,
+          labels.yTitle, state.plotParams, state.xyPlotState, machine.graphics, nullptr);
+}
+
+void selectColour(const ProgramState& state, Machine& machine, int16_t colour) {
+  if (state.screenModeCode == 9) machine.graphics.setForeground(colour);
+}
+
+// The fitted line between the median ranks of ranks 1 and N (or the first
+// and last pre-ranked fractions), cut to the x range in the plot file only.
+void fittedLine(ProgramState& state, Machine& machine, const Labels& labels,
+                const ProbabilityPaper& paper, const AxisBox& box, PlotFile& file) {
+  Sample& s = state.sample;
+  const int n = failureCount(s);
+  const float N = s.sampleSize;
+  float Flo = 0.7f / (N + 0.4f);
+  float Fhi = (N - 0.3f) / (N + 0.4f);
+  if (state.options.analysisMode == 2 && n >= 1) {
+    Flo = s.pointRanks[0];
+    Fhi = s.pointRanks[static_cast<size_t>(n) - 1];
+  }
+  s.plotY[0] = paper.ordinate(Flo);
+  s.plotX[0] = paper.abscissa(Flo);
+  s.plotY[1] = paper.ordinate(Fhi);
+  s.plotX[1] = paper.abscissa(Fhi);
+  if (!allFinite(2, s.plotX, s.plotY)) return;
+  selectColour(state, machine, state.colours.lineColour);
+  drawPoints(state, machine, labels, 2, kClippedLine);
+
+  file.control(kCommandLine);
+  file.line("SP2;");
+  file.control(kSolidLine);
+  float x1 = s.plotX[0], y1 = s.plotY[0], x2 = s.plotX[1], y2 = s.plotY[1];
+  if (x1 < box.xmin && x2 != x1) {
+    y1 = y1 + (y2 - y1) * (box.xmin - x1) / (x2 - x1);
+    x1 = box.xmin;
+  }
+  file.point(x1, y1);
+  if (x2 > box.xmax && x2 != x1) {
+    y2 = y1 + (y2 - y1) * (box.xmax - x1) / (x2 - x1);
+    x2 = box.xmax;
+  }
+  file.point(x2, y2);
+}
+
+// One band: its fractions stored, the points inside the axis box written,
+// the whole band drawn clipped on the screen.
+void drawBand(ProgramState& state, Machine& machine, const Labels& labels,
+              const ProbabilityPaper& paper, const AxisBox& box, PlotFile& file,
+              const std::array<float, 30>& fractions) {
+  Sample& s = state.sample;
+  const int count = state.bands.bandCount;
+  file.control(kDashedLine);
+  for (int k = 0; k < count; ++k) {
+    s.plotY[k] = paper.ordinate(fractions[k]);
+    if (box.containsX(s.plotX[k]) && box.containsY(s.plotY[k])) file.point(s.plotX[k], s.plotY[k]);
+  }
+  if (allFinite(count, s.plotX, s.plotY)) drawPoints(state, machine, labels, count, kClippedLine);
+}
+
+void confidenceBands(ProgramState& state, Machine& machine, const Labels& labels,
+                     const ProbabilityPaper& paper, const AxisBox& box, PlotFile& file) {
+  Sample& s = state.sample;
+  BandArrays& bands = state.bands;
+  const int N = observationCount(s);
+  const int step = bandStep(N);
+  const std::vector<int> ranks = bandRanks(N, step);
+  const float alpha = static_cast<float>(100 - state.options.confidencePct) / 100.0f;
+  std::vector<float> table;
+  rankTable(static_cast<int16_t>(step), static_cast<int16_t>(N), alpha, table, RANK_TOLERANCE);
+  const int count = static_cast<int>(std::min({ranks.size(), table.size(), bands.bandX.size()}));
+  bands.bandCount = static_cast<int16_t>(count);
+
+  const float Nf = s.sampleSize;
+  for (int k = 0; k < count; ++k) {
+    const float F = (static_cast<float>(ranks[static_cast<size_t>(k)]) - 0.3f) / (Nf + 0.4f);
+    s.plotX[k] = paper.bandAbscissa(F);
+    bands.bandX[k] = paper.quantile(F);
+  }
+  for (int k = 0; k < count; ++k) {
+    bands.lowerBand[k] = table[static_cast<size_t>(k)];
+    // By the binomial's symmetry the upper band mirrors the lower one.
+    bands.upperBand[k] = 1.0f - table[static_cast<size_t>(count - 1 - k)];
+  }
+  selectColour(state, machine, state.colours.boundColour);
+  drawBand(state, machine, labels, paper, box, file, bands.lowerBand);
+  drawBand(state, machine, labels, paper, box, file, bands.upperBand);
+}
+
+}  // namespace
+
+float ProbabilityPaper::ordinate(float F) const {
+  if (distCode == kWeibullCode) {
+    return static_cast<float>(std::log(-std::log(1.0L - static_cast<Extended>(F))));
+  }
+  return normalQuantile(F);
+}
+
+float ProbabilityPaper::abscissa(float F) const {
+  switch (distCode) {
+    case kNormalCode:
+      return fit.xmean + fit.sigx * normalQuantile(F);
+    case kLognormalCode:
+      return fit.lnMean + fit.lnSigma * normalQuantile(F);
+    default: {
+      const auto logScale =
+          static_cast<float>(std::log(static_cast<Extended>(fit.scale) - fit.xo));
+      return logScale + ordinate(F) / fit.shape;
+    }
+  }
+}
+
+float ProbabilityPaper::quantile(float F) const {
+  switch (distCode) {
+    case kNormalCode:
+      return abscissa(F);
+    case kLognormalCode:
+      return static_cast<float>(std::exp(static_cast<Extended>(abscissa(F)))) + fit.xo;
+    default:
+      return weibullQuantile(F, fit.scale, fit.shape, fit.xo);
+  }
+}
+
+float ProbabilityPaper::bandAbscissa(float F) const {
+  if (distCode != kWeibullCode) return abscissa(F);
+  return static_cast<float>(std::log(static_cast<Extended>(quantile(F)) - fit.xo));
+}
+
+bool fitIsDrawable(int16_t distCode, const FitResults& fit) {
+  switch (distCode) {
+    case kNormalCode:
+      return std::isfinite(fit.xmean) && std::isfinite(fit.sigx);
+    case kLognormalCode:
+      return std::isfinite(fit.lnMean) && std::isfinite(fit.lnSigma) && std::isfinite(fit.xo);
+    default:
+      return std::isfinite(fit.shape) && std::isfinite(fit.scale) && std::isfinite(fit.xo) &&
+             fit.shape > 0.0f && fit.scale > fit.xo;
+  }
+}
+
+std::string probabilityPlotTitle(const ProgramState& state) {
+  std::string title = state.formValues[2] + " Data";
+  const AnalysisOptions& o = state.options;
+  if (o.fitLineFlag != 0.0f && o.confidencePct != 50) {
+    const std::string level = decimalText(o.confidencePct);
+    title += " with" + decimalText(100 - o.confidencePct) + "%," +
+             level.substr(level.size() >= 2 ? level.size() - 2 : 0) + "%CR";
+  }
+  return title;
+}
+
+std::string parameterLabels(int16_t distCode, const FitResults& fit) {
+  switch (distCode) {
+    case kNormalCode:
+      return field("mu =", fit.xmean) + field(" sigma =", fit.sigx);
+    case kLognormalCode:
+      if (fit.xo > 0.0f) {
+        return field("mu(ln x-x@o) =", fit.lnMean) + field(" sigma(ln x-x@o) =", fit.lnSigma) +
+               field(" x@o =", fit.xo);
+      }
+      return field("mu(ln x) =", fit.lnMean) + field(" sigma(ln x) =", fit.lnSigma);
+    default: {
+      std::string text = field("shape =", fit.shape) + field(" scale(=x@6@3) =", fit.scale);
+      if (fit.xo > 0.0f) text += field(" x@o =", fit.xo);
+      return text;
+    }
+  }
+}
+
+std::string boundLabel(const AnalysisOptions& options, const FitResults& fit) {
+  if (options.fitLineFlag == 0.0f || fit.percentileBound == 0.0f || options.confidencePct == 50) {
+    return " ";
+  }
+  return options.percentilePlotLabel + pictureNumber(kConfidenceField, options.confidencePct) +
+         pictureNumber(kValueField, fit.percentileBound);
+}
+
+int bandStep(int N) { return N / kBandSampleDivisor + 1; }
+
+std::vector<int> bandRanks(int N, int s) {
+  std::vector<int> ranks;
+  if (N < 1 || s < 1) return ranks;
+  const int middle = (N + 1) / 2;
+  int m = 0;
+  for (int r = 1; r <= middle; r += s) {
+    ranks.push_back(r);
+    ++m;
+  }
+  const int last = ranks.back();
+  int first = N - (m - 1) * s;
+  if (first == last) first += s;  // the middle rank of an odd N once
+  for (int r = first; r <= N; r += s) ranks.push_back(r);
+  return ranks;
+}
+
+void enterGraphScreen(const ProgramState& state, Machine& machine) {
+  switch (state.screenModeCode) {
+    case 9:
+      machine.text.setRows(43);
+      machine.graphics.setMode(9);
+      machine.graphics.setColours(state.colours.foreColour, state.colours.backColour);
+      setBorderColour(machine, state.colours.backColour);
+      break;
+    default:
+      machine.graphics.setMode(state.screenModeCode);
+      // The monochrome screens draw in colour 1 on 0.
+      machine.graphics.setColours(1, 0);
+      break;
+  }
+  machine.graphics.clear();
+}
+
+void probabilityPlot(ProgramState& state, Machine& machine) {
+  if (state.screenModeCode == 0) return;
+  enterGraphScreen(state, machine);
+
+  Sample& s = state.sample;
+  const int n = failureCount(s);
+  ensureEntries(s.plotX, std::max(n, kMinimumPlotEntries));
+  ensureEntries(s.plotY, std::max(n, kMinimumPlotEntries));
+  const Labels labels = probabilityLabels(state);
+
+  drawPoints(state, machine, labels, n, kFrameSetUp);
+  selectColour(state, machine, state.colours.pointColour);
+  drawPoints(state, machine, labels, n, kCircles);
+
+  const AxisBox box = axisBox(state.plotParams);
+  PlotFile file;
+  file.header(box);
+  file.line(labels.title);
+  file.line(parameterLabels(state.options.distCode, state.fit) +
+            boundLabel(state.options, state.fit));
+  file.line(labels.xTitle);
+  file.line(labels.yTitle);
+  file.control(kDataSymbol);
+  for (int j = 0; j < n; ++j) file.point(s.plotX[j], s.plotY[j]);
+
+  // Bands that are not drawn leave nothing for the CDF plot to draw.
+  state.bands.bandCount = 0;
+  const ProbabilityPaper paper{state.options.distCode, state.fit};
+  if (state.options.fitLineFlag != 0.0f && fitIsDrawable(paper.distCode, paper.fit)) {
+    fittedLine(state, machine, labels, paper, box, file);
+    if (state.options.confidencePct != 50) confidenceBands(state, machine, labels, paper, box, file);
+  }
+
+  file.close(machine.files);
+  GRAFKEEP(state, machine, file.name(), state.options.autoPrint, state.screenModeCode);
+}
+
+}  // namespace velmora

@@ -1,0 +1,58 @@
+// The probability plot: failure points on the probability paper of the
+// chosen distribution, the fitted straight line and the confidence bands, on
+// the graph screen and in the plot file, then held by GRAFKEEP.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "shell/program_state.h"
+
+namespace velmora {
+
+class Machine;
+
+// The probability paper of a fit. F is a cumulative fraction.
+//   Normal:    abscissa x,            T(F) = inverse normal of F
+//   Lognormal: abscissa ln(x - xo),   T(F) = inverse normal of F
+//   Weibull:   abscissa ln(x - xo),   T(F) = ln(-ln(1 - F))
+struct ProbabilityPaper {
+  int16_t distCode;
+  FitResults fit;
+
+  float ordinate(float F) const;  // T(F)
+  float abscissa(float F) const;  // G(F): the fitted line's abscissa at F
+  float quantile(float F) const;  // X(F): the fitted line at F in natural units
+  // G(F) of a band point; for Weibull taken as ln(X(F) - xo).
+  float bandAbscissa(float F) const;
+};
+
+// True when the fit's parameters can draw a line: all finite, and for
+// Weibull a positive shape and a scale above the location.
+bool fitIsDrawable(int16_t distCode, const FitResults& fit);
+
+// "<name> Data", with " with 10%,90%CR" (for 90 %) when bands are drawn.
+std::string probabilityPlotTitle(const ProgramState& state);
+// The parameter fields of the legend line, each "##.##" field as the picture
+// form writes it ("%" and all digits when too wide).
+std::string parameterLabels(int16_t distCode, const FitResults& fit);
+// The end of the legend line: the percentile's bound label, or " ".
+std::string boundLabel(const AnalysisOptions& options, const FitResults& fit);
+
+// Ranks of the confidence-band points of N observations with step s: 1, 1 + s,
+// ... up to (N + 1) div 2, then their mirror ranks up to N, ascending, the
+// middle rank of an odd N once.
+std::vector<int> bandRanks(int N, int s);
+// Step of the band ranks: N div 20 + 1.
+int bandStep(int N);
+
+// Switches to the run's graph screen with its colours and clears it.
+void enterGraphScreen(const ProgramState& state, Machine& machine);
+
+// Draws the probability plot, writes its plot file, fills state.bands and
+// calls GRAFKEEP. Returns at once when screenModeCode is 0. REQUIRES: a
+// finished analysis (points in plotX/plotY, fit results).
+void probabilityPlot(ProgramState& state, Machine& machine);
+
+}  // namespace velmora

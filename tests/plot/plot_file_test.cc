@@ -1,0 +1,156 @@
+#include "plot/plot_file.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/file_system.h"
+#include "platform/program_error.h"
+#include "plot/hp7475a.h"
+#include "plot/plot_driver_fixture.h"
+
+namespace velmora {
+namespace {
+
+// --------------------------------------------------------------- records
+
+struct RecordCase {
+  float x, y;
+  const char* xText;  // general form of x
+  const char* yText;  // general form of y
+  size_t yColumn;     // where y starts
+};
+
+// x takes the general form and blanks up to column 14, y starts in column 15;
+// an x of 14 characters (the exponent form with seven digits) pushes y to the
+// next zone, column 29.
+constexpr RecordCase kRecordCases[] = {
+    {2.0f, 1.0f, " 2 ", " 1 ", 15},
+    {10.0f, -1.128f, " 10 ", "-1.128 ", 15},
+    {-0.5f, 0.25f, "-.5 ", " .25 ", 15},
+    {123.4567f, -0.001f, " 123.4567 ", "-.001 ", 15},
+    {-1234567.0f, 3.0f, "-1234567 ", " 3 ", 15},
+    {1e8f, 1.0f, " 1E+08 ", " 1 ", 15},
+    {1.2345678e8f, 1.0f, " 1.234568E+08 ", " 1 ", 29},
+    {-1.2345678e-5f, 2.0f, "-1.234568E-05 ", " 2 ", 29},
+};
+
+TEST(PointRecord, YStartsAtTheNextPrintZone) {
+  for (const auto& c : kRecordCases) {
+    std::string expected = c.xText;
+    expected.resize(c.yColumn - 1, ' ');
+    expected += c.yText;
+    SCOPED_TRACE(expected);
+    EXPECT_EQ(pointRecordText(c.x, c.y), expected);
+  }
+}
+
+// ------------------------------------------------------------ the writer
+
+TEST(PlotFile, HeaderFromTheScreenPlotterState) {
+  struct Case {
+    float p[13];  // plotParams 1..12 at index 1..12
+    const char* header;
+  };
+  // Axis units are scaled values times the factors (9 for x, 11 for y).
+  const Case cases[] = {
+      {{0, 80, 600, 317, 10, 0, 8, -4, 2, 1, 1, 1, 1},
+       "Landscape,linear, 0 , 8 , 1 ,linear,-4 , 2 , 1 "},
+      {{0, 80, 600, 317, 10, 1, 5, 0, 1, 10, .5f, .1f, .2f},
+       "Landscape,linear, 10 , 50 , 5 ,linear, 0 , .1 , .02 "},
+      {{0, 80, 600, 317, 10, 1, 5, 1, 5, 100, .5f, 1000, 1},
+       "Landscape,linear, 100 , 500 , 50 ,linear, 1000 , 5000 , 1000 "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.header);
+    PlotParams p;
+    for (int k = 1; k <= 12; ++k) p(k) = c.p[k];
+    PlotFile file;
+    file.header(axisBox(p));
+    EXPECT_EQ(file.text(), std::string(c.header) + "\r\n");
+  }
+}
+
+TEST(PlotFile, LinesRecordsAndControlRecordsEndInCrLf) {
+  PlotFile file;
+  file.line("DEMO Data");
+  file.control(kDataSymbol);
+  file.point(2, 1);
+  file.control(kCommandLine);
+  file.line("SP2;");
+  file.control(kSolidLine);
+  file.control(kDashedLine);
+  file.line("");
+  EXPECT_EQ(file.text(),
+            "DEMO Data\r\n-10000,1\r\n 2             1 \r\n-10000,0\r\nSP2;\r\n"
+            "-10000,-1\r\n-10000,-2\r\n\r\n");
+}
+
+TEST(PlotFile, CloseWritesTheWholeFileUnderItsName) {
+  MemoryFileSystem files;
+  files.files["erase-me.plt"] = "an earlier graph\r\n";
+  PlotFile file;
+  EXPECT_EQ(file.name(), "erase-me.plt");
+  file.line("DEMO Data");
+  file.close(files);
+  EXPECT_EQ(files.files.at("erase-me.plt"), "DEMO Data\r\n");
+}
+
+TEST(PlotFile, AFailedWriteGoesToTheErrorTrapWithItsLocation) {
+  MemoryFileSystem files;
+  files.writeError = err::kDiskFull;
+  PlotFile file;
+  file.line("DEMO Data");
+  try {
+    file.close(files);
+    ADD_FAILURE() << "no error";
+  } catch (const ProgramError& e) {
+    EXPECT_EQ(e.code(), err::kDiskFull);
+    EXPECT_EQ(e.location(), loc::kPlotFileWrite);
+  }
+}
+
+TEST(AxisBox, RangeChecksIncludeTheEdges) {
+  PlotParams p;
+  const float values[] = {0, 80, 600, 317, 10, 1, 5, -1.5f, 1.5f, 10, .5f, 1, .5f};
+  for (int k = 1; k <= 12; ++k) p(k) = values[k];
+  const AxisBox box = axisBox(p);
+  EXPECT_TRUE(box.containsX(10));
+  EXPECT_TRUE(box.containsX(50));
+  EXPECT_FALSE(box.containsX(9.99f));
+  EXPECT_FALSE(box.containsX(50.01f));
+  EXPECT_TRUE(box.containsY(-1.5f));
+  EXPECT_FALSE(box.containsY(1.51f));
+}
+
+// A file built by the writer is read back by the plotter driver: the header,
+// the four text lines, the records in the print-zone layout.
+TEST(PlotFile, ThePlotterDriverReadsItBack) {
+  PlotFile file;
+  PlotParams p;
+  const float values[] = {0, 80, 600, 317, 10, 0, 8, -4, 2, 1, 1, 1, 1};
+  for (int k = 1; k <= 12; ++k) p(k) = values[k];
+  file.header(axisBox(p));
+  file.line("DEMO Data");
+  file.line("mu = 4.00  sigma = 1.00  ");
+  file.line("x");
+  file.line("Normal Scale");
+  file.control(kDataSymbol);
+  file.point(1, -1);
+  file.point(7.5f, 1.5f);
+  file.control(kSolidLine);
+  file.point(0, -4);
+  file.point(8, 2);
+  MemoryFileSystem files;
+  file.close(files);
+
+  MemorySerialPort port;
+  PlotterState plotter;
+  std::string message = "left over";
+  HP7475A(kWholePage, "erase-me.plt", message, files, port, plotter);
+  EXPECT_EQ(message, "");
+  EXPECT_NE(port.data.find("PA"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace velmora
