@@ -93,9 +93,11 @@ void fittedCurve(ProgramState& state, Machine& machine, const Labels& labels, co
   file.control(kCommandLine);
   file.line("SP2;");
   file.control(kSolidLine);
-  s.plotX[0] = state.fit.xo;
+  // The curve starts at the location, which the Normal fit does not have.
+  const float start = state.options.distCode == kNormalCode ? 0.0f : state.fit.xo;
+  s.plotX[0] = start;
   s.plotY[0] = 0.0f;
-  if (box.containsX(state.fit.xo)) file.point(s.plotX[0], s.plotY[0]);
+  if (box.containsX(start)) file.point(s.plotX[0], s.plotY[0]);
   for (int k = 2; k <= kCurvePoints; ++k) {
     const float F = static_cast<float>(k - 1) / 100.0f * box.ymax;
     s.plotY[k - 1] = F;

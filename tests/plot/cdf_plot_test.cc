@@ -126,6 +126,7 @@ const std::vector<CurveCase>& curveCases() {
                  [](long double F) { return 35 + 15 * referenceNormalQuantile(F); }});
     // The x axis starts at 0: the Normal curve's start (0, 0) is written.
     FitResults n42 = normalFit(4, 2);
+    n42.xo = 3;  // left from an earlier Weibull pass: the Normal curve still starts at 0
     c.push_back({"Normal starting inside the range", 1, n42, {.8f, 2, 4, 5.5f, 7.3f}, kF5, 5,
                  "Landscape,linear, 0 , 8 , 1 ,linear, 0 , 1 , .2 ", "Normal CDF",
                  "mu = 4.00  sigma = 2.00  ",

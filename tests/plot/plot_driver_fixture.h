@@ -100,14 +100,13 @@ struct PlotBench {
     state.options.fitLineFlag = 1;
     state.options.autoPrint = 0;
     state.options.analysisMode = 1;
-    tm.frontend.onWait = [this](Machine& m, WaitKind) {
+    tm.frontend.onWait = [this](Machine&, WaitKind) {
       const auto it = tm.files.files.find("erase-me.plt");
       if (it == tm.files.files.end()) {
         ++waitsWithoutFile;
       } else {
         seenFiles.push_back(it->second);
       }
-      (void)m;
     };
   }
 
