@@ -47,6 +47,9 @@ MemoryPrinter::Page textPage(const std::string& text) {
   return page;
 }
 
+// A page of nothing but line ends has nothing to print.
+bool blankPage(const std::string& text) { return text.find_first_not_of("\n") == std::string::npos; }
+
 }  // namespace
 
 void MemoryPrinter::sendText(std::string_view cp437) {
@@ -77,7 +80,10 @@ void MemoryPrinter::copyScreen(const Machine& machine) {
 }
 
 void MemoryPrinter::flush() {
-  if (current.empty()) return;
+  if (blankPage(current)) {
+    current.clear();
+    return;
+  }
   pages.push_back(textPage(current));
   current.clear();
 }
@@ -116,7 +122,11 @@ void FolderPrinter::handOver(const std::string& path) {
 }
 
 void FolderPrinter::finishTextPage() {
-  if (!hasText_) return;
+  if (!hasText_ || blankPage(current_)) {
+    current_.clear();
+    hasText_ = false;
+    return;
+  }
   const std::string path = nextPagePath("txt");
   std::ofstream out(path, std::ios::binary);
   out << current_;
