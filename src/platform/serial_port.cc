@@ -51,7 +51,10 @@ bool pathExists(const std::string& path) {
 void renderSvg(const std::string& hpglPath, const std::string& svgPath) {
   std::string program = findOnPath("hp2xx");
   if (program.empty()) return;
-  std::vector<std::string> args = {"hp2xx", "-q", "-m", "svg", "-f", svgPath, hpglPath};
+  // The whole plotting area of the HP 7475A's A-size page (0..10365 by
+  // 0..7962 plotter units), so that the SVG shows the page, not just the ink.
+  std::vector<std::string> args = {"hp2xx", "-q", "-m", "svg", "-x", "0", "-X", "10365", "-y", "0",
+                                   "-Y", "7962", "-f", svgPath, hpglPath};
   std::vector<char*> argv;
   for (auto& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
