@@ -10,6 +10,7 @@ TextScreen::TextScreen() { setRows(25); }
 
 void TextScreen::setRows(int rows) {
   rows_ = rows == 43 ? 43 : 25;
+  border_ = 0;  // a mode set loads the default palette, border included
   cells_.assign(static_cast<size_t>(rows_) * kCols, Cell{' ', attr_});
   row_ = 1;
   col_ = 1;

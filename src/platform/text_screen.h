@@ -26,7 +26,8 @@ class TextScreen {
 
   TextScreen();
 
-  // 25 or 43 rows; the screen is cleared.
+  // 25 or 43 rows, as a video mode set: the screen is cleared and the
+  // border goes back to black.
   void setRows(int rows);
   int rows() const { return rows_; }
   int cols() const { return kCols; }

@@ -103,8 +103,10 @@ TEST(TextScreen, FortyThreeRows) {
   EXPECT_EQ(s.rows(), 43);
   s.writeText(43, 1, "z");
   EXPECT_EQ(s.charAt(43, 1), 'z');
+  s.setBorderColour(1);
   s.setRows(25);
   EXPECT_EQ(s.charAt(25, 1), ' ');
+  EXPECT_EQ(s.borderColour(), 0);  // back to text mode: the blue graph border is gone
 }
 
 }  // namespace
