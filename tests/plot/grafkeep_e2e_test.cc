@@ -47,5 +47,55 @@ TEST(GrafkeepE2E, HotKeysOnTheProbabilityPlot) {
   EXPECT_FALSE(folder.exists("erase-me.plt"));
 }
 
+// Each logged graph screen is a PNG beside the log; the help popup leaves the
+// graph exactly as it was, and other keys only ring the bell.
+TEST(GrafkeepE2E, HelpPopupRestoresTheGraphAndOtherKeysRing) {
+  Folder folder;
+  folder.copySample("FIVE.DAT");
+  const auto run = runProgram(folder,
+                              "<Enter> <Enter> 1 <Enter> <F2> <F2> 0 <Enter> <Enter>\n"
+                              "<F4> <Enter> A <F3> <Esc> <Esc> 0 <Enter>\n");
+  ASSERT_EQ(run.exitStatus, 0);
+  // Screens: the graph, the popup over it, the graph again, then after A and F3.
+  int first = 0;
+  for (size_t i = 0; i < run.screens.size(); ++i) {
+    if (run.screens[i].find("graphics mode 9") != std::string::npos) {
+      first = static_cast<int>(i) + 1;
+      break;
+    }
+  }
+  ASSERT_GT(first, 0);
+  auto png = [&](int n) { return folder.read(".log." + std::to_string(n) + ".png"); };
+  EXPECT_NE(png(first), png(first + 1));   // the popup is shown
+  EXPECT_EQ(png(first), png(first + 2));   // and taken away pixel for pixel
+  EXPECT_EQ(png(first), png(first + 3));   // A rang the bell, nothing drawn
+  EXPECT_EQ(png(first), png(first + 4));   // so did F3
+  const size_t graphLog = run.log.find("=== screen " + std::to_string(first + 2) + " graphics");
+  ASSERT_NE(graphLog, std::string::npos);
+  EXPECT_NE(run.log.find("--- bell\n=== screen " + std::to_string(first + 3), graphLog), std::string::npos);
+  EXPECT_NE(run.log.find("--- bell\n=== screen " + std::to_string(first + 4), graphLog), std::string::npos);
+}
+
+// Automatic printing G: each graph screen is printed once, as a PNG page,
+// and the graphs go by without a key.
+TEST(GrafkeepE2E, AutomaticGraphPrintingMakesPngPages) {
+  Folder folder;
+  folder.copySample("FIVE.DAT");
+  const auto run = runProgram(folder,
+                              "<Enter> <Enter> 1 <Enter> W<Tab><Tab><Tab><Tab><Tab><Tab><Tab>G <F2> <F2> 0 <Enter>\n"
+                              "0 <Enter>\n");
+  ASSERT_EQ(run.exitStatus, 0);
+  int pngPages = 0, textPages = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.path() / "printer")) {
+    const std::string ext = entry.path().extension().string();
+    pngPages += ext == ".png";
+    textPages += ext == ".txt";
+  }
+  EXPECT_EQ(pngPages, 2);  // the probability plot and the CDF plot
+  EXPECT_GE(textPages, 1);
+  EXPECT_FALSE(run.anyScreenHas("graphics mode"));  // no graph waited for a key
+  EXPECT_FALSE(folder.exists("erase-me.plt"));
+}
+
 }  // namespace
 }  // namespace velmora
