@@ -67,7 +67,9 @@ std::optional<float> correlationCoefficient(const RegressionSums& s, int16_t n) 
   const Extended radicand = (nSxx - sx * sx) * (nSyy - sy * sy);
   const Extended cc = (count * s.Sxy - sx * sy) / std::sqrt(radicand);
   if (!std::isfinite(cc)) return std::nullopt;
-  return static_cast<float>(cc);
+  // Rounding in the single sums can carry a perfect fit a few units past 1
+  // (two points give 1.000003); a correlation never exceeds 1 in magnitude.
+  return static_cast<float>(std::clamp(cc, Extended(-1), Extended(1)));
 }
 
 }  // namespace velmora

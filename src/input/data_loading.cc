@@ -249,7 +249,10 @@ void loadPreRanked(ProgramState& state, Machine& machine) {
   sample.plotY.assign(plotEntries, 0.0f);
   sample.pointCount = static_cast<float>(m);
   const float n = kMedianRankFirst / sample.pointRanks[0] - kMedianRankOffset;
-  sample.sampleSize = static_cast<float>(roundHalfEven(n));
+  // A first fraction above 0.7 / (M + 0.4) would give fewer observations than
+  // points (0 for F = 0.8, and "-2 suspended" in the report): the sample holds
+  // at least its M points.
+  sample.sampleSize = static_cast<float>(std::max<long>(roundHalfEven(n), static_cast<long>(m)));
   state.formValues[2] = state.fileNames[entry - 1];
 }
 

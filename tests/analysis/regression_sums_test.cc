@@ -100,6 +100,19 @@ TEST(CorrelationCoefficient, UndefinedLines) {
   EXPECT_FALSE(correlationCoefficient(RegressionSums{}, 3).has_value());
 }
 
+TEST(CorrelationCoefficient, NeverPastOne) {
+  // Two points lie on a line: the single sums' rounding must not show as
+  // a cc above 1 (x = ln 5, ln 7 on Weibull paper at F = 0.8 and 0.9).
+  const std::vector<float> x = {5.0f, 7.0f};
+  const std::vector<float> f = {0.8f, 0.9f};
+  for (int16_t code : {1, 2, 3}) {
+    const std::optional<float> cc = correlationCoefficient(regressionSums(x, 0.0f, f, 2, code), 2);
+    ASSERT_TRUE(cc.has_value()) << code;
+    EXPECT_LE(*cc, 1.0f) << code;
+    EXPECT_NEAR(*cc, 1.0f, 1e-5f) << code;
+  }
+}
+
 TEST(CorrelationCoefficient, StraightLineGivesOne) {
   // x = 3 + 2 y exactly in small binary fractions: every sum is exact.
   const std::vector<float> y = {-1.0f, 0.5f, 2.0f};

@@ -385,7 +385,10 @@ INSTANTIATE_TEST_SUITE_P(
         PreRankedCase{"LaterPointsNotRead", "5,0.1\r\n9,0.5\r\n7,0.3\r\n", 8, 1, {5}, {0.1f}, 7},
         PreRankedCase{"FirstF005", "2,0.05\r\n", 0, 1, {2}, {0.05f}, 14},
         PreRankedCase{"FirstF02", "2,0.2\r\n3,0.9\r\n", 0, 1, {2, 3}, {0.2f, 0.9f}, 3},
-        PreRankedCase{"FOfOne", "2,1\r\n", 0, 1, {2}, {1}, 0}),
+        // 0.7/1 - 0.4 = 0.3 -> 0, and 0.7/0.8 - 0.4 = 0.475 -> 0: the sample
+        // still holds its points.
+        PreRankedCase{"FOfOne", "2,1\r\n", 0, 1, {2}, {1}, 1},
+        PreRankedCase{"FirstFPastTheInverse", "5,0.8\r\n7,0.9\r\n", 0, 1, {5, 7}, {0.8f, 0.9f}, 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DataLoadingTest, PreRankedPathCapsAt8000Points) {
