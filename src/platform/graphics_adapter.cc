@@ -18,6 +18,10 @@ constexpr std::array<uint32_t, 16> kEgaColours = {
 
 bool boxDrawingCode(uint8_t code) { return code >= 0xC0 && code <= 0xDF; }
 
+// Saved popups kept at most; a save that is never restored is dropped once
+// this many newer ones are kept.
+constexpr size_t kMaxSavedText = 8;
+
 }  // namespace
 
 GraphicsAdapter::GraphicsAdapter() = default;
@@ -32,6 +36,8 @@ void GraphicsAdapter::setMode(int mode) {
     case 9: memory_.assign(kPlaneBytes * kPlanes, 0); break;
     default: memory_.clear(); break;
   }
+  savedText_.clear();
+  resetTextLayer();
   cursorRow_ = 1;
   cursorCol_ = 1;
   ++version_;
@@ -74,7 +80,18 @@ void GraphicsAdapter::setForeground(int foreground) { foreground_ = foreground; 
 
 void GraphicsAdapter::clear() {
   std::fill(memory_.begin(), memory_.end(), 0);
+  resetTextLayer();
   ++version_;
+}
+
+void GraphicsAdapter::resetTextLayer() {
+  const size_t cells = mode_ == 0 ? 0 : static_cast<size_t>(textRows()) * textColumns();
+  textLayer_.assign(cells, GraphTextCell{});
+}
+
+GraphTextCell GraphicsAdapter::textAt(int row, int col) const {
+  if (mode_ == 0 || row < 1 || col < 1 || row > textRows() || col > textColumns()) return {};
+  return textLayer_[static_cast<size_t>(row - 1) * textColumns() + (col - 1)];
 }
 
 size_t GraphicsAdapter::byteOffset(int x, int y) const {
@@ -181,6 +198,10 @@ void GraphicsAdapter::drawCell(int row, int col, uint8_t code) {
   if (mode_ == 0) return;
   const int cw = cellWidth(), ch = cellHeight();
   const int x0 = (col - 1) * cw, y0 = (row - 1) * ch;
+  if (row >= 1 && col >= 1 && row <= textRows() && col <= textColumns()) {
+    textLayer_[static_cast<size_t>(row - 1) * textColumns() + (col - 1)] =
+        GraphTextCell{code, static_cast<uint8_t>(foreground_ & 15), true, printCount_};
+  }
   const std::span<const uint8_t> glyph = fonts_.font(ch).glyph(code);
   for (int r = 0; r < ch; ++r) {
     const uint8_t bits = glyph[r];
@@ -195,6 +216,7 @@ void GraphicsAdapter::printAt(int row, int col, std::string_view cp437) {
 }
 
 void GraphicsAdapter::print(std::string_view cp437) {
+  ++printCount_;
   for (char c : cp437) {
     if (cursorCol_ > textColumns()) newline();
     drawCell(cursorRow_, cursorCol_, static_cast<uint8_t>(c));
@@ -219,6 +241,11 @@ void GraphicsAdapter::scrollUp() {
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) plot(x, y, y + ch < h ? pixel(x, y + ch) : 0);
   }
+  const auto cols = static_cast<long>(textColumns());
+  if (textLayer_.size() >= static_cast<size_t>(cols)) {
+    std::move(textLayer_.begin() + cols, textLayer_.end(), textLayer_.begin());
+    std::fill(textLayer_.end() - cols, textLayer_.end(), GraphTextCell{});
+  }
 }
 
 void GraphicsAdapter::locate(int row, int col) {
@@ -226,9 +253,24 @@ void GraphicsAdapter::locate(int row, int col) {
   cursorCol_ = col;
 }
 
-std::vector<uint8_t> GraphicsAdapter::saveRect(int x0, int y0, int x1, int y1) const {
+GraphicsAdapter::CellSpan GraphicsAdapter::cellsTouched(int x0, int y0, int x1, int y1) const {
+  const int cw = cellWidth(), ch = cellHeight();
+  return CellSpan{std::max(y0, 0) / ch, std::max(x0, 0) / cw,
+                  std::min(y1 / ch, textRows() - 1), std::min(x1 / cw, textColumns() - 1)};
+}
+
+std::vector<uint8_t> GraphicsAdapter::saveRect(int x0, int y0, int x1, int y1) {
   if (x0 > x1) std::swap(x0, x1);
   if (y0 > y1) std::swap(y0, y1);
+  if (mode_ != 0 && x1 >= 0 && y1 >= 0) {
+    SavedText text{x0, y0, x1, y1, {}};
+    const CellSpan span = cellsTouched(x0, y0, x1, y1);
+    for (int r = span.row0; r <= span.row1; ++r)
+      for (int c = span.col0; c <= span.col1; ++c)
+        text.cells.push_back(textLayer_[static_cast<size_t>(r) * textColumns() + c]);
+    if (savedText_.size() >= kMaxSavedText) savedText_.erase(savedText_.begin());
+    savedText_.push_back(std::move(text));
+  }
   std::vector<uint8_t> saved;
   saved.reserve(static_cast<size_t>(x1 - x0 + 1) * (y1 - y0 + 1));
   for (int y = y0; y <= y1; ++y) {
@@ -245,7 +287,30 @@ void GraphicsAdapter::restoreRect(int x0, int y0, int x1, int y1,
   for (int y = y0; y <= y1; ++y) {
     for (int x = x0; x <= x1 && at < saved.size(); ++x) plot(x, y, saved[at++]);
   }
+  restoreText(x0, y0, x1, y1);
   ++version_;
+}
+
+void GraphicsAdapter::restoreText(int x0, int y0, int x1, int y1) {
+  if (mode_ == 0 || x1 < 0 || y1 < 0) return;
+  const CellSpan span = cellsTouched(x0, y0, x1, y1);
+  // The newest save of this very rectangle, and with it every later one.
+  for (size_t i = savedText_.size(); i-- > 0;) {
+    const SavedText& text = savedText_[i];
+    if (text.x0 != x0 || text.y0 != y0 || text.x1 != x1 || text.y1 != y1) continue;
+    size_t at = 0;
+    for (int r = span.row0; r <= span.row1; ++r)
+      for (int c = span.col0; c <= span.col1 && at < text.cells.size(); ++c)
+        textLayer_[static_cast<size_t>(r) * textColumns() + c] = text.cells[at++];
+    savedText_.erase(savedText_.begin() + static_cast<long>(i), savedText_.end());
+    return;
+  }
+  // Pixels from elsewhere: the text of the cells they cover whole is gone.
+  const int cw = cellWidth(), ch = cellHeight();
+  for (int r = span.row0; r <= span.row1; ++r)
+    for (int c = span.col0; c <= span.col1; ++c)
+      if (c * cw >= x0 && (c + 1) * cw - 1 <= x1 && r * ch >= y0 && (r + 1) * ch - 1 <= y1)
+        textLayer_[static_cast<size_t>(r) * textColumns() + c] = GraphTextCell{};
 }
 
 std::vector<uint8_t> GraphicsAdapter::displayMemory() const {

@@ -21,6 +21,19 @@
 
 namespace velmora {
 
+// What the text layer knows of one character cell of the graph screen: the
+// code-page-437 character last printed there, its colour, and which print
+// call put it there (counted up from 1), so that a front end can tell the
+// letters of one text from neighbouring texts printed apart. Cells no print
+// has reached since the screen was cleared are not `printed`.
+struct GraphTextCell {
+  uint8_t code = ' ';
+  uint8_t colour = 0;
+  bool printed = false;
+  uint32_t printNumber = 0;
+  bool operator==(const GraphTextCell&) const = default;
+};
+
 class GraphicsAdapter {
  public:
   GraphicsAdapter();
@@ -67,8 +80,20 @@ class GraphicsAdapter {
   const CellFont& cellFont() { return fonts_.font(cellHeight()); }
 
   // The pixels of a rectangle (corners inclusive), and putting them back.
-  std::vector<uint8_t> saveRect(int x0, int y0, int x1, int y1) const;
+  // saveRect also keeps the text layer of the cells the rectangle touches;
+  // restoreRect of the same rectangle puts back the one saved last (popups
+  // close in the reverse order they open). A rectangle restored without such
+  // a save forgets the text of the cells it covers whole.
+  std::vector<uint8_t> saveRect(int x0, int y0, int x1, int y1);
   void restoreRect(int x0, int y0, int x1, int y1, const std::vector<uint8_t>& saved);
+
+  // The text layer: one entry per character cell, textRows() rows of
+  // textColumns() row by row, from the top left. It is information for
+  // front ends that show text as text (terminal symbols); the pixels and the
+  // display memory are the same with or without it. clear() and setMode()
+  // empty it; a print fills its cells; drawing does not touch it.
+  const std::vector<GraphTextCell>& textLayer() const { return textLayer_; }
+  GraphTextCell textAt(int row, int col) const;  // rows and columns from 1
 
   // Display memory as the processor reads it at the mode's segment.
   std::vector<uint8_t> displayMemory() const;
@@ -89,6 +114,19 @@ class GraphicsAdapter {
   void plot(int x, int y, int colour);  // no version change
   void drawCell(int row, int col, uint8_t code);
   void scrollUp();
+  void resetTextLayer();
+  // Cells (0-based, inclusive) touched by a pixel rectangle, clipped to the grid.
+  struct CellSpan {
+    int row0, col0, row1, col1;
+  };
+  CellSpan cellsTouched(int x0, int y0, int x1, int y1) const;
+  void restoreText(int x0, int y0, int x1, int y1);
+
+  // Text under an open popup, for restoreRect.
+  struct SavedText {
+    int x0, y0, x1, y1;
+    std::vector<GraphTextCell> cells;  // the CellSpan of the rectangle, row by row
+  };
 
   ConsoleFonts fonts_;
   int mode_ = 0;
@@ -97,7 +135,10 @@ class GraphicsAdapter {
   int cursorRow_ = 1;
   int cursorCol_ = 1;
   uint64_t version_ = 0;
+  uint32_t printCount_ = 0;  // print calls, numbering the text layer's cells
   std::vector<uint8_t> memory_;  // raw display memory (4 planes in mode 9)
+  std::vector<GraphTextCell> textLayer_;
+  std::vector<SavedText> savedText_;
 };
 
 }  // namespace velmora

@@ -280,6 +280,153 @@ TEST(GraphicsAdapter, PrintWrapsAndScrolls) {
   EXPECT_EQ(g.pixel(0, 24 * 8 + 3), 0);
 }
 
+// ---------------------------------------------------------------- text layer
+
+std::string rowText(const GraphicsAdapter& g, int row, int col0, int col1) {
+  std::string out;
+  for (int c = col0; c <= col1; ++c) {
+    const GraphTextCell cell = g.textAt(row, c);
+    out += cell.printed ? static_cast<char>(cell.code) : '.';
+  }
+  return out;
+}
+
+TEST(GraphicsAdapterText, LayerHasOneCellPerTextPosition) {
+  struct Case {
+    int mode;
+    size_t cells;
+  };
+  for (const Case c : {Case{0, 0}, Case{2, 25 * 80}, Case{3, 25 * 80}, Case{9, 43 * 80}}) {
+    GraphicsAdapter g;
+    g.setMode(c.mode);
+    EXPECT_EQ(g.textLayer().size(), c.cells) << "mode " << c.mode;
+    for (const GraphTextCell& cell : g.textLayer()) EXPECT_FALSE(cell.printed);
+  }
+}
+
+TEST(GraphicsAdapterText, PrintRecordsCharacterAndColourAndScrolls) {
+  GraphicsAdapter g;
+  g.setMode(9);
+  g.setColours(14, 1);
+  g.printAt(1, 30, "BEARINGS Data");
+  g.setForeground(11);
+  g.printAt(43, 79, "\xC9" "xy");  // the y wraps past column 80 and scrolls
+
+  EXPECT_EQ(rowText(g, 1, 29, 43), std::string(15, '.'));  // the title went off the top
+  EXPECT_EQ(rowText(g, 42, 78, 80), ".\xC9x");
+  EXPECT_EQ(rowText(g, 43, 1, 2), "y.");
+  EXPECT_EQ(g.textAt(42, 79).colour, 11);
+  EXPECT_EQ(g.textAt(43, 1).printNumber, g.textAt(42, 79).printNumber);
+}
+
+TEST(GraphicsAdapterText, OnePrintCallOneNumber) {
+  GraphicsAdapter g;
+  g.setMode(9);
+  g.setColours(14, 1);
+  g.printAt(1, 30, "BEARINGS Data");
+  g.printAt(2, 30, "x");
+  EXPECT_EQ(rowText(g, 1, 29, 43), ".BEARINGS Data.");
+  const GraphTextCell b = g.textAt(1, 30);
+  EXPECT_EQ(b.colour, 14);
+  EXPECT_TRUE(b.printed);
+  // One print call, one number; the next print has another.
+  for (int c = 31; c <= 42; ++c) EXPECT_EQ(g.textAt(1, c).printNumber, b.printNumber) << c;
+  EXPECT_NE(g.textAt(2, 30).printNumber, b.printNumber);
+}
+
+TEST(GraphicsAdapterText, PositionsOutsideTheGridHaveNoText) {
+  GraphicsAdapter g;
+  g.setMode(2);
+  g.printAt(1, 1, "A");
+  for (auto [row, col] : {std::pair{0, 1}, {1, 0}, {26, 1}, {1, 81}, {-3, -3}})
+    EXPECT_FALSE(g.textAt(row, col).printed) << row << "," << col;
+  EXPECT_TRUE(g.textAt(1, 1).printed);
+  g.setMode(0);
+  EXPECT_FALSE(g.textAt(1, 1).printed);
+}
+
+TEST(GraphicsAdapterText, ClearAndModeSetEmptyTheLayer) {
+  GraphicsAdapter g;
+  g.setMode(9);
+  g.printAt(5, 5, "label");
+  g.clear();
+  EXPECT_EQ(rowText(g, 5, 5, 9), ".....");
+  g.printAt(5, 5, "label");
+  g.setMode(9);
+  EXPECT_EQ(rowText(g, 5, 5, 9), ".....");
+}
+
+TEST(GraphicsAdapterText, DrawingLeavesTheTextAndTextLeavesThePixels) {
+  GraphicsAdapter g;
+  g.setMode(9);
+  g.printAt(3, 2, "ln x");
+  const std::vector<GraphTextCell> before = g.textLayer();
+  g.line(0, 20, 639, 20, 12);  // through row 3
+  g.circle(20, 20, 6, 10);
+  g.setPixel(9, 17, 4);
+  EXPECT_EQ(g.textLayer(), before);
+
+  // The same drawing with and without the text layer's bookkeeping: the
+  // display memory is what the pixels alone give.
+  GraphicsAdapter plain;
+  plain.setMode(9);
+  plain.printAt(3, 2, "ln x");
+  plain.clear();
+  g.clear();
+  EXPECT_EQ(g.displayMemory(), plain.displayMemory());
+}
+
+// The help popup's rectangle of the 640 x 350 screen: columns 21 to 61 and
+// rows 8 to 18 of 8 x 8 cells.
+constexpr int kPopupX0 = 160, kPopupY0 = 56, kPopupX1 = 487, kPopupY1 = 143;
+
+TEST(GraphicsAdapterText, PopupRectangleRestoresTheTextUnderIt) {
+  GraphicsAdapter g;
+  g.setMode(9);
+  g.printAt(8, 10, "under the top edge");   // columns 10..27, half inside
+  g.printAt(12, 40, "0.00");                // wholly inside
+  g.printAt(19, 30, "below");               // outside
+  const std::vector<GraphTextCell> textBefore = g.textLayer();
+  const std::vector<uint8_t> pixelsBefore = g.indexedPixels();
+
+  const std::vector<uint8_t> saved = g.saveRect(kPopupX0, kPopupY0, kPopupX1, kPopupY1);
+  EXPECT_EQ(saved.size(), 328u * 88u);  // pixels only, as before
+  for (int row = 8; row <= 18; ++row) g.printAt(row, 21, std::string(41, '#'));
+  EXPECT_EQ(rowText(g, 12, 39, 44), "######");
+  EXPECT_EQ(rowText(g, 8, 19, 22), " t##");
+
+  g.restoreRect(kPopupX0, kPopupY0, kPopupX1, kPopupY1, saved);
+  EXPECT_EQ(g.textLayer(), textBefore);
+  EXPECT_EQ(g.indexedPixels(), pixelsBefore);
+}
+
+TEST(GraphicsAdapterText, PopupsCloseInReverseOrder) {
+  GraphicsAdapter g;
+  g.setMode(9);
+  g.printAt(10, 25, "graph");
+  const std::vector<GraphTextCell> bare = g.textLayer();
+  const std::vector<uint8_t> outer = g.saveRect(kPopupX0, kPopupY0, kPopupX1, kPopupY1);
+  g.printAt(10, 21, std::string(41, 'H'));
+  const std::vector<GraphTextCell> withHelp = g.textLayer();
+  // A smaller popup inside: columns 33..50, rows 11..16.
+  const std::vector<uint8_t> inner = g.saveRect(256, 80, 399, 127);
+  g.printAt(11, 33, std::string(18, 'N'));
+  g.restoreRect(256, 80, 399, 127, inner);
+  EXPECT_EQ(g.textLayer(), withHelp);
+  g.restoreRect(kPopupX0, kPopupY0, kPopupX1, kPopupY1, outer);
+  EXPECT_EQ(g.textLayer(), bare);
+}
+
+TEST(GraphicsAdapterText, RestoreWithoutASaveForgetsTheCellsItCoversWhole) {
+  GraphicsAdapter g;
+  g.setMode(2);
+  g.printAt(2, 1, "abcd");
+  const std::vector<uint8_t> pixels(16u * 8u, 0);
+  // x 4..19 covers column 2 whole (8..15) and halves of columns 1 and 3.
+  g.restoreRect(4, 8, 19, 15, pixels);
+  EXPECT_EQ(rowText(g, 2, 1, 4), "a.cd");
+}
+
 // Glyphs the fonts lack come from our table: the pointer 0x10 (U+25BA) is not
 // in Uni2-VGA8.
 TEST(ConsoleFonts, MissingGlyphsComeFromOurTable) {
