@@ -7,11 +7,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 
+#include "platform/cp437.h"
 #include "platform/graphics_adapter.h"
 
 namespace velmora::tui {
@@ -33,6 +36,7 @@ constexpr int kProbeTimeoutMs = 250;
 constexpr size_t kProbeReplyMax = 128;
 
 constexpr char kKittyDeleteAll[] = "\x1b_Ga=d\x1b\\";
+constexpr char32_t kBrailleBlank = U'\u2800';
 
 struct CellPixels {
   int width = kDefaultCellWidth;
@@ -123,6 +127,31 @@ PixelMode choosePixelMode(GfxMode requested, bool inTmux, bool detectedKitty,
   if (detectedKitty) return PixelMode::Kitty;
   if (detectedSixel) return PixelMode::Sixel;
   return PixelMode::Symbols;
+}
+
+char32_t brailleCell(std::span<const uint8_t> dots, int width, int cellX, int cellY,
+                     uint8_t background) {
+  // Unicode's dot numbering: 1-3 down the left column, 4-6 down the right,
+  // 7 and 8 the bottom row, bit n-1 for dot n.
+  static constexpr std::array<std::array<uint8_t, 2>, 4> kDotBits = {
+      {{0x01, 0x08}, {0x02, 0x10}, {0x04, 0x20}, {0x40, 0x80}}};
+  if (width <= 0) return kBrailleBlank;
+  const int height = static_cast<int>(dots.size() / static_cast<size_t>(width));
+  unsigned bits = 0;
+  for (int dy = 0; dy < kBrailleDotsY; ++dy) {
+    for (int dx = 0; dx < kBrailleDotsX; ++dx) {
+      const int x = cellX * kBrailleDotsX + dx, y = cellY * kBrailleDotsY + dy;
+      if (x < 0 || y < 0 || x >= width || y >= height) continue;
+      if (dots[static_cast<size_t>(y) * width + static_cast<size_t>(x)] != background)
+        bits |= kDotBits[static_cast<size_t>(dy)][static_cast<size_t>(dx)];
+    }
+  }
+  return kBrailleBlank + bits;
+}
+
+bool terminalHasBraille(std::string_view term) {
+  // The Linux console's fonts have block symbols but no braille.
+  return !term.starts_with("linux");
 }
 
 bool deviceAttributesHaveSixel(std::string_view reply) {
@@ -276,6 +305,229 @@ bool fgTakesFirst(uint32_t chafaFg, uint32_t chafaBg, uint32_t first, uint32_t s
          distance(chafaFg, second) + distance(chafaBg, first);
 }
 
+namespace {
+
+// How far a text block may move to keep clear of another: a few columns
+// sideways, or a row or two (rows are scarcer, so a row counts as three
+// columns). A line of text also moves sideways off line art where that
+// costs less than hiding it: each cell of lines hidden counts two columns.
+constexpr int kMaxShiftCols = 8;
+constexpr int kMaxShiftRows = 2;
+constexpr int kRowShiftCost = 3;
+constexpr int kHiddenLineCost = 2;
+
+bool blankCode(uint8_t code) { return code == 0x00 || code == 0x20 || code == 0xFF; }
+
+// Cells printed by one print call side by side in one row.
+struct TextRun {
+  int row = 0, col0 = 0, col1 = 0;
+  uint32_t print = 0;
+};
+
+struct TextBlock {
+  int row0 = 0, row1 = -1, col0 = 0, col1 = -1;  // bounds of its visible characters
+  std::vector<int> runs;
+  bool visible() const { return row1 >= row0; }
+  int width() const { return col1 - col0 + 1; }
+  int height() const { return row1 - row0 + 1; }
+};
+
+int findRoot(std::vector<int>& parent, int i) {
+  while (parent[static_cast<size_t>(i)] != i) {
+    parent[static_cast<size_t>(i)] = parent[static_cast<size_t>(parent[static_cast<size_t>(i)])];
+    i = parent[static_cast<size_t>(i)];
+  }
+  return i;
+}
+
+bool unite(std::vector<int>& parent, int a, int b) {
+  a = findRoot(parent, a);
+  b = findRoot(parent, b);
+  if (a == b) return false;
+  parent[static_cast<size_t>(std::max(a, b))] = std::min(a, b);
+  return true;
+}
+
+// Where a block of size cells along an axis goes: centred on the place its
+// cells [first, last] of a grid have on an image `scale` times as large.
+int centredStart(int first, int last, int size, double scale, int limit) {
+  const double centre = (first + last + 1) / 2.0 * scale;
+  const int start = static_cast<int>(std::floor(centre - size / 2.0 + 0.5));
+  return std::clamp(start, 0, std::max(0, limit - size));
+}
+
+}  // namespace
+
+TextOverlay layoutTextOverlay(std::span<const GraphTextCell> layer, int gridCols, int gridRows,
+                              int imageCols, int imageRows, std::span<const uint8_t> lineArt) {
+  TextOverlay out;
+  if (gridCols <= 0 || gridRows <= 0 || imageCols <= 0 || imageRows <= 0 ||
+      layer.size() < static_cast<size_t>(gridCols) * static_cast<size_t>(gridRows))
+    return out;
+  auto cellAt = [&](int row, int col) -> const GraphTextCell& {
+    return layer[static_cast<size_t>(row) * static_cast<size_t>(gridCols) + static_cast<size_t>(col)];
+  };
+
+  std::vector<TextRun> runs;
+  for (int r = 0; r < gridRows; ++r) {
+    int c = 0;
+    while (c < gridCols) {
+      if (!cellAt(r, c).printed) {
+        ++c;
+        continue;
+      }
+      TextRun run{r, c, c, cellAt(r, c).printNumber};
+      while (c < gridCols && cellAt(r, c).printed && cellAt(r, c).printNumber == run.print) ++c;
+      run.col1 = c - 1;
+      runs.push_back(run);
+    }
+  }
+  const int runCount = static_cast<int>(runs.size());
+  std::vector<int> parent(runs.size());
+  for (int i = 0; i < runCount; ++i) parent[static_cast<size_t>(i)] = i;
+
+  // One print is one text, even where it wrapped or later prints cut into it;
+  // a run that starts right under another run's start is its next line.
+  std::unordered_map<uint32_t, int> byPrint;
+  std::unordered_map<int, int> byStart;  // row * gridCols + col0
+  for (int i = 0; i < runCount; ++i) {
+    const TextRun& run = runs[static_cast<size_t>(i)];
+    auto [found, fresh] = byPrint.emplace(run.print, i);
+    if (!fresh) unite(parent, found->second, i);
+    byStart.emplace(run.row * gridCols + run.col0, i);
+  }
+  for (int i = 0; i < runCount; ++i) {
+    const TextRun& run = runs[static_cast<size_t>(i)];
+    auto below = byStart.find((run.row + 1) * gridCols + run.col0);
+    if (below != byStart.end()) unite(parent, i, below->second);
+  }
+  // A text printed into another (a field in a popup line) belongs to it: runs
+  // between two runs of one block in a row join that block. Each pass that
+  // changes something joins two blocks, so there are fewer passes than runs.
+  for (int pass = 0; pass < runCount; ++pass) {
+    bool changed = false;
+    for (int i = 0; i < runCount; ++i) {
+      for (int k = i + 2; k < runCount && runs[static_cast<size_t>(k)].row == runs[static_cast<size_t>(i)].row; ++k) {
+        if (findRoot(parent, i) != findRoot(parent, k)) continue;
+        for (int j = i + 1; j < k; ++j) changed |= unite(parent, i, j);
+      }
+    }
+    if (!changed) break;
+  }
+
+  std::unordered_map<int, size_t> blockOf;
+  std::vector<TextBlock> blocks;
+  for (int i = 0; i < runCount; ++i) {
+    const int root = findRoot(parent, i);
+    auto [found, fresh] = blockOf.emplace(root, blocks.size());
+    if (fresh) blocks.emplace_back();
+    TextBlock& block = blocks[found->second];
+    block.runs.push_back(i);
+    const TextRun& run = runs[static_cast<size_t>(i)];
+    for (int c = run.col0; c <= run.col1; ++c) {
+      if (blankCode(cellAt(run.row, c).code)) continue;
+      if (!block.visible()) {
+        block.row0 = block.row1 = run.row;
+        block.col0 = block.col1 = c;
+      }
+      block.row0 = std::min(block.row0, run.row);
+      block.row1 = std::max(block.row1, run.row);
+      block.col0 = std::min(block.col0, c);
+      block.col1 = std::max(block.col1, c);
+    }
+  }
+  std::erase_if(blocks, [](const TextBlock& b) { return !b.visible(); });
+  // The big blocks (popups) take their places first.
+  std::stable_sort(blocks.begin(), blocks.end(), [](const TextBlock& a, const TextBlock& b) {
+    return a.width() * a.height() > b.width() * b.height();
+  });
+
+  const double scaleX = static_cast<double>(imageCols) / gridCols;
+  const double scaleY = static_cast<double>(imageRows) / gridRows;
+  const size_t imageCells = static_cast<size_t>(imageCols) * static_cast<size_t>(imageRows);
+  const bool haveLineArt = lineArt.size() >= imageCells;
+  std::vector<bool> taken(imageCells, false);
+  auto isTaken = [&](int x, int y) {
+    return x >= 0 && y >= 0 && x < imageCols && y < imageRows &&
+           taken[static_cast<size_t>(y) * imageCols + static_cast<size_t>(x)];
+  };
+  for (const TextBlock& block : blocks) {
+    const int w = block.width(), h = block.height();
+    const int wantX = centredStart(block.col0, block.col1, w, scaleX, imageCols);
+    const int wantY = centredStart(block.row0, block.row1, h, scaleY, imageRows);
+    // Free: nothing taken in the rectangle or in the column either side of it,
+    // so that two texts never run into one.
+    auto free = [&](int left, int top) {
+      for (int y = top; y < top + h; ++y)
+        for (int x = left - 1; x <= left + w; ++x)
+          if (isTaken(x, y)) return false;
+      return true;
+    };
+    // Popups are boxes over the graph; only lines of text dodge line art.
+    const bool dodgesLines = haveLineArt && (w == 1 || h == 1);
+    auto hiddenLines = [&](int left, int top) {
+      int count = 0;
+      for (int y = top; y < top + h; ++y)
+        for (int x = left; x < left + w; ++x)
+          count += lineArt[static_cast<size_t>(y) * imageCols + static_cast<size_t>(x)] != 0;
+      return count;
+    };
+    // The cheapest free place, moving up or down only when no place in the
+    // block's own rows is free.
+    int left = wantX, top = wantY;
+    int bestCost = -1;
+    for (int pass = 0; pass < 2 && bestCost < 0; ++pass) {
+      for (int dy = -kMaxShiftRows; dy <= kMaxShiftRows; ++dy) {
+        if ((dy == 0) != (pass == 0)) continue;
+        for (int dx = -kMaxShiftCols; dx <= kMaxShiftCols; ++dx) {
+          const int x = wantX + dx, y = wantY + dy;
+          if (x < 0 || y < 0 || x > std::max(0, imageCols - w) || y > std::max(0, imageRows - h))
+            continue;
+          if (!free(x, y)) continue;
+          int cost = std::abs(dx) + kRowShiftCost * std::abs(dy);
+          if (dodgesLines) cost += kHiddenLineCost * hiddenLines(x, y);
+          if (bestCost < 0 || cost < bestCost ||
+              (cost == bestCost && std::abs(dx) < std::abs(left - wantX))) {
+            bestCost = cost;
+            left = x;
+            top = y;
+          }
+        }
+      }
+    }
+    for (int y = std::max(top, 0); y < std::min(top + h, imageRows); ++y)
+      for (int x = std::max(left, 0); x < std::min(left + w, imageCols); ++x)
+        taken[static_cast<size_t>(y) * imageCols + static_cast<size_t>(x)] = true;
+    out.boxes.push_back(
+        OverlayBox{left, top, std::min(w, imageCols - left), std::min(h, imageRows - top)});
+    for (int i : block.runs) {
+      const TextRun& run = runs[static_cast<size_t>(i)];
+      for (int c = run.col0; c <= run.col1; ++c) {
+        const GraphTextCell& cell = cellAt(run.row, c);
+        const int x = left + c - block.col0, y = top + run.row - block.row0;
+        if (blankCode(cell.code) || x < 0 || y < 0 || x >= imageCols || y >= imageRows) continue;
+        out.glyphs.push_back(OverlayGlyph{x, y, cell.code, cell.colour});
+      }
+    }
+  }
+  return out;
+}
+
+void clearTextPixels(std::vector<uint8_t>& pixels, int width,
+                     std::span<const GraphTextCell> layer, int gridCols, int cellWidth,
+                     int cellHeight, uint8_t background) {
+  if (width <= 0 || gridCols <= 0) return;
+  const int height = static_cast<int>(pixels.size() / static_cast<size_t>(width));
+  for (size_t i = 0; i < layer.size(); ++i) {
+    if (!layer[i].printed) continue;
+    const int x0 = static_cast<int>(i % static_cast<size_t>(gridCols)) * cellWidth;
+    const int y0 = static_cast<int>(i / static_cast<size_t>(gridCols)) * cellHeight;
+    for (int y = y0; y < std::min(y0 + cellHeight, height); ++y)
+      for (int x = x0; x < std::min(x0 + cellWidth, width); ++x)
+        pixels[static_cast<size_t>(y) * width + static_cast<size_t>(x)] = background;
+  }
+}
+
 struct GraphRenderer::Chafa {
   ChafaTermInfo* termInfo = nullptr;
   bool pixelsShown = false;
@@ -287,6 +539,8 @@ struct GraphRenderer::Chafa {
 GraphRenderer::GraphRenderer(GfxMode requested, ColourDepth depth, int outFd, bool inTmux,
                              bool probedSixel)
     : depth_(depth), outFd_(outFd), chafa_(std::make_unique<Chafa>()) {
+  const char* term = std::getenv("TERM");
+  braille_ = terminalHasBraille(term != nullptr ? term : "");
   chafa_->termInfo = detectTermInfo();
   Detected found = detectFromEnvironment(chafa_->termInfo);
   mode_ = choosePixelMode(requested, inTmux, found.kitty, found.sixel || probedSixel);
@@ -345,8 +599,7 @@ SymbolImage GraphRenderer::renderSymbols(const GraphicsAdapter& graphics, int te
   const int width = graphics.width();
   const int height = graphics.height();
   const std::array<uint32_t, 16> palette = graphics.palette();
-  // One-bit screens and colourless terminals draw in two colours, with braille
-  // for the finer dots of the monochrome screens.
+  // One-bit screens and colourless terminals draw in two colours.
   const bool mono = graphics.mode() != 9;
   const bool twoColour = mono || depth_ == ColourDepth::None;
 
@@ -360,42 +613,6 @@ SymbolImage GraphRenderer::renderSymbols(const GraphicsAdapter& graphics, int te
   image.left = (termCols - image.cols) / 2;
   image.top = (termRows - image.rows) / 2;
 
-  const int poolWidth = image.cols * (mono ? kBrailleDotsX : kBlockPixelsX);
-  const int poolHeight = image.rows * (mono ? kBrailleDotsY : kBlockPixelsY);
-  std::vector<uint8_t> pooled =
-      poolPixels(graphics.indexedPixels(), width, height, poolWidth, poolHeight, 0);
-
-  std::array<uint32_t, 16> drawPalette = palette;
-  uint32_t onColour = mono ? palette[1] : 0xFFFFFF;
-  if (twoColour) {
-    // Every colour but the background becomes the one drawing colour.
-    for (size_t i = 1; i < drawPalette.size(); ++i) drawPalette[i] = onColour;
-  }
-  std::vector<uint8_t> rgba = toRgba(pooled, drawPalette);
-
-  ChafaCanvasConfig* config = chafa_canvas_config_new();
-  chafa_canvas_config_set_geometry(config, image.cols, image.rows);
-  ChafaCanvasMode canvasMode = twoColour                          ? CHAFA_CANVAS_MODE_FGBG
-                               : depth_ == ColourDepth::Full256 ? CHAFA_CANVAS_MODE_INDEXED_240
-                                                                : CHAFA_CANVAS_MODE_INDEXED_8;
-  chafa_canvas_config_set_canvas_mode(config, canvasMode);
-  // The median keeps a cell's colours those of the screen instead of blends of
-  // line and background.
-  chafa_canvas_config_set_color_extractor(config, CHAFA_COLOR_EXTRACTOR_AVERAGE);
-  if (twoColour) {
-    chafa_canvas_config_set_fg_color(config, onColour);
-    chafa_canvas_config_set_bg_color(config, palette[0]);
-  }
-  ChafaSymbolMap* symbols = chafa_symbol_map_new();
-  chafa_symbol_map_add_by_tags(symbols, mono ? CHAFA_SYMBOL_TAG_BRAILLE
-                                             : static_cast<ChafaSymbolTags>(
-                                                   CHAFA_SYMBOL_TAG_BLOCK | CHAFA_SYMBOL_TAG_BORDER |
-                                                   CHAFA_SYMBOL_TAG_SPACE));
-  chafa_canvas_config_set_symbol_map(config, symbols);
-  ChafaCanvas* canvas = chafa_canvas_new(config);
-  chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(), poolWidth,
-                               poolHeight, poolWidth * 4);
-
   auto terminalColour = [&](uint32_t rgb) {
     switch (depth_) {
       case ColourDepth::Full256: return nearestXterm256(rgb);
@@ -407,36 +624,112 @@ SymbolImage GraphRenderer::renderSymbols(const GraphicsAdapter& graphics, int te
   auto terminalRgb = [&](int colour) {
     return depth_ == ColourDepth::Eight ? ansiToRgb(colour) : xterm256ToRgb(colour);
   };
-  image.background = terminalColour(palette[0]);
+  const uint32_t onColour = mono ? palette[1] : 0xFFFFFF;
   const int fixedFg = terminalColour(onColour);
+  image.background = terminalColour(palette[0]);
   image.cells.resize(static_cast<size_t>(image.cols) * image.rows);
-  for (int y = 0; y < image.rows; ++y) {
-    for (int x = 0; x < image.cols; ++x) {
-      SymbolCell& out = image.cells[static_cast<size_t>(y) * image.cols + x];
-      out.ch = chafa_canvas_get_char_at(canvas, x, y);
-      if (twoColour) {
-        out.fg = fixedFg;
-        out.bg = image.background;
-        continue;
+
+  // The letters go on as characters (below); their pixels would only add noise.
+  std::vector<uint8_t> pixels = graphics.indexedPixels();
+  clearTextPixels(pixels, width, graphics.textLayer(), graphics.textColumns(),
+                  graphics.cellWidth(), graphics.cellHeight(), 0);
+
+  if (braille_) {
+    // One dot a pooled pixel, packed by hand: chafa resamples to its own cell
+    // bitmaps first, which at some sizes smears a row of dots over two.
+    const int poolWidth = image.cols * kBrailleDotsX;
+    const int poolHeight = image.rows * kBrailleDotsY;
+    const std::vector<uint8_t> pooled =
+        poolPixels(pixels, width, height, poolWidth, poolHeight, 0);
+    // A braille cell has one colour: the commonest of its dots.
+    const std::vector<uint8_t> cellColour =
+        poolPixels(pooled, poolWidth, poolHeight, image.cols, image.rows, 0);
+    for (int y = 0; y < image.rows; ++y) {
+      for (int x = 0; x < image.cols; ++x) {
+        const size_t at = static_cast<size_t>(y) * image.cols + x;
+        const char32_t ch = brailleCell(pooled, poolWidth, x, y, 0);
+        image.cells[at] = SymbolCell{
+            ch == kBrailleBlank ? U' ' : ch,  // the same to see, plainer to copy
+            twoColour ? fixedFg : terminalColour(palette[cellColour[at] & 15]), image.background};
       }
-      gint fg = -1, bg = -1;
-      chafa_canvas_get_raw_colors_at(canvas, x, y, &fg, &bg);
-      // chafa's colours are averages over the cell and blend a thin line with
-      // the background; the screen's own colours of the cell replace them.
-      CellColourPair own = dominantColours(pooled, poolWidth, x * kBlockPixelsX,
-                                           y * kBlockPixelsY, kBlockPixelsX, kBlockPixelsY);
-      uint32_t first = palette[own.first & 15];
-      uint32_t second = palette[own.second & 15];
-      uint32_t chafaFg = fg >= 0 ? terminalRgb(fg) : first;
-      uint32_t chafaBg = bg >= 0 ? terminalRgb(bg) : first;
-      bool fgIsFirst = fgTakesFirst(chafaFg, chafaBg, first, second);
-      out.fg = terminalColour(fgIsFirst ? first : second);
-      out.bg = terminalColour(fgIsFirst ? second : first);
     }
+  } else {
+    const int poolWidth = image.cols * kBlockPixelsX;
+    const int poolHeight = image.rows * kBlockPixelsY;
+    const std::vector<uint8_t> pooled =
+        poolPixels(pixels, width, height, poolWidth, poolHeight, 0);
+    std::array<uint32_t, 16> drawPalette = palette;
+    if (twoColour) {
+      // Every colour but the background becomes the one drawing colour.
+      for (size_t i = 1; i < drawPalette.size(); ++i) drawPalette[i] = onColour;
+    }
+    std::vector<uint8_t> rgba = toRgba(pooled, drawPalette);
+
+    ChafaCanvasConfig* config = chafa_canvas_config_new();
+    chafa_canvas_config_set_geometry(config, image.cols, image.rows);
+    ChafaCanvasMode canvasMode = twoColour                          ? CHAFA_CANVAS_MODE_FGBG
+                                 : depth_ == ColourDepth::Full256 ? CHAFA_CANVAS_MODE_INDEXED_240
+                                                                  : CHAFA_CANVAS_MODE_INDEXED_8;
+    chafa_canvas_config_set_canvas_mode(config, canvasMode);
+    chafa_canvas_config_set_color_extractor(config, CHAFA_COLOR_EXTRACTOR_AVERAGE);
+    if (twoColour) {
+      chafa_canvas_config_set_fg_color(config, onColour);
+      chafa_canvas_config_set_bg_color(config, palette[0]);
+    }
+    ChafaSymbolMap* symbols = chafa_symbol_map_new();
+    chafa_symbol_map_add_by_tags(symbols, static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_BLOCK |
+                                                                       CHAFA_SYMBOL_TAG_BORDER |
+                                                                       CHAFA_SYMBOL_TAG_SPACE));
+    chafa_canvas_config_set_symbol_map(config, symbols);
+    ChafaCanvas* canvas = chafa_canvas_new(config);
+    chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(), poolWidth,
+                                 poolHeight, poolWidth * 4);
+    for (int y = 0; y < image.rows; ++y) {
+      for (int x = 0; x < image.cols; ++x) {
+        SymbolCell& out = image.cells[static_cast<size_t>(y) * image.cols + x];
+        out.ch = chafa_canvas_get_char_at(canvas, x, y);
+        if (twoColour) {
+          out.fg = fixedFg;
+          out.bg = image.background;
+          continue;
+        }
+        gint fg = -1, bg = -1;
+        chafa_canvas_get_raw_colors_at(canvas, x, y, &fg, &bg);
+        // chafa's colours are averages over the cell and blend a thin line
+        // with the background; the screen's own colours of the cell replace them.
+        CellColourPair own = dominantColours(pooled, poolWidth, x * kBlockPixelsX,
+                                             y * kBlockPixelsY, kBlockPixelsX, kBlockPixelsY);
+        uint32_t first = palette[own.first & 15];
+        uint32_t second = palette[own.second & 15];
+        uint32_t chafaFg = fg >= 0 ? terminalRgb(fg) : first;
+        uint32_t chafaBg = bg >= 0 ? terminalRgb(bg) : first;
+        bool fgIsFirst = fgTakesFirst(chafaFg, chafaBg, first, second);
+        out.fg = terminalColour(fgIsFirst ? first : second);
+        out.bg = terminalColour(fgIsFirst ? second : first);
+      }
+    }
+    chafa_canvas_unref(canvas);
+    chafa_symbol_map_unref(symbols);
+    chafa_canvas_config_unref(config);
   }
-  chafa_canvas_unref(canvas);
-  chafa_symbol_map_unref(symbols);
-  chafa_canvas_config_unref(config);
+
+  // The text as characters, each block on background so that a blank
+  // between its words does not show the line behind as if underlined.
+  std::vector<uint8_t> lineArt(image.cells.size());
+  for (size_t i = 0; i < lineArt.size(); ++i) lineArt[i] = image.cells[i].ch != U' ';
+  const TextOverlay overlay =
+      layoutTextOverlay(graphics.textLayer(), graphics.textColumns(), graphics.textRows(),
+                        image.cols, image.rows, lineArt);
+  for (const OverlayBox& box : overlay.boxes)
+    for (int y = box.y; y < box.y + box.height; ++y)
+      for (int x = box.x; x < box.x + box.width; ++x)
+        image.cells[static_cast<size_t>(y) * image.cols + x] =
+            SymbolCell{U' ', image.background, image.background};
+  for (const OverlayGlyph& glyph : overlay.glyphs)
+    image.cells[static_cast<size_t>(glyph.y) * image.cols + glyph.x] =
+        SymbolCell{cp437ToUnicode(glyph.code),
+                   twoColour ? fixedFg : terminalColour(palette[glyph.colour & 15]),
+                   image.background};
   return image;
 }
 

@@ -1,6 +1,7 @@
-// Graph screens on a terminal through libchafa: as cells of block or braille
-// symbols that curses draws, or as sixel or kitty pixels written straight to
-// the terminal. The header keeps chafa's types out of sight.
+// Graph screens on a terminal: as cells of braille or (through libchafa)
+// block symbols that curses draws, with the screen's text as characters, or
+// as sixel or kitty pixels that libchafa writes straight to the terminal.
+// The header keeps chafa's types out of sight.
 #pragma once
 
 #include <array>
@@ -11,10 +12,9 @@
 #include <vector>
 
 #include "platform/curses_frontend.h"
+#include "platform/graphics_adapter.h"
 
 namespace velmora {
-
-class GraphicsAdapter;
 
 namespace tui {
 
@@ -24,6 +24,15 @@ enum class PixelMode { Symbols, Sixel, Kitty };
 // is taken as asked; auto takes what the terminal is known to speak.
 PixelMode choosePixelMode(GfxMode requested, bool inTmux, bool detectedKitty,
                           bool detectedSixel);
+
+// The braille character (U+2800 + dot bits) whose dots are the pixels other
+// than background of the 2 x 4 block at cell (cellX, cellY) of dots, an
+// image width pixels a row; pixels outside the image are unlit.
+char32_t brailleCell(std::span<const uint8_t> dots, int width, int cellX, int cellY,
+                     uint8_t background);
+
+// Whether the fonts of a terminal of this TERM have the braille patterns.
+bool terminalHasBraille(std::string_view term);
 
 // True when a primary device attributes reply (ESC [ ? 6x ; ... c) lists
 // sixel graphics (attribute 4).
@@ -60,6 +69,51 @@ CellColourPair dominantColours(std::span<const uint8_t> pixels, int width, int x
 // smaller total colour distance; a tie goes to the first.
 bool fgTakesFirst(uint32_t chafaFg, uint32_t chafaBg, uint32_t first, uint32_t second);
 
+// The text of a graph screen laid over its symbol image. Letters drawn as
+// pixels do not survive the shrinking to terminal cells, so the characters of
+// the adapter's text layer are placed as characters instead:
+// - the letters of one text stay side by side, and lines of text printed one
+//   under the other from the same column (popups, titles written downwards)
+//   stay one under the other: each such block keeps its shape, one grid cell
+//   to one terminal cell;
+// - a block sits centred where its pixels are, scaled to the image, so that
+//   axis values stay at their grid lines; it is kept inside the image;
+// - blocks that would touch or overlap an earlier one (the bigger first)
+//   move to the nearest free place a few cells away, or stay when none is;
+//   a line of text also steps a column aside rather than hide a line.
+// Each block's rectangle, from its first to its last visible character,
+// is a box shown as background, so that lines do not run through the text;
+// blanks outside it are not placed and the lines there stay visible.
+struct OverlayGlyph {
+  int x = 0;  // image cell, 0-based
+  int y = 0;
+  uint8_t code = 0;  // code page 437
+  uint8_t colour = 0;
+  bool operator==(const OverlayGlyph&) const = default;
+};
+struct OverlayBox {
+  int x = 0, y = 0, width = 0, height = 0;  // image cells
+  bool operator==(const OverlayBox&) const = default;
+};
+struct TextOverlay {
+  std::vector<OverlayGlyph> glyphs;
+  std::vector<OverlayBox> boxes;  // one a block, shown as background under its glyphs
+};
+// layer is gridRows x gridCols cells row by row (GraphicsAdapter::textLayer);
+// the image is imageCols x imageRows terminal cells; lineArt, when given, is
+// non-zero at the image cells that show lines, which a line of text moves a
+// column or so off rather than hide.
+TextOverlay layoutTextOverlay(std::span<const GraphTextCell> layer, int gridCols, int gridRows,
+                              int imageCols, int imageRows,
+                              std::span<const uint8_t> lineArt = {});
+
+// Sets the pixels of every printed text cell (cellWidth x cellHeight pixels,
+// gridCols a row) to background, so that the letters' pixels do not show as
+// noise next to the placed characters. pixels is width pixels a row.
+void clearTextPixels(std::vector<uint8_t>& pixels, int width,
+                     std::span<const GraphTextCell> layer, int gridCols, int cellWidth,
+                     int cellHeight, uint8_t background);
+
 // One symbol cell: a character and terminal colour numbers (xterm-256 or
 // ANSI 0..7 as the depth gives; -1 for the terminal's own colour).
 struct SymbolCell {
@@ -92,7 +146,9 @@ class GraphRenderer {
   // Asks the terminal for its device attributes (before curses starts).
   static bool probeSixel(int inFd, int outFd);
 
-  // The graph fitted into a terminal of termCols x termRows, as symbols.
+  // The graph fitted into a terminal of termCols x termRows, as symbols:
+  // lines in braille dots (chafa's block symbols on the Linux console), the
+  // text of the adapter's text layer as characters over them.
   SymbolImage renderSymbols(const GraphicsAdapter& graphics, int termCols, int termRows);
   // Writes the graph as pixels to the terminal; the caller has blanked the
   // screen and left curses' output flushed.
@@ -106,6 +162,7 @@ class GraphRenderer {
   struct Chafa;
   PixelMode mode_;
   ColourDepth depth_;
+  bool braille_ = true;  // braille symbols, else blocks
   int outFd_;
   std::unique_ptr<Chafa> chafa_;
 };
