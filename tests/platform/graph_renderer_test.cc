@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -242,6 +244,75 @@ TEST(TextOverlayLayoutInput, MismatchedSizesGiveNothing) {
   std::vector<GraphTextCell> layer(10, GraphTextCell{'x', 1, true, 1});
   EXPECT_TRUE(layoutTextOverlay(layer, 80, 25, 40, 12).glyphs.empty());
   EXPECT_TRUE(layoutTextOverlay(layer, 10, 1, 0, 12).glyphs.empty());
+}
+
+// ---------------------------------------------------------------- whole render
+
+// TERM chooses braille or blocks; the test wants braille whatever runs it.
+class ScopedTerm {
+ public:
+  explicit ScopedTerm(const char* value) {
+    if (const char* old = std::getenv("TERM")) saved_ = old;
+    setenv("TERM", value, 1);
+  }
+  ~ScopedTerm() {
+    if (saved_) setenv("TERM", saved_->c_str(), 1);
+    else unsetenv("TERM");
+  }
+  ScopedTerm(const ScopedTerm&) = delete;
+  ScopedTerm& operator=(const ScopedTerm&) = delete;
+
+ private:
+  std::optional<std::string> saved_;
+};
+
+TEST(RenderSymbols, LineInBrailleDotsAndTextAsCharacters) {
+  ScopedTerm term("xterm-256color");
+  GraphicsAdapter graphics;
+  graphics.setMode(9);
+  graphics.setColours(14, 1);  // yellow text on blue
+  graphics.line(0, 100, 639, 100, 10);
+  graphics.printAt(1, 33, "BEARINGS");
+  // No terminal behind fd -1: the renderer takes cells of 10 x 20 pixels.
+  GraphRenderer renderer(GfxMode::Symbols, ColourDepth::Full256, -1, false, false);
+  const SymbolImage image = renderer.renderSymbols(graphics, 100, 45);
+  ASSERT_EQ(image.cols, 100);
+  ASSERT_GT(image.rows, 30);
+  ASSERT_LE(image.rows, 45);
+  const int blue = nearestXterm256(0x0000AA), green = nearestXterm256(0x55FF55),
+            yellow = nearestXterm256(0xFFFF55);
+  EXPECT_EQ(image.background, blue);
+
+  auto at = [&](int x, int y) { return image.cells[static_cast<size_t>(y) * image.cols + x]; };
+  int lineRow = -1;
+  for (int y = 1; y < image.rows; ++y)
+    if (at(0, y).ch != U' ') lineRow = y;
+  ASSERT_GT(lineRow, 0);
+  // Two dots side by side in one of the four dot rows, in every cell.
+  const char32_t ch = at(0, lineRow).ch;
+  EXPECT_TRUE(ch == U'\u2809' || ch == U'\u2812' || ch == U'\u2824' || ch == U'\u28C0')
+      << std::hex << static_cast<uint32_t>(ch);
+  for (int x = 0; x < image.cols; ++x) {
+    EXPECT_EQ(at(x, lineRow).ch, ch) << x;
+    EXPECT_EQ(at(x, lineRow).fg, green) << x;
+    EXPECT_EQ(at(x, lineRow).bg, blue) << x;
+  }
+  // The text in row 0, side by side, in its colour; nothing else drawn.
+  std::string row0;
+  for (int x = 0; x < image.cols; ++x) {
+    const SymbolCell c = at(x, 0);
+    row0 += c.ch < 0x80 ? static_cast<char>(c.ch) : '?';
+    if (c.ch == U' ') continue;
+    EXPECT_EQ(c.fg, yellow) << x;
+    EXPECT_EQ(c.bg, blue) << x;
+  }
+  const size_t first = row0.find_first_not_of(' ');
+  ASSERT_NE(first, std::string::npos);
+  EXPECT_EQ(row0.substr(first), "BEARINGS" + std::string(image.cols - first - 8, ' '));
+  for (int y = 1; y < image.rows; ++y) {
+    if (y == lineRow) continue;
+    for (int x = 0; x < image.cols; ++x) EXPECT_EQ(at(x, y).ch, U' ') << x << "," << y;
+  }
 }
 
 }  // namespace
