@@ -1,7 +1,8 @@
-// The terminal front end: ncursesw shows the text screen and reads the keys,
-// libchafa shows the graph screens (block and braille symbols, or sixel and
-// kitty pixels). Only curses_frontend.cc and graph_renderer.cc see curses and
-// chafa; this header and the pure pieces below need neither.
+// The terminal front end: ncursesw shows the text screen and reads the keys;
+// graph screens go out as braille or block symbols with their text as
+// characters, or as sixel and kitty pixels through libchafa. Only
+// curses_frontend.cc and graph_renderer.cc see curses and chafa; this header
+// and the pure pieces below need neither.
 #pragma once
 
 #include <cstdint>
