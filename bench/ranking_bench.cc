@@ -8,10 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/printer.h"
+#include "model/program_state.h"
 #include "ranking/binomial_ranks.h"
 #include "ranking/ranking.h"
-#include "shell/program_state.h"
 
 namespace velmora {
 namespace {
@@ -53,13 +52,6 @@ void BM_RankTable(benchmark::State& state) {
 }
 BENCHMARK(BM_RankTable)->Arg(100)->Arg(8000)->Arg(17999)->Unit(benchmark::kMillisecond);
 
-class NullPrinter : public Printer {
- public:
-  void sendText(std::string_view) override {}
-  void copyScreen(const Machine&) override {}
-  void flush() override {}
-};
-
 // Ranking of 17999 values in random order, one in five suspended.
 void BM_RankSample(benchmark::State& state) {
   const int size = static_cast<int>(state.range(0));
@@ -72,12 +64,11 @@ void BM_RankSample(benchmark::State& state) {
   program.sample.sampleSize = static_cast<float>(size);
   program.sample.pointValues.resize(size);
   program.sample.pointRanks.resize(size);
-  NullPrinter printer;
   for (auto _ : state) {
     state.PauseTiming();
     program.sample.dataValues = data;
     state.ResumeTiming();
-    rankSample(program, printer);
+    rankSample(program.sample, 0, 1);
     benchmark::DoNotOptimize(program.sample.pointRanks.data());
   }
 }

@@ -3,7 +3,7 @@
 #include "analysis/lognormal_analysis.h"
 #include "analysis/normal_analysis.h"
 #include "analysis/weibull_analysis.h"
-#include "shell/program_state.h"
+#include "model/program_state.h"
 
 namespace velmora {
 

@@ -5,7 +5,7 @@
 #include "platform/line_input.h"
 #include "platform/machine.h"
 #include "platform/machine_helpers.h"
-#include "shell/program_state.h"
+#include "model/program_state.h"
 
 namespace velmora {
 namespace {

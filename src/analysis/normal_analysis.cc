@@ -9,7 +9,7 @@
 #include "analysis/sample_checks.h"
 #include "analysis/stat_library.h"
 #include "platform/machine.h"
-#include "shell/program_state.h"
+#include "model/program_state.h"
 
 namespace velmora {
 namespace {

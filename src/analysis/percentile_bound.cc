@@ -7,7 +7,7 @@
 #include "platform/number_format.h"
 #include "ranking/binomial.h"
 #include "ranking/binomial_ranks.h"
-#include "shell/program_state.h"
+#include "model/program_state.h"
 
 namespace velmora {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "analysis/analysis_report.h"
 #include "platform/number_format.h"
-#include "shell/program_state.h"
+#include "model/program_state.h"
 
 namespace velmora {
 namespace {

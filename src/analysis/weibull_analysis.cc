@@ -10,7 +10,7 @@
 #include "analysis/stat_library.h"
 #include "platform/machine.h"
 #include "platform/number_format.h"
-#include "shell/program_state.h"
+#include "model/program_state.h"
 
 namespace velmora {
 namespace {

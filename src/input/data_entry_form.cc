@@ -6,13 +6,13 @@
 
 #include "input/data_loading.h"
 #include "input/keyentry.h"
+#include "model/file_choice.h"
 #include "platform/cp437.h"
 #include "platform/file_system.h"
 #include "platform/machine.h"
 #include "platform/machine_helpers.h"
 #include "platform/number_format.h"
 #include "platform/program_error.h"
-#include "shell/file_menu.h"
 
 namespace velmora {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "input/options_form.h"
-#include "shell/program_state.h"
+#include "model/program_state.h"
 
 namespace velmora {
 

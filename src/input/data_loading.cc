@@ -6,10 +6,10 @@
 #include <string_view>
 #include <vector>
 
+#include "model/file_choice.h"
 #include "platform/machine.h"
 #include "platform/number_format.h"
 #include "platform/program_error.h"
-#include "shell/file_menu.h"
 
 namespace velmora {
 namespace {

@@ -17,7 +17,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "shell/program_state.h"
+#include "model/program_state.h"
 
 namespace velmora {
 

@@ -3,7 +3,7 @@
 // KEYENTRY and turned into AnalysisOptions.
 #pragma once
 
-#include "shell/program_state.h"
+#include "model/program_state.h"
 
 namespace velmora {
 

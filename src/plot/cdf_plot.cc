@@ -11,7 +11,7 @@
 #include "plot/plot_file.h"
 #include "plot/probability_plot.h"
 #include "plot/xy4plot.h"
-#include "shell/program_state.h"
+#include "model/program_state.h"
 
 namespace velmora {
 namespace {
@@ -168,7 +168,7 @@ void cdfPlot(ProgramState& state, Machine& machine) {
   }
 
   file.close(machine.files);
-  GRAFKEEP(state, machine, file.name(), state.options.autoPrint, state.screenModeCode);
+  GRAFKEEP(state.plotterState, machine, file.name(), state.options.autoPrint, state.screenModeCode);
   leaveGraphScreen(state, machine);
 }
 

@@ -7,7 +7,6 @@
 #include "platform/machine.h"
 #include "platform/machine_helpers.h"
 #include "plot/hp7475a.h"
-#include "shell/program_state.h"
 
 namespace velmora {
 
@@ -192,7 +191,7 @@ std::string copyLines(std::string_view content) {
   return copy;
 }
 
-void GRAFKEEP(ProgramState& state, Machine& machine, const std::string& plotFileName,
+void GRAFKEEP(PlotterState& plotterState, Machine& machine, const std::string& plotFileName,
               int16_t autoPrint, int16_t screenModeCode) {
   const GraphKeepLayout& layout = graphKeepLayout(screenModeCode);
   std::string keptPlotName = plotFileName;
@@ -220,8 +219,7 @@ void GRAFKEEP(ProgramState& state, Machine& machine, const std::string& plotFile
       }
       // A stopped plot leaves its message here; the graph stays as it is.
       std::string plotMessage;
-      HP7475A(layoutCode, plotFileName, plotMessage, machine.files, machine.serial,
-              state.plotterState);
+      HP7475A(layoutCode, plotFileName, plotMessage, machine.files, machine.serial, plotterState);
       continue;
     }
     if (key.code == kEscCode) break;

@@ -14,7 +14,7 @@
 namespace velmora {
 
 class Machine;
-struct ProgramState;
+struct PlotterState;
 
 namespace loc {
 inline constexpr int32_t kPlotFileDelete = 5600;   // leaving: deleting the plot file
@@ -69,7 +69,7 @@ std::string copyLines(std::string_view content);
 // set, prints the screen once with the right-Shift bit of the keyboard status
 // byte set. Always ends with the plot file plotFileName deleted (after the
 // copy under the H name). Failing files go to the error trap.
-void GRAFKEEP(ProgramState& state, Machine& machine, const std::string& plotFileName,
+void GRAFKEEP(PlotterState& plotterState, Machine& machine, const std::string& plotFileName,
               int16_t autoPrint, int16_t screenModeCode);
 
 }  // namespace velmora

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "model/plotter_state.h"
 #include "platform/file_system.h"
 #include "platform/program_error.h"
 #include "platform/serial_port.h"
@@ -20,14 +21,6 @@ inline constexpr int32_t kPlotFileRead = 5403;    // plot file ends inside a rec
 inline constexpr int32_t kPlotScale = 5404;       // axis range without a page scale
 inline constexpr int32_t kPlotPointValue = 5405;  // point off a logarithmic axis
 }  // namespace loc
-
-// Drawing mode of the plot file's records. It carries over from one plot to
-// the next within a run (it belongs to the program state); every plot the
-// drivers write selects its own mode before its first point.
-struct PlotterState {
-  bool lineSet = false;  // false: point set
-  int16_t symbol = 0;    // symbol of a point set; 0 (the start) draws none
-};
 
 // Page layouts by layoutCode; any other code is the whole page.
 inline constexpr int16_t kWholePage = 0;

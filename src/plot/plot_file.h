@@ -8,7 +8,7 @@
 #include <string_view>
 #include <utility>
 
-#include "shell/program_state.h"
+#include "model/program_state.h"
 
 namespace velmora {
 

@@ -2,7 +2,7 @@
 
 #include "plot/cdf_plot.h"
 #include "plot/probability_plot.h"
-#include "shell/program_state.h"
+#include "model/program_state.h"
 
 namespace velmora {
 

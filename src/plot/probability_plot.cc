@@ -315,7 +315,7 @@ void probabilityPlot(ProgramState& state, Machine& machine) {
   }
 
   file.close(machine.files);
-  GRAFKEEP(state, machine, file.name(), state.options.autoPrint, state.screenModeCode);
+  GRAFKEEP(state.plotterState, machine, file.name(), state.options.autoPrint, state.screenModeCode);
 }
 
 }  // namespace velmora

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/program_state.h"
+#include "model/program_state.h"
 
 namespace velmora {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/graphics_adapter.h"
-#include "shell/program_state.h"
+#include "model/program_state.h"
 
 namespace velmora {
 

@@ -18,7 +18,6 @@ using Extended = long double;
 
 constexpr Extended kBenardRankOffset = 0.3L;
 constexpr Extended kBenardCountOffset = 0.4L;
-constexpr int16_t kAutoPrintBit = 1;
 
 // A one-based view of an array: element k is data[k - 1].
 struct Numbered {
@@ -51,11 +50,7 @@ void mergeByMagnitude(Numbered values, Numbered scratch, int s, int N) {
 
 }  // namespace
 
-void rankSample(ProgramState& state, Printer& printer) {
-  Sample& sample = state.sample;
-  const AnalysisOptions& options = state.options;
-  if (options.autoPrint & kAutoPrintBit) printer.formFeed();
-
+void rankSample(Sample& sample, float rightCensor, float rightCensorFrac) {
   // N is the whole sampleSize (rounded as counts are), never past the array.
   const float size = std::nearbyint(sample.sampleSize);
   const int N = size > 0.0f ? static_cast<int>(std::min<double>(size, sample.dataValues.size())) : 0;
@@ -74,9 +69,9 @@ void rankSample(ProgramState& state, Printer& printer) {
 
   // Units past the right-censor value count as suspended there; they are the
   // last entries, so the order holds.
-  if (options.rightCensor != 0.0f) {
+  if (rightCensor != 0.0f) {
     for (int i = 1; i <= N; ++i) {
-      if (std::fabs(values(i)) > options.rightCensor) values(i) = -options.rightCensor;
+      if (std::fabs(values(i)) > rightCensor) values(i) = -rightCensor;
     }
   }
 
@@ -96,7 +91,7 @@ void rankSample(ProgramState& state, Printer& printer) {
     adjustedRank = adjustedRank + rankIncrement;
     pointRanks(n) = static_cast<float>((adjustedRank - kBenardRankOffset) /
                                        (static_cast<Extended>(count) + kBenardCountOffset));
-    if (pointRanks(n) > options.rightCensorFrac) {
+    if (pointRanks(n) > rightCensorFrac) {
       // The test stopped before this failure: it is no point, and the units
       // from here on are suspended at the magnitude just before it.
       --n;

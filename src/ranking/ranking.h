@@ -4,17 +4,15 @@
 // plotting position from the adjusted rank.
 #pragma once
 
-#include "platform/printer.h"
-#include "shell/program_state.h"
+#include "model/program_state.h"
 
 namespace velmora {
 
-// Ranks state.sample: reads dataValues (sampleSize entries, negative =
-// suspended), options.rightCensor, options.rightCensorFrac and
-// options.autoPrint (bit 0: a form feed goes to the printer first); writes
-// the ordered dataValues, pointValues, pointRanks (fractions strictly between
-// 0 and 1), pointCount and noFailurePoint. pointValues and pointRanks are
-// grown to sampleSize entries if shorter.
+// Ranks the sample: reads dataValues (sampleSize entries, negative =
+// suspended), the right-censor value and the percentile at right-censor (a
+// fraction); writes the ordered dataValues, pointValues, pointRanks
+// (fractions strictly between 0 and 1), pointCount and noFailurePoint.
+// pointValues and pointRanks are grown to sampleSize entries if shorter.
 //
 // When no failure becomes a point, pointCount is 0 and noFailurePoint is
 // true; the analyses test it before fitting. That happens when every entry is
@@ -24,6 +22,6 @@ namespace velmora {
 // later failure), and when the very first entry is a failure whose fraction
 // exceeds rightCensorFrac: then no entry precedes it to give the suspension
 // value, and dataValues keeps the ordered sample unchanged.
-void rankSample(ProgramState& state, Printer& printer);
+void rankSample(Sample& sample, float rightCensor, float rightCensorFrac);
 
 }  // namespace velmora

@@ -2,11 +2,7 @@
 // `fileNames`, shown numbered, and the user's choice of what to do next.
 #pragma once
 
-#include <optional>
-#include <string>
-#include <string_view>
-
-#include "shell/program_state.h"
+#include "model/program_state.h"
 
 namespace velmora {
 
@@ -28,19 +24,5 @@ void gatherFileList(ProgramState& state, Machine& machine);
 // number until a reply is valid (the bell and the list again otherwise) and
 // leaves the reply in `fileChoice`. 0 clears the screen and gives End.
 MenuResult showMenuAndChoose(ProgramState& state, Machine& machine);
-
-// Entry of `fileNames` (1-based) that `fileChoice` names: the reply rounded
-// half to even, less 100 above 100. 0 when it names no entry (99, a new file,
-// among them).
-int chosenFileEntry(const ProgramState& state);
-
-// Code-page-437 text of a UTF-8 file name; none when the name holds invalid
-// UTF-8, a control character or a character the code page lacks.
-std::optional<std::string> cp437FileName(std::string_view utf8);
-
-// A data file's name as the screen shows it: the base name of its menu entry
-// with the real extension, so "run1.Dat" of entry "run1    " shows as
-// "run1.Dat". A name not in the list shows as itself in code page 437.
-std::string shownFileName(const ProgramState& state, const std::string& realName);
 
 }  // namespace velmora

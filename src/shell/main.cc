@@ -17,7 +17,7 @@
 #include "shell/command_line.h"
 #include "shell/error_trap.h"
 #include "shell/main_loop.h"
-#include "shell/program_state.h"
+#include "model/program_state.h"
 
 namespace {
 

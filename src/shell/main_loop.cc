@@ -5,6 +5,7 @@
 #include "input/data_loading.h"
 #include "input/options_form.h"
 #include "platform/machine.h"
+#include "platform/printer.h"
 #include "plot/plots.h"
 #include "ranking/ranking.h"
 #include "shell/error_trap.h"
@@ -45,11 +46,16 @@ Step loadSample(ProgramState& state, Machine& machine) {
     if (runDataEntryForm(state, machine) == FormExit::End) return Step::End;
     convertFormToSample(state, machine);
   }
-  rankSample(state, machine.printer);
+  rankLoadedSample(state, machine.printer);
   return Step::Next;
 }
 
 }  // namespace
+
+void rankLoadedSample(ProgramState& state, Printer& printer) {
+  if (state.options.autoPrint & 1) printer.formFeed();
+  rankSample(state.sample, state.options.rightCensor, state.options.rightCensorFrac);
+}
 
 void runProgram(ProgramState& state, Machine& machine, std::string_view commandLine) {
   if (!startUp(state, machine, commandLine)) return;

@@ -4,11 +4,16 @@
 
 #include <string_view>
 
-#include "shell/program_state.h"
+#include "model/program_state.h"
 
 namespace velmora {
 
 class Machine;
+class Printer;
+
+// Ranks the loaded sample by the options; under automatic printing a form
+// feed first ends the printed page of the forms.
+void rankLoadedSample(ProgramState& state, Printer& printer);
 
 // Runs the program on the machine; returns when the user ends it. Failures
 // other than the handled ones leave as ProgramError for the trap.

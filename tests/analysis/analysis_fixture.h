@@ -12,7 +12,7 @@
 
 #include "analysis/analysis.h"
 #include "ranking/ranking.h"
-#include "shell/program_state.h"
+#include "model/program_state.h"
 #include "support/test_machine.h"
 
 namespace velmora {
@@ -31,7 +31,7 @@ struct AnalysisBench {
     s.pointRanks.assign(values.size(), 0.0f);
     s.plotX.assign(std::max<std::size_t>(values.size(), 100), 0.0f);
     s.plotY = s.plotX;
-    rankSample(state, tm.printer);
+    rankSample(s, state.options.rightCensor, state.options.rightCensorFrac);
   }
 
   // Pre-ranked points (x, F), as the pre-ranked reading hands them on.

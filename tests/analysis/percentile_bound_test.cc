@@ -10,7 +10,7 @@
 #include "analysis/normal_analysis.h"
 #include "analysis/weibull_analysis.h"
 #include "platform/number_format.h"
-#include "shell/program_state.h"
+#include "model/program_state.h"
 #include "support/test_machine.h"
 
 namespace velmora {

@@ -7,7 +7,7 @@
 
 #include "platform/cp437.h"
 #include "platform/program_error.h"
-#include "shell/program_state.h"
+#include "model/plotter_state.h"
 #include "support/fake_frontend.h"
 
 namespace velmora {
@@ -119,7 +119,7 @@ class GrafkeepTest : public testing::Test {
   void run(std::string_view script, int16_t autoPrint = 0, int16_t mode = 2) {
     if (machine.graphics.mode() != mode) showGraph(mode);
     frontend.script(script);
-    GRAFKEEP(state, machine, kPlotFile, autoPrint, mode);
+    GRAFKEEP(plotterState, machine, kPlotFile, autoPrint, mode);
   }
 
   FakeFrontend frontend;
@@ -127,7 +127,7 @@ class GrafkeepTest : public testing::Test {
   StatusRecordingPrinter printer;
   MemorySerialPort serial;
   Machine machine{frontend, files, printer, serial};
-  ProgramState state;
+  PlotterState plotterState;
   std::vector<uint8_t> graph;                // the graph before the call
   std::vector<std::vector<uint8_t>> shown;   // the screen at every wait
 };
@@ -526,11 +526,11 @@ TEST_F(GrafkeepTest, AltKeysPlotOnTheirLayoutAndTheLoopGoesOn) {
 }
 
 // The plot file may be read for several plots; the drawing mode of the last
-// records stays in the program state for the next plot.
+// records stays in the plotter state for the next plot.
 TEST_F(GrafkeepTest, PlotsCanRepeatAndKeepTheDrawingMode) {
   run("<A-W> <A-T> <Esc>");
   EXPECT_EQ(serial.opens, 2);
-  EXPECT_TRUE(state.plotterState.lineSet);
+  EXPECT_TRUE(plotterState.lineSet);
 }
 
 // A plot stopped by a check (here a symbol code out of range) leaves the

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/program_state.h"
+#include "model/program_state.h"
 #include "support/test_machine.h"
 
 namespace velmora {

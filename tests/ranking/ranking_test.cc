@@ -11,14 +11,6 @@
 namespace velmora {
 namespace {
 
-class RecordingPrinter : public Printer {
- public:
-  void sendText(std::string_view cp437) override { sent += cp437; }
-  void copyScreen(const Machine&) override {}
-  void flush() override {}
-  std::string sent;
-};
-
 struct RankingCase {
   const char* name;
   std::vector<float> data;
@@ -40,13 +32,16 @@ ProgramState loaded(const std::vector<float>& data, float rightCensor, float rig
   return state;
 }
 
+void rank(ProgramState& state) {
+  rankSample(state.sample, state.options.rightCensor, state.options.rightCensorFrac);
+}
+
 class RankingTable : public testing::TestWithParam<RankingCase> {};
 
 TEST_P(RankingTable, OrderPointsAndFractions) {
   const RankingCase& c = GetParam();
   ProgramState state = loaded(c.data, c.rightCensor, c.rightCensorFrac);
-  RecordingPrinter printer;
-  rankSample(state, printer);
+  rank(state);
   EXPECT_EQ(state.sample.dataValues, c.ordered);
   ASSERT_EQ(state.sample.pointCount, static_cast<float>(c.points.size()));
   EXPECT_EQ(state.sample.noFailurePoint, c.points.empty());
@@ -55,7 +50,6 @@ TEST_P(RankingTable, OrderPointsAndFractions) {
     EXPECT_EQ(state.sample.pointValues[j], c.points[j]);
     EXPECT_NEAR(state.sample.pointRanks[j], c.fractions[j], 5e-7);
   }
-  EXPECT_TRUE(printer.sent.empty());  // autoPrint 0
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -97,26 +91,10 @@ INSTANTIATE_TEST_SUITE_P(
         RankingCase{"FirstEntryPastFraction", {3, -4, 1}, 0, 0.2f, {1, 3, -4}, {}, {}}),
     [](const testing::TestParamInfo<RankingCase>& info) { return info.param.name; });
 
-TEST(Ranking, FormFeedUnderAutomaticPrinting) {
-  for (int16_t autoPrint : {int16_t{1}, int16_t{3}}) {
-    ProgramState state = loaded({2, 1}, 0, 1);
-    state.options.autoPrint = autoPrint;
-    RecordingPrinter printer;
-    rankSample(state, printer);
-    EXPECT_EQ(printer.sent, "\f");
-  }
-  ProgramState state = loaded({2, 1}, 0, 1);
-  state.options.autoPrint = 2;  // bit 0 clear
-  RecordingPrinter printer;
-  rankSample(state, printer);
-  EXPECT_TRUE(printer.sent.empty());
-}
-
 TEST(Ranking, UnitsNotInTheFileCountInN) {
   // Two failures and three units suspended at the censor value 50: N = 5.
   ProgramState state = loaded({10, 20, -50, -50, -50}, 0, 1);
-  RecordingPrinter printer;
-  rankSample(state, printer);
+  rank(state);
   ASSERT_EQ(state.sample.pointCount, 2.0f);
   EXPECT_NEAR(state.sample.pointRanks[0], 0.7 / 5.4, 5e-8);
   EXPECT_NEAR(state.sample.pointRanks[1], 1.7 / 5.4, 5e-8);
@@ -126,16 +104,14 @@ TEST(Ranking, GrowsShortPointArrays) {
   ProgramState state;
   state.sample.dataValues = {3, 1, 2};
   state.sample.sampleSize = 3;
-  RecordingPrinter printer;
-  rankSample(state, printer);
+  rank(state);
   ASSERT_EQ(state.sample.pointCount, 3.0f);
   EXPECT_EQ(state.sample.pointValues[2], 3.0f);
 }
 
 TEST(Ranking, EmptySample) {
   ProgramState state;
-  RecordingPrinter printer;
-  rankSample(state, printer);
+  rank(state);
   EXPECT_EQ(state.sample.pointCount, 0.0f);
   EXPECT_TRUE(state.sample.noFailurePoint);
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "model/file_choice.h"
 #include "platform/program_error.h"
 #include "support/test_machine.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "plot/hp7475a.h"
+#include "model/plotter_state.h"
 
 namespace velmora {
 

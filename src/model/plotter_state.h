@@ -1,0 +1,16 @@
+// The plotter state: the drawing mode of the plot file's records.
+#pragma once
+
+#include <cstdint>
+
+namespace velmora {
+
+// Drawing mode of the plot file's records. It carries over from one plot to
+// the next within a run (it belongs to the program state); every plot the
+// drivers write selects its own mode before its first point.
+struct PlotterState {
+  bool lineSet = false;  // false: point set
+  int16_t symbol = 0;    // symbol of a point set; 0 (the start) draws none
+};
+
+}  // namespace velmora
