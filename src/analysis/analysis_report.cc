@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "analysis/analysis_engine.h"
+#include "analysis/result_screen.h"
 #include "platform/line_input.h"
 #include "platform/machine.h"
 #include "platform/machine_helpers.h"
@@ -15,29 +17,25 @@ constexpr int kWhite = 7;
 constexpr int kBlack = 0;
 // The banner of the warning starts in column 16.
 constexpr std::string_view kBannerIndent = "               ";
-// Upper end of the location parameter as a fraction of the smallest magnitude.
-constexpr long double kLocationLimit = 0.99999L;
 
 bool autoPrintOn(const AnalysisOptions& options) { return (options.autoPrint & 1) != 0; }
 
 }  // namespace
 
-void printHeader(Machine& machine, const Sample& sample, std::string_view distributionName) {
-  TextScreen& text = machine.text;
+void printHeader(TextScreen& text, float observed, float failed,
+                 std::string_view distributionName) {
   text.clear();
-  text.printNumber(sample.sampleSize);
+  text.printNumber(observed);
   text.print(" observed data, ");
-  text.printNumber(sample.pointCount);
+  text.printNumber(failed);
   text.print(" failed data, ");
-  text.printNumber(static_cast<float>(static_cast<long double>(sample.sampleSize) -
-                                      sample.pointCount));
+  text.printNumber(static_cast<float>(static_cast<long double>(observed) - failed));
   text.print(" suspended data - ");
   text.print(distributionName);
   text.newline();
 }
 
-void printLocationWarning(Machine& machine) {
-  TextScreen& text = machine.text;
+void printLocationWarning(TextScreen& text) {
   text.print(kBannerIndent);
   text.setColour(kBrightWhite, kBlack);
   text.print("* * * *   WARNING   * * * *");
@@ -53,45 +51,39 @@ void printLocationWarning(Machine& machine) {
 }
 
 float askLocation(Machine& machine, float x1) {
-  float xo = inputNumber(machine, "What, in your judgement, is the location parameter? xo=");
-  if (xo < 0 || static_cast<long double>(xo) > kLocationLimit * x1) {
-    xo = 0;
-  }
-  return xo;
+  return acceptedLocation(inputNumber(machine, kLocationPrompt), x1);
 }
 
-void printCc(Machine& machine, const std::optional<float>& cc) {
-  if (cc) {
-    machine.text.printNumber(*cc);
+std::optional<float> quotient(float numerator, float divisor) {
+  if (divisor == 0) return std::nullopt;
+  return static_cast<float>(static_cast<long double>(numerator) / divisor);
+}
+
+void printNumberOrUndefined(TextScreen& text, const std::optional<float>& value) {
+  if (value) {
+    text.printNumber(*value);
   } else {
-    machine.text.print(notice::kUndefined);
+    text.print(notice::kUndefined);
   }
 }
 
-void printQuotient(Machine& machine, float numerator, float divisor) {
-  if (divisor == 0) {
-    machine.text.print(notice::kUndefined);
-    return;
-  }
-  machine.text.printNumber(
-      static_cast<float>(static_cast<long double>(numerator) / divisor));
+void printQuotient(TextScreen& text, float numerator, float divisor) {
+  printNumberOrUndefined(text, quotient(numerator, divisor));
 }
 
-void printConvergenceFailure(Machine& machine, int iterations) {
-  machine.text.print("convergence failure at");
-  machine.text.printNumber(static_cast<float>(iterations));
-  machine.text.print("iterations");
-  machine.text.newline();
+void printConvergenceFailure(TextScreen& text, int iterations) {
+  text.print("convergence failure at");
+  text.printNumber(static_cast<float>(iterations));
+  text.print("iterations");
+  text.newline();
 }
 
-void printNotice(Machine& machine, std::string_view message) {
-  machine.text.print(message);
-  machine.text.newline();
+void printNotice(TextScreen& text, std::string_view message) {
+  text.print(message);
+  text.newline();
 }
 
-AnalysisExit abandonAnalysis(Machine& machine, const AnalysisOptions& options,
-                             std::string_view message) {
-  printNotice(machine, message);
+AnalysisExit abandonAnalysis(Machine& machine, const AnalysisOptions& options) {
   if (autoPrintOn(options)) printScreen(machine);
   machine.text.print(notice::kKeyForMenu);
   machine.waitKey();

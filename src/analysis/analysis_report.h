@@ -10,8 +10,8 @@
 
 namespace velmora {
 
+class TextScreen;
 struct AnalysisOptions;
-struct Sample;
 
 // The one-line notices of the result screens. Those marked "to the menu" end
 // the analysis (the screen waits for a key, then the file menu follows); the
@@ -68,34 +68,38 @@ inline constexpr std::string_view kKeyForMenu = "Press any key to return to the 
 
 // Clears the screen and prints the line "N observed data, n failed data,
 // N - n suspended data - <name>".
-void printHeader(Machine& machine, const Sample& sample, std::string_view distributionName);
+void printHeader(TextScreen& text, float observed, float failed,
+                 std::string_view distributionName);
 
 // The bright-white warning that the location parameter needs physical
 // reasoning, four lines.
-void printLocationWarning(Machine& machine);
+void printLocationWarning(TextScreen& text);
 
 // Asks for the location parameter; a value below 0 or above 0.99999 x1 (x1
 // the smallest magnitude of the sample) becomes 0 without a message.
 float askLocation(Machine& machine, float x1);
 
-// A correlation coefficient as a number, or "undefined" when it has none.
-void printCc(Machine& machine, const std::optional<float>& cc);
+// numerator / divisor in the extended format, rounded to single; nullopt when
+// the divisor is 0.
+std::optional<float> quotient(float numerator, float divisor);
+
+// A number in the general form, or "undefined" when it has none.
+void printNumberOrUndefined(TextScreen& text, const std::optional<float>& value);
 
 // A quotient such as covx in the general number form; "undefined" when the
 // divisor is 0.
-void printQuotient(Machine& machine, float numerator, float divisor);
+void printQuotient(TextScreen& text, float numerator, float divisor);
 
 // The line "convergence failure at N iterations" of a MAXLLHD fit that did
 // not settle; its last iterate is reported.
-void printConvergenceFailure(Machine& machine, int iterations);
+void printConvergenceFailure(TextScreen& text, int iterations);
 
-// A notice on a line of its own; the analysis goes on.
-void printNotice(Machine& machine, std::string_view message);
+// A notice on a line of its own.
+void printNotice(TextScreen& text, std::string_view message);
 
-// Ends the analysis with a notice: the message, the screen print when
+// Ends an analysis whose notice stands on the screen: the screen print when
 // automatic printing is on, then a wait for any key. Returns ToMenu.
-AnalysisExit abandonAnalysis(Machine& machine, const AnalysisOptions& options,
-                             std::string_view message);
+AnalysisExit abandonAnalysis(Machine& machine, const AnalysisOptions& options);
 
 // The end of a report: the screen print when automatic printing is on (then
 // the plots), else the continue prompt, whose reply "0" leads to the menu.

@@ -2,9 +2,8 @@
 
 #include <cmath>
 
-#include "analysis/analysis_report.h"
+#include "analysis/regression_sums.h"
 #include "analysis/sample_checks.h"
-#include "platform/machine.h"
 #include "model/program_state.h"
 
 namespace velmora {
@@ -47,7 +46,8 @@ LocationGrid searchLocation(const Sample& sample, int16_t distCode) {
   const int16_t n = failureCount(sample);
   float best = 0;
   for (int k = 1; k <= kLocationSteps; ++k) {
-    const RegressionSums sums = sumsAt(sample, gridLocation(grid.x1, k), distCode);
+    grid.xo[k - 1] = gridLocation(grid.x1, k);
+    const RegressionSums sums = sumsAt(sample, grid.xo[k - 1], distCode);
     grid.cc[k - 1] = correlationCoefficient(sums, n);
     if (grid.cc[k - 1] && *grid.cc[k - 1] > best) {
       best = *grid.cc[k - 1];
@@ -63,52 +63,8 @@ LocationGrid searchLocation(const Sample& sample, int16_t distCode) {
     grid.suggestion = parabolaVertex(grid.x1, k, grid.cc[k - 2].value_or(0.0f), *grid.cc[k - 1],
                                      grid.cc[k].value_or(0.0f));
   }
+  grid.suggestionCc = correlationCoefficient(sumsAt(sample, grid.suggestion, distCode), n);
   return grid;
-}
-
-LocationChoice chooseLocation(ProgramState& state, Machine& machine, int16_t distCode) {
-  TextScreen& text = machine.text;
-  const Sample& sample = state.sample;
-  const int16_t n = failureCount(sample);
-  LocationChoice choice;
-
-  text.print(" xo             cc");
-  text.newline();
-  const LocationGrid grid = searchLocation(sample, distCode);
-  for (int k = 1; k <= kLocationSteps; ++k) {
-    state.fit.ccTable[k - 1] = grid.cc[k - 1].value_or(0.0f);
-    text.printNumber(gridLocation(grid.x1, k));
-    text.nextZone();
-    printCc(machine, grid.cc[k - 1]);
-    text.newline();
-  }
-  if (grid.bestK == 0) {
-    choice.problem = notice::kNoPositiveCc;
-    return choice;
-  }
-
-  const std::optional<float> suggestedCc =
-      correlationCoefficient(sumsAt(sample, grid.suggestion, distCode), n);
-  state.fit.ccTable[0] = suggestedCc.value_or(0.0f);
-  text.print("xo= ");
-  text.printNumber(grid.suggestion);
-  text.print("  has cc= ");
-  printCc(machine, suggestedCc);
-  text.newline();
-
-  printLocationWarning(machine);
-  choice.xo = askLocation(machine, grid.x1);
-  state.fit.xo = choice.xo;
-  choice.sums = sumsAt(sample, choice.xo, distCode);
-  const std::optional<float> cc = correlationCoefficient(choice.sums, n);
-  // A line of zero or negative slope has no shape or spread to offer.
-  if (!cc || !(*cc > 0)) {
-    choice.problem = notice::kNoLine;
-    return choice;
-  }
-  choice.cc = *cc;
-  state.fit.ccTable[0] = *cc;
-  return choice;
 }
 
 }  // namespace velmora

@@ -1,19 +1,14 @@
 // The search of the Weibull and Lognormal analyses for the location parameter
 // xo that makes the failure points most nearly a straight line on the
-// probability paper, and the screen steps that lead to the user's choice.
+// probability paper.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <optional>
-#include <string_view>
-
-#include "analysis/regression_sums.h"
 
 namespace velmora {
 
-class Machine;
-struct ProgramState;
 struct Sample;
 
 inline constexpr int kLocationSteps = 10;
@@ -28,26 +23,16 @@ float parabolaVertex(float x1, int k, float w1, float w2, float w3);
 
 struct LocationGrid {
   float x1 = 0;  // the smallest magnitude of the sample
+  std::array<float, kLocationSteps> xo{};                 // step k at index k - 1
   std::array<std::optional<float>, kLocationSteps> cc{};  // nullopt: line undefined
   int bestK = 0;         // 1..10; 0 when no step has a positive cc
   float suggestion = 0;  // the suggested location (when bestK > 0)
+  std::optional<float> suggestionCc;  // its cc (when bestK > 0)
 };
 
-// The ten-step grid, the best step (the first of equal maxima) and the
-// suggested location. REQUIRES: at least one observation, values above the
-// grid (see findSampleProblem).
+// The ten-step grid, the best step (the first of equal maxima), the
+// suggested location and its cc. REQUIRES: at least one observation, values
+// above the grid (see findSampleProblem).
 LocationGrid searchLocation(const Sample& sample, int16_t distCode);
-
-struct LocationChoice {
-  std::string_view problem;  // a notice when no location can be chosen, else empty
-  float xo = 0;
-  RegressionSums sums;
-  float cc = 0;
-};
-
-// On screen: the column heading, the grid, the suggestion with its cc, the
-// warning and the prompt; then the sums at the chosen location. Fills
-// state.fit.ccTable and state.fit.xo.
-LocationChoice chooseLocation(ProgramState& state, Machine& machine, int16_t distCode);
 
 }  // namespace velmora

@@ -6,7 +6,6 @@
 
 #include <optional>
 
-#include "analysis/analysis.h"
 #include "analysis/percentile_bound.h"
 
 namespace velmora {
@@ -27,8 +26,5 @@ float lognormalMeanFraction(float M, float mu, float sigma);
 // Lognormal paper: ordinate normalQuantile(F), line mu + sigma
 // normalQuantile(F) on the log scale, back by exp(u) + xo.
 ProbabilityPaper lognormalPaper(float mu, float sigma, float xo);
-
-// The Lognormal result screen from the header to the continue prompt.
-AnalysisExit runLognormalAnalysis(ProgramState& state, Machine& machine);
 
 }  // namespace velmora

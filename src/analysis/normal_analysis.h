@@ -4,7 +4,6 @@
 // on the sums of ln(x - xo).
 #pragma once
 
-#include "analysis/analysis.h"
 #include "analysis/percentile_bound.h"
 #include "analysis/regression_sums.h"
 
@@ -29,8 +28,5 @@ NormalParameters failureMeanAndSpread(const RegressionSums& sums, float n);
 // Normal paper: ordinate normalQuantile(F), line mean + sigma normalQuantile(F),
 // natural units equal to line units.
 ProbabilityPaper normalPaper(float mean, float sigma);
-
-// The Normal result screen from the header to the continue prompt.
-AnalysisExit runNormalAnalysis(ProgramState& state, Machine& machine);
 
 }  // namespace velmora

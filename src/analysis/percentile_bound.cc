@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "analysis/analysis_report.h"
-#include "platform/machine.h"
+#include "platform/text_screen.h"
 #include "platform/number_format.h"
 #include "ranking/binomial.h"
 #include "ranking/binomial_ranks.h"
@@ -18,6 +18,9 @@ using Extended = long double;
 // extended constants as the ranking.
 constexpr Extended kRankOffset = 0.3L;
 constexpr Extended kCountOffset = 0.4L;
+
+constexpr std::string_view kLackData = "Lack data to interpolate";
+constexpr std::string_view kLargerSampleNeeded = "Larger sample needed to bound";
 
 float plottingPosition(Extended rank, int16_t n) {
   return static_cast<float>((rank - kRankOffset) / (static_cast<Extended>(n) + kCountOffset));
@@ -70,11 +73,22 @@ PercentileResult percentileBound(int16_t n, int16_t percentile, int16_t confiden
   return result;
 }
 
-void printPercentileLine(Machine& machine, const AnalysisOptions& options,
+std::string_view percentileNote(const PercentileResult& result) {
+  if (!result.estimateInRange) return notice::kEstimateOutOfRange;
+  switch (result.kind) {
+    case BoundKind::LackData:
+      return kLackData;
+    case BoundKind::LargerSampleNeeded:
+      return kLargerSampleNeeded;
+    default:
+      return {};
+  }
+}
+
+void printPercentileLine(TextScreen& text, const AnalysisOptions& options,
                          const PercentileResult& result) {
-  TextScreen& text = machine.text;
   if (!result.estimateInRange) {
-    printNotice(machine, notice::kEstimateOutOfRange);
+    printNotice(text, notice::kEstimateOutOfRange);
     return;
   }
   const std::string& label = options.percentileLabel;
@@ -87,12 +101,8 @@ void printPercentileLine(Machine& machine, const AnalysisOptions& options,
       text.nextZone();
       break;
     case BoundKind::LackData:
-      text.print("Lack data to interpolate");
-      text.print(label);
-      text.print(pictureNumber("[##% CR]", options.confidencePct));
-      break;
     case BoundKind::LargerSampleNeeded:
-      text.print("Larger sample needed to bound");
+      text.print(percentileNote(result));
       text.print(label);
       text.print(pictureNumber("[##% CR]", options.confidencePct));
       break;

@@ -9,10 +9,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <string_view>
 
 namespace velmora {
 
-class Machine;
+class TextScreen;
 struct AnalysisOptions;
 
 // Largest n for which the fractional rank is tried.
@@ -52,8 +53,13 @@ struct PercentileResult {
 PercentileResult percentileBound(int16_t n, int16_t percentile, int16_t confidencePct,
                                  const ProbabilityPaper& paper);
 
+// Why a result has no bound, in the words of its line ("Lack data to
+// interpolate", "Larger sample needed to bound"), or the notice of an
+// estimate out of range; empty when it has an estimate and a bound.
+std::string_view percentileNote(const PercentileResult& result);
+
 // Prints the percentile line, ending it.
-void printPercentileLine(Machine& machine, const AnalysisOptions& options,
+void printPercentileLine(TextScreen& text, const AnalysisOptions& options,
                          const PercentileResult& result);
 
 }  // namespace velmora

@@ -37,17 +37,18 @@ std::span<const float> failureFractions(const Sample& sample) {
   return std::span<const float>(sample.pointRanks).first(failureCount(sample));
 }
 
-std::optional<std::string_view> findSampleProblem(const ProgramState& state, int16_t distCode) {
-  const Sample& sample = state.sample;
-  const bool preRanked = state.options.analysisMode == kPreRankedMode;
+std::optional<std::string_view> findSampleProblem(const Sample& sample,
+                                                  const AnalysisOptions& options,
+                                                  int16_t distCode) {
+  const bool preRanked = options.analysisMode == kPreRankedMode;
   const int16_t n = failureCount(sample);
   if (n == 0 || sample.noFailurePoint) {
     if (preRanked) return notice::kNoPoint;
     if (sample.dataValues.empty()) return notice::kEmptySample;
     // Ranking has turned every unit into a suspension; the notice names the
     // option that can have done it.
-    if (state.options.rightCensorFrac < 1) return notice::kNoFailurePoint;
-    if (state.options.rightCensor > 0) return notice::kNoFailureBelowCensor;
+    if (options.rightCensorFrac < 1) return notice::kNoFailurePoint;
+    if (options.rightCensor > 0) return notice::kNoFailureBelowCensor;
     return notice::kAllSuspended;
   }
   if (n == 1) return notice::kOneFailure;

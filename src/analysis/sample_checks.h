@@ -9,7 +9,7 @@
 
 namespace velmora {
 
-struct ProgramState;
+struct AnalysisOptions;
 struct Sample;
 
 // Distribution codes of the options.
@@ -27,7 +27,11 @@ std::span<const float> failureValues(const Sample& sample);
 std::span<const float> failureFractions(const Sample& sample);
 
 // The notice (analysis_report.h) for a sample that the distribution's fit
-// cannot take, or nullopt when the fit can run.
-std::optional<std::string_view> findSampleProblem(const ProgramState& state, int16_t distCode);
+// cannot take, or nullopt when the fit can run. Reads the analysis mode and
+// the right-censor options, which name the notice of a sample without
+// failure points.
+std::optional<std::string_view> findSampleProblem(const Sample& sample,
+                                                  const AnalysisOptions& options,
+                                                  int16_t distCode);
 
 }  // namespace velmora

@@ -1,42 +1,18 @@
 #include "analysis/weibull_analysis.h"
 
-#include <algorithm>
 #include <cmath>
 
-#include "analysis/analysis_report.h"
-#include "analysis/location_search.h"
-#include "analysis/sample_checks.h"
 #include "analysis/single_sum.h"
 #include "analysis/stat_library.h"
-#include "platform/machine.h"
-#include "platform/number_format.h"
-#include "model/program_state.h"
 
 namespace velmora {
 namespace {
 
 using Extended = long double;
 
-constexpr int16_t kPreRankedMode = 2;
 // Two shape iterates this close count as converged.
 constexpr Extended kShapeTolerance = 0.005L;
 constexpr Extended kHalf = 0.5L;
-
-void fillPlotPoints(Sample& sample, float xo) {
-  const std::span<const float> values = failureValues(sample);
-  const std::span<const float> fractions = failureFractions(sample);
-  const std::size_t minimum = std::max<std::size_t>(values.size(), 100);
-  if (sample.plotX.size() < minimum) sample.plotX.resize(minimum);
-  if (sample.plotY.size() < minimum) sample.plotY.resize(minimum);
-  for (std::size_t j = 0; j < values.size(); ++j) {
-    sample.plotY[j] = static_cast<float>(std::log(-std::log(1.0L - fractions[j])));
-    sample.plotX[j] = static_cast<float>(std::log(static_cast<Extended>(values[j]) - xo));
-  }
-}
-
-std::string_view momentsNotice(float shape) {
-  return shape < 1 ? notice::kWeibullShapeSmall : notice::kWeibullShapeLarge;
-}
 
 }  // namespace
 
@@ -111,99 +87,6 @@ ProbabilityPaper weibullPaper(float scale, float shape, float xo) {
   };
   paper.natural = [=](Extended u) { return std::exp(u) + xo; };
   return paper;
-}
-
-AnalysisExit runWeibullAnalysis(ProgramState& state, Machine& machine) {
-  TextScreen& text = machine.text;
-  Sample& sample = state.sample;
-  FitResults& fit = state.fit;
-  const AnalysisOptions& options = state.options;
-
-  printHeader(machine, sample, "Weibull");
-  if (const auto problem = findSampleProblem(state, kWeibullCode)) {
-    return abandonAnalysis(machine, options, *problem);
-  }
-  const LocationChoice location = chooseLocation(state, machine, kWeibullCode);
-  if (!location.problem.empty()) return abandonAnalysis(machine, options, location.problem);
-  const float xo = location.xo;
-  fillPlotPoints(sample, xo);
-
-  const WeibullFit graph = weibullGraphFit(location.sums, sample.pointCount, xo);
-  if (!std::isfinite(graph.shape) || !std::isfinite(graph.scale)) {
-    return abandonAnalysis(machine, options, notice::kScaleOutOfRange);
-  }
-  fit.shape = graph.shape;
-  fit.scale = graph.scale;
-  text.print("xo= ");
-  text.printNumber(xo);
-  text.print("by GRAPH  shape= ");
-  text.printNumber(graph.shape);
-  text.print("  scale(=x.63)= ");
-  text.printNumber(graph.scale);
-  text.print("  cc= ");
-  text.printNumber(location.cc);
-  text.newline();
-  if (const auto moments = weibullMoments(graph.shape, graph.scale, xo)) {
-    fit.xmean = moments->xmean;
-    fit.sigx = moments->sigx;
-    text.print("  xmean= ");
-    text.printNumber(moments->xmean);
-    text.print("  sigx= ");
-    text.printNumber(moments->sigx);
-    text.print("  covx= ");
-    printQuotient(machine, moments->sigx, moments->xmean);
-    text.newline();
-  } else {
-    printNotice(machine, momentsNotice(graph.shape));
-  }
-
-  if (options.analysisMode != kPreRankedMode) {
-    const std::span<const float> all = std::span<const float>(sample.dataValues)
-                                           .first(std::min<std::size_t>(
-                                               observationCount(sample), sample.dataValues.size()));
-    const WeibullMaxLikelihood mle =
-        weibullMaxLikelihood(all, failureValues(sample), xo, graph.shape);
-    if (!mle.valid) {
-      printNotice(machine, notice::kMaxLikelihoodFailed);
-    } else {
-      if (!mle.converged) {
-        printConvergenceFailure(machine, mle.passes);
-      }
-      fit.shape = mle.shape;
-      fit.scale = mle.scale;
-      text.print("xo= ");
-      text.printNumber(xo);
-      text.print("by MAXLLHD  shape= ");
-      text.printNumber(mle.shape);
-      text.print("  scale(=x.63)= ");
-      text.printNumber(mle.scale);
-      text.newline();
-      if (const auto moments = weibullMoments(mle.shape, mle.scale, xo)) {
-        fit.xmean = moments->xmean;
-        fit.sigx = moments->sigx;
-        text.print(pictureNumber("  x.## =",
-                                 weibullCdf(moments->xmean, mle.scale, mle.shape, xo)));
-        text.print("  xmean= ");
-        text.printNumber(moments->xmean);
-        text.print("  sigx= ");
-        text.printNumber(moments->sigx);
-        text.print("  covx= ");
-        printQuotient(machine, moments->sigx, moments->xmean);
-        text.newline();
-      } else {
-        fit.xmean = 0;
-        fit.sigx = 0;
-        printNotice(machine, momentsNotice(mle.shape));
-      }
-    }
-  }
-
-  const PercentileResult percentile =
-      percentileBound(observationCount(sample), options.percentile, options.confidencePct,
-                      weibullPaper(fit.scale, fit.shape, xo));
-  fit.percentileBound = percentile.bound;
-  printPercentileLine(machine, options, percentile);
-  return finishReport(machine, options);
 }
 
 }  // namespace velmora

@@ -8,7 +8,6 @@
 #include <optional>
 #include <span>
 
-#include "analysis/analysis.h"
 #include "analysis/percentile_bound.h"
 #include "analysis/regression_sums.h"
 
@@ -57,8 +56,5 @@ WeibullMaxLikelihood weibullMaxLikelihood(std::span<const float> dataValues,
 // Weibull paper: ordinate ln(-ln(1 - F)), line ln(x(F) - xo), back by
 // exp(u) + xo.
 ProbabilityPaper weibullPaper(float scale, float shape, float xo);
-
-// The Weibull result screen from the header to the continue prompt.
-AnalysisExit runWeibullAnalysis(ProgramState& state, Machine& machine);
 
 }  // namespace velmora

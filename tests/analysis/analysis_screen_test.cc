@@ -255,7 +255,7 @@ TEST(PercentileScreen, RankNNeedsALargerSampleButShowsTheEstimate) {
 
 TEST(ReportLines, ConvergenceFailure) {
   TestMachine tm;
-  printConvergenceFailure(tm.machine, 1000);
+  printConvergenceFailure(tm.machine.text, 1000);
   std::string row = tm.machine.text.rowText(1);
   row.erase(row.find_last_not_of(' ') + 1);
   EXPECT_EQ(row, "convergence failure at 1000 iterations");
@@ -264,8 +264,8 @@ TEST(ReportLines, ConvergenceFailure) {
 TEST(ReportLines, QuotientByZeroIsUndefined) {
   TestMachine tm;
   tm.machine.text.print("covx=");
-  printQuotient(tm.machine, 3, 0);
-  printQuotient(tm.machine, 1, 4);
+  printQuotient(tm.machine.text, 3, 0);
+  printQuotient(tm.machine.text, 1, 4);
   std::string row = tm.machine.text.rowText(1);
   row.erase(row.find_last_not_of(' ') + 1);
   EXPECT_EQ(row, "covx= undefined  .25");

@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 std::string printed(const AnalysisOptions& options, const PercentileResult& result) {
   TestMachine tm;
-  printPercentileLine(tm.machine, options, result);
+  printPercentileLine(tm.machine.text, options, result);
   EXPECT_EQ(tm.machine.text.cursorRow(), 2) << "the line is ended";
   std::string text = tm.machine.text.rowText(1);
   text.erase(text.find_last_not_of(' ') + 1);

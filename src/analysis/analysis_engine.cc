@@ -1,0 +1,290 @@
+#include "analysis/analysis_engine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <span>
+#include <vector>
+
+#include "analysis/analysis_report.h"
+#include "analysis/censored_normal_fit.h"
+#include "analysis/location_search.h"
+#include "analysis/lognormal_analysis.h"
+#include "analysis/normal_analysis.h"
+#include "analysis/sample_checks.h"
+#include "analysis/stat_library.h"
+#include "analysis/weibull_analysis.h"
+#include "model/program_state.h"
+
+namespace velmora {
+namespace {
+
+using Extended = long double;
+
+constexpr int16_t kPreRankedMode = 2;
+// Upper end of the location parameter as a fraction of the smallest magnitude.
+constexpr Extended kLocationLimit = 0.99999L;
+constexpr float kNormalMeanFraction = 0.5f;
+
+// The observations as ranking left them, suspended ones included.
+std::span<const float> allObservations(const Sample& sample) {
+  return std::span<const float>(sample.dataValues)
+      .first(std::min<std::size_t>(observationCount(sample), sample.dataValues.size()));
+}
+
+FitMoments momentsOf(float xmean, float sigx, float meanFraction) {
+  return FitMoments{xmean, sigx, quotient(sigx, xmean), meanFraction};
+}
+
+// Weibull: the moments of the fit, or the notice that replaces them.
+void setWeibullMoments(FitValues& fit) {
+  if (const auto m = weibullMoments(fit.shape, fit.scale, fit.xo)) {
+    fit.moments = momentsOf(m->xmean, m->sigx, weibullCdf(m->xmean, fit.scale, fit.shape, fit.xo));
+  } else {
+    fit.momentsNote = fit.shape < 1 ? notice::kWeibullShapeSmall : notice::kWeibullShapeLarge;
+  }
+}
+
+// Lognormal: the mean M + xo and spread S of x, or the notice.
+void setLognormalMoments(FitValues& fit) {
+  if (const auto m = lognormalMoments(fit.lnMean, fit.lnSigma)) {
+    const float mean = static_cast<float>(static_cast<Extended>(m->M) + fit.xo);
+    fit.moments = momentsOf(mean, m->S, lognormalMeanFraction(m->M, fit.lnMean, fit.lnSigma));
+  } else {
+    fit.momentsNote = notice::kLogSigmaLarge;
+  }
+}
+
+// MAXLLHD of a normal distribution on the scale of the line's sums: x for
+// Normal, ln(x - xo) for Lognormal. Without suspended units it is the mean and
+// sample deviation of the failures; with them, Newton-Raphson on the censored
+// likelihood from the GRAPH line.
+struct NormalScaleFit {
+  MaxLikelihoodStatus status = MaxLikelihoodStatus::Failed;
+  NormalParameters fit;
+  int iterations = 0;
+  bool converged = false;
+};
+
+NormalScaleFit normalScaleMaxLikelihood(const Sample& sample, const RegressionSums& sums,
+                                        const NormalParameters& graph, bool logScale, float xo) {
+  NormalScaleFit result;
+  if (sample.sampleSize == sample.pointCount) {
+    result.status = MaxLikelihoodStatus::ClosedForm;
+    result.fit = sampleMeanAndDeviation(sums, sample.pointCount);
+    result.converged = true;
+    return result;
+  }
+  std::vector<long double> suspensions;
+  for (float v : allObservations(sample)) {
+    if (!(v < 0)) continue;
+    suspensions.push_back(logScale ? std::log(-static_cast<Extended>(v) - xo)
+                                   : static_cast<Extended>(-v));
+  }
+  const NormalParameters failures = failureMeanAndSpread(sums, sample.pointCount);
+  const CensoredNormalFit mle = censoredNormalFit(suspensions, sample.pointCount, failures.mean,
+                                                  failures.sigma, graph.mean, graph.sigma);
+  result.iterations = mle.iterations;
+  if (!mle.valid) return result;
+  result.status = MaxLikelihoodStatus::Iterated;
+  result.fit = NormalParameters{mle.mu, mle.sigma};
+  result.converged = mle.converged;
+  return result;
+}
+
+}  // namespace
+
+float acceptedLocation(float xo, float x1) {
+  if (xo < 0 || static_cast<Extended>(xo) > kLocationLimit * x1) return 0;
+  return xo;
+}
+
+GraphOutcome fitGraph(const Sample& sample, int16_t distCode, float xo) {
+  GraphOutcome outcome;
+  const int16_t n = failureCount(sample);
+  const RegressionSums sums =
+      regressionSums(failureValues(sample), xo, failureFractions(sample), n, distCode);
+  const std::optional<float> cc = correlationCoefficient(sums, n);
+  // A line of zero or negative slope has no shape or spread to offer.
+  if (!cc || !(*cc > 0)) {
+    outcome.problem = notice::kNoLine;
+    return outcome;
+  }
+  GraphFit fit;
+  fit.xo = xo;
+  fit.cc = *cc;
+  fit.sums = sums;
+  switch (distCode) {
+    case kNormalCode: {
+      const NormalParameters line = normalLineFit(sums, sample.pointCount);
+      fit.moments = momentsOf(line.mean, line.sigma, kNormalMeanFraction);
+      break;
+    }
+    case kLognormalCode: {
+      const NormalParameters line = normalLineFit(sums, sample.pointCount);
+      fit.lnMean = line.mean;
+      fit.lnSigma = line.sigma;
+      setLognormalMoments(fit);
+      break;
+    }
+    default: {
+      const WeibullFit line = weibullGraphFit(sums, sample.pointCount, xo);
+      if (!std::isfinite(line.shape) || !std::isfinite(line.scale)) {
+        outcome.problem = notice::kScaleOutOfRange;
+        return outcome;
+      }
+      fit.shape = line.shape;
+      fit.scale = line.scale;
+      setWeibullMoments(fit);
+      break;
+    }
+  }
+  outcome.fit = fit;
+  return outcome;
+}
+
+MaxLikelihoodFit fitMaxLikelihood(const Sample& sample, int16_t distCode, const GraphFit& graph) {
+  MaxLikelihoodFit fit;
+  fit.xo = graph.xo;
+  if (distCode == kWeibullCode) {
+    const WeibullMaxLikelihood mle =
+        weibullMaxLikelihood(allObservations(sample), failureValues(sample), graph.xo, graph.shape);
+    fit.passes = mle.passes;
+    if (!mle.valid) {
+      fit.status = MaxLikelihoodStatus::Failed;
+      return fit;
+    }
+    fit.status = MaxLikelihoodStatus::Iterated;
+    fit.converged = mle.converged;
+    fit.shape = mle.shape;
+    fit.scale = mle.scale;
+    setWeibullMoments(fit);
+    return fit;
+  }
+
+  const bool logScale = distCode == kLognormalCode;
+  const NormalParameters line =
+      logScale ? NormalParameters{graph.lnMean, graph.lnSigma}
+               : NormalParameters{graph.moments->xmean, graph.moments->sigx};
+  const NormalScaleFit mle = normalScaleMaxLikelihood(sample, graph.sums, line, logScale, graph.xo);
+  fit.status = mle.status;
+  fit.passes = mle.iterations;
+  fit.converged = mle.converged;
+  if (!fit.fitted()) return fit;
+  if (logScale) {
+    fit.lnMean = mle.fit.mean;
+    fit.lnSigma = mle.fit.sigma;
+    setLognormalMoments(fit);
+  } else {
+    fit.moments = momentsOf(mle.fit.mean, mle.fit.sigma, kNormalMeanFraction);
+  }
+  return fit;
+}
+
+ProbabilityPaper fittedPaper(int16_t distCode, const FitValues& fit) {
+  switch (distCode) {
+    case kNormalCode: {
+      const FitMoments m = fit.moments.value_or(FitMoments{});
+      return normalPaper(m.xmean, m.sigx);
+    }
+    case kLognormalCode:
+      return lognormalPaper(fit.lnMean, fit.lnSigma, fit.xo);
+    default:
+      return weibullPaper(fit.scale, fit.shape, fit.xo);
+  }
+}
+
+PercentileResult estimatePercentile(const Sample& sample, const AnalysisOptions& options,
+                                    int16_t distCode, const FitValues& fit) {
+  return percentileBound(observationCount(sample), options.percentile, options.confidencePct,
+                         fittedPaper(distCode, fit));
+}
+
+AnalysisResult startAnalysis(const Sample& sample, const AnalysisOptions& options) {
+  AnalysisResult result;
+  result.distCode = options.distCode == kNormalCode || options.distCode == kLognormalCode
+                        ? options.distCode
+                        : kWeibullCode;
+  result.observed = sample.sampleSize;
+  result.failed = sample.pointCount;
+  if (const auto problem = findSampleProblem(sample, options, result.distCode)) {
+    result.stop = *problem;
+    result.stopPhase = AnalysisPhase::SampleChecks;
+    return result;
+  }
+  if (result.distCode == kNormalCode) return result;
+  result.location = searchLocation(sample, result.distCode);
+  if (result.location->bestK == 0) {
+    result.stop = notice::kNoPositiveCc;
+    result.stopPhase = AnalysisPhase::LocationSearch;
+  }
+  return result;
+}
+
+void fitAtLocation(AnalysisResult& result, const Sample& sample, const AnalysisOptions& options,
+                   float xo) {
+  if (result.stopped()) return;
+  result.xo = result.distCode == kNormalCode ? 0.0f : xo;
+  GraphOutcome graph = fitGraph(sample, result.distCode, result.xo);
+  if (!graph.fit) {
+    result.stop = graph.problem;
+    result.stopPhase = AnalysisPhase::GraphFit;
+    return;
+  }
+  result.graph = *graph.fit;
+  if (options.analysisMode != kPreRankedMode) {
+    result.maxllhd = fitMaxLikelihood(sample, result.distCode, *result.graph);
+  }
+  result.percentile = estimatePercentile(sample, options, result.distCode, result.finalFit());
+}
+
+AnalysisResult analyseSample(const Sample& sample, const AnalysisOptions& options, float xo) {
+  AnalysisResult result = startAnalysis(sample, options);
+  const float location = result.location ? acceptedLocation(xo, result.location->x1) : 0.0f;
+  fitAtLocation(result, sample, options, location);
+  return result;
+}
+
+void fillPlotPoints(Sample& sample, int16_t distCode, float xo) {
+  const std::span<const float> values = failureValues(sample);
+  const std::span<const float> fractions = failureFractions(sample);
+  const std::size_t minimum = std::max<std::size_t>(values.size(), 100);
+  if (sample.plotX.size() < minimum) sample.plotX.resize(minimum);
+  if (sample.plotY.size() < minimum) sample.plotY.resize(minimum);
+  for (std::size_t j = 0; j < values.size(); ++j) {
+    if (distCode == kWeibullCode) {
+      sample.plotY[j] = static_cast<float>(std::log(-std::log(1.0L - fractions[j])));
+    } else {
+      sample.plotY[j] = normalQuantile(fractions[j]);
+    }
+    if (distCode == kNormalCode) {
+      sample.plotX[j] = values[j];
+    } else {
+      sample.plotX[j] = static_cast<float>(std::log(static_cast<Extended>(values[j]) - xo));
+    }
+  }
+}
+
+FitResults plotFitResults(const AnalysisResult& result) {
+  FitResults fit;
+  if (result.location) {
+    for (int k = 0; k < kLocationSteps; ++k) fit.ccTable[k] = result.location->cc[k].value_or(0.0f);
+    if (result.location->bestK > 0) fit.ccTable[0] = result.location->suggestionCc.value_or(0.0f);
+  }
+  if (result.stopped() && result.stopPhase != AnalysisPhase::GraphFit) return fit;
+  fit.xo = result.xo;
+  if (!result.graph) return fit;
+  fit.ccTable[0] = result.graph->cc;
+  const FitValues& final = result.finalFit();
+  fit.shape = final.shape;
+  fit.scale = final.scale;
+  fit.lnMean = final.lnMean;
+  fit.lnSigma = final.lnSigma;
+  if (final.moments) {
+    fit.xmean = final.moments->xmean;
+    fit.sigx = final.moments->sigx;
+  }
+  if (result.percentile) fit.percentileBound = result.percentile->bound;
+  return fit;
+}
+
+}  // namespace velmora
