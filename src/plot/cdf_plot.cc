@@ -89,7 +89,7 @@ void stepCurve(ProgramState& state, Machine& machine, const Labels& labels, int 
 void fittedCurve(ProgramState& state, Machine& machine, const Labels& labels, const AxisBox& box,
                  PlotFile& file) {
   Sample& s = state.sample;
-  const ProbabilityPaper paper{state.options.distCode, state.fit};
+  const PlotPaper paper{state.options.distCode, state.fit};
   file.control(kCommandLine);
   file.line("SP2;");
   file.control(kSolidLine);

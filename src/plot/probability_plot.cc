@@ -80,7 +80,7 @@ void selectColour(const ProgramState& state, Machine& machine, int16_t colour) {
 // The fitted line between the median ranks of ranks 1 and N (or the first
 // and last pre-ranked fractions), cut to the x range in the plot file only.
 void fittedLine(ProgramState& state, Machine& machine, const Labels& labels,
-                const ProbabilityPaper& paper, const AxisBox& box, PlotFile& file) {
+                const PlotPaper& paper, const AxisBox& box, PlotFile& file) {
   Sample& s = state.sample;
   const int n = failureCount(s);
   const float N = s.sampleSize;
@@ -117,7 +117,7 @@ void fittedLine(ProgramState& state, Machine& machine, const Labels& labels,
 // One band: its fractions stored, the points inside the axis box written,
 // the whole band drawn clipped on the screen.
 void drawBand(ProgramState& state, Machine& machine, const Labels& labels,
-              const ProbabilityPaper& paper, const AxisBox& box, PlotFile& file,
+              const PlotPaper& paper, const AxisBox& box, PlotFile& file,
               const std::array<float, 30>& fractions) {
   Sample& s = state.sample;
   const int count = state.bands.bandCount;
@@ -130,7 +130,7 @@ void drawBand(ProgramState& state, Machine& machine, const Labels& labels,
 }
 
 void confidenceBands(ProgramState& state, Machine& machine, const Labels& labels,
-                     const ProbabilityPaper& paper, const AxisBox& box, PlotFile& file) {
+                     const PlotPaper& paper, const AxisBox& box, PlotFile& file) {
   Sample& s = state.sample;
   BandArrays& bands = state.bands;
   const int N = observationCount(s);
@@ -160,14 +160,14 @@ void confidenceBands(ProgramState& state, Machine& machine, const Labels& labels
 
 }  // namespace
 
-float ProbabilityPaper::ordinate(float F) const {
+float PlotPaper::ordinate(float F) const {
   if (distCode == kWeibullCode) {
     return static_cast<float>(std::log(-std::log(1.0L - static_cast<Extended>(F))));
   }
   return normalQuantile(F);
 }
 
-float ProbabilityPaper::abscissa(float F) const {
+float PlotPaper::abscissa(float F) const {
   switch (distCode) {
     case kNormalCode:
       return fit.xmean + fit.sigx * normalQuantile(F);
@@ -181,7 +181,7 @@ float ProbabilityPaper::abscissa(float F) const {
   }
 }
 
-float ProbabilityPaper::quantile(float F) const {
+float PlotPaper::quantile(float F) const {
   switch (distCode) {
     case kNormalCode:
       return abscissa(F);
@@ -192,7 +192,7 @@ float ProbabilityPaper::quantile(float F) const {
   }
 }
 
-float ProbabilityPaper::bandAbscissa(float F) const {
+float PlotPaper::bandAbscissa(float F) const {
   if (distCode != kWeibullCode) return abscissa(F);
   return static_cast<float>(std::log(static_cast<Extended>(quantile(F)) - fit.xo));
 }
@@ -308,7 +308,7 @@ void probabilityPlot(ProgramState& state, Machine& machine) {
 
   // Bands that are not drawn leave nothing for the CDF plot to draw.
   state.bands.bandCount = 0;
-  const ProbabilityPaper paper{state.options.distCode, state.fit};
+  const PlotPaper paper{state.options.distCode, state.fit};
   if (state.options.fitLineFlag != 0.0f && fitIsDrawable(paper.distCode, paper.fit)) {
     fittedLine(state, machine, labels, paper, box, file);
     if (state.options.confidencePct != 50) confidenceBands(state, machine, labels, paper, box, file);

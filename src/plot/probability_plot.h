@@ -13,11 +13,13 @@ namespace velmora {
 
 class Machine;
 
-// The probability paper of a fit. F is a cumulative fraction.
+// The probability paper of the plots, with the fit results they draw (the
+// percentile bound has its own, ProbabilityPaper of the analysis, which
+// rounds differently). F is a cumulative fraction.
 //   Normal:    abscissa x,            T(F) = inverse normal of F
 //   Lognormal: abscissa ln(x - xo),   T(F) = inverse normal of F
 //   Weibull:   abscissa ln(x - xo),   T(F) = ln(-ln(1 - F))
-struct ProbabilityPaper {
+struct PlotPaper {
   int16_t distCode;
   FitResults fit;
 
