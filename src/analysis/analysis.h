@@ -1,6 +1,6 @@
-// The analysis step of the main loop: the fit of the chosen distribution,
-// printed on the result screen, with its results left in the program state
-// for the plots.
+// The analysis step of the main loop: the engine's record of the chosen
+// distribution printed on the result screen, the location asked between its
+// two steps, and its fit left in the program state for the plots.
 #pragma once
 
 namespace velmora {

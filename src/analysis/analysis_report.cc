@@ -4,10 +4,10 @@
 
 #include "analysis/analysis_engine.h"
 #include "analysis/result_screen.h"
+#include "model/program_state.h"
 #include "platform/line_input.h"
 #include "platform/machine.h"
 #include "platform/machine_helpers.h"
-#include "model/program_state.h"
 
 namespace velmora {
 namespace {

@@ -1,7 +1,6 @@
-// The Lognormal analysis, ln(x - xo) normally distributed: the location
-// search and prompt, the line fit and the maximum-likelihood fit of the
-// Normal analysis on the log scale, the mean and spread of x and the
-// percentile line.
+// The formulas of the Lognormal analysis, ln(x - xo) normally distributed,
+// beyond the Normal fits that it uses on the log scale: the mean and spread
+// of x and the paper of the percentile line.
 #pragma once
 
 #include <optional>

@@ -1,5 +1,6 @@
-// The Normal analysis: the least-squares fit on normal probability paper
-// ("GRAPH"), the maximum-likelihood fit with suspended units ("MAXLLHD") and
+// The formulas of the Normal analysis: the least-squares fit on normal
+// probability paper ("GRAPH"), the moments that start and replace the
+// maximum-likelihood fit ("MAXLLHD", censored_normal_fit.h) and the paper of
 // the percentile line. The line fits here serve the Lognormal analysis too,
 // on the sums of ln(x - xo).
 #pragma once

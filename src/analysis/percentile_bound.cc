@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "analysis/analysis_report.h"
-#include "platform/text_screen.h"
+#include "model/program_state.h"
 #include "platform/number_format.h"
+#include "platform/text_screen.h"
 #include "ranking/binomial.h"
 #include "ranking/binomial_ranks.h"
-#include "model/program_state.h"
 
 namespace velmora {
 namespace {

@@ -4,8 +4,8 @@
 #include <limits>
 
 #include "analysis/analysis_report.h"
-#include "platform/number_format.h"
 #include "model/program_state.h"
+#include "platform/number_format.h"
 
 namespace velmora {
 namespace {

@@ -1,8 +1,9 @@
-// The three-parameter Weibull analysis, F(x) = 1 - exp(-((x - xo) /
-// (scale - xo))^shape), with the scale taken as the 63.2 % point, location
-// included: the location search and prompt, the least-squares fit on Weibull
-// paper ("GRAPH"), the maximum-likelihood fit with suspended units
-// ("MAXLLHD"), the mean and spread of x and the percentile line.
+// The formulas of the three-parameter Weibull analysis, F(x) = 1 - exp(-((x -
+// xo) / (scale - xo))^shape), with the scale taken as the 63.2 % point,
+// location included: the least-squares fit on Weibull paper ("GRAPH"), the
+// maximum-likelihood fit with suspended units ("MAXLLHD"), the mean and
+// spread of x and the paper of the percentile line. The engine
+// (analysis_engine.h) runs them in order.
 #pragma once
 
 #include <optional>

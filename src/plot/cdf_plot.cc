@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "analysis/sample_checks.h"
+#include "model/program_state.h"
 #include "platform/machine.h"
 #include "plot/grafkeep.h"
 #include "plot/plot_file.h"
 #include "plot/probability_plot.h"
 #include "plot/xy4plot.h"
-#include "model/program_state.h"
 
 namespace velmora {
 namespace {

@@ -1,8 +1,8 @@
 #include "plot/plots.h"
 
+#include "model/program_state.h"
 #include "plot/cdf_plot.h"
 #include "plot/probability_plot.h"
-#include "model/program_state.h"
 
 namespace velmora {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/graphics_adapter.h"
 #include "model/program_state.h"
+#include "platform/graphics_adapter.h"
 
 namespace velmora {
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "analysis/analysis.h"
-#include "ranking/ranking.h"
 #include "model/program_state.h"
+#include "ranking/ranking.h"
 #include "support/test_machine.h"
 
 namespace velmora {

@@ -9,8 +9,8 @@
 
 #include "analysis/normal_analysis.h"
 #include "analysis/weibull_analysis.h"
-#include "platform/number_format.h"
 #include "model/program_state.h"
+#include "platform/number_format.h"
 #include "support/test_machine.h"
 
 namespace velmora {

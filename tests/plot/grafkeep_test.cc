@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "model/plotter_state.h"
 #include "platform/cp437.h"
 #include "platform/program_error.h"
-#include "model/plotter_state.h"
 #include "support/fake_frontend.h"
 
 namespace velmora {
