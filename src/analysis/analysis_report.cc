@@ -22,14 +22,14 @@ bool autoPrintOn(const AnalysisOptions& options) { return (options.autoPrint & 1
 
 }  // namespace
 
-void printHeader(TextScreen& text, float observed, float failed,
+void printHeader(TextScreen& text, float observed, float failed, float suspended,
                  std::string_view distributionName) {
   text.clear();
   text.printNumber(observed);
   text.print(" observed data, ");
   text.printNumber(failed);
   text.print(" failed data, ");
-  text.printNumber(static_cast<float>(static_cast<long double>(observed) - failed));
+  text.printNumber(suspended);
   text.print(" suspended data - ");
   text.print(distributionName);
   text.newline();

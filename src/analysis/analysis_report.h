@@ -68,7 +68,7 @@ inline constexpr std::string_view kKeyForMenu = "Press any key to return to the 
 
 // Clears the screen and prints the line "N observed data, n failed data,
 // N - n suspended data - <name>".
-void printHeader(TextScreen& text, float observed, float failed,
+void printHeader(TextScreen& text, float observed, float failed, float suspended,
                  std::string_view distributionName);
 
 // The bright-white warning that the location parameter needs physical

@@ -74,6 +74,8 @@ struct AnalysisResult {
   // The counts of the header line: N observations, n failed.
   float observed = 0;
   float failed = 0;
+  // N - n, as the header line prints it.
+  float suspended() const { return static_cast<float>(static_cast<long double>(observed) - failed); }
 
   // The notice that ended the analysis (see analysis_report.h) and the phase
   // it ended in; empty while the analysis runs on.

@@ -172,7 +172,8 @@ void printLognormalLines(TextScreen& text, const AnalysisResult& result) {
 }  // namespace
 
 void printSearchLines(TextScreen& text, const AnalysisResult& result) {
-  printHeader(text, result.observed, result.failed, distributionName(result.distCode));
+  printHeader(text, result.observed, result.failed, result.suspended(),
+              distributionName(result.distCode));
   if (result.stopped() && result.stopPhase == AnalysisPhase::SampleChecks) {
     printNotice(text, result.stop);
     return;
