@@ -67,10 +67,6 @@ void printNumberOrUndefined(TextScreen& text, const std::optional<float>& value)
   }
 }
 
-void printQuotient(TextScreen& text, float numerator, float divisor) {
-  printNumberOrUndefined(text, quotient(numerator, divisor));
-}
-
 void printConvergenceFailure(TextScreen& text, int iterations) {
   text.print("convergence failure at");
   text.printNumber(static_cast<float>(iterations));

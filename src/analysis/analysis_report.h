@@ -86,10 +86,6 @@ std::optional<float> quotient(float numerator, float divisor);
 // A number in the general form, or "undefined" when it has none.
 void printNumberOrUndefined(TextScreen& text, const std::optional<float>& value);
 
-// A quotient such as covx in the general number form; "undefined" when the
-// divisor is 0.
-void printQuotient(TextScreen& text, float numerator, float divisor);
-
 // The line "convergence failure at N iterations" of a MAXLLHD fit that did
 // not settle; its last iterate is reported.
 void printConvergenceFailure(TextScreen& text, int iterations);

@@ -264,8 +264,8 @@ TEST(ReportLines, ConvergenceFailure) {
 TEST(ReportLines, QuotientByZeroIsUndefined) {
   TestMachine tm;
   tm.machine.text.print("covx=");
-  printQuotient(tm.machine.text, 3, 0);
-  printQuotient(tm.machine.text, 1, 4);
+  printNumberOrUndefined(tm.machine.text, quotient(3, 0));
+  printNumberOrUndefined(tm.machine.text, quotient(1, 4));
   std::string row = tm.machine.text.rowText(1);
   row.erase(row.find_last_not_of(' ') + 1);
   EXPECT_EQ(row, "covx= undefined  .25");
