@@ -98,10 +98,11 @@ struct AnalysisResult {
   // Whether the analysis ran to its percentile line.
   bool complete() const { return !stopped() && percentile.has_value(); }
   // The fit of the percentile line and the plots: MAXLLHD when it fitted,
-  // else GRAPH. REQUIRES: graph.
+  // else GRAPH; all zero when the analysis stopped before the GRAPH fit.
   const FitValues& finalFit() const {
+    static const FitValues kNoFit;
     if (maxllhd.fitted()) return maxllhd;
-    return *graph;
+    return graph ? *graph : kNoFit;
   }
 };
 

@@ -124,6 +124,8 @@ TEST_P(AnalysisStops, NoticePhaseAndWhatCameBefore) {
   EXPECT_FALSE(r.graph);
   EXPECT_FALSE(r.percentile);
   EXPECT_FALSE(r.complete());
+  EXPECT_EQ(r.finalFit().shape, 0.0f);
+  EXPECT_FALSE(r.finalFit().moments);
 }
 
 std::vector<float> scaleBeyondRange() {
