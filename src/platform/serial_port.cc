@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -11,9 +10,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <thread>
 #include <utility>
-#include <vector>
 
 #include "platform/program_error.h"
 
@@ -43,38 +42,6 @@ void closeDescriptor(int& fd) {
 bool pathExists(const std::string& path) {
   struct stat info;
   return ::stat(path.c_str(), &info) == 0;
-}
-
-// Runs hp2xx on a finished plot file to draw the page as SVG. Arguments go
-// straight to exec, so no file name is ever read by a shell. The render is a
-// convenience: any failure leaves just the .hpgl file.
-void renderSvg(const std::string& hpglPath, const std::string& svgPath) {
-  std::string program = findOnPath("hp2xx");
-  if (program.empty()) return;
-  // The whole plotting area of the HP 7475A's A-size page (0..10365 by
-  // 0..7962 plotter units), so that the SVG shows the page, not just the ink.
-  std::vector<std::string> args = {"hp2xx", "-q", "-m", "svg", "-x", "0", "-X", "10365", "-y", "0",
-                                   "-Y", "7962", "-f", svgPath, hpglPath};
-  std::vector<char*> argv;
-  for (auto& arg : args) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  pid_t child = ::fork();
-  if (child < 0) return;
-  if (child == 0) {
-    // Only async-signal-safe calls between fork and exec; hp2xx must not
-    // write into the terminal screen.
-    int null = ::open("/dev/null", O_RDWR);
-    if (null >= 0) {
-      ::dup2(null, STDIN_FILENO);
-      ::dup2(null, STDOUT_FILENO);
-      ::dup2(null, STDERR_FILENO);
-    }
-    ::execv(program.c_str(), argv.data());
-    ::_exit(127);
-  }
-  int status = 0;
-  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-  }
 }
 
 }  // namespace
@@ -167,7 +134,8 @@ void FileSerialPort::close() { closeDescriptor(fd_); }
 
 // ---- one file per plot ----------------------------------------------------
 
-PlotFileSerialPort::PlotFileSerialPort(std::string directory) : directory_(std::move(directory)) {}
+PlotFileSerialPort::PlotFileSerialPort(std::string directory, PenTable pens)
+    : directory_(std::move(directory)), renderer_(pens) {}
 
 PlotFileSerialPort::~PlotFileSerialPort() { closeDescriptor(fd_); }
 
@@ -187,11 +155,12 @@ void PlotFileSerialPort::open(int32_t location) {
     char base[16];
     std::snprintf(base, sizeof base, "plot%03d", number);
     std::string name = std::string(base) + ".hpgl";
-    if (pathExists(pathOf(std::string(base) + ".svg"))) continue;
+    if (pathExists(pathOf(std::string(base) + ".svg")) || pathExists(pathOf(std::string(base) + ".pdf"))) continue;
     // O_EXCL: a file that appears meanwhile is never overwritten.
     fd_ = ::open(pathOf(name).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd_ >= 0) {
       lastName_ = name;
+      stream_.clear();
       return;
     }
     if (errno != EEXIST) raiseErrno(location);
@@ -202,14 +171,29 @@ void PlotFileSerialPort::open(int32_t location) {
 void PlotFileSerialPort::write(std::string_view bytes, int32_t location) {
   if (fd_ < 0) raiseError(err::kBadFileNameOrNumber, location);
   writeAll(fd_, bytes, location);
+  stream_.append(bytes);
 }
 
 void PlotFileSerialPort::close() {
   if (fd_ < 0) return;
   closeDescriptor(fd_);
-  std::string hpgl = pathOf(lastName_);
-  std::string svg = hpgl.substr(0, hpgl.size() - std::string_view(".hpgl").size()) + ".svg";
-  renderSvg(hpgl, svg);
+  const std::string name = lastName_.substr(0, lastName_.size() - std::string_view(".hpgl").size());
+  auto freeSheet = [this] {
+    // Sheet numbers 1 to 99999, like the plots; past them the last is reused.
+    char sheet[16];
+    for (int number = 1; number <= 99999; ++number) {
+      std::snprintf(sheet, sizeof sheet, "sheet%03d.pdf", number);
+      if (!pathExists(pathOf(sheet))) break;
+    }
+    return pathOf(sheet);
+  };
+  // The pages are a rendering of the plot file: whatever goes wrong there,
+  // the plot itself is complete and the program goes on.
+  try {
+    renderer_.render(stream_, pathOf(name), name, freeSheet);
+  } catch (const std::exception&) {
+  }
+  stream_.clear();
 }
 
 // ---- choice of port -------------------------------------------------------
@@ -231,8 +215,8 @@ std::string findOnPath(const std::string& program) {
   }
 }
 
-std::unique_ptr<SerialPort> makeSerialPort(const std::string& com1Option) {
-  if (com1Option.empty()) return std::make_unique<PlotFileSerialPort>();
+std::unique_ptr<SerialPort> makeSerialPort(const std::string& com1Option, const PenTable& pens) {
+  if (com1Option.empty()) return std::make_unique<PlotFileSerialPort>("", pens);
   struct stat info;
   if (::stat(com1Option.c_str(), &info) == 0 && S_ISCHR(info.st_mode)) {
     int fd = ::open(com1Option.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);

@@ -1,8 +1,8 @@
 // The first serial port: where plotter instruction lines go. A terminal
 // device is set to 9600 baud, 7 data bits, space parity, 1 stop bit, with a
 // clear-to-send wait before each output; any other path is a plain file; by
-// default each plot goes to a new plotNNN.hpgl file (rendered to SVG with
-// hp2xx when it is installed).
+// default each plot goes to a new plotNNN.hpgl file, drawn beside it as
+// plotNNN.svg and plotNNN.pdf.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +11,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/pen_table.h"
+#include "platform/plot_page_renderer.h"
 
 struct termios;
 
@@ -90,13 +93,14 @@ class FileSerialPort : public SerialPort {
   int fd_ = -1;
 };
 
-// Writes each plot to a new file plotNNN.hpgl (the lowest number whose .hpgl
-// and .svg are both free) in directory (empty: the current directory) and,
-// on close, renders it to plotNNN.svg beside it with hp2xx when hp2xx is on
-// the search path.
+// Writes each plot to a new file plotNNN.hpgl (the lowest number whose
+// .hpgl, .svg and .pdf are all free) in directory (empty: the current
+// directory) and, on close, draws the page the plotter would draw into
+// plotNNN.svg and plotNNN.pdf beside it, with the pens' colours. A top-half
+// plot followed by a bottom-half plot also gives their sheet, sheetNNN.pdf.
 class PlotFileSerialPort : public SerialPort {
  public:
-  explicit PlotFileSerialPort(std::string directory = "");
+  explicit PlotFileSerialPort(std::string directory = "", PenTable pens = defaultPenTable());
   ~PlotFileSerialPort() override;
   void open(int32_t location) override;
   void write(std::string_view bytes, int32_t location) override;
@@ -111,14 +115,17 @@ class PlotFileSerialPort : public SerialPort {
   std::string directory_;
   std::string lastName_;
   int fd_ = -1;
+  std::string stream_;  // what the open plot received
+  PlotPageRenderer renderer_;
 };
 
 // Full path of an executable program found on the search path; empty when
 // there is none.
 std::string findOnPath(const std::string& program);
 
-// The first serial port of the --com1 option: empty, a PlotFileSerialPort; a
-// terminal device, a TtySerialPort; any other path, a FileSerialPort.
-std::unique_ptr<SerialPort> makeSerialPort(const std::string& com1Option);
+// The first serial port of the --com1 option: empty, a PlotFileSerialPort
+// drawing with pens; a terminal device, a TtySerialPort; any other path, a
+// FileSerialPort.
+std::unique_ptr<SerialPort> makeSerialPort(const std::string& com1Option, const PenTable& pens = defaultPenTable());
 
 }  // namespace velmora

@@ -35,6 +35,8 @@ std::optional<std::string> parseCommandLine(const std::vector<std::string>& args
     } else if (takeValue(arg, "--gfx", out.gfx)) {
       if (out.gfx != "auto" && out.gfx != "sixel" && out.gfx != "kitty" && out.gfx != "symbols")
         return "unknown --gfx value '" + out.gfx + "' (auto, sixel, kitty or symbols)";
+    } else if (std::string pens; takeValue(arg, "--pens", pens)) {
+      if (auto problem = parsePenTable(pens, out.pens)) return "--pens: " + *problem;
     } else if (takeValue(arg, "--printer", out.printerDir) || takeValue(arg, "--print-command", out.printCommand) ||
                takeValue(arg, "--com1", out.com1) || takeValue(arg, "--keys", out.keysPath) ||
                takeValue(arg, "--screen-log", out.screenLogPath)) {
@@ -61,7 +63,9 @@ std::string usageText() {
          "  --printer=DIR         folder of printed pages (default ./printer)\n"
          "  --print-command=CMD   also hand each printed page file to CMD (e.g. lpr)\n"
          "  --com1=PATH           plotter port: a serial device or a file (default: a\n"
-         "                        new plotNNN.hpgl per plot, with plotNNN.svg via hp2xx)\n"
+         "                        new plotNNN.hpgl per plot, drawn as plotNNN.svg and .pdf)\n"
+         "  --pens=C1,C2,...      colours of pens 1 to 6 on the drawn plots: #rrggbb or\n"
+         "                        names (default black,red,green,blue,violet,brown)\n"
          "  --headless --keys=FILE --screen-log=FILE\n"
          "                        run without a terminal from a key script\n"
          "  --help, --version\n";

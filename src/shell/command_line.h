@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/pen_table.h"
+
 namespace velmora {
 
 struct CommandLine {
@@ -15,6 +17,7 @@ struct CommandLine {
   std::string printerDir = "printer";
   std::string printCommand;
   std::string com1;
+  PenTable pens = defaultPenTable();  // colours of the rendered plot pages
   bool headless = false;
   std::string keysPath;
   std::string screenLogPath;

@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
 
   PosixFileSystem files;
   FolderPrinter printer(options.printerDir, options.printCommand);
-  std::unique_ptr<SerialPort> serial = makeSerialPort(options.com1);
+  std::unique_ptr<SerialPort> serial = makeSerialPort(options.com1, options.pens);
   Machine machine(*frontend, files, printer, *serial);
   machine.adapter = options.adapter;
   auto state = std::make_unique<ProgramState>();

@@ -1,0 +1,45 @@
+// Renders finished plotter streams to page files (SVG and PDF), and puts a
+// top-half plot and the bottom-half plot that follows it on one sheet, as
+// the paper in the plotter would hold them.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/hershey_font.h"
+#include "platform/pen_table.h"
+#include "platform/plot_page.h"
+
+namespace velmora {
+
+enum class PageHalf { kNone, kTop, kBottom };
+
+// Which half of the sheet a page's ink lies in: the top-half layout draws
+// left of the middle of the plotting area, the bottom half right of it.
+PageHalf pageHalf(const PlotPage& page);
+
+class PlotPageRenderer {
+ public:
+  explicit PlotPageRenderer(PenTable pens = defaultPenTable(), std::string fontPath = kPlotterFontPath);
+
+  // Draws stream into base + ".svg" and base + ".pdf", titled name. When it
+  // is a bottom half right after a top half, both also go on one sheet, into
+  // the path sheetPath returns (asked only then). Failures to write leave
+  // the files out: the stream itself is kept by the caller.
+  void render(std::string_view stream, const std::string& base, const std::string& name,
+              const std::function<std::string()>& sheetPath);
+
+ private:
+  const HersheyFont* font();
+
+  PenTable pens_;
+  std::string fontPath_;
+  std::optional<HersheyFont> font_;
+  bool fontRead_ = false;
+  std::optional<PlotPage> topHalf_;  // the last page, when it was a top half
+  std::string topName_;
+};
+
+}  // namespace velmora
