@@ -210,10 +210,17 @@ class Interpreter {
     if (m == "LB") return label(at);
     if (m == "DT") return labelTerminator();
     if (m == "SM") return symbolMode();
+    if (!isKnown(m)) {
+      // Its parameters may be anything (text, encoded data): up to the
+      // instruction's end or the line's.
+      while (i_ < s_.size() && s_[i_] != ';' && s_[i_] != '\r' && s_[i_] != '\n' && s_[i_] != kEsc) ++i_;
+      if (i_ < s_.size() && s_[i_] == ';') ++i_;
+      return warn("unknown instruction " + m, at);
+    }
     std::vector<double> p;
     if (!readParameters(p)) return warn("malformed " + m, at);
     const size_t n = p.size();
-    auto wrongCount = [&] { warn("wrong parameter count of " + m, at); };
+    auto wrongCount = [&] { warn("bad parameters of " + m, at); };
 
     if (m == "IN") {
       initialise();
@@ -319,17 +326,15 @@ class Interpreter {
     } else if (m == "SL") {
       if (n > 1) return wrongCount();
       slant_ = n == 0 ? 0 : p[0];
-    } else if (isSilent(m)) {
-      // Speed and the output (query) instructions leave the page as it is.
-    } else {
-      warn("unknown instruction " + m, at);
     }
+    // The rest (speed, the output instructions) leave the page as it is.
   }
 
-  static bool isSilent(const std::string& m) {
-    static constexpr std::array<std::string_view, 13> kSilent = {"VS", "OA", "OC", "OD", "OE", "OF", "OH",
-                                                                  "OI", "OO", "OP", "OS", "OW", "IM"};
-    return std::find(kSilent.begin(), kSilent.end(), m) != kSilent.end();
+  static bool isKnown(const std::string& m) {
+    static constexpr std::array<std::string_view, 34> kKnown = {
+        "IN", "DF", "IP", "IW", "SC", "SP", "PU", "PD", "PA", "PR", "LT", "CI", "AA", "AR", "CP", "DI", "DR",
+        "SI", "SR", "SL", "VS", "OA", "OC", "OD", "OE", "OF", "OH", "OI", "OO", "OP", "OS", "OW", "IM", "LB"};
+    return std::find(kKnown.begin(), kKnown.end(), m) != kKnown.end();
   }
 
   void initialise() {
@@ -459,7 +464,11 @@ class Interpreter {
       return breakStroke();
     }
     if (t0 > 0 || t1 < 1) clippedSomething_ = true;
-    addVisible(a + t0 * (b - a), a + t1 * (b - a));
+    // Cut points are put on the window exactly, whatever the rounding.
+    auto inside = [&](PlotPoint p) {
+      return PlotPoint{std::clamp(p.x, window_.left, window_.right), std::clamp(p.y, window_.bottom, window_.top)};
+    };
+    addVisible(t0 > 0 ? inside(a + t0 * (b - a)) : a, t1 < 1 ? inside(a + t1 * (b - a)) : b);
   }
 
   // A piece known to be inside the window: it continues the open stroke
@@ -687,21 +696,6 @@ class Interpreter {
 };
 
 }  // namespace
-
-bool inkBounds(const PlotPage& page, PlotWindow& bounds) {
-  bool any = false;
-  for (const PlotStroke& stroke : page.strokes) {
-    for (const PlotPoint& p : stroke.points) {
-      if (!any) bounds = {p.x, p.y, p.x, p.y};
-      any = true;
-      bounds.left = std::min(bounds.left, p.x);
-      bounds.right = std::max(bounds.right, p.x);
-      bounds.bottom = std::min(bounds.bottom, p.y);
-      bounds.top = std::max(bounds.top, p.y);
-    }
-  }
-  return any;
-}
 
 PlotPage interpretHpgl(std::string_view stream, const HersheyFont* font) { return Interpreter(stream, font).run(); }
 

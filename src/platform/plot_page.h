@@ -65,7 +65,4 @@ struct PlotPage {
   std::vector<std::string> warnings;  // the first few, for the reader of the page
 };
 
-// Bounding box of everything drawn; false when nothing was.
-bool inkBounds(const PlotPage& page, PlotWindow& bounds);
-
 }  // namespace velmora

@@ -10,12 +10,14 @@
 namespace velmora {
 
 PageHalf pageHalf(const PlotPage& page) {
-  PlotWindow ink;
-  if (!inkBounds(page, ink)) return PageHalf::kNone;
+  if (page.strokes.empty()) return PageHalf::kNone;
   const double middle = kPlotAreaWidth / 2;
-  if (ink.right < middle) return PageHalf::kTop;
-  if (ink.left > middle) return PageHalf::kBottom;
-  return PageHalf::kNone;
+  bool left = true, right = true;
+  for (const PlotStroke& stroke : page.strokes) {
+    left = left && stroke.window.right < middle;
+    right = right && stroke.window.left > middle;
+  }
+  return left ? PageHalf::kTop : right ? PageHalf::kBottom : PageHalf::kNone;
 }
 
 PlotPageRenderer::PlotPageRenderer(PenTable pens, std::string fontPath)

@@ -16,8 +16,9 @@ namespace velmora {
 
 enum class PageHalf { kNone, kTop, kBottom };
 
-// Which half of the sheet a page's ink lies in: the top-half layout draws
-// left of the middle of the plotting area, the bottom half right of it.
+// Which half of the sheet a page was drawn on: the windows of all its
+// strokes left of the middle of the plotting area (the top-half layout) or
+// right of it (the bottom half); kNone for anything else or no ink at all.
 PageHalf pageHalf(const PlotPage& page);
 
 class PlotPageRenderer {

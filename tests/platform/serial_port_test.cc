@@ -236,35 +236,60 @@ TEST(PlotFileSerialPort, NumbersPlotsFromTheFirstFreeNumber) {
   TempDirectory dir;
   std::ofstream(dir.path() / "plot001.hpgl") << "kept";
   std::ofstream(dir.path() / "plot002.svg") << "kept";
+  std::ofstream(dir.path() / "plot003.pdf") << "kept";
   PlotFileSerialPort port(dir.path().string());
   port.open(kTestLocation);
-  EXPECT_EQ(port.lastPlotName(), "plot003.hpgl");
+  EXPECT_EQ(port.lastPlotName(), "plot004.hpgl");
   port.write("PU;\r", kTestLocation);
   port.close();
   port.open(kTestLocation);
-  EXPECT_EQ(port.lastPlotName(), "plot004.hpgl");
+  EXPECT_EQ(port.lastPlotName(), "plot005.hpgl");
   port.write("SP0;\r", kTestLocation);
   port.close();
   EXPECT_EQ(fileText(dir.path() / "plot001.hpgl"), "kept");
-  EXPECT_EQ(fileText(dir.path() / "plot003.hpgl"), "PU;\r");
-  EXPECT_EQ(fileText(dir.path() / "plot004.hpgl"), "SP0;\r");
+  EXPECT_EQ(fileText(dir.path() / "plot002.svg"), "kept");
+  EXPECT_EQ(fileText(dir.path() / "plot003.pdf"), "kept");
+  EXPECT_EQ(fileText(dir.path() / "plot004.hpgl"), "PU;\r");
+  EXPECT_EQ(fileText(dir.path() / "plot005.hpgl"), "SP0;\r");
 }
 
-// The render gets the file names as arguments, never through a shell: a
-// folder name full of shell syntax stays a name.
-TEST(PlotFileSerialPort, RendersSvgWithHp2xx) {
-  if (findOnPath("hp2xx").empty()) GTEST_SKIP() << "hp2xx is not installed";
+// Each plot is drawn beside its stream as SVG and PDF, with the pens'
+// colours; a folder name full of shell syntax stays a name.
+TEST(PlotFileSerialPort, DrawsEveryPlotAsSvgAndPdf) {
   TempDirectory dir("odd; touch injected $(touch injected2) 'q");
-  PlotFileSerialPort port(dir.path().string());
+  PenTable pens = defaultPenTable();
+  pens[1] = {0x11, 0x22, 0x33};
+  PlotFileSerialPort port(dir.path().string(), pens);
   port.open(kTestLocation);
-  port.write(kPage, kTestLocation);
+  port.write(kPage.substr(0, 20), kTestLocation);
+  port.write(kPage.substr(20), kTestLocation);
   port.close();
+  EXPECT_EQ(fileText(dir.path() / "plot001.hpgl"), kPage);
   std::string svg = fileText(dir.path() / "plot001.svg");
-  EXPECT_NE(svg.find("<svg"), std::string::npos) << svg;
+  EXPECT_NE(svg.find("<path stroke=\"#112233\" d=\"M1000 1000L3000 1000L3000 3000L1000 3000L1000 1000\"/>"),
+            std::string::npos)
+      << svg;
+  EXPECT_NE(svg.find("<title>ok</title>"), std::string::npos) << svg;
+  EXPECT_EQ(fileText(dir.path() / "plot001.pdf").rfind("%PDF-", 0), 0u);
   for (const fs::path& where : {fs::current_path(), dir.path(), dir.path().parent_path()}) {
     EXPECT_FALSE(fs::exists(where / "injected")) << where;
     EXPECT_FALSE(fs::exists(where / "injected2")) << where;
   }
+}
+
+// A top-half plot and the bottom-half plot right after it: their sheet.
+TEST(PlotFileSerialPort, TwoHalvesMakeASheet) {
+  TempDirectory dir;
+  std::ofstream(dir.path() / "sheet001.pdf") << "kept";
+  PlotFileSerialPort port(dir.path().string());
+  for (const char* window : {"IW460,1238,4492,7334;", "IW5508,1238,9540,7334;"}) {
+    port.open(kTestLocation);
+    port.write(std::string("IN;") + window + "SP1;PA0,0;PD;PA10000,7000;PU;SP0;\r", kTestLocation);
+    port.close();
+  }
+  EXPECT_EQ(fileText(dir.path() / "sheet001.pdf"), "kept");
+  EXPECT_NE(fileText(dir.path() / "sheet002.pdf").find("/MediaBox [ 0 0 612 792 ]"), std::string::npos);
+  EXPECT_FALSE(fs::exists(dir.path() / "sheet003.pdf"));
 }
 
 // ---- choice of port ---------------------------------------------------------
