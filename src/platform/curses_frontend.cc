@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <exception>
 #include <string>
 #include <unordered_map>
@@ -23,6 +24,8 @@
 #include "platform/graph_renderer.h"
 #include "platform/machine.h"
 #include "platform/machine_helpers.h"
+#include "platform/status_line.h"
+#include "platform/terminal_probe.h"
 
 namespace velmora {
 
@@ -274,6 +277,17 @@ constexpr int kCtrlEndFallbackCode = 0x4000;
 // Reading the terminal fails only when it is gone; give up after this many
 // failures in a row instead of spinning.
 constexpr int kMaxFailedReads = 1000;
+// A forced pixel mode asks the terminal once; a slow link may take a while.
+constexpr int kForcedProbeTimeoutMs = 500;
+// xterm's title stack: save the window title, and put it back.
+constexpr std::string_view kTitlePush = "\x1b[22;0t";
+constexpr std::string_view kTitlePop = "\x1b[23;0t";
+// Window titles longer than this are cut (terminals cut them anyway).
+constexpr int kTitleMax = 200;
+// The emulated screen's own rows, below which a graph leaves the status row.
+constexpr int kScreenRows = 25;
+// The status row in the PC's black on grey, as the screen's own texts are.
+constexpr uint8_t kStatusAttribute = 0x70;
 // Keys typed ahead that discardPending drops at most (a bound on the loop).
 constexpr int kMaxDiscarded = 100000;
 // Text pairs: 16 x 8 PC colours from 1; border pairs (grey on each of the 16
@@ -303,6 +317,9 @@ class CursesFrontend final : public Frontend {
   void bell() override { beep(); }
   void buzz() override { beep(); }
   void present(Machine& machine) override;
+  void postStatus(std::string_view message) override { status_.post(message); }
+  void postHint(std::string_view hint) override { status_.postHint(hint); }
+  std::string closingNote() const override { return note_; }
 
   void release();
 
@@ -319,6 +336,13 @@ class CursesFrontend final : public Frontend {
   void drawText(const TextScreen& text);
   void drawGraph(const GraphicsAdapter& graphics);
   void drawTooSmall();
+  // Rows of the terminal a graph may take: all but the status row.
+  int graphRows() const;
+  // The status text on the row below the screen, or in the window title.
+  void drawStatus(Shown shown, int screenRows, bool redrawn);
+  void drawStatusRow(const std::string& line);
+  void writeStatusRowDirectly(const std::string& line, bool redrawn);
+  void showTitle(std::string_view text);
   void setCursor(CursorState state);
   void fillWith(int pair);
   int textPair(uint8_t attr) const;
@@ -338,6 +362,15 @@ class CursesFrontend final : public Frontend {
   int ctrlEndCode_ = 0;
   std::unordered_map<int, int> graphPairs_;
   int nextGraphPair_ = kGraphPairBase;
+
+  tui::StatusLine status_;
+  std::string note_;  // why a forced --gfx mode was not used
+  int fillPair_ = 0;  // the colours around the screen, for an empty status row
+  std::string directStatus_;  // the status row written past curses (pixel graphs)
+  std::string titleStart_, titleEnd_;  // empty: the terminal has no title
+  bool titleStack_ = false;            // xterm's title stack saves the user's title
+  bool titlePushed_ = false;
+  std::string shownTitle_;  // empty until a status went into the title
 
   // What the terminal shows now.
   Shown shown_ = Shown::Nothing;
@@ -364,6 +397,13 @@ CursesFrontend::CursesFrontend(const CursesOptions& options) {
   bool inTmux = envSet("TMUX");
   bool probedSixel = tui::GraphRenderer::worthProbing(options.gfx, inTmux) &&
                      tui::GraphRenderer::probeSixel(inFd_, outFd_);
+  // A forced pixel mode is used only where the terminal says it shows it.
+  std::optional<std::string> reply;
+  if (!inTmux && (options.gfx == GfxMode::Sixel || options.gfx == GfxMode::Kitty))
+    reply = tui::queryTerminal(inFd_, outFd_,
+                               options.gfx == GfxMode::Kitty ? tui::kKittyGraphicsQuery : "",
+                               kForcedProbeTimeoutMs);
+  const GfxMode gfx = tui::confirmForcedGfx(options.gfx, inTmux, reply, note_);
 
   guard.inFd = inFd_;
   guard.outFd = outFd_;
@@ -399,7 +439,17 @@ CursesFrontend::CursesFrontend(const CursesOptions& options) {
   set_escdelay(25);
   setUpColours();
   setUpKeys();
-  graph_ = std::make_unique<tui::GraphRenderer>(options.gfx, depth_, outFd_, inTmux, probedSixel);
+  graph_ = std::make_unique<tui::GraphRenderer>(gfx, depth_, outFd_, inTmux, probedSixel);
+  const std::string titleStart = terminfoString("tsl");
+  if (!titleStart.empty()) {
+    const char* start = tiparm(titleStart.c_str(), 0);
+    titleStart_ = start != nullptr ? start : "";
+    titleEnd_ = terminfoString("fsl");
+  } else if (tui::terminalTakesXtermTitle(term)) {
+    titleStart_ = "\x1b]2;";
+    titleEnd_ = "\x07";
+    titleStack_ = std::strncmp(term, "xterm", 5) == 0;
+  }
   cursorShapeCap_ = terminfoString("Ss");
   cursorResetCap_ = terminfoString("Se");
   if (!cursorShapeCap_.empty() && cursorResetCap_.empty()) cursorResetCap_ = "\x1b[0 q";
@@ -513,6 +563,11 @@ void CursesFrontend::buildResetBytes() {
 void CursesFrontend::release() {
   graph_->clearPixels();
   std::string bytes = cursorResetCap_;
+  if (titlePushed_) {
+    bytes += kTitlePop;
+  } else if (!shownTitle_.empty()) {
+    bytes += titleStart_ + "velmora" + titleEnd_;  // no way back to the user's own
+  }
   bytes += kMetaSendsEscapeOff;
   writeAll(outFd_, bytes);
   endwin();
@@ -552,19 +607,27 @@ PcKey CursesFrontend::waitKey(Machine& machine, WaitKind) {
   int failures = 0;
   for (;;) {
     present(machine);
+    // While a status shows, the wait ends in time to take it away.
+    const auto left = status_.timeLeft(tui::StatusLine::Clock::now());
+    const auto leftMs = left ? std::chrono::ceil<std::chrono::milliseconds>(*left).count() : -1;
+    wtimeout(stdscr, left ? static_cast<int>(std::max<decltype(leftMs)>(leftMs, 1)) : -1);
     wint_t ch = 0;
     int result = wget_wch(stdscr, &ch);
+    wtimeout(stdscr, -1);
     if (result == ERR) {
+      const auto after = status_.timeLeft(tui::StatusLine::Clock::now());
+      if (left && after && *after == tui::StatusLine::Clock::duration::zero()) continue;  // its time is up
       if (++failures >= kMaxFailedReads) throw UserInterrupt();  // the terminal went away
       continue;
     }
     failures = 0;
+    if (result == KEY_CODE_YES && ch == KEY_RESIZE) {
+      forceFullRedraw();
+      continue;
+    }
+    status_.keyPressed();
     tui::KeyDecision decision;
     if (result == KEY_CODE_YES) {
-      if (ch == KEY_RESIZE) {
-        forceFullRedraw();
-        continue;
-      }
       auto key = classify(static_cast<int>(ch));
       if (!key) continue;
       decision = tui::decodeTermKey(*key);
@@ -617,14 +680,106 @@ void CursesFrontend::present(Machine& machine) {
     if (shown_ == Shown::Graph) graph_->clearPixels();
     forceFullRedraw();
   }
+  const bool redrawn = fullRedraw_ || want != shown_ ||
+                       (want == Shown::Graph && machine.graphics.version() != shownVersion_);
   switch (want) {
     case Shown::TooSmall: drawTooSmall(); break;
     case Shown::Graph: drawGraph(machine.graphics); break;
     case Shown::Text: drawText(machine.text); break;
     case Shown::Nothing: break;
   }
+  drawStatus(want, want == Shown::Graph ? kScreenRows : machine.text.rows(), redrawn);
   shown_ = want;
   fullRedraw_ = false;
+}
+
+int CursesFrontend::graphRows() const {
+  return tui::statusPlace(LINES, kScreenRows) == tui::StatusPlace::Row ? LINES - 1 : LINES;
+}
+
+void CursesFrontend::drawStatus(Shown shown, int screenRows, bool redrawn) {
+  const std::string text(status_.text(tui::StatusLine::Clock::now()));
+  const bool onRow =
+      shown != Shown::TooSmall && tui::statusPlace(LINES, screenRows) == tui::StatusPlace::Row;
+  showTitle(onRow ? std::string_view() : std::string_view(text));
+  if (!onRow) return;
+  const std::string line = tui::fitStatus(text, COLS);
+  if (shown == Shown::Graph && graph_->pixelMode() != tui::PixelMode::Symbols) {
+    writeStatusRowDirectly(line, redrawn);
+  } else {
+    drawStatusRow(line);
+  }
+}
+
+void CursesFrontend::drawStatusRow(const std::string& line) {
+  int y = 0, x = 0;
+  getyx(stdscr, y, x);
+  // Empty, the row has the colours around the screen.
+  const tui::CellColours colours = tui::mapAttribute(kStatusAttribute, depth_);
+  attr_t attrs = A_NORMAL;
+  int pair = fillPair_;
+  if (!line.empty()) {
+    if (colours.bold) attrs |= A_BOLD;
+    if (colours.reverse) attrs |= A_REVERSE;
+    pair = textPair(kStatusAttribute);
+  }
+  std::vector<cchar_t> cells(static_cast<size_t>(COLS));
+  std::mbstate_t state{};
+  const char* at = line.c_str();
+  const char* end = at + line.size();
+  for (cchar_t& cell : cells) {
+    wchar_t glyph[] = {L' ', L'\0'};
+    if (at < end) {
+      const size_t length = std::mbrtowc(&glyph[0], at, static_cast<size_t>(end - at), &state);
+      if (length == 0 || length > static_cast<size_t>(end - at)) {
+        glyph[0] = L'?';
+        at = end;
+        state = {};
+      } else {
+        at += length;
+      }
+    }
+    setcchar(&cell, glyph, attrs, 0, &pair);
+  }
+  mvadd_wchnstr(LINES - 1, 0, cells.data(), COLS);
+  move(y, x);
+  refresh();
+}
+
+void CursesFrontend::writeStatusRowDirectly(const std::string& line, bool redrawn) {
+  // The image is not in curses' books, so curses would not know where the
+  // cursor stands after it; the row goes out with an absolute move instead.
+  if (!redrawn && line == directStatus_) return;
+  const std::string move = terminfoString("cup");
+  const char* to = tiparm(move.c_str(), LINES - 1, 0);
+  if (to == nullptr) return;
+  std::string bytes = to;
+  bytes += terminfoString("sgr0");
+  bytes += terminfoString("el");
+  if (!line.empty()) {
+    bytes += terminfoString("rev");
+    // One column short: a character in the last cell could scroll the screen.
+    bytes += tui::fitStatus(line, COLS - 1);
+    bytes += terminfoString("sgr0");
+  }
+  writeAll(outFd_, bytes);
+  directStatus_ = line;
+}
+
+void CursesFrontend::showTitle(std::string_view text) {
+  if (titleStart_.empty()) return;
+  // The user's title stays untouched until there is something to say.
+  if (text.empty() && shownTitle_.empty()) return;
+  const std::string title = tui::statusTitle(tui::fitStatus(text, kTitleMax));
+  if (title == shownTitle_) return;
+  std::string bytes;
+  if (titleStack_ && !titlePushed_) {
+    bytes += kTitlePush;
+    titlePushed_ = true;
+  }
+  bytes += titleStart_ + title + titleEnd_;
+  writeAll(outFd_, bytes);
+  shownTitle_ = title;
 }
 
 int CursesFrontend::textPair(uint8_t attr) const {
@@ -675,6 +830,7 @@ void CursesFrontend::fillWith(int pair) {
   setcchar(&blank, space, A_NORMAL, 0, &pair);
   wbkgrndset(stdscr, &blank);
   werase(stdscr);
+  fillPair_ = pair;
 }
 
 void CursesFrontend::setCursor(CursorState state) {
@@ -743,10 +899,10 @@ void CursesFrontend::drawGraph(const GraphicsAdapter& graphics) {
     fillWith(0);
     refresh();
     std::fflush(out_);
-    graph_->writePixels(graphics, COLS, LINES);
+    graph_->writePixels(graphics, COLS, graphRows());
     return;
   }
-  tui::SymbolImage image = graph_->renderSymbols(graphics, COLS, LINES);
+  tui::SymbolImage image = graph_->renderSymbols(graphics, COLS, graphRows());
   fillWith(graphPair(image.background, image.background));
   std::vector<cchar_t> line(static_cast<size_t>(image.cols));
   for (int y = 0; y < image.rows; ++y) {

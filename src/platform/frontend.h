@@ -4,8 +4,11 @@
 #pragma once
 
 #include <exception>
+#include <string>
+#include <string_view>
 
 #include "platform/keyboard.h"
+#include "platform/status_sink.h"
 
 namespace velmora {
 
@@ -15,7 +18,7 @@ class Machine;
 // of input (a line is one wait for the screen log).
 enum class WaitKind { Key, LineStart, LineMore };
 
-class Frontend {
+class Frontend : public StatusSink {
  public:
   virtual ~Frontend() = default;
   // Shows the current screen (text or graph) and returns the next key.
@@ -29,6 +32,12 @@ class Frontend {
   virtual void present(Machine& machine) = 0;
   // The program ends through the error trap: the report row is on the screen.
   virtual void showFinalScreen(Machine&) {}
+  // The status line; a front end without one drops the texts.
+  void postStatus(std::string_view) override {}
+  void postHint(std::string_view) override {}
+  // A line for standard error once the terminal is given back (why a --gfx
+  // mode was not used); empty when there is nothing to say.
+  virtual std::string closingNote() const { return {}; }
 };
 
 // Thrown by the headless front end when the key script is used up.

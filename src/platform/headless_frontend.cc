@@ -147,14 +147,17 @@ PcKey HeadlessFrontend::waitKey(Machine& machine, WaitKind kind) {
   }
 }
 
-void HeadlessFrontend::bell() {
-  log_ << "--- bell\n";
+void HeadlessFrontend::logLine(std::string_view kind, std::string_view text) {
+  log_ << "--- " << kind;
+  if (!text.empty()) log_ << ' ';
+  // A control character in a path must not start a line of its own.
+  for (char c : text) log_ << (static_cast<unsigned char>(c) < 0x20 ? '?' : c);
+  log_ << '\n';
   log_.flush();
 }
 
-void HeadlessFrontend::buzz() {
-  log_ << "--- buzz\n";
-  log_.flush();
-}
+void HeadlessFrontend::bell() { logLine("bell"); }
+
+void HeadlessFrontend::buzz() { logLine("buzz"); }
 
 }  // namespace velmora

@@ -34,11 +34,16 @@ class HeadlessFrontend : public Frontend {
   void buzz() override;
   void present(Machine&) override {}
   void showFinalScreen(Machine& machine) override { logScreen(machine); }
+  // Status texts go into the log as lines of their own, where they are posted.
+  void postStatus(std::string_view message) override { logLine("status", message); }
+  void postHint(std::string_view hint) override { logLine("hint", hint); }
 
   bool logOpen() const { return log_.is_open(); }
 
  private:
   void logScreen(const Machine& machine);
+  // A line "--- kind text".
+  void logLine(std::string_view kind, std::string_view text = {});
 
   std::deque<ScriptKey> keys_;
   std::string logPath_;

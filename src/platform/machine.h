@@ -29,6 +29,9 @@ class Machine {
   void bell() { frontend.bell(); }
   void buzz() { frontend.buzz(); }
   void present() { frontend.present(*this); }
+  // The front end's status line (never the emulated screen).
+  void postStatus(std::string_view message) { frontend.postStatus(message); }
+  void postHint(std::string_view hint) { frontend.postHint(hint); }
 
   // True while a graph screen is shown instead of the text screen.
   bool graphicsShown() const { return graphics.mode() != 0; }

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/status_sink.h"
+
 namespace velmora {
 
 class Machine;
@@ -45,22 +47,33 @@ class MemoryPrinter : public Printer {
 };
 
 // The real spool: pages become files page001.txt / page002.png … in a folder,
-// optionally handed to a print command.
+// optionally handed to a print command. Each page file written, and each
+// screen copy added to a text page, is reported to status.
 class FolderPrinter : public Printer {
  public:
-  FolderPrinter(std::string folder, std::string printCommand);
+  // printCommand is the program (looked up on the search path) and its first
+  // arguments; each finished page file is handed to it as one more argument.
+  // Empty: no command. Without status nothing is reported.
+  explicit FolderPrinter(std::string folder, std::vector<std::string> printCommand = {},
+                         StatusSink* status = nullptr);
   ~FolderPrinter() override;
   void sendText(std::string_view cp437) override;
   void copyScreen(const Machine& machine) override;
   void flush() override;
 
  private:
+  std::string pagePath(int number, const char* extension) const;
+  // The lowest page number after the last one whose .txt and .png are free.
+  int freePageNumber() const;
   std::string nextPagePath(const char* extension);
-  void finishTextPage();
-  void handOver(const std::string& path);
+  void finishTextPage(bool formFeed);
+  // Runs the print command on the page; what to add to the status message.
+  std::string handOver(const std::string& path);
+  void post(const std::string& message);
 
   std::string folder_;
-  std::string printCommand_;
+  std::vector<std::string> printCommand_;
+  StatusSink* status_;
   std::string current_;  // UTF-8 text of the page in progress
   bool hasText_ = false;
   int pageNumber_ = 0;

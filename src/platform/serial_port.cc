@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <thread>
 #include <utility>
@@ -91,6 +92,7 @@ void TtySerialPort::open(int32_t location) {
   // device without modem lines refuses the call, which changes nothing.
   int rts = TIOCM_RTS;
   ::ioctl(fd_, TIOCMBIC, &rts);
+  opened_ = true;
 }
 
 void TtySerialPort::waitClearToSend(int32_t location) {
@@ -113,6 +115,8 @@ void TtySerialPort::write(std::string_view bytes, int32_t location) {
 
 void TtySerialPort::close() { closeDescriptor(fd_); }
 
+std::string TtySerialPort::lastPlotReport() const { return opened_ ? "plot sent to " + path_ : ""; }
+
 // ---- plain file -------------------------------------------------------------
 
 FileSerialPort::FileSerialPort(std::string path) : path_(std::move(path)) {}
@@ -123,6 +127,7 @@ void FileSerialPort::open(int32_t location) {
   closeDescriptor(fd_);
   fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
   if (fd_ < 0) raiseErrno(location);
+  opened_ = true;
 }
 
 void FileSerialPort::write(std::string_view bytes, int32_t location) {
@@ -131,6 +136,8 @@ void FileSerialPort::write(std::string_view bytes, int32_t location) {
 }
 
 void FileSerialPort::close() { closeDescriptor(fd_); }
+
+std::string FileSerialPort::lastPlotReport() const { return opened_ ? "plot added to " + path_ : ""; }
 
 // ---- one file per plot ----------------------------------------------------
 
@@ -161,6 +168,7 @@ void PlotFileSerialPort::open(int32_t location) {
     if (fd_ >= 0) {
       lastName_ = name;
       stream_.clear();
+      written_.clear();
       return;
     }
     if (errno != EEXIST) raiseErrno(location);
@@ -178,14 +186,16 @@ void PlotFileSerialPort::close() {
   if (fd_ < 0) return;
   closeDescriptor(fd_);
   const std::string name = lastName_.substr(0, lastName_.size() - std::string_view(".hpgl").size());
-  auto freeSheet = [this] {
+  std::string sheetPath;
+  auto freeSheet = [this, &sheetPath] {
     // Sheet numbers 1 to 99999, like the plots; past them the last is reused.
     char sheet[16];
     for (int number = 1; number <= 99999; ++number) {
       std::snprintf(sheet, sizeof sheet, "sheet%03d.pdf", number);
       if (!pathExists(pathOf(sheet))) break;
     }
-    return pathOf(sheet);
+    sheetPath = pathOf(sheet);
+    return sheetPath;
   };
   // The pages are a rendering of the plot file: whatever goes wrong there,
   // the plot itself is complete and the program goes on.
@@ -194,6 +204,18 @@ void PlotFileSerialPort::close() {
   } catch (const std::exception&) {
   }
   stream_.clear();
+  // The number was free of pages at open, so the pages there now are this
+  // plot's; a page that failed is left out.
+  written_ = {pathOf(lastName_)};
+  for (const std::string& page : {pathOf(name + ".svg"), pathOf(name + ".pdf"), sheetPath})
+    if (!page.empty() && pathExists(page)) written_.push_back(page);
+}
+
+std::string PlotFileSerialPort::lastPlotReport() const {
+  if (written_.empty()) return {};
+  std::string message;
+  for (const std::string& file : written_) message += (message.empty() ? "" : ", ") + file;
+  return message + " written";
 }
 
 // ---- choice of port -------------------------------------------------------
@@ -227,6 +249,34 @@ std::unique_ptr<SerialPort> makeSerialPort(const std::string& com1Option, const 
     if (terminal) return std::make_unique<TtySerialPort>(com1Option);
   }
   return std::make_unique<FileSerialPort>(com1Option);
+}
+
+std::optional<std::string> serialPortProblem(const std::string& com1Option) {
+  if (com1Option.empty()) return std::nullopt;
+  struct stat info {};
+  if (::stat(com1Option.c_str(), &info) != 0) {
+    if (errno != ENOENT) return "cannot use " + com1Option + ": " + std::strerror(errno);
+    // A new file: its folder must exist and take new files.
+    const size_t slash = com1Option.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : com1Option.substr(0, slash);
+    if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+      return "the folder " + folder + " does not exist";
+    if (::access(folder.c_str(), W_OK | X_OK) != 0)
+      return "cannot create " + com1Option + ": " + std::strerror(errno);
+    return std::nullopt;
+  }
+  if (S_ISDIR(info.st_mode)) return com1Option + " is a folder, not a file or a device";
+  // A device or file that is there must open for writing; O_NONBLOCK keeps a
+  // serial line from waiting for its carrier.
+  const int flags = S_ISCHR(info.st_mode) ? O_RDWR : O_WRONLY | O_APPEND;
+  const int fd = ::open(com1Option.c_str(), flags | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    // A pipe without a reader yet is fine: the plot waits for one.
+    if (errno == ENXIO && S_ISFIFO(info.st_mode)) return std::nullopt;
+    return "cannot open " + com1Option + ": " + std::strerror(errno);
+  }
+  ::close(fd);
+  return std::nullopt;
 }
 
 }  // namespace velmora

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/pen_table.h"
 #include "platform/plot_page_renderer.h"
@@ -29,6 +30,9 @@ class SerialPort {
   virtual void write(std::string_view bytes, int32_t location) = 0;
   // Closes the channel at the end of a plot (or a stopped plot).
   virtual void close() = 0;
+  // Where the last plot went, for the user: "plot001.hpgl, plot001.svg
+  // written", "plot sent to /dev/ttyS0"; empty before the first plot.
+  virtual std::string lastPlotReport() const { return {}; }
 };
 
 // Collects everything sent, for tests.
@@ -61,6 +65,7 @@ class TtySerialPort : public SerialPort {
   void open(int32_t location) override;
   void write(std::string_view bytes, int32_t location) override;
   void close() override;
+  std::string lastPlotReport() const override;
 
   // Reads the CTS bit with TIOCMGET; nothing when the ioctl fails.
   static std::optional<bool> modemClearToSend(int fd);
@@ -71,6 +76,7 @@ class TtySerialPort : public SerialPort {
   std::string path_;
   int ctsLimitMs_;
   ClearToSend clearToSend_;
+  bool opened_ = false;
   int fd_ = -1;
 };
 
@@ -87,9 +93,11 @@ class FileSerialPort : public SerialPort {
   void open(int32_t location) override;
   void write(std::string_view bytes, int32_t location) override;
   void close() override;
+  std::string lastPlotReport() const override;
 
  private:
   std::string path_;
+  bool opened_ = false;
   int fd_ = -1;
 };
 
@@ -105,6 +113,8 @@ class PlotFileSerialPort : public SerialPort {
   void open(int32_t location) override;
   void write(std::string_view bytes, int32_t location) override;
   void close() override;
+  // The plot file and the pages drawn of it (a page that failed is left out).
+  std::string lastPlotReport() const override;
 
   // Name of the plot file of the last open ("plot001.hpgl"); empty before.
   const std::string& lastPlotName() const { return lastName_; }
@@ -114,6 +124,7 @@ class PlotFileSerialPort : public SerialPort {
 
   std::string directory_;
   std::string lastName_;
+  std::vector<std::string> written_;  // by the last plot, the plot file first
   int fd_ = -1;
   std::string stream_;  // what the open plot received
   PlotPageRenderer renderer_;
@@ -127,5 +138,11 @@ std::string findOnPath(const std::string& program);
 // drawing with pens; a terminal device, a TtySerialPort; any other path, a
 // FileSerialPort.
 std::unique_ptr<SerialPort> makeSerialPort(const std::string& com1Option, const PenTable& pens = defaultPenTable());
+
+// Why the --com1 path cannot take plots, checked at start-up: its folder
+// does not exist or takes no new file, it is a folder, or the device or file
+// cannot be opened for writing. Nothing when the path is usable (or empty).
+// Opens nothing for good and creates nothing.
+std::optional<std::string> serialPortProblem(const std::string& com1Option);
 
 }  // namespace velmora

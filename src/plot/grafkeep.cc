@@ -116,6 +116,7 @@ void leaveGraph(Machine& machine, const std::string& plotFileName, const std::st
   if (keptPlotName != plotFileName) {
     const std::string content = machine.files.readFile(plotFileName, loc::kPlotCopyRead);
     machine.files.writeFile(keptPlotName, copyLines(content), loc::kPlotCopyWrite);
+    machine.postStatus("plot file kept as " + keptPlotName);
   }
   machine.files.removeFile(plotFileName, loc::kPlotFileDelete);
 }
@@ -169,6 +170,13 @@ std::string screenSaveFile(uint16_t segment, const std::vector<uint8_t>& memory)
   return file;
 }
 
+std::string plotStatus(const std::string& plotMessage, const std::string& portReport) {
+  if (plotMessage.empty()) return portReport;
+  std::string status = "plot stopped: " + plotMessage;
+  if (!portReport.empty()) status += "; " + portReport;
+  return status;
+}
+
 std::string enteredFileName(const std::string& fieldText) {
   std::string name = fieldText.substr(0, fieldText.find('\0'));
   // DOS drops the blanks at the end of a file name; the field pads with them.
@@ -206,6 +214,12 @@ void GRAFKEEP(PlotterState& plotterState, Machine& machine, const std::string& p
     return;
   }
 
+  // A key that rings brings the hint back, for a user who does not know the keys.
+  auto ring = [&machine] {
+    machine.postHint(kGraphKeysHint);
+    machine.bell();
+  };
+  machine.postHint(kGraphKeysHint);
   for (;;) {
     const PcKey key = machine.waitKey();
     if (key.extended()) {
@@ -215,11 +229,12 @@ void GRAFKEEP(PlotterState& plotterState, Machine& machine, const std::string& p
         case keys::kAltW: layoutCode = kWholePage; break;
         case keys::kAltT: layoutCode = kTopHalf; break;
         case keys::kAltB: layoutCode = kBottomHalf; break;
-        default: machine.bell(); continue;
+        default: ring(); continue;
       }
       // A stopped plot leaves its message here; the graph stays as it is.
       std::string plotMessage;
       HP7475A(layoutCode, plotFileName, plotMessage, machine.files, machine.serial, plotterState);
+      machine.postStatus(plotStatus(plotMessage, machine.serial.lastPlotReport()));
       continue;
     }
     if (key.code == kEscCode) break;
@@ -230,13 +245,15 @@ void GRAFKEEP(PlotterState& plotterState, Machine& machine, const std::string& p
       case kBsaveLetter: {
         const std::string name = askFileName(machine, layout, kBsaveTitle);
         saveScreen(machine, layout, name);
+        machine.postStatus(name + " saved");
         break;
       }
       case kHplotLetter:
         keptPlotName = askFileName(machine, layout, kHplotTitle);
+        machine.postStatus("plot file to be kept as " + keptPlotName + " on leaving the graph");
         break;
       default:
-        machine.bell();
+        ring();
     }
   }
   leaveGraph(machine, plotFileName, keptPlotName);

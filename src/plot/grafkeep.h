@@ -52,6 +52,14 @@ extern const std::array<std::string_view, 11> kHelpBoxLines;
 // " Hplot filename " (16 characters).
 std::array<std::string, 6> nameBoxLines(std::string_view title);
 
+// The status-line hint of a graph screen's keys.
+inline constexpr std::string_view kGraphKeysHint =
+    "F4 help  Esc continue  Alt-W/T/B plot  H keep  B save  Ctrl-P print";
+
+// What the status line says after a plot: the stop message of the plotter
+// routine (empty after a whole plot) and where the port put the plot.
+std::string plotStatus(const std::string& plotMessage, const std::string& portReport);
+
 // Screen-save file: the byte FDh, the segment, offset 0 and the length (16 bits
 // each, low byte first), then the bytes.
 std::string screenSaveFile(uint16_t segment, const std::vector<uint8_t>& memory);
@@ -68,7 +76,8 @@ std::string copyLines(std::string_view content);
 // when (autoPrint AND 3) = 1, returns at once, and when bit 1 of autoPrint is
 // set, prints the screen once with the right-Shift bit of the keyboard status
 // byte set. Always ends with the plot file plotFileName deleted (after the
-// copy under the H name). Failing files go to the error trap.
+// copy under the H name). Failing files go to the error trap. The status line
+// gets the key hint, each file written and the plotter routine's message.
 void GRAFKEEP(PlotterState& plotterState, Machine& machine, const std::string& plotFileName,
               int16_t autoPrint, int16_t screenModeCode);
 

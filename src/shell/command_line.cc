@@ -1,10 +1,17 @@
 #include "shell/command_line.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "platform/machine_helpers.h"
+#include "platform/serial_port.h"
 
 namespace velmora {
 
 namespace {
+
+// The commands that the dispatcher runs without the interactive program.
+constexpr std::string_view kCommandNames[] = {"analyze", "import"};
 
 bool takeValue(const std::string& arg, const char* name, std::string& value) {
   const std::string prefix = std::string(name) + "=";
@@ -13,18 +20,39 @@ bool takeValue(const std::string& arg, const char* name, std::string& value) {
   return true;
 }
 
+bool isColourWord(const std::string& word) { return word.find_first_of("()") != std::string::npos; }
+
 }  // namespace
 
+bool isCommandName(std::string_view word) {
+  for (std::string_view name : kCommandNames)
+    if (word == name) return true;
+  return false;
+}
+
 std::optional<std::string> parseCommandLine(const std::vector<std::string>& args, CommandLine& out) {
-  for (const std::string& arg : args) {
-    if (arg.rfind("--", 0) != 0) {
-      if (!out.text.empty()) out.text += ' ';
-      out.text += arg;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg == "-h" || arg == "--help") {
+      out.help = true;
       continue;
     }
-    if (arg == "--help") {
-      out.help = true;
-    } else if (arg == "--version") {
+    if (arg.rfind("--", 0) != 0) {
+      if (i == 0 && isCommandName(arg)) {
+        out.command = arg;
+      } else if (isColourWord(arg)) {
+        if (!out.text.empty()) out.text += ' ';
+        out.text += arg;
+      } else if (arg.rfind("-", 0) == 0) {
+        return "unknown option '" + arg + "'";
+      } else {
+        return "unexpected argument '" + arg +
+               "' (data files are chosen from the menu of the current folder)";
+      }
+      continue;
+    }
+    std::string printCommand;
+    if (arg == "--version") {
       out.version = true;
     } else if (arg == "--headless") {
       out.headless = true;
@@ -37,8 +65,12 @@ std::optional<std::string> parseCommandLine(const std::vector<std::string>& args
         return "unknown --gfx value '" + out.gfx + "' (auto, sixel, kitty or symbols)";
     } else if (std::string pens; takeValue(arg, "--pens", pens)) {
       if (auto problem = parsePenTable(pens, out.pens)) return "--pens: " + *problem;
-    } else if (takeValue(arg, "--printer", out.printerDir) || takeValue(arg, "--print-command", out.printCommand) ||
-               takeValue(arg, "--com1", out.com1) || takeValue(arg, "--keys", out.keysPath) ||
+    } else if (takeValue(arg, "--print-command", printCommand)) {
+      auto words = splitCommandWords(printCommand);
+      if (!words) return "--print-command: a quote is not closed in '" + printCommand + "'";
+      out.printCommand = std::move(*words);
+    } else if (takeValue(arg, "--printer", out.printerDir) || takeValue(arg, "--com1", out.com1) ||
+               takeValue(arg, "--keys", out.keysPath) ||
                takeValue(arg, "--screen-log", out.screenLogPath)) {
     } else {
       return "unknown option '" + arg + "'";
@@ -49,10 +81,78 @@ std::optional<std::string> parseCommandLine(const std::vector<std::string>& args
   return std::nullopt;
 }
 
+std::optional<std::vector<std::string>> splitCommandWords(std::string_view command) {
+  std::vector<std::string> words;
+  std::string word;
+  bool inWord = false;
+  size_t i = 0;
+  while (i < command.size()) {  // every pass consumes at least one character
+    const char c = command[i];
+    if (c == ' ' || c == '\t' || c == '\n') {
+      if (inWord) words.push_back(std::move(word));
+      word.clear();
+      inWord = false;
+      ++i;
+      continue;
+    }
+    inWord = true;
+    if (c == '\'') {
+      const size_t close = command.find('\'', i + 1);
+      if (close == std::string_view::npos) return std::nullopt;
+      word.append(command.substr(i + 1, close - i - 1));
+      i = close + 1;
+    } else if (c == '"') {
+      ++i;
+      for (;;) {  // up to the closing quote
+        if (i >= command.size()) return std::nullopt;
+        const char d = command[i];
+        if (d == '"') break;
+        if (d == '\\' && i + 1 < command.size() &&
+            std::string_view("\"\\$`\n").find(command[i + 1]) != std::string_view::npos) {
+          if (command[i + 1] != '\n') word += command[i + 1];
+          i += 2;
+          continue;
+        }
+        word += d;
+        ++i;
+      }
+      ++i;
+    } else if (c == '\\') {
+      // A backslash before a line end joins the lines; at the very end it stays.
+      if (i + 1 >= command.size()) {
+        word += c;
+      } else if (command[i + 1] != '\n') {
+        word += command[i + 1];
+      }
+      i += 2;
+    } else {
+      word += c;
+      ++i;
+    }
+  }
+  if (inWord) words.push_back(std::move(word));
+  return words;
+}
+
+std::optional<std::string> printCommandProblem(const std::vector<std::string>& printCommand) {
+  if (printCommand.empty()) return std::nullopt;
+  const std::string& program = printCommand.front();
+  if (program.find('/') == std::string::npos) {
+    if (findOnPath(program).empty()) return "--print-command: '" + program + "' is not found on PATH";
+    return std::nullopt;
+  }
+  struct stat info {};
+  if (::stat(program.c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
+      ::access(program.c_str(), X_OK) != 0)
+    return "--print-command: '" + program + "' is not an executable program";
+  return std::nullopt;
+}
+
 std::string usageText() {
   return "Usage: velmora [(cc,cc,cc,cc,cc,cc)] [options]\n"
          "Statistical analysis of life and strength data: Normal, Lognormal and\n"
-         "three-parameter Weibull fits with confidence bounds and plots.\n"
+         "three-parameter Weibull fits with confidence bounds and plots. Data files\n"
+         "(*.dat) are chosen from a menu of the current folder.\n"
          "\n"
          "  (cc,cc,cc,cc,cc,cc)   graph colours: background, text, grid, points,\n"
          "                        fitted line, bounds (default (01,15,10,12,14,11))\n"
@@ -68,7 +168,17 @@ std::string usageText() {
          "                        names (default black,red,green,blue,violet,brown)\n"
          "  --headless --keys=FILE --screen-log=FILE\n"
          "                        run without a terminal from a key script\n"
-         "  --help, --version\n";
+         "  -h, --help, --version\n"
+         "\n"
+         "Keys: forms: Tab/Enter/Down next field, Shift-Tab/Up previous, Ins insert,\n"
+         "  Del/Backspace/Ctrl-End delete, F2 continue, F4 help, F1 end the program.\n"
+         "  Graph screens: F4 help, Esc continue, Alt-W/Alt-T/Alt-B plot on the whole/\n"
+         "  top/bottom half page, H keep the plot file, B save the screen, T form feed.\n"
+         "  Anywhere: Ctrl-P print the screen, Ctrl-C end the program.\n"
+         "\n"
+         "Exit status: 0 normal end, 1 error report, 2 bad command line, 3 key script\n"
+         "used up, 130 Ctrl-C. The manual: man velmora (in the source tree:\n"
+         "man ./velmora.1).\n";
 }
 
 }  // namespace velmora

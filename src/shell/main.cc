@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -43,6 +44,21 @@ int main(int argc, char** argv) {
     std::cout << "velmora " << VELMORA_VERSION << "\n";
     return 0;
   }
+  if (!options.command.empty()) {
+    std::cerr << "velmora: the command '" << options.command << "' is not part of this build\n";
+    return kExitUsage;
+  }
+  // Programs and devices named on the command line are checked before the
+  // terminal is taken, so that a typing error is not found at the first use.
+  std::optional<std::string> problem = printCommandProblem(options.printCommand);
+  if (!problem) {
+    problem = serialPortProblem(options.com1);
+    if (problem) problem = "--com1: " + *problem;
+  }
+  if (problem) {
+    std::cerr << "velmora: " << *problem << "\n";
+    return kExitUsage;
+  }
 
   std::unique_ptr<Frontend> frontend;
   if (options.headless) {
@@ -78,7 +94,7 @@ int main(int argc, char** argv) {
   }
 
   PosixFileSystem files;
-  FolderPrinter printer(options.printerDir, options.printCommand);
+  FolderPrinter printer(options.printerDir, options.printCommand, frontend.get());
   std::unique_ptr<SerialPort> serial = makeSerialPort(options.com1, options.pens);
   Machine machine(*frontend, files, printer, *serial);
   machine.adapter = options.adapter;
@@ -100,8 +116,10 @@ int main(int argc, char** argv) {
     status = kExitError;
   }
   printer.flush();
+  const std::string note = frontend->closingNote();
   // The terminal goes back to the shell before the report is repeated there.
   frontend.reset();
+  if (!note.empty()) std::fprintf(stderr, "%s\n", note.c_str());
   if (!report.empty()) std::fprintf(stderr, "%s\n", report.c_str());
   return status;
 }

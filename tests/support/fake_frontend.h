@@ -98,6 +98,8 @@ class FakeFrontend : public Frontend {
     ++presents;
     events.push_back(Event::Present);
   }
+  void postStatus(std::string_view message) override { statuses.emplace_back(message); }
+  void postHint(std::string_view hint) override { hints.emplace_back(hint); }
 
   // The signals only (bell, buzz, discard), in the order they came.
   std::vector<Event> signals() const {
@@ -114,6 +116,8 @@ class FakeFrontend : public Frontend {
   std::vector<PcKey> dropped;    // typed-ahead keys dropped by a discard
   std::vector<Event> events;
   std::vector<WaitKind> waitKinds;
+  std::vector<std::string> statuses;  // status messages, in order
+  std::vector<std::string> hints;     // key hints, in order
   int waits = 0, bells = 0, buzzes = 0, discards = 0, presents = 0, printScreens = 0;
   // Called at every wait, before the key is taken (for looking at the
   // screen the user sees at that moment).

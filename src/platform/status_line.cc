@@ -1,0 +1,71 @@
+#include "platform/status_line.h"
+
+namespace velmora::tui {
+
+void StatusLine::post(std::string_view message) { message_ = Entry{std::string(message), {}}; }
+
+void StatusLine::postHint(std::string_view hint) { hint_ = Entry{std::string(hint), {}}; }
+
+void StatusLine::keyPressed() {
+  message_ = Entry{};
+  hint_ = Entry{};
+}
+
+StatusLine::Entry* StatusLine::current(Clock::time_point now) {
+  for (Entry* entry : {&message_, &hint_}) {
+    if (entry->text.empty()) continue;
+    if (!entry->until) entry->until = now + kShowFor;
+    if (now < *entry->until) return entry;
+    *entry = Entry{};
+  }
+  return nullptr;
+}
+
+std::string_view StatusLine::text(Clock::time_point now) {
+  const Entry* entry = current(now);
+  return entry != nullptr ? std::string_view(entry->text) : std::string_view();
+}
+
+std::optional<StatusLine::Clock::duration> StatusLine::timeLeft(Clock::time_point now) const {
+  for (const Entry* entry : {&message_, &hint_}) {
+    if (entry->text.empty() || !entry->until) continue;
+    return *entry->until > now ? *entry->until - now : Clock::duration::zero();
+  }
+  return std::nullopt;
+}
+
+StatusPlace statusPlace(int termRows, int screenRows) {
+  return termRows > screenRows ? StatusPlace::Row : StatusPlace::Title;
+}
+
+std::string fitStatus(std::string_view text, int cols) {
+  std::string out;
+  int shown = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    const bool continuation = (byte & 0xC0) == 0x80;
+    if (!continuation) {
+      if (shown == cols) break;
+      ++shown;
+    }
+    out += byte < 0x20 || byte == 0x7F ? ' ' : text[i];
+  }
+  return out;
+}
+
+std::string statusTitle(std::string_view text) {
+  std::string title = "velmora";
+  if (!text.empty()) title += ": " + std::string(text);
+  return title;
+}
+
+bool terminalTakesXtermTitle(std::string_view term) {
+  // The families that follow xterm here; the Linux console has no title.
+  for (std::string_view family : {"xterm", "rxvt", "screen", "tmux", "vte", "gnome", "konsole",
+                                  "alacritty", "foot", "kitty", "wezterm", "st-", "mlterm",
+                                  "putty", "contour", "ghostty"})
+    if (term.substr(0, family.size()) == family) return true;
+  return false;
+}
+
+}  // namespace velmora::tui

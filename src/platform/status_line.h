@@ -1,0 +1,59 @@
+// The terminal's status line: what the status sink was told, kept for a few
+// seconds or until the next key, and where the terminal can show it (the row
+// below the emulated screen, or the window title). Pure logic, no curses.
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace velmora::tui {
+
+class StatusLine {
+ public:
+  using Clock = std::chrono::steady_clock;
+  // Long enough to read a file name twice.
+  static constexpr std::chrono::seconds kShowFor{5};
+
+  // A message replaces the one before; a hint waits while a message shows.
+  void post(std::string_view message);
+  void postHint(std::string_view hint);
+  // The user pressed a key: the line empties.
+  void keyPressed();
+  // The text to show at now: the message, else the hint, else nothing. A
+  // text's time starts when it is first asked for; an expired one is dropped.
+  std::string_view text(Clock::time_point now);
+  // How long the text shown at the last call stays; nothing when none shows.
+  std::optional<Clock::duration> timeLeft(Clock::time_point now) const;
+
+ private:
+  struct Entry {
+    std::string text;
+    std::optional<Clock::time_point> until;
+  };
+  // The entry shown after dropping expired ones, or nullptr.
+  Entry* current(Clock::time_point now);
+
+  Entry message_;
+  Entry hint_;
+};
+
+enum class StatusPlace { Row, Title };
+
+// Where the status goes: the last terminal row when the terminal has rows
+// below the screenRows of the emulated screen, else the window title.
+StatusPlace statusPlace(int termRows, int screenRows);
+
+// The first cols characters of a UTF-8 text, control characters as blanks.
+std::string fitStatus(std::string_view text, int cols);
+
+// The window title for a status text: the program's name, with the text
+// after it when there is one.
+std::string statusTitle(std::string_view text);
+
+// Whether a terminal of this TERM takes a window title from the xterm
+// sequence (ESC ] 2 ; title BEL) when its description has no title string.
+bool terminalTakesXtermTitle(std::string_view term);
+
+}  // namespace velmora::tui
