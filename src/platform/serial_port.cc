@@ -255,7 +255,9 @@ std::optional<std::string> serialPortProblem(const std::string& com1Option) {
   if (com1Option.empty()) return std::nullopt;
   struct stat info {};
   if (::stat(com1Option.c_str(), &info) != 0) {
-    if (errno != ENOENT) return "cannot use " + com1Option + ": " + std::strerror(errno);
+    if (errno != ENOENT && errno != ENOTDIR) return "cannot use " + com1Option + ": " + std::strerror(errno);
+    // Devices are not made by writing to them.
+    if (com1Option.rfind("/dev/", 0) == 0) return "there is no device " + com1Option;
     // A new file: its folder must exist and take new files.
     const size_t slash = com1Option.find_last_of('/');
     const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : com1Option.substr(0, slash);

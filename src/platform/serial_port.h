@@ -41,8 +41,10 @@ class MemorySerialPort : public SerialPort {
   void open(int32_t) override { ++opens; isOpen = true; }
   void write(std::string_view bytes, int32_t) override { data.append(bytes); }
   void close() override { isOpen = false; }
+  std::string lastPlotReport() const override { return report; }
 
   std::string data;
+  std::string report;  // what lastPlotReport says
   int opens = 0;
   bool isOpen = false;
 };

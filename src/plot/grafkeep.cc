@@ -234,7 +234,8 @@ void GRAFKEEP(PlotterState& plotterState, Machine& machine, const std::string& p
       // A stopped plot leaves its message here; the graph stays as it is.
       std::string plotMessage;
       HP7475A(layoutCode, plotFileName, plotMessage, machine.files, machine.serial, plotterState);
-      machine.postStatus(plotStatus(plotMessage, machine.serial.lastPlotReport()));
+      const std::string status = plotStatus(plotMessage, machine.serial.lastPlotReport());
+      if (!status.empty()) machine.postStatus(status);
       continue;
     }
     if (key.code == kEscCode) break;

@@ -39,7 +39,10 @@ std::optional<std::string> parseCommandLine(const std::vector<std::string>& args
     }
     if (arg.rfind("--", 0) != 0) {
       if (i == 0 && isCommandName(arg)) {
+        // The rest belongs to the command.
         out.command = arg;
+        out.commandArgs.assign(args.begin() + 1, args.end());
+        return std::nullopt;
       } else if (isColourWord(arg)) {
         if (!out.text.empty()) out.text += ' ';
         out.text += arg;

@@ -14,6 +14,7 @@ namespace velmora {
 struct CommandLine {
   std::string text;  // the words of the colour argument, joined by blanks
   std::string command;  // a command name given as the first word, else empty
+  std::vector<std::string> commandArgs;  // the words after it, the command's own
   std::string adapter = "vga";
   std::string gfx = "auto";
   std::string printerDir = "printer";
@@ -28,7 +29,8 @@ struct CommandLine {
 };
 
 // True for the names of the commands that run without the interactive
-// program ("analyze", "import"); they are recognised as the first word.
+// program ("analyze", "import"); they are recognised as the first word, and
+// the words after one are left to the command.
 bool isCommandName(std::string_view word);
 
 // Parses the arguments after the program name; an error message when an

@@ -546,5 +546,41 @@ TEST_F(GrafkeepTest, StoppedPlotLeavesTheGraphAndTheLoopGoesOn) {
   EXPECT_FALSE(files.exists(kPlotFile));
 }
 
+// The status line: the hint of the keys when the graph comes and whenever a
+// key rings, and what each key wrote.
+TEST_F(GrafkeepTest, StatusLineSaysWhatEachKeyWrote) {
+  struct Case {
+    const char* script;
+    std::vector<std::string> statuses;
+    size_t hints;
+  };
+  const std::string stopped = plotFileText({"Landscape,linear, 0 , 4 , 2 ,linear, 0 , 3 , 1 ", "", "-10000,9"});
+  const Case cases[] = {
+      {"<Esc>", {}, 1},
+      {"A <F3> <Esc>", {}, 3},
+      {"<A-W> <A-B> <Esc>", {"plot001.hpgl written", "plot001.hpgl written"}, 1},
+      {"B SHOT1 <F2> <Esc>", {"SHOT1 saved"}, 1},
+      {"H KEEP1 <F2> <Esc>", {"plot file to be kept as KEEP1 on leaving the graph", "plot file kept as KEEP1"}, 1},
+      {"T <F4> <Enter> <Esc>", {}, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    files.files = {{kPlotFile, kPlotContent}};
+    serial.report = "plot001.hpgl written";
+    frontend.statuses.clear();
+    frontend.hints.clear();
+    run(c.script);
+    EXPECT_EQ(frontend.statuses, c.statuses);
+    EXPECT_EQ(frontend.hints.size(), c.hints);
+    for (const auto& hint : frontend.hints) EXPECT_EQ(hint, kGraphKeysHint);
+  }
+  // A stopped plot: the plotter routine's message, then where the part went.
+  files.files = {{kPlotFile, stopped}};
+  frontend.statuses.clear();
+  run("<A-W> <Esc>");
+  EXPECT_EQ(frontend.statuses, std::vector<std::string>{
+                                   "plot stopped: Error in point set parameter, value is  9; plot001.hpgl written"});
+}
+
 }  // namespace
 }  // namespace velmora
