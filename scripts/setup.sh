@@ -4,10 +4,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# hp2xx is for the tests only: an independent reader of the plotter streams.
+# hp2xx is for the tests only: an independent reader of the plotter streams;
+# groff-base and man-db check the manual page.
 packages=(build-essential cmake pkg-config libncurses-dev ncurses-term libchafa-dev libglib2.0-dev
           libpng-dev zlib1g-dev libcairo2-dev hershey-fonts-data console-setup-linux libgtest-dev
-          libgmock-dev libbenchmark-dev tmux hp2xx)
+          libgmock-dev libbenchmark-dev tmux hp2xx groff-base man-db)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
