@@ -74,9 +74,9 @@ GfxMode confirmForcedGfx(GfxMode requested, bool inTmux, const std::optional<std
   const std::string images = sixel ? "sixel images" : "kitty graphics";
   std::string why;
   if (inTmux) {
-    why = "tmux does not pass " + images + " through";
+    why = "tmux passes no " + images;
   } else if (!reply || reply->empty()) {
-    why = "the terminal did not answer when asked for " + images;
+    why = "the terminal gave no answer about " + images;
   } else if (sixel ? !deviceAttributesHaveSixel(*reply) : !kittyGraphicsReplyOk(*reply)) {
     why = "the terminal does not report " + images;
   } else {

@@ -70,7 +70,7 @@ std::optional<std::string> parseCommandLine(const std::vector<std::string>& args
       if (auto problem = parsePenTable(pens, out.pens)) return "--pens: " + *problem;
     } else if (takeValue(arg, "--print-command", printCommand)) {
       auto words = splitCommandWords(printCommand);
-      if (!words) return "--print-command: a quote is not closed in '" + printCommand + "'";
+      if (!words) return "--print-command: a quote is not closed in: " + printCommand;
       out.printCommand = std::move(*words);
     } else if (takeValue(arg, "--printer", out.printerDir) || takeValue(arg, "--com1", out.com1) ||
                takeValue(arg, "--keys", out.keysPath) ||
@@ -173,7 +173,9 @@ std::string usageText() {
          "                        run without a terminal from a key script\n"
          "  -h, --help, --version\n"
          "\n"
-         "Keys: forms: Tab/Enter/Down next field, Shift-Tab/Up previous, Ins insert,\n"
+         "Keys: file menu: a file number, 99 a new file, the number + 100 to read a\n"
+         "  large file directly, 0 end; then Enter.\n"
+         "  Forms: Tab/Enter/Down next field, Shift-Tab/Up previous, Ins insert,\n"
          "  Del/Backspace/Ctrl-End delete, F2 continue, F4 help, F1 end the program.\n"
          "  Graph screens: F4 help, Esc continue, Alt-W/Alt-T/Alt-B plot on the whole/\n"
          "  top/bottom half page, H keep the plot file, B save the screen, T form feed.\n"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,7 @@ struct CommandCase {
   const char* name;
   std::vector<std::string> command;
   std::string suffix;  // after "DIR/page001.txt written"
+  friend void PrintTo(const CommandCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class PrintCommand : public PrinterStatus, public ::testing::WithParamInterface<CommandCase> {};

@@ -119,14 +119,13 @@ INSTANTIATE_TEST_SUITE_P(
         ForcedCase{"SixelReported", GfxMode::Sixel, false, kSixelDa, GfxMode::Sixel, ""},
         ForcedCase{"KittyAnswered", GfxMode::Kitty, false, kKittyOk, GfxMode::Kitty, ""},
         ForcedCase{"SixelInTmux", GfxMode::Sixel, true, std::nullopt, GfxMode::Symbols,
-                   "velmora: --gfx=sixel: graphs were shown as symbols; tmux does not pass sixel "
-                   "images through"},
+                   "velmora: --gfx=sixel: graphs were shown as symbols; tmux passes no sixel images"},
         ForcedCase{"SixelNotReported", GfxMode::Sixel, false, kPlainDa, GfxMode::Symbols,
                    "velmora: --gfx=sixel: graphs were shown as symbols; the terminal does not "
                    "report sixel images"},
         ForcedCase{"KittyNoAnswer", GfxMode::Kitty, false, std::string(), GfxMode::Symbols,
-                   "velmora: --gfx=kitty: graphs were shown as symbols; the terminal did not "
-                   "answer when asked for kitty graphics"},
+                   "velmora: --gfx=kitty: graphs were shown as symbols; the terminal gave no "
+                   "answer about kitty graphics"},
         ForcedCase{"KittyOnASixelTerminal", GfxMode::Kitty, false, kSixelDa, GfxMode::Symbols,
                    "velmora: --gfx=kitty: graphs were shown as symbols; the terminal does not "
                    "report kitty graphics"}),

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@ struct SplitCase {
   const char* name;
   const char* command;
   std::optional<Words> words;
+  friend void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class SplitCommand : public ::testing::TestWithParam<SplitCase> {};
@@ -99,6 +101,7 @@ struct ArgumentCase {
   bool headless;
   int exitStatus;
   std::string message;  // a part of the output
+  friend void PrintTo(const ArgumentCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class Arguments : public ::testing::TestWithParam<ArgumentCase> {};
