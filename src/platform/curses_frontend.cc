@@ -279,11 +279,6 @@ constexpr int kCtrlEndFallbackCode = 0x4000;
 constexpr int kMaxFailedReads = 1000;
 // A forced pixel mode asks the terminal once; a slow link may take a while.
 constexpr int kForcedProbeTimeoutMs = 500;
-// xterm's title stack: save the window title, and put it back.
-constexpr std::string_view kTitlePush = "\x1b[22;0t";
-constexpr std::string_view kTitlePop = "\x1b[23;0t";
-// Window titles longer than this are cut (terminals cut them anyway).
-constexpr int kTitleMax = 200;
 // The emulated screen's own rows, below which a graph leaves the status row.
 constexpr int kScreenRows = 25;
 // The status row in the PC's black on grey, as the screen's own texts are.
@@ -342,7 +337,6 @@ class CursesFrontend final : public Frontend {
   void drawStatus(Shown shown, int screenRows, bool redrawn);
   void drawStatusRow(const std::string& line);
   void writeStatusRowDirectly(const std::string& line, bool redrawn);
-  void showTitle(std::string_view text);
   void setCursor(CursorState state);
   void fillWith(int pair);
   int textPair(uint8_t attr) const;
@@ -367,10 +361,7 @@ class CursesFrontend final : public Frontend {
   std::string note_;  // why a forced --gfx mode was not used
   int fillPair_ = 0;  // the colours around the screen, for an empty status row
   std::string directStatus_;  // the status row written past curses (pixel graphs)
-  std::string titleStart_, titleEnd_;  // empty: the terminal has no title
-  bool titleStack_ = false;            // xterm's title stack saves the user's title
-  bool titlePushed_ = false;
-  std::string shownTitle_;  // empty until a status went into the title
+  std::unique_ptr<tui::TerminalTitle> title_;
 
   // What the terminal shows now.
   Shown shown_ = Shown::Nothing;
@@ -441,15 +432,9 @@ CursesFrontend::CursesFrontend(const CursesOptions& options) {
   setUpKeys();
   graph_ = std::make_unique<tui::GraphRenderer>(gfx, depth_, outFd_, inTmux, probedSixel);
   const std::string titleStart = terminfoString("tsl");
-  if (!titleStart.empty()) {
-    const char* start = tiparm(titleStart.c_str(), 0);
-    titleStart_ = start != nullptr ? start : "";
-    titleEnd_ = terminfoString("fsl");
-  } else if (tui::terminalTakesXtermTitle(term)) {
-    titleStart_ = "\x1b]2;";
-    titleEnd_ = "\x07";
-    titleStack_ = std::strncmp(term, "xterm", 5) == 0;
-  }
+  const char* start = titleStart.empty() ? nullptr : tiparm(titleStart.c_str(), 0);
+  title_ = std::make_unique<tui::TerminalTitle>(term, start != nullptr ? start : "",
+                                                terminfoString("fsl"));
   cursorShapeCap_ = terminfoString("Ss");
   cursorResetCap_ = terminfoString("Se");
   if (!cursorShapeCap_.empty() && cursorResetCap_.empty()) cursorResetCap_ = "\x1b[0 q";
@@ -563,11 +548,7 @@ void CursesFrontend::buildResetBytes() {
 void CursesFrontend::release() {
   graph_->clearPixels();
   std::string bytes = cursorResetCap_;
-  if (titlePushed_) {
-    bytes += kTitlePop;
-  } else if (!shownTitle_.empty()) {
-    bytes += titleStart_ + "velmora" + titleEnd_;  // no way back to the user's own
-  }
+  bytes += title_->restore();
   bytes += kMetaSendsEscapeOff;
   writeAll(outFd_, bytes);
   endwin();
@@ -701,7 +682,7 @@ void CursesFrontend::drawStatus(Shown shown, int screenRows, bool redrawn) {
   const std::string text(status_.text(tui::StatusLine::Clock::now()));
   const bool onRow =
       shown != Shown::TooSmall && tui::statusPlace(LINES, screenRows) == tui::StatusPlace::Row;
-  showTitle(onRow ? std::string_view() : std::string_view(text));
+  writeAll(outFd_, title_->show(onRow ? std::string_view() : std::string_view(text)));
   if (!onRow) return;
   const std::string line = tui::fitStatus(text, COLS);
   if (shown == Shown::Graph && graph_->pixelMode() != tui::PixelMode::Symbols) {
@@ -764,22 +745,6 @@ void CursesFrontend::writeStatusRowDirectly(const std::string& line, bool redraw
   }
   writeAll(outFd_, bytes);
   directStatus_ = line;
-}
-
-void CursesFrontend::showTitle(std::string_view text) {
-  if (titleStart_.empty()) return;
-  // The user's title stays untouched until there is something to say.
-  if (text.empty() && shownTitle_.empty()) return;
-  const std::string title = tui::statusTitle(tui::fitStatus(text, kTitleMax));
-  if (title == shownTitle_) return;
-  std::string bytes;
-  if (titleStack_ && !titlePushed_) {
-    bytes += kTitlePush;
-    titlePushed_ = true;
-  }
-  bytes += titleStart_ + title + titleEnd_;
-  writeAll(outFd_, bytes);
-  shownTitle_ = title;
 }
 
 int CursesFrontend::textPair(uint8_t attr) const {

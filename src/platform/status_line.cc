@@ -1,5 +1,7 @@
 #include "platform/status_line.h"
 
+#include <utility>
+
 namespace velmora::tui {
 
 void StatusLine::post(std::string_view message) { message_ = Entry{std::string(message), {}}; }
@@ -66,6 +68,45 @@ bool terminalTakesXtermTitle(std::string_view term) {
                                   "putty", "contour", "ghostty"})
     if (term.substr(0, family.size()) == family) return true;
   return false;
+}
+
+namespace {
+// xterm's title stack: save the window title, and put it back.
+constexpr std::string_view kTitlePush = "\x1b[22;0t";
+constexpr std::string_view kTitlePop = "\x1b[23;0t";
+// Window titles longer than this are cut (terminals cut them anyway).
+constexpr int kTitleMax = 200;
+}  // namespace
+
+TerminalTitle::TerminalTitle(std::string_view term, std::string titleStart, std::string titleEnd) {
+  if (!titleStart.empty()) {
+    start_ = std::move(titleStart);
+    end_ = std::move(titleEnd);
+  } else if (terminalTakesXtermTitle(term)) {
+    start_ = "\x1b]2;";
+    end_ = "\x07";
+    stack_ = term.substr(0, 5) == "xterm";
+  }
+}
+
+std::string TerminalTitle::show(std::string_view text) {
+  if (start_.empty() || (text.empty() && shown_.empty())) return {};
+  const std::string title = statusTitle(fitStatus(text, kTitleMax));
+  if (title == shown_) return {};
+  std::string bytes;
+  if (stack_ && !pushed_) {
+    bytes += kTitlePush;
+    pushed_ = true;
+  }
+  bytes += start_ + title + end_;
+  shown_ = title;
+  return bytes;
+}
+
+std::string TerminalTitle::restore() const {
+  if (pushed_) return std::string(kTitlePop);
+  if (!shown_.empty()) return start_ + statusTitle("") + end_;
+  return {};
 }
 
 }  // namespace velmora::tui

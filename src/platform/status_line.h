@@ -56,4 +56,27 @@ std::string statusTitle(std::string_view text);
 // sequence (ESC ] 2 ; title BEL) when its description has no title string.
 bool terminalTakesXtermTitle(std::string_view term);
 
+// The window title as the status line: the user's title is left alone until
+// there is something to say; where the terminal keeps a title stack (xterm)
+// it is saved first and put back at the end.
+class TerminalTitle {
+ public:
+  // For a terminal of this TERM whose description gives titleStart and
+  // titleEnd (tsl and fsl, with its parameter applied; empty when it has
+  // none). A terminal with neither and no xterm family has no title.
+  TerminalTitle(std::string_view term, std::string titleStart, std::string titleEnd);
+  // The bytes that make the title show the status text; empty when the title
+  // stays as it is.
+  std::string show(std::string_view text);
+  // The bytes that give the user's title back (where there is no stack, the
+  // program's name stays); empty when the title was never touched.
+  std::string restore() const;
+
+ private:
+  std::string start_, end_;  // empty start_: no title
+  bool stack_ = false;
+  bool pushed_ = false;
+  std::string shown_;  // empty until a status went into the title
+};
+
 }  // namespace velmora::tui

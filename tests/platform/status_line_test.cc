@@ -82,6 +82,28 @@ TEST(StatusText, XtermTitleFamilies) {
   EXPECT_FALSE(terminalTakesXtermTitle("vt100"));
 }
 
+// The user's title is touched only once there is a status to show, saved on
+// xterm's title stack first and put back at the end.
+TEST(WindowTitle, XtermSavesAndRestoresTheUsersTitle) {
+  TerminalTitle title("xterm-256color", "", "");
+  EXPECT_EQ(title.show(""), "");
+  EXPECT_EQ(title.restore(), "");
+  EXPECT_EQ(title.show("SHOT1 saved"), "\x1b[22;0t\x1b]2;velmora: SHOT1 saved\x07");
+  EXPECT_EQ(title.show("SHOT1 saved"), "");
+  EXPECT_EQ(title.show(""), "\x1b]2;velmora\x07");
+  EXPECT_EQ(title.show("K1\x07\x1b]2;x"), "\x1b]2;velmora: K1  ]2;x\x07") << "no sequence gets through";
+  EXPECT_EQ(title.restore(), "\x1b[23;0t");
+}
+
+TEST(WindowTitle, TerminfoStringsOrNone) {
+  TerminalTitle tmux("tmux-256color", "\x1b]0;", "\x07");
+  EXPECT_EQ(tmux.show("plot001.hpgl written"), "\x1b]0;velmora: plot001.hpgl written\x07");
+  EXPECT_EQ(tmux.restore(), "\x1b]0;velmora\x07");
+  TerminalTitle console("linux", "", "");
+  EXPECT_EQ(console.show("plot001.hpgl written"), "");
+  EXPECT_EQ(console.restore(), "");
+}
+
 TEST(KittyReply, OkAnswerOnly) {
   EXPECT_TRUE(kittyGraphicsReplyOk("\x1b_Gi=31;OK\x1b\\\x1b[?62;c"));
   EXPECT_FALSE(kittyGraphicsReplyOk("\x1b_Gi=31;ENOTSUPPORTED:no\x1b\\\x1b[?62;c"));
