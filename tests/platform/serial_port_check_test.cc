@@ -18,46 +18,22 @@ namespace {
 constexpr int32_t kLocation = 1;
 const std::string kPage = "IN;SP1;PU;PA1000,1000;PD;PA3000,1000;PU;SP0;\r";
 
-// The search path for the length of a test.
-class SearchPath {
- public:
-  explicit SearchPath(const std::string& path) : saved_(std::getenv("PATH") ? std::getenv("PATH") : "") {
-    ::setenv("PATH", path.c_str(), 1);
-  }
-  ~SearchPath() { ::setenv("PATH", saved_.c_str(), 1); }
-
- private:
-  std::string saved_;
-};
-
 void plotOnce(SerialPort& port) {
   port.open(kLocation);
   port.write(kPage, kLocation);
   port.close();
 }
 
-TEST(PlotReport, PlotFileAloneWithoutARenderer) {
+TEST(PlotReport, NamesThePlotFileAndItsPages) {
   e2e::Folder folder;
   const std::string dir = folder.path().string();
+  folder.write("plot001.svg", "from another run");
   PlotFileSerialPort port(dir);
   EXPECT_EQ(port.lastPlotReport(), "");
-  {
-    SearchPath none(dir);
-    plotOnce(port);
-  }
-  EXPECT_EQ(port.lastPlotReport(), dir + "/plot001.hpgl written");
-}
-
-// Only the files the plot made are named: a rendering left from another run
-// beside the new plot file is not.
-TEST(PlotReport, NamesTheRenderingsThePlotMade) {
-  if (findOnPath("hp2xx").empty()) GTEST_SKIP() << "hp2xx is not installed";
-  e2e::Folder folder;
-  const std::string dir = folder.path().string();
-  folder.write("plot001.pdf", "older");
-  PlotFileSerialPort port(dir);
   plotOnce(port);
-  EXPECT_EQ(port.lastPlotReport(), dir + "/plot001.hpgl, " + dir + "/plot001.svg written");
+  EXPECT_EQ(port.lastPlotReport(),
+            dir + "/plot002.hpgl, " + dir + "/plot002.svg, " + dir + "/plot002.pdf written");
+  EXPECT_TRUE(folder.exists("plot002.pdf"));
 }
 
 TEST(PlotReport, FileAndDevicePorts) {

@@ -24,11 +24,17 @@ using e2e::shellQuote;
 
 // One Weibull pass on FIVE.DAT up to the probability plot.
 const std::string kToTheGraph = "<Enter> <Enter> 1 <Enter> <F2> <F2> 0 <Enter> <Enter>\n";
-// A plot file and what a rendering made of it beside it.
-std::string plotWritten(int n) {
+// The report of plot n as a pattern: the plot file, its SVG and PDF pages,
+// and for a bottom half after a top half the sheet of both.
+std::string plotWritten(int n, int sheet = 0) {
   char name[16];
   std::snprintf(name, sizeof name, "plot%03d", n);
-  return std::string(name) + "\\.hpgl(, " + name + "\\.[a-z]+)* written";
+  std::string files = std::string(name) + "\\.hpgl, " + name + "\\.svg, " + name + "\\.pdf";
+  if (sheet > 0) {
+    std::snprintf(name, sizeof name, "sheet%03d", sheet);
+    files += std::string(", ") + name + "\\.pdf";
+  }
+  return files + " written";
 }
 const std::string kHint = "F4 help  Esc continue  Alt-W/T/B plot  H keep  B save  Ctrl-P print";
 
@@ -53,7 +59,7 @@ TEST(StatusLog, EachWritingKeyLeavesItsLine) {
       "--- hint " + kHint,
       "--- status " + plotWritten(1),
       "--- status " + plotWritten(2),
-      "--- status " + plotWritten(3),
+      "--- status " + plotWritten(3, 1),
       "--- status form feed: the page was empty, no file written",
       "--- status printer/page001\\.png written",
       "--- status plot file to be kept as KEEP1 on leaving the graph",
@@ -189,7 +195,7 @@ TEST(StatusRow, EachWritingKeyInATallTerminal) {
   const Step steps[] = {
       {"M-w", nullptr, nullptr, plotWritten(1)},
       {"M-t", nullptr, nullptr, plotWritten(2)},
-      {"M-b", nullptr, nullptr, plotWritten(3)},
+      {"M-b", nullptr, nullptr, plotWritten(3, 1)},
       {"t", nullptr, nullptr, "form feed: the page was empty, no file written"},
       {"C-p", nullptr, nullptr, "printer/page001\\.png written"},
       {"h", "Hplot filename", "KEEP1", "plot file to be kept as KEEP1 on leaving the graph"},
