@@ -875,7 +875,7 @@ void CursesFrontend::drawGraph(const GraphicsAdapter& graphics) {
       const tui::SymbolCell& cell = image.cells[static_cast<size_t>(y) * image.cols + x];
       int pair = graphPair(cell.fg, cell.bg);
       wchar_t glyph[] = {static_cast<wchar_t>(cell.ch), L'\0'};
-      setcchar(&line[static_cast<size_t>(x)], glyph, A_NORMAL, 0, &pair);
+      setcchar(&line[static_cast<size_t>(x)], glyph, cell.reverse ? A_REVERSE : A_NORMAL, 0, &pair);
     }
     mvadd_wchnstr(image.top + y, image.left, line.data(), image.cols);
   }

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/cp437.h"
+#include "platform/graph_cell_map.h"
 #include "platform/graph_text_overlay.h"
 #include "platform/graphics_adapter.h"
 
@@ -29,12 +30,14 @@ constexpr int kDefaultCellHeight = 20;
 // resolve about 4 x 4 shapes.
 constexpr int kBrailleDotsX = 2, kBrailleDotsY = 4;
 constexpr int kBlockPixelsX = 4, kBlockPixelsY = 4;
+constexpr int kChafaScale = 2;  // chafa's cells are 8 x 8
 // A terminal that answers device attributes does so within a few ms locally;
 // a quarter second covers a slow link without holding up the start much.
 constexpr int kProbeTimeoutMs = 250;
 constexpr size_t kProbeReplyMax = 128;
 
 constexpr char kKittyDeleteAll[] = "\x1b_Ga=d\x1b\\";
+constexpr char32_t kFullBlock = U'\u2588';
 constexpr char32_t kBrailleBlank = U'\u2800';
 
 struct CellPixels {
@@ -111,7 +114,35 @@ ChafaTermInfo* detectTermInfo() {
   return info;
 }
 
+// The quadrant block symbol of a cell of the block pre-pass (4 x 4 pixels a
+// cell, width pixels a row): a quarter lit where any of its pixels is drawn.
+char32_t quadrantCell(const std::vector<uint8_t>& pooled, int width, int cellX, int cellY) {
+  // Bits: top left 1, top right 2, bottom left 4, bottom right 8.
+  static constexpr std::array<char32_t, 16> kQuadrants = {
+      U' ',      U'\u2598', U'\u259D', U'\u2580', U'\u2596', U'\u258C', U'\u259E', U'\u259B',
+      U'\u2597', U'\u259A', U'\u2590', U'\u259C', U'\u2584', U'\u2599', U'\u259F', U'\u2588'};
+  unsigned bits = 0;
+  for (int dy = 0; dy < kBlockPixelsY; ++dy)
+    for (int dx = 0; dx < kBlockPixelsX; ++dx) {
+      const size_t at = static_cast<size_t>(cellY * kBlockPixelsY + dy) * static_cast<size_t>(width) +
+                        static_cast<size_t>(cellX * kBlockPixelsX + dx);
+      if (pooled[at] != 0) bits |= 1u << ((dy * 2 / kBlockPixelsY) * 2 + dx * 2 / kBlockPixelsX);
+    }
+  return kQuadrants[bits];
+}
+
 }  // namespace
+
+std::array<uint8_t, 16> drawingRanks(const GraphColourRoles& roles) {
+  std::array<uint8_t, 16> rank;
+  rank.fill(1);
+  // Lowest first, so that a colour with two roles takes the higher.
+  const std::pair<int, uint8_t> order[] = {
+      {roles.grid, 1}, {roles.bands, 2}, {roles.data, 3}, {roles.fittedLine, 4}};
+  for (const auto& [colour, value] : order)
+    if (colour >= 0 && colour < 16) rank[static_cast<size_t>(colour)] = value;
+  return rank;
+}
 
 PixelMode choosePixelMode(GfxMode requested, bool inTmux, bool detectedKitty,
                           bool detectedSixel) {
@@ -370,8 +401,8 @@ bool GraphRenderer::probeSixel(int inFd, int outFd) {
   return deviceAttributesHaveSixel(reply);
 }
 
-SymbolImage GraphRenderer::renderSymbols(const GraphicsAdapter& graphics, int termCols,
-                                         int termRows) {
+SymbolImage GraphRenderer::renderSymbols(const GraphicsAdapter& graphics, int areaCols,
+                                         int areaRows) {
   const int width = graphics.width();
   const int height = graphics.height();
   const std::array<uint32_t, 16> palette = graphics.palette();
@@ -381,13 +412,13 @@ SymbolImage GraphRenderer::renderSymbols(const GraphicsAdapter& graphics, int te
 
   CellPixels cell = cellPixels(outFd_);
   SymbolImage image;
-  image.cols = termCols;
-  image.rows = termRows;
+  image.cols = areaCols;
+  image.rows = areaRows;
   chafa_calc_canvas_geometry(kAspectWidth, kAspectHeight, &image.cols, &image.rows,
                              static_cast<float>(cell.width) / static_cast<float>(cell.height),
                              TRUE, FALSE);
-  image.left = (termCols - image.cols) / 2;
-  image.top = (termRows - image.rows) / 2;
+  image.left = (areaCols - image.cols) / 2;
+  image.top = (areaRows - image.rows) / 2;
 
   auto terminalColour = [&](uint32_t rgb) {
     switch (depth_) {
@@ -405,21 +436,37 @@ SymbolImage GraphRenderer::renderSymbols(const GraphicsAdapter& graphics, int te
   image.background = terminalColour(palette[0]);
   image.cells.resize(static_cast<size_t>(image.cols) * image.rows);
 
-  // The letters go on as characters (below); their pixels would only add noise.
+  // The letters go on as characters (below), the circles as marks of their
+  // own; their pixels would only add noise.
   std::vector<uint8_t> pixels = graphics.indexedPixels();
   clearTextPixels(pixels, width, graphics.textLayer(), graphics.textColumns(),
                   graphics.cellWidth(), graphics.cellHeight(), 0);
+  const std::vector<uint8_t>& outline = graphics.circleOutline();
+  for (size_t i = 0; i < pixels.size() && i < outline.size(); ++i)
+    if (outline[i] != 0) pixels[i] = 0;
+
+  const std::array<uint8_t, 16> rank = drawingRanks(mono ? GraphColourRoles{} : graphics.colourRoles());
+  // The lines: what the frame is found from and what axis values name.
+  std::vector<uint8_t> lines(pixels.size());
+  for (size_t i = 0; i < pixels.size(); ++i) lines[i] = pixels[i] != 0;
+  const std::optional<PixelRect> frame = findFrame(lines, width, height);
+  const CellMap map = makeCellMap(width, height, image.cols, image.rows, frame,
+                                  graphics.cellHeight(), graphics.textRows());
+  std::vector<int> perCell2, perCell4;
+  for (int i = 0; i <= image.cols; ++i) perCell2.push_back(i * kBrailleDotsX);
+  for (int i = 0; i <= image.cols; ++i) perCell4.push_back(i * kBlockPixelsX);
+  std::vector<int> perRow4;
+  for (int i = 0; i <= image.rows; ++i) perRow4.push_back(i * kBrailleDotsY);
 
   if (braille_) {
     // One dot a pooled pixel, packed by hand: chafa resamples to its own cell
     // bitmaps first, which at some sizes smears a row of dots over two.
     const int poolWidth = image.cols * kBrailleDotsX;
-    const int poolHeight = image.rows * kBrailleDotsY;
     const std::vector<uint8_t> pooled =
-        poolPixels(pixels, width, height, poolWidth, poolHeight, 0);
-    // A braille cell has one colour: the commonest of its dots.
-    const std::vector<uint8_t> cellColour =
-        poolPixels(pooled, poolWidth, poolHeight, image.cols, image.rows, 0);
+        poolByRank(pixels, width, map.columns.edges(kBrailleDotsX), map.rows.edges(kBrailleDotsY),
+                   rank, 0);
+    // A braille cell has one colour: that of the highest item among its dots.
+    const std::vector<uint8_t> cellColour = poolByRank(pooled, poolWidth, perCell2, perRow4, rank, 0);
     for (int y = 0; y < image.rows; ++y) {
       for (int x = 0; x < image.cols; ++x) {
         const size_t at = static_cast<size_t>(y) * image.cols + x;
@@ -432,14 +479,33 @@ SymbolImage GraphRenderer::renderSymbols(const GraphicsAdapter& graphics, int te
   } else {
     const int poolWidth = image.cols * kBlockPixelsX;
     const int poolHeight = image.rows * kBlockPixelsY;
-    const std::vector<uint8_t> pooled =
-        poolPixels(pixels, width, height, poolWidth, poolHeight, 0);
+    std::vector<uint8_t> pooled =
+        poolByRank(pixels, width, map.columns.edges(kBlockPixelsX), map.rows.edges(kBlockPixelsY),
+                   rank, 0);
+    // A cell shows two colours: the highest item in it takes the whole shape
+    // of what is drawn there, the background the rest.
+    const std::vector<uint8_t> cellColour = poolByRank(pooled, poolWidth, perCell4, perRow4, rank, 0);
+    for (int y = 0; y < poolHeight; ++y)
+      for (int x = 0; x < poolWidth; ++x) {
+        uint8_t& p = pooled[static_cast<size_t>(y) * poolWidth + x];
+        if (p != 0)
+          p = cellColour[static_cast<size_t>(y / kBlockPixelsY) * image.cols + x / kBlockPixelsX];
+      }
     std::array<uint32_t, 16> drawPalette = palette;
     if (twoColour) {
       // Every colour but the background becomes the one drawing colour.
       for (size_t i = 1; i < drawPalette.size(); ++i) drawPalette[i] = onColour;
     }
-    std::vector<uint8_t> rgba = toRgba(pooled, drawPalette);
+    // chafa matches symbols on cells of 8 x 8 pixels and would smooth a
+    // smaller image up to that, spilling lines into the next cell; each
+    // pooled pixel goes in as 2 x 2.
+    const int chafaWidth = poolWidth * kChafaScale, chafaHeight = poolHeight * kChafaScale;
+    std::vector<uint8_t> scaled(static_cast<size_t>(chafaWidth) * chafaHeight);
+    for (int y = 0; y < chafaHeight; ++y)
+      for (int x = 0; x < chafaWidth; ++x)
+        scaled[static_cast<size_t>(y) * chafaWidth + x] =
+            pooled[static_cast<size_t>(y / kChafaScale) * poolWidth + x / kChafaScale];
+    std::vector<uint8_t> rgba = toRgba(scaled, drawPalette);
 
     ChafaCanvasConfig* config = chafa_canvas_config_new();
     chafa_canvas_config_set_geometry(config, image.cols, image.rows);
@@ -458,8 +524,8 @@ SymbolImage GraphRenderer::renderSymbols(const GraphicsAdapter& graphics, int te
                                                                        CHAFA_SYMBOL_TAG_SPACE));
     chafa_canvas_config_set_symbol_map(config, symbols);
     ChafaCanvas* canvas = chafa_canvas_new(config);
-    chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(), poolWidth,
-                                 poolHeight, poolWidth * 4);
+    chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(), chafaWidth,
+                                 chafaHeight, chafaWidth * 4);
     for (int y = 0; y < image.rows; ++y) {
       for (int x = 0; x < image.cols; ++x) {
         SymbolCell& out = image.cells[static_cast<size_t>(y) * image.cols + x];
@@ -467,21 +533,30 @@ SymbolImage GraphRenderer::renderSymbols(const GraphicsAdapter& graphics, int te
         if (twoColour) {
           out.fg = fixedFg;
           out.bg = image.background;
-          continue;
+        } else {
+          gint fg = -1, bg = -1;
+          chafa_canvas_get_raw_colors_at(canvas, x, y, &fg, &bg);
+          // chafa's colours are averages over the cell and blend a thin line
+          // with the background; the screen's own colours of the cell replace them.
+          CellColourPair own = dominantColours(pooled, poolWidth, x * kBlockPixelsX,
+                                               y * kBlockPixelsY, kBlockPixelsX, kBlockPixelsY);
+          uint32_t first = palette[own.first & 15];
+          uint32_t second = palette[own.second & 15];
+          uint32_t chafaFg = fg >= 0 ? terminalRgb(fg) : first;
+          uint32_t chafaBg = bg >= 0 ? terminalRgb(bg) : first;
+          bool fgIsFirst = fgTakesFirst(chafaFg, chafaBg, first, second);
+          out.fg = terminalColour(fgIsFirst ? first : second);
+          out.bg = terminalColour(fgIsFirst ? second : first);
         }
-        gint fg = -1, bg = -1;
-        chafa_canvas_get_raw_colors_at(canvas, x, y, &fg, &bg);
-        // chafa's colours are averages over the cell and blend a thin line
-        // with the background; the screen's own colours of the cell replace them.
-        CellColourPair own = dominantColours(pooled, poolWidth, x * kBlockPixelsX,
-                                             y * kBlockPixelsY, kBlockPixelsX, kBlockPixelsY);
-        uint32_t first = palette[own.first & 15];
-        uint32_t second = palette[own.second & 15];
-        uint32_t chafaFg = fg >= 0 ? terminalRgb(fg) : first;
-        uint32_t chafaBg = bg >= 0 ? terminalRgb(bg) : first;
-        bool fgIsFirst = fgTakesFirst(chafaFg, chafaBg, first, second);
-        out.fg = terminalColour(fgIsFirst ? first : second);
-        out.bg = terminalColour(fgIsFirst ? second : first);
+        // chafa may leave out a few pixels of a thin line as not worth a
+        // symbol; the cell then shows in quarters what is drawn in it.
+        const uint8_t top = cellColour[static_cast<size_t>(y) * image.cols + x];
+        if (top == 0) continue;
+        const int ink = twoColour ? fixedFg : terminalColour(palette[top & 15]);
+        const bool shown = ink == image.background
+                               ? out.ch != U' '
+                               : (out.ch != U' ' && out.fg == ink) || (out.ch != kFullBlock && out.bg == ink);
+        if (!shown) out = SymbolCell{quadrantCell(pooled, poolWidth, x, y), ink, image.background};
       }
     }
     chafa_canvas_unref(canvas);
@@ -489,13 +564,45 @@ SymbolImage GraphRenderer::renderSymbols(const GraphicsAdapter& graphics, int te
     chafa_canvas_config_unref(config);
   }
 
+  // The points: the cell of each circle's centre filled in the circle's
+  // colour, with what else is drawn there on top, so that a line through a
+  // point stays in sight.
+  std::vector<uint8_t> lineArt(image.cells.size());
+  for (const GraphCircle& circle : graphics.circles()) {
+    if (circle.x < 0 || circle.y < 0 || circle.x >= width || circle.y >= height) continue;
+    const size_t at = static_cast<size_t>(map.rows.cellOf(circle.y)) * image.cols +
+                      static_cast<size_t>(map.columns.cellOf(circle.x));
+    if (lineArt[at] != 0) continue;  // one mark a cell
+    lineArt[at] = 1;
+    SymbolCell& out = image.cells[at];
+    if (twoColour) {
+      out.fg = image.background;
+      out.bg = fixedFg;
+      out.reverse = depth_ == ColourDepth::None;
+      continue;
+    }
+    // The part of the cell that shows background takes the point's colour.
+    const int colour = terminalColour(palette[circle.colour & 15]);
+    if (out.bg != image.background && out.fg == image.background && out.ch != U' ')
+      out.fg = colour;
+    else
+      out.bg = colour;
+  }
+
   // The text as characters, each block on background so that a blank
   // between its words does not show the line behind as if underlined.
-  std::vector<uint8_t> lineArt(image.cells.size());
-  for (size_t i = 0; i < lineArt.size(); ++i) lineArt[i] = image.cells[i].ch != U' ';
+  for (size_t i = 0; i < lineArt.size(); ++i) lineArt[i] |= image.cells[i].ch != U' ';
+  OverlayGeometry geometry;
+  geometry.map = map;
+  geometry.cellWidth = graphics.cellWidth();
+  geometry.cellHeight = graphics.cellHeight();
+  geometry.namedLines = lines;
+  if (frame)
+    geometry.frame = CellRect{map.columns.cellOf(frame->left), map.rows.cellOf(frame->top),
+                              map.columns.cellOf(frame->right), map.rows.cellOf(frame->bottom)};
+  geometry.lineArt = lineArt;
   const TextOverlay overlay =
-      layoutTextOverlay(graphics.textLayer(), graphics.textColumns(), graphics.textRows(),
-                        image.cols, image.rows, lineArt);
+      layoutTextOverlay(graphics.textLayer(), graphics.textColumns(), graphics.textRows(), geometry);
   for (const OverlayBox& box : overlay.boxes)
     for (int y = box.y; y < box.y + box.height; ++y)
       for (int x = box.x; x < box.x + box.width; ++x)

@@ -16,6 +16,7 @@
 namespace velmora {
 
 class GraphicsAdapter;
+struct GraphColourRoles;
 
 namespace tui {
 
@@ -76,6 +77,7 @@ struct SymbolCell {
   char32_t ch = U' ';
   int fg = -1;
   int bg = -1;
+  bool reverse = false;  // without colours: shown in reverse video
 };
 
 struct SymbolImage {
@@ -86,6 +88,12 @@ struct SymbolImage {
   int background = -1;  // colour of the terminal around the image
   std::vector<SymbolCell> cells;  // row by row
 };
+
+// Drawing priority of each colour number of a graph with these roles, for
+// cells that several items share: the fitted line 4 above the data's curve 3
+// (the data points are marks of their own, above all), the bands 2, the grid
+// and any other colour 1.
+std::array<uint8_t, 16> drawingRanks(const GraphColourRoles& roles);
 
 class GraphRenderer {
  public:
@@ -102,10 +110,13 @@ class GraphRenderer {
   // Asks the terminal for its device attributes (before curses starts).
   static bool probeSixel(int inFd, int outFd);
 
-  // The graph fitted into a terminal of termCols x termRows, as symbols:
-  // lines in braille dots (chafa's block symbols on the Linux console), the
-  // text of the adapter's text layer as characters over them.
-  SymbolImage renderSymbols(const GraphicsAdapter& graphics, int termCols, int termRows);
+  // The graph fitted into the areaCols x areaRows cells at the terminal's
+  // top left that it may use, as symbols: lines in braille dots (chafa's
+  // block symbols on the Linux console), where items share a cell the
+  // colour of the highest (drawingRanks), each circle's centre cell filled
+  // as a point, and the text of the adapter's text layer as characters over
+  // them, placed by the graph's geometry (layoutTextOverlay).
+  SymbolImage renderSymbols(const GraphicsAdapter& graphics, int areaCols, int areaRows);
   // Writes the graph as pixels to the terminal; the caller has blanked the
   // screen and left curses' output flushed.
   void writePixels(const GraphicsAdapter& graphics, int termCols, int termRows);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <unordered_map>
 
@@ -50,19 +51,106 @@ bool unite(std::vector<int>& parent, int a, int b) {
   return true;
 }
 
-// Where a block of size cells along an axis goes: centred on the place its
-// cells [first, last] of a grid have on an image `scale` times as large.
-int centredStart(int first, int last, int size, double scale, int limit) {
-  const double centre = (first + last + 1) / 2.0 * scale;
-  const int start = static_cast<int>(std::floor(centre - size / 2.0 + 0.5));
-  return std::clamp(start, 0, std::max(0, limit - size));
+enum class Anchor { None, Row, Column };
+
+// The line a line of text names, found in the pixels of lines: a horizontal
+// line that starts just right of the text or ends just left of it, in the
+// text's pixel rows or half a cell beyond, and does not run under it (a
+// value beside its grid line); or a vertical line
+// that ends at most two text rows above it, within half a cell of its ends,
+// and does not reach into it (a value under its tick). The longest such line
+// wins, then the one nearest the text's middle. Lengths pass over gaps of up
+// to a cell, where points or other lines were drawn over a line.
+struct NamedLine {
+  Anchor kind = Anchor::None;
+  int pixel = 0;  // the line's pixel row or column
+};
+
+class LineFinder {
+ public:
+  LineFinder(std::span<const uint8_t> lines, int width, int height)
+      : lines_(lines), width_(width), height_(height) {
+    if (lines_.size() < static_cast<size_t>(std::max(width, 0)) * static_cast<size_t>(std::max(height, 0)))
+      width_ = height_ = 0;
+  }
+
+  // px0..px1, py0..py1: the text's pixels; cw x ch: a text cell.
+  NamedLine find(int px0, int py0, int px1, int py1, int cw, int ch) const {
+    if (width_ <= 0 || height_ <= 0) return {};
+    NamedLine best;
+    int bestLength = 0;
+    double bestDistance = 0.0;
+    auto consider = [&](Anchor kind, int pixel, int length, double distance) {
+      if (length < 2 * std::max(cw, ch)) return;
+      if (best.kind == Anchor::None || length > bestLength ||
+          (length == bestLength && distance < bestDistance)) {
+        best = NamedLine{kind, pixel};
+        bestLength = length;
+        bestDistance = distance;
+      }
+    };
+    const double midY = (py0 + py1) / 2.0, midX = (px0 + px1) / 2.0;
+    for (int y = std::max(py0 - ch / 2, 0); y <= std::min(py1 + ch / 2, height_ - 1); ++y) {
+      // A line that runs on under the text is not one it names.
+      if ((px0 >= 0 && px0 < width_ && lit(px0, y)) || (px1 >= 0 && px1 < width_ && lit(px1, y)))
+        continue;
+      for (int x = px1 + 1; x <= std::min(px1 + cw, width_ - 1); ++x)
+        if (lit(x, y)) {
+          consider(Anchor::Row, y, run(x, y, 1, 0, cw), std::abs(y - midY));
+          break;
+        }
+      for (int x = px0 - 1; x >= std::max(px0 - cw, 0); --x)
+        if (lit(x, y)) {
+          consider(Anchor::Row, y, run(x, y, -1, 0, cw), std::abs(y - midY));
+          break;
+        }
+    }
+    for (int x = std::max(px0 - cw / 2, 0); x <= std::min(px1 + cw / 2, width_ - 1); ++x) {
+      if (py0 < height_ && lit(x, std::max(py0, 0))) continue;
+      for (int y = std::min(py0 - 1, height_ - 1); y >= std::max(py0 - 2 * ch, 0); --y)
+        if (lit(x, y)) {
+          consider(Anchor::Column, x, run(x, y, 0, -1, ch), std::abs(x - midX));
+          break;
+        }
+    }
+    return best;
+  }
+
+ private:
+  bool lit(int x, int y) const {
+    return lines_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)] != 0;
+  }
+  // Pixels from (x, y) to the last lit one in direction (dx, dy), across gaps
+  // of at most maxGap.
+  int run(int x, int y, int dx, int dy, int maxGap) const {
+    int length = 0, gap = 0;
+    for (int step = 0; x >= 0 && y >= 0 && x < width_ && y < height_ && gap <= maxGap; ++step) {
+      if (lit(x, y)) {
+        length = step + 1;
+        gap = 0;
+      } else {
+        ++gap;
+      }
+      x += dx;
+      y += dy;
+    }
+    return length;
+  }
+
+  std::span<const uint8_t> lines_;
+  int width_, height_;
+};
+
+int startAround(double centre, int size) {
+  return static_cast<int>(std::floor(centre - size / 2.0 + 0.5));
 }
 
 }  // namespace
 
 TextOverlay layoutTextOverlay(std::span<const GraphTextCell> layer, int gridCols, int gridRows,
-                              int imageCols, int imageRows, std::span<const uint8_t> lineArt) {
+                              const OverlayGeometry& geometry) {
   TextOverlay out;
+  const int imageCols = geometry.map.columns.cells(), imageRows = geometry.map.rows.cells();
   if (gridCols <= 0 || gridRows <= 0 || imageCols <= 0 || imageRows <= 0 ||
       layer.size() < static_cast<size_t>(gridCols) * static_cast<size_t>(gridRows))
     return out;
@@ -139,15 +227,31 @@ TextOverlay layoutTextOverlay(std::span<const GraphTextCell> layer, int gridCols
     }
   }
   std::erase_if(blocks, [](const TextBlock& b) { return !b.visible(); });
-  // The big blocks (popups) take their places first.
-  std::stable_sort(blocks.begin(), blocks.end(), [](const TextBlock& a, const TextBlock& b) {
-    return a.width() * a.height() > b.width() * b.height();
+  // Popups first, the bigger before the smaller; then the rest in print order.
+  auto isPopup = [](const TextBlock& b) { return b.width() > 1 && b.height() > 1; };
+  auto firstPrint = [&](const TextBlock& b) {
+    uint32_t first = UINT32_MAX;
+    for (int i : b.runs) first = std::min(first, runs[static_cast<size_t>(i)].print);
+    return first;
+  };
+  std::stable_sort(blocks.begin(), blocks.end(), [&](const TextBlock& a, const TextBlock& b) {
+    if (isPopup(a) != isPopup(b)) return isPopup(a);
+    if (isPopup(a)) return a.width() * a.height() > b.width() * b.height();
+    return firstPrint(a) < firstPrint(b);
   });
 
-  const double scaleX = static_cast<double>(imageCols) / gridCols;
-  const double scaleY = static_cast<double>(imageRows) / gridRows;
   const size_t imageCells = static_cast<size_t>(imageCols) * static_cast<size_t>(imageRows);
+  const std::span<const uint8_t> lineArt = geometry.lineArt;
   const bool haveLineArt = lineArt.size() >= imageCells;
+  const LineFinder lines(geometry.namedLines, geometry.map.columns.pixels(),
+                         geometry.map.rows.pixels());
+  const int cw = std::max(geometry.cellWidth, 1), ch = std::max(geometry.cellHeight, 1);
+  auto onFrame = [&](int x, int y) {
+    if (!geometry.frame) return false;
+    const CellRect& f = *geometry.frame;
+    const bool inRows = y >= f.top && y <= f.bottom, inCols = x >= f.left && x <= f.right;
+    return (inRows && (x == f.left || x == f.right)) || (inCols && (y == f.top || y == f.bottom));
+  };
   std::vector<bool> taken(imageCells, false);
   auto isTaken = [&](int x, int y) {
     return x >= 0 && y >= 0 && x < imageCols && y < imageRows &&
@@ -155,18 +259,29 @@ TextOverlay layoutTextOverlay(std::span<const GraphTextCell> layer, int gridCols
   };
   for (const TextBlock& block : blocks) {
     const int w = block.width(), h = block.height();
-    const int wantX = centredStart(block.col0, block.col1, w, scaleX, imageCols);
-    const int wantY = centredStart(block.row0, block.row1, h, scaleY, imageRows);
+    const bool popup = isPopup(block);
+    const int px0 = block.col0 * cw, px1 = (block.col1 + 1) * cw - 1;
+    const int py0 = block.row0 * ch, py1 = (block.row1 + 1) * ch - 1;
+    const NamedLine named = h == 1 ? lines.find(px0, py0, px1, py1, cw, ch) : NamedLine{};
+    int wantX = startAround(geometry.map.columns.at((px0 + px1 + 1) / 2.0), w);
+    int wantY = startAround(geometry.map.rows.at((py0 + py1 + 1) / 2.0), h);
+    if (named.kind == Anchor::Row) wantY = geometry.map.rows.cellOf(named.pixel);
+    if (named.kind == Anchor::Column)
+      wantX = startAround(geometry.map.columns.cellOf(named.pixel) + 0.5, w);
+    wantX = std::clamp(wantX, 0, std::max(0, imageCols - w));
+    wantY = std::clamp(wantY, 0, std::max(0, imageRows - h));
     // Free: nothing taken in the rectangle or in the column either side of it,
-    // so that two texts never run into one.
+    // so that two texts never run into one; and off the frame.
     auto free = [&](int left, int top) {
       for (int y = top; y < top + h; ++y)
-        for (int x = left - 1; x <= left + w; ++x)
+        for (int x = left - 1; x <= left + w; ++x) {
           if (isTaken(x, y)) return false;
+          if (!popup && x >= left && x < left + w && onFrame(x, y)) return false;
+        }
       return true;
     };
     // Popups are boxes over the graph; only lines of text dodge line art.
-    const bool dodgesLines = haveLineArt && (w == 1 || h == 1);
+    const bool dodgesLines = haveLineArt && !popup;
     auto hiddenLines = [&](int left, int top) {
       int count = 0;
       for (int y = top; y < top + h; ++y)
@@ -174,14 +289,17 @@ TextOverlay layoutTextOverlay(std::span<const GraphTextCell> layer, int gridCols
           count += lineArt[static_cast<size_t>(y) * imageCols + static_cast<size_t>(x)] != 0;
       return count;
     };
+    // A text that names a line keeps to it.
+    const int maxCols = named.kind == Anchor::Column ? 0 : kMaxShiftCols;
+    const int maxRows = named.kind == Anchor::Row ? 0 : kMaxShiftRows;
     // The cheapest free place, moving up or down only when no place in the
     // block's own rows is free.
     int left = wantX, top = wantY;
     int bestCost = -1;
     for (int pass = 0; pass < 2 && bestCost < 0; ++pass) {
-      for (int dy = -kMaxShiftRows; dy <= kMaxShiftRows; ++dy) {
+      for (int dy = -maxRows; dy <= maxRows; ++dy) {
         if ((dy == 0) != (pass == 0)) continue;
-        for (int dx = -kMaxShiftCols; dx <= kMaxShiftCols; ++dx) {
+        for (int dx = -maxCols; dx <= maxCols; ++dx) {
           const int x = wantX + dx, y = wantY + dy;
           if (x < 0 || y < 0 || x > std::max(0, imageCols - w) || y > std::max(0, imageRows - h))
             continue;
@@ -213,6 +331,14 @@ TextOverlay layoutTextOverlay(std::span<const GraphTextCell> layer, int gridCols
     }
   }
   return out;
+}
+
+TextOverlay layoutTextOverlay(std::span<const GraphTextCell> layer, int gridCols, int gridRows,
+                              int imageCols, int imageRows, std::span<const uint8_t> lineArt) {
+  OverlayGeometry geometry;
+  geometry.map = CellMap{AxisMap(gridCols, imageCols), AxisMap(gridRows, imageRows)};
+  geometry.lineArt = lineArt;
+  return layoutTextOverlay(layer, gridCols, gridRows, geometry);
 }
 
 void clearTextPixels(std::vector<uint8_t>& pixels, int width,

@@ -4,9 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
+#include "platform/graph_cell_map.h"
 #include "platform/graphics_adapter.h"
 
 namespace velmora::tui {
@@ -18,11 +20,18 @@ namespace velmora::tui {
 //   under the other from the same column (popups, titles written downwards)
 //   stay one under the other: each such block keeps its shape, one grid cell
 //   to one terminal cell;
-// - a block sits centred where its pixels are, scaled to the image, so that
-//   axis values stay at their grid lines; it is kept inside the image;
-// - blocks that would touch or overlap an earlier one (the bigger first)
-//   move to the nearest free place a few cells away, or stay when none is;
-//   a line of text also steps a column aside rather than hide a line.
+// - a block goes where its pixels are on the image, centred on them; a line
+//   of text that names a grid line goes to that line: beside the end of a
+//   horizontal line it takes the line's row (axis values by their grid
+//   lines), under the end of a vertical line it is centred on the line's
+//   column (values under their ticks); it is kept inside the image;
+// - popups (blocks of several rows and columns) take their places first, the
+//   other blocks then in the order they were printed; a block that would
+//   touch or overlap one placed before it, or lie on the graph's frame (a
+//   popup aside), moves to the nearest free place a few cells away, along its
+//   own row first, and one that names a grid line only along that line; it
+//   stays where no place is free; a line of text also steps a column aside
+//   rather than hide a line.
 // Each block's rectangle, from its first to its last visible character,
 // is a box shown as background, as the printed cells painted their
 // background on the PC, so that lines do not run through the text; blanks
@@ -42,10 +51,31 @@ struct TextOverlay {
   std::vector<OverlayGlyph> glyphs;
   std::vector<OverlayBox> boxes;  // one a block, shown as background under its glyphs
 };
-// layer is gridRows x gridCols cells row by row (GraphicsAdapter::textLayer);
-// the image is imageCols x imageRows terminal cells; lineArt, when given, is
-// non-zero at the image cells that show lines, which a line of text moves a
-// column or so off rather than hide.
+// Image cells, corners inclusive.
+struct CellRect {
+  int left = 0, top = 0, right = -1, bottom = -1;
+  bool operator==(const CellRect&) const = default;
+};
+
+// What the placement knows of the image: the map of the screen's pixels to
+// its cells, the character cell of the graph screen in pixels, the lines that
+// texts may name (non-zero pixels, the map's pixel width a row; empty for
+// none), the graph's frame in image cells, and the image cells that show
+// lines (non-zero; empty for none).
+struct OverlayGeometry {
+  CellMap map;
+  int cellWidth = 1;
+  int cellHeight = 1;
+  std::span<const uint8_t> namedLines;
+  std::optional<CellRect> frame;
+  std::span<const uint8_t> lineArt;
+};
+
+// layer is gridRows x gridCols cells row by row (GraphicsAdapter::textLayer).
+TextOverlay layoutTextOverlay(std::span<const GraphTextCell> layer, int gridCols, int gridRows,
+                              const OverlayGeometry& geometry);
+// The same for a text grid spread evenly over imageCols x imageRows cells,
+// with no lines to name and no frame.
 TextOverlay layoutTextOverlay(std::span<const GraphTextCell> layer, int gridCols, int gridRows,
                               int imageCols, int imageRows,
                               std::span<const uint8_t> lineArt = {});

@@ -38,6 +38,7 @@ void GraphicsAdapter::setMode(int mode) {
   }
   savedText_.clear();
   resetTextLayer();
+  resetCircles();
   cursorRow_ = 1;
   cursorCol_ = 1;
   ++version_;
@@ -81,7 +82,13 @@ void GraphicsAdapter::setForeground(int foreground) { foreground_ = foreground; 
 void GraphicsAdapter::clear() {
   std::fill(memory_.begin(), memory_.end(), 0);
   resetTextLayer();
+  resetCircles();
   ++version_;
+}
+
+void GraphicsAdapter::resetCircles() {
+  circles_.clear();
+  circleOutline_.assign(static_cast<size_t>(width()) * static_cast<size_t>(height()), 0);
 }
 
 void GraphicsAdapter::resetTextLayer() {
@@ -105,6 +112,8 @@ size_t GraphicsAdapter::byteOffset(int x, int y) const {
 
 void GraphicsAdapter::plot(int x, int y, int colour) {
   if (mode_ == 0 || x < 0 || y < 0 || x >= width() || y >= height()) return;
+  circleOutline_[static_cast<size_t>(y) * static_cast<size_t>(width()) + static_cast<size_t>(x)] =
+      drawingCircle_;
   const size_t at = byteOffset(x, y);
   const auto bit = static_cast<uint8_t>(0x80 >> (x % 8));
   if (mode_ != 9) {
@@ -168,6 +177,8 @@ void GraphicsAdapter::line(int x0, int y0, int x1, int y1, int colour) {
 // no gaps on its steep and its flat parts alike.
 void GraphicsAdapter::circle(int cx, int cy, int rx, int colour) {
   if (rx < 0) return;
+  if (mode_ != 0) circles_.push_back(GraphCircle{cx, cy, static_cast<uint8_t>(colour & 15)});
+  drawingCircle_ = true;
   const float ry = static_cast<float>(rx) * aspect();
   auto plot4 = [&](int dx, int dy) {
     plot(cx + dx, cy + dy, colour);
@@ -188,6 +199,7 @@ void GraphicsAdapter::circle(int cx, int cy, int rx, int colour) {
       plot4(static_cast<int>(std::lround(static_cast<float>(rx) * std::sqrt(1.0f - v * v))), dy);
     }
   }
+  drawingCircle_ = false;
   ++version_;
 }
 
@@ -238,9 +250,16 @@ void GraphicsAdapter::newline() {
 // The screen moves up one text row; the bottom row comes in blank.
 void GraphicsAdapter::scrollUp() {
   const int ch = cellHeight(), w = width(), h = height();
+  const std::vector<uint8_t> outline = circleOutline_;
   for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) plot(x, y, y + ch < h ? pixel(x, y + ch) : 0);
+    for (int x = 0; x < w; ++x) {
+      plot(x, y, y + ch < h ? pixel(x, y + ch) : 0);
+      circleOutline_[static_cast<size_t>(y) * w + x] =
+          y + ch < h ? outline[static_cast<size_t>(y + ch) * w + x] : 0;
+    }
   }
+  for (GraphCircle& c : circles_) c.y -= ch;
+  std::erase_if(circles_, [](const GraphCircle& c) { return c.y < 0; });
   const auto cols = static_cast<long>(textColumns());
   if (textLayer_.size() >= static_cast<size_t>(cols)) {
     std::move(textLayer_.begin() + cols, textLayer_.end(), textLayer_.begin());
@@ -263,11 +282,14 @@ std::vector<uint8_t> GraphicsAdapter::saveRect(int x0, int y0, int x1, int y1) {
   if (x0 > x1) std::swap(x0, x1);
   if (y0 > y1) std::swap(y0, y1);
   if (mode_ != 0 && x1 >= 0 && y1 >= 0) {
-    SavedText text{x0, y0, x1, y1, {}};
+    SavedText text{x0, y0, x1, y1, {}, {}};
     const CellSpan span = cellsTouched(x0, y0, x1, y1);
     for (int r = span.row0; r <= span.row1; ++r)
       for (int c = span.col0; c <= span.col1; ++c)
         text.cells.push_back(textLayer_[static_cast<size_t>(r) * textColumns() + c]);
+    for (int y = std::max(y0, 0); y <= std::min(y1, height() - 1); ++y)
+      for (int x = std::max(x0, 0); x <= std::min(x1, width() - 1); ++x)
+        text.outline.push_back(circleOutline_[static_cast<size_t>(y) * width() + x]);
     if (savedText_.size() >= kMaxSavedText) savedText_.erase(savedText_.begin());
     savedText_.push_back(std::move(text));
   }
@@ -302,6 +324,10 @@ void GraphicsAdapter::restoreText(int x0, int y0, int x1, int y1) {
     for (int r = span.row0; r <= span.row1; ++r)
       for (int c = span.col0; c <= span.col1 && at < text.cells.size(); ++c)
         textLayer_[static_cast<size_t>(r) * textColumns() + c] = text.cells[at++];
+    at = 0;
+    for (int y = std::max(y0, 0); y <= std::min(y1, height() - 1); ++y)
+      for (int x = std::max(x0, 0); x <= std::min(x1, width() - 1) && at < text.outline.size(); ++x)
+        circleOutline_[static_cast<size_t>(y) * width() + x] = text.outline[at++];
     savedText_.erase(savedText_.begin() + static_cast<long>(i), savedText_.end());
     return;
   }

@@ -34,6 +34,25 @@ struct GraphTextCell {
   bool operator==(const GraphTextCell&) const = default;
 };
 
+// The colour numbers the plots draw each item of a graph in (mode 9), so that
+// a front end that shows several items in one terminal cell knows which goes
+// on top; -1 where not known.
+struct GraphColourRoles {
+  int grid = -1;
+  int data = -1;  // the data points and the curve of the data
+  int fittedLine = -1;
+  int bands = -1;
+  bool operator==(const GraphColourRoles&) const = default;
+};
+
+// A circle drawn on the graph screen: its centre and colour.
+struct GraphCircle {
+  int x = 0;
+  int y = 0;
+  uint8_t colour = 0;
+  bool operator==(const GraphCircle&) const = default;
+};
+
 class GraphicsAdapter {
  public:
   GraphicsAdapter();
@@ -105,6 +124,17 @@ class GraphicsAdapter {
   std::vector<uint8_t> indexedPixels() const;
   std::array<uint32_t, 16> palette() const;  // 0xRRGGBB
 
+  // For front ends that cannot show a small circle and draw a mark of their
+  // own instead: the circles drawn since the screen was cleared, and for
+  // every pixel (row by row) whether a circle's outline drew it last. Like the
+  // text layer, neither touches the pixels or the display memory.
+  const std::vector<GraphCircle>& circles() const { return circles_; }
+  const std::vector<uint8_t>& circleOutline() const { return circleOutline_; }
+
+  // Which colour numbers stand for which item of a graph; kept until changed.
+  void setColourRoles(const GraphColourRoles& roles) { colourRoles_ = roles; }
+  const GraphColourRoles& colourRoles() const { return colourRoles_; }
+
   // Changes with every drawing operation, so front ends redraw only on change.
   uint64_t version() const { return version_; }
 
@@ -115,6 +145,7 @@ class GraphicsAdapter {
   void drawCell(int row, int col, uint8_t code);
   void scrollUp();
   void resetTextLayer();
+  void resetCircles();
   // Cells (0-based, inclusive) touched by a pixel rectangle, clipped to the grid.
   struct CellSpan {
     int row0, col0, row1, col1;
@@ -126,6 +157,7 @@ class GraphicsAdapter {
   struct SavedText {
     int x0, y0, x1, y1;
     std::vector<GraphTextCell> cells;  // the CellSpan of the rectangle, row by row
+    std::vector<uint8_t> outline;      // circleOutline_ of the rectangle, row by row
   };
 
   ConsoleFonts fonts_;
@@ -139,6 +171,10 @@ class GraphicsAdapter {
   std::vector<uint8_t> memory_;  // raw display memory (4 planes in mode 9)
   std::vector<GraphTextCell> textLayer_;
   std::vector<SavedText> savedText_;
+  bool drawingCircle_ = false;  // plot() is drawing a circle's outline
+  std::vector<GraphCircle> circles_;
+  std::vector<uint8_t> circleOutline_;  // width() x height(), 1 where a circle drew last
+  GraphColourRoles colourRoles_;
 };
 
 }  // namespace velmora

@@ -270,6 +270,11 @@ void enterGraphScreen(const ProgramState& state, Machine& machine) {
       machine.text.setRows(43);
       machine.graphics.setMode(9);
       machine.graphics.setColours(state.colours.foreColour, state.colours.backColour);
+      // For front ends that put several items into one cell: which is which.
+      machine.graphics.setColourRoles(GraphColourRoles{state.colours.gridColour,
+                                                       state.colours.pointColour,
+                                                       state.colours.lineColour,
+                                                       state.colours.boundColour});
       setBorderColour(machine, state.colours.backColour);
       break;
     default:
