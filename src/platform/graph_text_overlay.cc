@@ -57,7 +57,7 @@ enum class Anchor { None, Row, Column };
 // line that starts just right of the text or ends just left of it, in the
 // text's pixel rows or half a cell beyond, and does not run under it (a
 // value beside its grid line); or a vertical line
-// that ends at most two text rows above it, within half a cell of its ends,
+// that ends at most two text rows above it, within a cell of its ends,
 // and does not reach into it (a value under its tick). The longest such line
 // wins, then the one nearest the text's middle. Lengths pass over gaps of up
 // to a cell, where points or other lines were drawn over a line.
@@ -105,7 +105,7 @@ class LineFinder {
           break;
         }
     }
-    for (int x = std::max(px0 - cw / 2, 0); x <= std::min(px1 + cw / 2, width_ - 1); ++x) {
+    for (int x = std::max(px0 - cw, 0); x <= std::min(px1 + cw, width_ - 1); ++x) {
       if (py0 < height_ && lit(x, std::max(py0, 0))) continue;
       for (int y = std::min(py0 - 1, height_ - 1); y >= std::max(py0 - 2 * ch, 0); --y)
         if (lit(x, y)) {

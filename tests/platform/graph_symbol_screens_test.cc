@@ -25,15 +25,16 @@
 namespace velmora::tui {
 namespace {
 
-// EGA colours of the default colour set and their xterm-256 numbers, by
-// hand: each channel to the nearest of the cube's levels 0, 95, 135, 175,
-// 215, 255 (0x55 = 85 -> 95, index 1; 0xAA = 170 -> 175, index 3).
-constexpr int kGridColour = 10, kLineColour = 14;
+// The fitted line's EGA colour in the default colour set and its xterm-256
+// number, by hand: each channel to the nearest of the cube's levels 0, 95,
+// 135, 175, 215, 255 (0x55 = 85 -> 95, index 1).
+constexpr int kLineColour = 14;
 constexpr int kLineXterm = 16 + 36 * 5 + 6 * 5 + 1;  // FFFF55 -> (5, 5, 1)
 
 struct Pass {
   const char* name;
   const char* keys;  // from the file menu to the probability plot
+  const char* adapter = "vga";
 };
 
 // The samples in name order: BEARINGS 1, CENSORED 2, FIVE 3, MIXED 4, PRERANK 5, STRENGTH 6.
@@ -44,6 +45,9 @@ const Pass kPasses[] = {
     {"MIXED", "4 <Enter> W <Tab> 90 <Tab> 10 <F2> <F2> 1 <Enter> <Enter>"},
     {"PRERANK", "105 <Enter> W <Tab> <Tab> <Tab> 1 <Tab> <Tab> <Tab> <Tab> X <F2> 0 <Enter> <Enter>"},
     {"STRENGTH", "106 <Enter> W <Tab> 95 <Tab> 10 <F2> 100 <Enter> <Enter>"},
+    // The two-colour screens: 640 x 200 and 720 x 348 with 25 text rows.
+    {"BEARINGS_CGA", "1 <Enter> W <Tab> 90 <Tab> 10 <F2> <F2> 0 <Enter> <Enter>", "cga"},
+    {"CENSORED_Hercules", "2 <Enter> L <Tab> 90 <Tab> 10 <F2> <F2> 0 <Enter> <Enter>", "hercules"},
 };
 
 // The two graph screens of a pass, as the program left them for the user.
@@ -57,6 +61,7 @@ const GraphScreens& screensOf(const Pass& pass) {
   auto found = cache.find(pass.name);
   if (found != cache.end()) return found->second;
   TestMachine t;
+  t.machine.adapter = pass.adapter;
   for (const char* name : {"BEARINGS", "CENSORED", "FIVE", "MIXED", "PRERANK", "STRENGTH"}) {
     std::ifstream in(std::filesystem::path(VELMORA_SOURCE_DIR) / "samples" / (std::string(name) + ".DAT"),
                      std::ios::binary);
@@ -122,17 +127,30 @@ bool isValueText(const std::string& s) {
 PcGraph readPcGraph(const GraphicsAdapter& g) {
   PcGraph pc;
   const int w = g.width(), h = g.height();
+  // The frame: the outermost rows and columns of pixels drawn over most of
+  // the screen's width or height, text aside.
+  auto drawn = [&](int x, int y) {
+    return g.pixel(x, y) != 0 && !g.textAt(y / g.cellHeight() + 1, x / g.cellWidth() + 1).printed;
+  };
   pc.left = w;
   pc.top = h;
   pc.right = pc.bottom = -1;
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x)
-      if (g.pixel(x, y) == kGridColour) {
-        pc.left = std::min(pc.left, x);
-        pc.right = std::max(pc.right, x);
-        pc.top = std::min(pc.top, y);
-        pc.bottom = std::max(pc.bottom, y);
-      }
+  for (int y = 0; y < h; ++y) {
+    int count = 0;
+    for (int x = 0; x < w; ++x) count += drawn(x, y);
+    if (count * 10 >= w * 6) {
+      pc.top = std::min(pc.top, y);
+      pc.bottom = std::max(pc.bottom, y);
+    }
+  }
+  for (int x = 0; x < w; ++x) {
+    int count = 0;
+    for (int y = 0; y < h; ++y) count += drawn(x, y);
+    if (count * 10 >= h * 6) {
+      pc.left = std::min(pc.left, x);
+      pc.right = std::max(pc.right, x);
+    }
+  }
   // Grid lines: drawn over nine tenths of the frame (points and curves drawn
   // over a grid line take its pixels' colour).
   for (int y = pc.top; y <= pc.bottom; ++y) {
@@ -347,7 +365,9 @@ void checkScreen(const GraphicsAdapter& graphics, const SymbolImage& image, cons
 
   // The fitted line's colour in every column the line crosses inside the
   // frame: the columns share the screen's width evenly; a column counts when
-  // the line has pixels in it away from its edges.
+  // the line has pixels in it away from its edges. (The two-colour screens
+  // have one colour for everything.)
+  if (graphics.mode() != 9) return;
   for (int x = 0; x < image.cols; ++x) {
     const int p0 = x * w / image.cols + 1, p1 = (x + 1) * w / image.cols - 2;
     bool crossed = false;
