@@ -131,6 +131,187 @@ char32_t quadrantCell(const std::vector<uint8_t>& pooled, int width, int cellX, 
   return kQuadrants[bits];
 }
 
+// How the screen's colour numbers show on the terminal: one-bit screens and
+// colourless terminals draw everything in one colour on the background.
+struct SymbolColours {
+  SymbolColours(const GraphicsAdapter& graphics, ColourDepth depth)
+      : depth(depth), palette(graphics.palette()), mono(graphics.mode() != 9),
+        twoColour(mono || depth == ColourDepth::None),
+        onColour(mono ? palette[1] : 0xFFFFFF), fixedFg(terminal(onColour)),
+        background(terminal(palette[0])) {}
+
+  int terminal(uint32_t rgb) const {
+    switch (depth) {
+      case ColourDepth::Full256: return nearestXterm256(rgb);
+      case ColourDepth::Eight: return nearestAnsi(rgb);
+      case ColourDepth::None: break;
+    }
+    return -1;
+  }
+  uint32_t rgbOf(int colour) const {
+    return depth == ColourDepth::Eight ? ansiToRgb(colour) : xterm256ToRgb(colour);
+  }
+  // The terminal colour a screen colour number is drawn in.
+  int ink(uint8_t colour) const { return twoColour ? fixedFg : terminal(palette[colour & 15]); }
+
+  ColourDepth depth;
+  std::array<uint32_t, 16> palette;
+  bool mono, twoColour;
+  uint32_t onColour;
+  int fixedFg, background;
+};
+
+// 0, step, 2 step, ... for cells + 1 edges.
+std::vector<int> everyCell(int cells, int step) {
+  std::vector<int> edges;
+  for (int i = 0; i <= cells; ++i) edges.push_back(i * step);
+  return edges;
+}
+
+// Lines in braille dots, one dot a pooled pixel, packed by hand: chafa
+// resamples to its own cell bitmaps first, which at some sizes smears a row
+// of dots over two.
+void packBraille(const std::vector<uint8_t>& pixels, int width, const CellMap& map,
+                 const std::array<uint8_t, 16>& rank, const SymbolColours& colours,
+                 SymbolImage& image) {
+  const int poolWidth = image.cols * kBrailleDotsX;
+  const std::vector<uint8_t> pooled = poolByRank(
+      pixels, width, map.columns.edges(kBrailleDotsX), map.rows.edges(kBrailleDotsY), rank, 0);
+  // A braille cell has one colour: that of the highest item among its dots.
+  const std::vector<uint8_t> cellColour =
+      poolByRank(pooled, poolWidth, everyCell(image.cols, kBrailleDotsX),
+                 everyCell(image.rows, kBrailleDotsY), rank, 0);
+  for (int y = 0; y < image.rows; ++y) {
+    for (int x = 0; x < image.cols; ++x) {
+      const size_t at = static_cast<size_t>(y) * image.cols + x;
+      const char32_t ch = brailleCell(pooled, poolWidth, x, y, 0);
+      image.cells[at] = SymbolCell{ch == kBrailleBlank ? U' ' : ch,  // the same to see, plainer to copy
+                                   colours.ink(cellColour[at]), colours.background};
+    }
+  }
+}
+
+// Lines in chafa's block symbols (the Linux console has no braille).
+void packBlocks(const std::vector<uint8_t>& pixels, int width, const CellMap& map,
+                const std::array<uint8_t, 16>& rank, const SymbolColours& colours,
+                SymbolImage& image) {
+  const int poolWidth = image.cols * kBlockPixelsX;
+  const int poolHeight = image.rows * kBlockPixelsY;
+  std::vector<uint8_t> pooled = poolByRank(
+      pixels, width, map.columns.edges(kBlockPixelsX), map.rows.edges(kBlockPixelsY), rank, 0);
+  // A cell shows two colours: the highest item in it takes the whole shape
+  // of what is drawn there, the background the rest.
+  const std::vector<uint8_t> cellColour =
+      poolByRank(pooled, poolWidth, everyCell(image.cols, kBlockPixelsX),
+                 everyCell(image.rows, kBlockPixelsY), rank, 0);
+  for (int y = 0; y < poolHeight; ++y)
+    for (int x = 0; x < poolWidth; ++x) {
+      uint8_t& p = pooled[static_cast<size_t>(y) * poolWidth + x];
+      if (p != 0) p = cellColour[static_cast<size_t>(y / kBlockPixelsY) * image.cols + x / kBlockPixelsX];
+    }
+  std::array<uint32_t, 16> drawPalette = colours.palette;
+  if (colours.twoColour) {
+    // Every colour but the background becomes the one drawing colour.
+    for (size_t i = 1; i < drawPalette.size(); ++i) drawPalette[i] = colours.onColour;
+  }
+  // chafa matches symbols on cells of 8 x 8 pixels and would smooth a
+  // smaller image up to that, spilling lines into the next cell; each
+  // pooled pixel goes in as 2 x 2.
+  const int chafaWidth = poolWidth * kChafaScale, chafaHeight = poolHeight * kChafaScale;
+  std::vector<uint8_t> scaled(static_cast<size_t>(chafaWidth) * chafaHeight);
+  for (int y = 0; y < chafaHeight; ++y)
+    for (int x = 0; x < chafaWidth; ++x)
+      scaled[static_cast<size_t>(y) * chafaWidth + x] =
+          pooled[static_cast<size_t>(y / kChafaScale) * poolWidth + x / kChafaScale];
+  std::vector<uint8_t> rgba = toRgba(scaled, drawPalette);
+
+  ChafaCanvasConfig* config = chafa_canvas_config_new();
+  chafa_canvas_config_set_geometry(config, image.cols, image.rows);
+  ChafaCanvasMode canvasMode = colours.twoColour                        ? CHAFA_CANVAS_MODE_FGBG
+                               : colours.depth == ColourDepth::Full256 ? CHAFA_CANVAS_MODE_INDEXED_240
+                                                                       : CHAFA_CANVAS_MODE_INDEXED_8;
+  chafa_canvas_config_set_canvas_mode(config, canvasMode);
+  chafa_canvas_config_set_color_extractor(config, CHAFA_COLOR_EXTRACTOR_AVERAGE);
+  if (colours.twoColour) {
+    chafa_canvas_config_set_fg_color(config, colours.onColour);
+    chafa_canvas_config_set_bg_color(config, colours.palette[0]);
+  }
+  ChafaSymbolMap* symbols = chafa_symbol_map_new();
+  chafa_symbol_map_add_by_tags(symbols, static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_BLOCK |
+                                                                     CHAFA_SYMBOL_TAG_BORDER |
+                                                                     CHAFA_SYMBOL_TAG_SPACE));
+  chafa_canvas_config_set_symbol_map(config, symbols);
+  ChafaCanvas* canvas = chafa_canvas_new(config);
+  chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(), chafaWidth,
+                               chafaHeight, chafaWidth * 4);
+  for (int y = 0; y < image.rows; ++y) {
+    for (int x = 0; x < image.cols; ++x) {
+      SymbolCell& out = image.cells[static_cast<size_t>(y) * image.cols + x];
+      out.ch = chafa_canvas_get_char_at(canvas, x, y);
+      if (colours.twoColour) {
+        out.fg = colours.fixedFg;
+        out.bg = colours.background;
+      } else {
+        gint fg = -1, bg = -1;
+        chafa_canvas_get_raw_colors_at(canvas, x, y, &fg, &bg);
+        // chafa's colours are averages over the cell and blend a thin line
+        // with the background; the screen's own colours of the cell replace them.
+        CellColourPair own = dominantColours(pooled, poolWidth, x * kBlockPixelsX,
+                                             y * kBlockPixelsY, kBlockPixelsX, kBlockPixelsY);
+        uint32_t first = colours.palette[own.first & 15];
+        uint32_t second = colours.palette[own.second & 15];
+        uint32_t chafaFg = fg >= 0 ? colours.rgbOf(fg) : first;
+        uint32_t chafaBg = bg >= 0 ? colours.rgbOf(bg) : first;
+        bool fgIsFirst = fgTakesFirst(chafaFg, chafaBg, first, second);
+        out.fg = colours.terminal(fgIsFirst ? first : second);
+        out.bg = colours.terminal(fgIsFirst ? second : first);
+      }
+      // chafa may leave out a few pixels of a thin line as not worth a
+      // symbol; the cell then shows in quarters what is drawn in it.
+      const uint8_t top = cellColour[static_cast<size_t>(y) * image.cols + x];
+      if (top == 0) continue;
+      const int ink = colours.ink(top);
+      const bool shown = ink == colours.background
+                             ? out.ch != U' '
+                             : (out.ch != U' ' && out.fg == ink) || (out.ch != kFullBlock && out.bg == ink);
+      if (!shown) out = SymbolCell{quadrantCell(pooled, poolWidth, x, y), ink, colours.background};
+    }
+  }
+  chafa_canvas_unref(canvas);
+  chafa_symbol_map_unref(symbols);
+  chafa_canvas_config_unref(config);
+}
+
+// The points: the cell of each circle's centre filled in the circle's
+// colour, with what else is drawn there on top, so that a line through a
+// point stays in sight. Returns the cells marked (non-zero).
+std::vector<uint8_t> markPoints(const GraphicsAdapter& graphics, const CellMap& map,
+                                const SymbolColours& colours, SymbolImage& image) {
+  std::vector<uint8_t> marked(image.cells.size());
+  for (const GraphCircle& circle : graphics.circles()) {
+    if (circle.x < 0 || circle.y < 0 || circle.x >= graphics.width() || circle.y >= graphics.height())
+      continue;
+    const size_t at = static_cast<size_t>(map.rows.cellOf(circle.y)) * image.cols +
+                      static_cast<size_t>(map.columns.cellOf(circle.x));
+    if (marked[at] != 0) continue;  // one mark a cell
+    marked[at] = 1;
+    SymbolCell& out = image.cells[at];
+    if (colours.twoColour) {
+      out.fg = colours.background;
+      out.bg = colours.fixedFg;
+      out.reverse = colours.depth == ColourDepth::None;
+      continue;
+    }
+    // The part of the cell that shows background takes the point's colour.
+    const int colour = colours.terminal(colours.palette[circle.colour & 15]);
+    if (out.bg != colours.background && out.fg == colours.background && out.ch != U' ')
+      out.fg = colour;
+    else
+      out.bg = colour;
+  }
+  return marked;
+}
+
 }  // namespace
 
 std::array<uint8_t, 16> drawingRanks(const GraphColourRoles& roles) {
@@ -403,13 +584,6 @@ bool GraphRenderer::probeSixel(int inFd, int outFd) {
 
 SymbolImage GraphRenderer::renderSymbols(const GraphicsAdapter& graphics, int areaCols,
                                          int areaRows) {
-  const int width = graphics.width();
-  const int height = graphics.height();
-  const std::array<uint32_t, 16> palette = graphics.palette();
-  // One-bit screens and colourless terminals draw in two colours.
-  const bool mono = graphics.mode() != 9;
-  const bool twoColour = mono || depth_ == ColourDepth::None;
-
   CellPixels cell = cellPixels(outFd_);
   SymbolImage image;
   image.cols = areaCols;
@@ -419,25 +593,14 @@ SymbolImage GraphRenderer::renderSymbols(const GraphicsAdapter& graphics, int ar
                              TRUE, FALSE);
   image.left = (areaCols - image.cols) / 2;
   image.top = (areaRows - image.rows) / 2;
-
-  auto terminalColour = [&](uint32_t rgb) {
-    switch (depth_) {
-      case ColourDepth::Full256: return nearestXterm256(rgb);
-      case ColourDepth::Eight: return nearestAnsi(rgb);
-      case ColourDepth::None: break;
-    }
-    return -1;
-  };
-  auto terminalRgb = [&](int colour) {
-    return depth_ == ColourDepth::Eight ? ansiToRgb(colour) : xterm256ToRgb(colour);
-  };
-  const uint32_t onColour = mono ? palette[1] : 0xFFFFFF;
-  const int fixedFg = terminalColour(onColour);
-  image.background = terminalColour(palette[0]);
   image.cells.resize(static_cast<size_t>(image.cols) * image.rows);
+
+  const SymbolColours colours(graphics, depth_);
+  image.background = colours.background;
 
   // The letters go on as characters (below), the circles as marks of their
   // own; their pixels would only add noise.
+  const int width = graphics.width();
   std::vector<uint8_t> pixels = graphics.indexedPixels();
   clearTextPixels(pixels, width, graphics.textLayer(), graphics.textColumns(),
                   graphics.cellWidth(), graphics.cellHeight(), 0);
@@ -445,149 +608,21 @@ SymbolImage GraphRenderer::renderSymbols(const GraphicsAdapter& graphics, int ar
   for (size_t i = 0; i < pixels.size() && i < outline.size(); ++i)
     if (outline[i] != 0) pixels[i] = 0;
 
-  const std::array<uint8_t, 16> rank = drawingRanks(mono ? GraphColourRoles{} : graphics.colourRoles());
   // The lines: what the frame is found from and what axis values name.
   std::vector<uint8_t> lines(pixels.size());
   for (size_t i = 0; i < pixels.size(); ++i) lines[i] = pixels[i] != 0;
-  const std::optional<PixelRect> frame = findFrame(lines, width, height);
-  const CellMap map = makeCellMap(width, height, image.cols, image.rows, frame,
+  const std::optional<PixelRect> frame = findFrame(lines, width, graphics.height());
+  const CellMap map = makeCellMap(width, graphics.height(), image.cols, image.rows, frame,
                                   graphics.cellHeight(), graphics.textRows());
-  std::vector<int> perCell2, perCell4;
-  for (int i = 0; i <= image.cols; ++i) perCell2.push_back(i * kBrailleDotsX);
-  for (int i = 0; i <= image.cols; ++i) perCell4.push_back(i * kBlockPixelsX);
-  std::vector<int> perRow4;
-  for (int i = 0; i <= image.rows; ++i) perRow4.push_back(i * kBrailleDotsY);
+  const std::array<uint8_t, 16> rank =
+      drawingRanks(graphics.mode() == 9 ? graphics.colourRoles() : GraphColourRoles{});
 
   if (braille_) {
-    // One dot a pooled pixel, packed by hand: chafa resamples to its own cell
-    // bitmaps first, which at some sizes smears a row of dots over two.
-    const int poolWidth = image.cols * kBrailleDotsX;
-    const std::vector<uint8_t> pooled =
-        poolByRank(pixels, width, map.columns.edges(kBrailleDotsX), map.rows.edges(kBrailleDotsY),
-                   rank, 0);
-    // A braille cell has one colour: that of the highest item among its dots.
-    const std::vector<uint8_t> cellColour = poolByRank(pooled, poolWidth, perCell2, perRow4, rank, 0);
-    for (int y = 0; y < image.rows; ++y) {
-      for (int x = 0; x < image.cols; ++x) {
-        const size_t at = static_cast<size_t>(y) * image.cols + x;
-        const char32_t ch = brailleCell(pooled, poolWidth, x, y, 0);
-        image.cells[at] = SymbolCell{
-            ch == kBrailleBlank ? U' ' : ch,  // the same to see, plainer to copy
-            twoColour ? fixedFg : terminalColour(palette[cellColour[at] & 15]), image.background};
-      }
-    }
+    packBraille(pixels, width, map, rank, colours, image);
   } else {
-    const int poolWidth = image.cols * kBlockPixelsX;
-    const int poolHeight = image.rows * kBlockPixelsY;
-    std::vector<uint8_t> pooled =
-        poolByRank(pixels, width, map.columns.edges(kBlockPixelsX), map.rows.edges(kBlockPixelsY),
-                   rank, 0);
-    // A cell shows two colours: the highest item in it takes the whole shape
-    // of what is drawn there, the background the rest.
-    const std::vector<uint8_t> cellColour = poolByRank(pooled, poolWidth, perCell4, perRow4, rank, 0);
-    for (int y = 0; y < poolHeight; ++y)
-      for (int x = 0; x < poolWidth; ++x) {
-        uint8_t& p = pooled[static_cast<size_t>(y) * poolWidth + x];
-        if (p != 0)
-          p = cellColour[static_cast<size_t>(y / kBlockPixelsY) * image.cols + x / kBlockPixelsX];
-      }
-    std::array<uint32_t, 16> drawPalette = palette;
-    if (twoColour) {
-      // Every colour but the background becomes the one drawing colour.
-      for (size_t i = 1; i < drawPalette.size(); ++i) drawPalette[i] = onColour;
-    }
-    // chafa matches symbols on cells of 8 x 8 pixels and would smooth a
-    // smaller image up to that, spilling lines into the next cell; each
-    // pooled pixel goes in as 2 x 2.
-    const int chafaWidth = poolWidth * kChafaScale, chafaHeight = poolHeight * kChafaScale;
-    std::vector<uint8_t> scaled(static_cast<size_t>(chafaWidth) * chafaHeight);
-    for (int y = 0; y < chafaHeight; ++y)
-      for (int x = 0; x < chafaWidth; ++x)
-        scaled[static_cast<size_t>(y) * chafaWidth + x] =
-            pooled[static_cast<size_t>(y / kChafaScale) * poolWidth + x / kChafaScale];
-    std::vector<uint8_t> rgba = toRgba(scaled, drawPalette);
-
-    ChafaCanvasConfig* config = chafa_canvas_config_new();
-    chafa_canvas_config_set_geometry(config, image.cols, image.rows);
-    ChafaCanvasMode canvasMode = twoColour                          ? CHAFA_CANVAS_MODE_FGBG
-                                 : depth_ == ColourDepth::Full256 ? CHAFA_CANVAS_MODE_INDEXED_240
-                                                                  : CHAFA_CANVAS_MODE_INDEXED_8;
-    chafa_canvas_config_set_canvas_mode(config, canvasMode);
-    chafa_canvas_config_set_color_extractor(config, CHAFA_COLOR_EXTRACTOR_AVERAGE);
-    if (twoColour) {
-      chafa_canvas_config_set_fg_color(config, onColour);
-      chafa_canvas_config_set_bg_color(config, palette[0]);
-    }
-    ChafaSymbolMap* symbols = chafa_symbol_map_new();
-    chafa_symbol_map_add_by_tags(symbols, static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_BLOCK |
-                                                                       CHAFA_SYMBOL_TAG_BORDER |
-                                                                       CHAFA_SYMBOL_TAG_SPACE));
-    chafa_canvas_config_set_symbol_map(config, symbols);
-    ChafaCanvas* canvas = chafa_canvas_new(config);
-    chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(), chafaWidth,
-                                 chafaHeight, chafaWidth * 4);
-    for (int y = 0; y < image.rows; ++y) {
-      for (int x = 0; x < image.cols; ++x) {
-        SymbolCell& out = image.cells[static_cast<size_t>(y) * image.cols + x];
-        out.ch = chafa_canvas_get_char_at(canvas, x, y);
-        if (twoColour) {
-          out.fg = fixedFg;
-          out.bg = image.background;
-        } else {
-          gint fg = -1, bg = -1;
-          chafa_canvas_get_raw_colors_at(canvas, x, y, &fg, &bg);
-          // chafa's colours are averages over the cell and blend a thin line
-          // with the background; the screen's own colours of the cell replace them.
-          CellColourPair own = dominantColours(pooled, poolWidth, x * kBlockPixelsX,
-                                               y * kBlockPixelsY, kBlockPixelsX, kBlockPixelsY);
-          uint32_t first = palette[own.first & 15];
-          uint32_t second = palette[own.second & 15];
-          uint32_t chafaFg = fg >= 0 ? terminalRgb(fg) : first;
-          uint32_t chafaBg = bg >= 0 ? terminalRgb(bg) : first;
-          bool fgIsFirst = fgTakesFirst(chafaFg, chafaBg, first, second);
-          out.fg = terminalColour(fgIsFirst ? first : second);
-          out.bg = terminalColour(fgIsFirst ? second : first);
-        }
-        // chafa may leave out a few pixels of a thin line as not worth a
-        // symbol; the cell then shows in quarters what is drawn in it.
-        const uint8_t top = cellColour[static_cast<size_t>(y) * image.cols + x];
-        if (top == 0) continue;
-        const int ink = twoColour ? fixedFg : terminalColour(palette[top & 15]);
-        const bool shown = ink == image.background
-                               ? out.ch != U' '
-                               : (out.ch != U' ' && out.fg == ink) || (out.ch != kFullBlock && out.bg == ink);
-        if (!shown) out = SymbolCell{quadrantCell(pooled, poolWidth, x, y), ink, image.background};
-      }
-    }
-    chafa_canvas_unref(canvas);
-    chafa_symbol_map_unref(symbols);
-    chafa_canvas_config_unref(config);
+    packBlocks(pixels, width, map, rank, colours, image);
   }
-
-  // The points: the cell of each circle's centre filled in the circle's
-  // colour, with what else is drawn there on top, so that a line through a
-  // point stays in sight.
-  std::vector<uint8_t> lineArt(image.cells.size());
-  for (const GraphCircle& circle : graphics.circles()) {
-    if (circle.x < 0 || circle.y < 0 || circle.x >= width || circle.y >= height) continue;
-    const size_t at = static_cast<size_t>(map.rows.cellOf(circle.y)) * image.cols +
-                      static_cast<size_t>(map.columns.cellOf(circle.x));
-    if (lineArt[at] != 0) continue;  // one mark a cell
-    lineArt[at] = 1;
-    SymbolCell& out = image.cells[at];
-    if (twoColour) {
-      out.fg = image.background;
-      out.bg = fixedFg;
-      out.reverse = depth_ == ColourDepth::None;
-      continue;
-    }
-    // The part of the cell that shows background takes the point's colour.
-    const int colour = terminalColour(palette[circle.colour & 15]);
-    if (out.bg != image.background && out.fg == image.background && out.ch != U' ')
-      out.fg = colour;
-    else
-      out.bg = colour;
-  }
+  std::vector<uint8_t> lineArt = markPoints(graphics, map, colours, image);
 
   // The text as characters, each block on background so that a blank
   // between its words does not show the line behind as if underlined.
@@ -610,9 +645,7 @@ SymbolImage GraphRenderer::renderSymbols(const GraphicsAdapter& graphics, int ar
             SymbolCell{U' ', image.background, image.background};
   for (const OverlayGlyph& glyph : overlay.glyphs)
     image.cells[static_cast<size_t>(glyph.y) * image.cols + glyph.x] =
-        SymbolCell{cp437ToUnicode(glyph.code),
-                   twoColour ? fixedFg : terminalColour(palette[glyph.colour & 15]),
-                   image.background};
+        SymbolCell{cp437ToUnicode(glyph.code), colours.ink(glyph.colour), image.background};
   return image;
 }
 

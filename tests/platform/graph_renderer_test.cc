@@ -1,5 +1,6 @@
 // The symbol renderer: braille dot packing by Unicode's dot numbering, the
-// choice of braille by terminal, and one whole render of a line and a title.
+// choice of braille by terminal, one whole render of a line and a title, the
+// colour of cells that items share, and the points.
 #include "platform/graph_renderer.h"
 
 #include <gtest/gtest.h>
@@ -126,6 +127,104 @@ TEST(RenderSymbols, LineInBrailleDotsAndTextAsCharacters) {
     if (y == lineRow) continue;
     for (int x = 0; x < image.cols; ++x) EXPECT_EQ(at(x, y).ch, U' ') << x << "," << y;
   }
+}
+
+// ---------------------------------------------------------------- drawing priority
+
+// xterm-256 numbers of the EGA colours, by hand (channels to the cube's
+// levels 0, 95, 135, 175, 215, 255): 55FF55 -> (1, 5, 1), 55FFFF -> (1, 5, 5),
+// FF5555 -> (5, 1, 1), FFFF55 -> (5, 5, 1).
+constexpr int kGridXterm = 16 + 36 + 30 + 1, kBandsXterm = 16 + 36 + 30 + 5;
+constexpr int kPointXterm = 16 + 180 + 6 + 1, kLineXterm = 16 + 180 + 30 + 1;
+
+// The default colour set: grid 10, points 12, fitted line 14, bands 11.
+GraphicsAdapter colourScreen(bool withRoles) {
+  GraphicsAdapter graphics;
+  graphics.setMode(9);
+  graphics.setColours(15, 1);
+  if (withRoles) graphics.setColourRoles(GraphColourRoles{10, 12, 14, 11});
+  return graphics;
+}
+
+struct PriorityCase {
+  const char* name;
+  std::vector<int> colours;  // short lines at pixel rows 96, 98, 100, ... in one band of cells
+  bool withRoles;
+  int expected;
+};
+
+class DrawingPriority : public testing::TestWithParam<PriorityCase> {};
+
+TEST_P(DrawingPriority, SharedCellShowsTheHighestItem) {
+  ScopedTerm term("xterm-256color");
+  const PriorityCase& c = GetParam();
+  GraphicsAdapter graphics = colourScreen(c.withRoles);
+  for (size_t i = 0; i < c.colours.size(); ++i)
+    graphics.line(300, 96 + 2 * static_cast<int>(i), 340, 96 + 2 * static_cast<int>(i), c.colours[i]);
+  GraphRenderer renderer(GfxMode::Symbols, ColourDepth::Full256, -1, false, false);
+  const SymbolImage image = renderer.renderSymbols(graphics, 100, 45);
+  int drawn = 0;
+  for (int y = 0; y < image.rows; ++y) {
+    const SymbolCell& cell = image.cells[static_cast<size_t>(y) * image.cols + 50];  // pixels 320..326
+    if (cell.ch == U' ') continue;
+    ++drawn;
+    EXPECT_EQ(cell.fg, c.expected) << "row " << y;
+  }
+  EXPECT_GE(drawn, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cells, DrawingPriority,
+    testing::Values(PriorityCase{"LineOverBandsOverGrid", {10, 11, 14, 10}, true, kLineXterm},
+                    PriorityCase{"BandsOverGrid", {10, 11, 10}, true, kBandsXterm},
+                    PriorityCase{"DataCurveOverBands", {11, 12, 11}, true, kPointXterm},
+                    PriorityCase{"LineOverDataCurve", {12, 14, 12}, true, kLineXterm},
+                    PriorityCase{"GridAlone", {10}, true, kGridXterm},
+                    PriorityCase{"WithoutRolesTheCommonest", {14, 10, 10}, false, kGridXterm}),
+    [](const testing::TestParamInfo<PriorityCase>& info) { return info.param.name; });
+
+// A circle becomes its centre's cell filled in the point's colour, a line
+// through it drawn on top; its outline leaves no dots of its own.
+TEST(RenderSymbols, PointIsAFilledCellWithTheLineOnTop) {
+  ScopedTerm term("xterm-256color");
+  for (bool withLine : {false, true}) {
+    GraphicsAdapter graphics = colourScreen(true);
+    graphics.circle(320, 175, 4, 12);
+    if (withLine) graphics.line(280, 175, 360, 175, 14);
+    GraphRenderer renderer(GfxMode::Symbols, ColourDepth::Full256, -1, false, false);
+    const SymbolImage image = renderer.renderSymbols(graphics, 100, 45);
+    int marks = 0;
+    for (int y = 0; y < image.rows; ++y)
+      for (int x = 0; x < image.cols; ++x) {
+        const SymbolCell& cell = image.cells[static_cast<size_t>(y) * image.cols + x];
+        if (cell.bg == kPointXterm) {
+          ++marks;
+          EXPECT_EQ(x, 50);  // pixels 320..326
+          EXPECT_EQ(cell.ch != U' ', withLine);
+          if (withLine) {
+            EXPECT_EQ(cell.fg, kLineXterm);
+          }
+        } else if (cell.ch != U' ') {
+          EXPECT_TRUE(withLine) << x << "," << y;
+          EXPECT_EQ(cell.fg, kLineXterm) << x << "," << y;
+        }
+      }
+    EXPECT_EQ(marks, 1) << withLine;
+  }
+}
+
+// Without colours a point is its cell in reverse video.
+TEST(RenderSymbols, PointWithoutColoursIsReversed) {
+  ScopedTerm term("xterm");
+  GraphicsAdapter graphics;
+  graphics.setMode(2);
+  graphics.setColours(1, 0);
+  graphics.circle(320, 100, 4, 1);
+  GraphRenderer renderer(GfxMode::Symbols, ColourDepth::None, -1, false, false);
+  const SymbolImage image = renderer.renderSymbols(graphics, 80, 24);
+  int reversed = 0;
+  for (const SymbolCell& cell : image.cells) reversed += cell.reverse;
+  EXPECT_EQ(reversed, 1);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -191,6 +192,81 @@ TEST_F(TextOverlayLayout, ColoursComeFromTheTextLayer) {
   ASSERT_EQ(overlay.glyphs.size(), 2u);
   EXPECT_EQ(overlay.glyphs[0].colour, 14);
   EXPECT_EQ(overlay.glyphs[1].colour, 11);
+}
+
+TEST_F(TextOverlayLayout, LaterTextMovesNotTheEarlier) {
+  // On a 40-column image "AB" (cells 9..10, centre 10 * 0.5 = 5) starts at 4;
+  // "WXYZ", printed after it, would start at 7 * 1 - 2 = 5 and moves right,
+  // past a blank, though it is the bigger.
+  screen(2);
+  print(6, 10, "AB");
+  print(6, 13, "WXYZ");
+  const std::vector<std::string> p = picture(layout(40, 25), 40, 25);
+  EXPECT_EQ(p[5].substr(3, 9), ".AB.WXYZ.");
+}
+
+// ---------------------------------------------------------------- by the graph
+
+// A mode-9 graph screen on a 64 x 24 image, the rows banded around the frame
+// (80, 9)-(601, 317): the title row [0, 8) is row 0, the frame's rows
+// [8, 320) share rows 1..20 (row k from 8 + floor((k - 1) * 312 / 20)), and
+// rows 41..43 of the screen are rows 21..23. Columns are 10 pixels each.
+class GraphTextLayout : public TextOverlayLayout {
+ protected:
+  GraphTextLayout() : lines_(640u * 350u, 0) {
+    screen(9);
+    const PixelRect frame{80, 9, 601, 317};
+    geometry_.map = makeCellMap(640, 350, 64, 24, frame, 8, 43);
+    geometry_.cellWidth = geometry_.cellHeight = 8;
+    geometry_.frame = CellRect{8, 1, 60, 20};
+  }
+  void horizontal(int y, int x0, int x1) {
+    for (int x = x0; x <= x1; ++x) lines_[static_cast<size_t>(y) * 640 + x] = 1;
+  }
+  void vertical(int x, int y0, int y1) {
+    for (int y = y0; y <= y1; ++y) lines_[static_cast<size_t>(y) * 640 + x] = 1;
+  }
+  std::vector<std::string> place(bool withLines = true) {
+    geometry_.namedLines = withLines ? std::span<const uint8_t>(lines_) : std::span<const uint8_t>();
+    return picture(layoutTextOverlay(graphics_.textLayer(), 80, 43, geometry_), 64, 24);
+  }
+  std::vector<uint8_t> lines_;
+  OverlayGeometry geometry_;
+};
+
+TEST_F(GraphTextLayout, AxisValueTakesTheRowOfItsGridLineOffTheFrame) {
+  // The value's cells, rows 256..263, lie a pixel below its grid line at 255,
+  // as the screen plotter's rounding leaves them: the line's row 16 ([242,
+  // 257)) wins over the text's own 17. Its columns, centred on pixel 60
+  // (column 6.0), would be 4..8, on the frame's column 8: it moves left.
+  horizontal(255, 80, 601);
+  print(33, 6, "-2.00");
+  std::vector<std::string> p = place();
+  EXPECT_EQ(p[16].substr(2, 7), ".-2.00.");
+  p = place(false);
+  EXPECT_EQ(p[17].substr(2, 7), ".-2.00.");
+}
+
+TEST_F(GraphTextLayout, ValueUnderItsTickIsCentredOnIt) {
+  // "3.00" in pixels 120..151, the tick at 145 ending at the frame's bottom:
+  // centred on the tick's column 14, columns 13..16, on row 21 (screen row 41).
+  // Without the tick, centred on pixel 136 (column 13.6): columns 12..15.
+  vertical(145, 9, 317);
+  print(41, 15, " 3.00");
+  std::vector<std::string> p = place();
+  EXPECT_EQ(p[21].substr(12, 6), ".3.00.");
+  p = place(false);
+  EXPECT_EQ(p[21].substr(11, 6), ".3.00.");
+}
+
+TEST_F(GraphTextLayout, LineRunningUnderATextIsNotOneItNames) {
+  // The top grid line at 9 runs on under the title's columns, half a cell
+  // below it: the title keeps its own row 0 rather than the line's row 1.
+  horizontal(9, 80, 601);
+  print(1, 30, "BEARINGS Data");
+  const std::vector<std::string> p = place();
+  EXPECT_NE(p[0].find("BEARINGS Data"), std::string::npos);
+  EXPECT_EQ(p[1].find('B'), std::string::npos);
 }
 
 TEST(TextOverlayLayoutInput, MismatchedSizesGiveNothing) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <string>
 
@@ -425,6 +427,45 @@ TEST(GraphicsAdapterText, RestoreWithoutASaveForgetsTheCellsItCoversWhole) {
   // x 4..19 covers column 2 whole (8..15) and halves of columns 1 and 3.
   g.restoreRect(4, 8, 19, 15, pixels);
   EXPECT_EQ(rowText(g, 2, 1, 4), "a.cd");
+}
+
+// ---------------------------------------------------------------- circles
+
+// The circles drawn and the pixels their outlines still hold, beside the
+// pixels: a line drawn over an outline takes those pixels back, a popup
+// restored puts the outline back with its pixels, clearing forgets it all.
+TEST(GraphicsAdapterCircles, OutlineKeptBesideThePixels) {
+  GraphicsAdapter g;
+  g.setMode(9);
+  g.circle(300, 100, 4, 12);
+  ASSERT_EQ(g.circles().size(), 1u);
+  EXPECT_EQ(g.circles()[0], (GraphCircle{300, 100, 12}));
+  auto outline = [&](int x, int y) { return g.circleOutline()[static_cast<size_t>(y) * 640 + x] != 0; };
+  // Horizontal radius 4 at the middle row; the centre is not on the outline.
+  EXPECT_TRUE(outline(296, 100));
+  EXPECT_TRUE(outline(304, 100));
+  EXPECT_FALSE(outline(300, 100));
+  int outlinePixels = 0, colouredPixels = 0;
+  for (int y = 0; y < 350; ++y)
+    for (int x = 0; x < 640; ++x) {
+      outlinePixels += outline(x, y);
+      colouredPixels += g.pixel(x, y) == 12;
+    }
+  EXPECT_EQ(outlinePixels, colouredPixels);
+
+  g.line(290, 100, 310, 100, 14);  // through the circle's sides
+  EXPECT_FALSE(outline(296, 100));
+  EXPECT_FALSE(outline(304, 100));
+
+  const std::vector<uint8_t> before = g.circleOutline();
+  const std::vector<uint8_t> saved = g.saveRect(280, 90, 320, 110);
+  g.printAt(13, 37, "popup");
+  g.restoreRect(280, 90, 320, 110, saved);
+  EXPECT_EQ(g.circleOutline(), before);
+
+  g.clear();
+  EXPECT_TRUE(g.circles().empty());
+  EXPECT_EQ(std::count(g.circleOutline().begin(), g.circleOutline().end(), 1), 0);
 }
 
 // Glyphs the fonts lack come from our table: the pointer 0x10 (U+25BA) is not
