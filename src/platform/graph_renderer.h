@@ -110,8 +110,8 @@ class GraphRenderer {
   // Asks the terminal for its device attributes (before curses starts).
   static bool probeSixel(int inFd, int outFd);
 
-  // The graph fitted into the areaCols x areaRows cells at the terminal's
-  // top left that it may use, as symbols: lines in braille dots (chafa's
+  // The graph fitted into the areaCols x areaRows cells from the terminal's
+  // top left that it may use (image.left and .top within them), as symbols: lines in braille dots (chafa's
   // block symbols on the Linux console), where items share a cell the
   // colour of the highest (drawingRanks), each circle's centre cell filled
   // as a point, and the text of the adapter's text layer as characters over

@@ -55,12 +55,12 @@ enum class Anchor { None, Row, Column };
 
 // The line a line of text names, found in the pixels of lines: a horizontal
 // line that starts just right of the text or ends just left of it, in the
-// text's pixel rows or half a cell beyond, and does not run under it (a
-// value beside its grid line); or a vertical line
-// that ends at most two text rows above it, within a cell of its ends,
-// and does not reach into it (a value under its tick). The longest such line
-// wins, then the one nearest the text's middle. Lengths pass over gaps of up
-// to a cell, where points or other lines were drawn over a line.
+// text's pixel rows or half a cell beyond, and does not run under it (a value
+// beside its grid line); or a vertical line that ends at most two text rows
+// above it, within a cell of its ends, and does not reach into it (a value
+// under its tick). The longest such line wins, then the one nearest the
+// text's middle. Lengths pass over gaps of up to a cell, where points or
+// other lines were drawn over a line.
 struct NamedLine {
   Anchor kind = Anchor::None;
   int pixel = 0;  // the line's pixel row or column
