@@ -1,0 +1,32 @@
+// Samples kept as CSV: one observation per row, its value, its state (F or
+// S; also failed/suspended, 1/0, in any case) and an optional count of units
+// with that value and state. An optional header row comes first; fields are
+// separated by commas, or by semicolons, in which case a value may also
+// carry a decimal comma. Blank rows are skipped.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velmora {
+
+struct CsvSample {
+  // The observations in row order, a row of count k repeated k times;
+  // suspended units negative, as in a data file.
+  std::vector<float> values;
+  // Each value as the row wrote it (decimal point, no sign, no blanks), for
+  // writing it back into a data file without a change of digits.
+  std::vector<std::string> texts;
+  // Empty, or what is wrong: "FILE row R: ..." for the first bad row.
+  std::string error;
+};
+
+// Reads the CSV text of the file named `fileName` (the name is only for the
+// message). At most `limit` observations; more is an error, not a cut.
+CsvSample readCsvSample(std::string_view text, const std::string& fileName, size_t limit);
+
+// True when the file name ends in ".csv" (any case).
+bool isCsvFileName(std::string_view fileName);
+
+}  // namespace velmora
