@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "batch/batch_command.h"
 #include "platform/curses_frontend.h"
 #include "platform/file_system.h"
 #include "platform/headless_frontend.h"
@@ -31,6 +32,7 @@ constexpr int kExitInterrupted = 130;
 
 int main(int argc, char** argv) {
   using namespace velmora;
+  if (auto status = runBatchCommand(std::vector<std::string>(argv + 1, argv + argc))) return *status;
   CommandLine options;
   if (auto problem = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc), options)) {
     std::cerr << "velmora: " << *problem << "\n" << usageText();

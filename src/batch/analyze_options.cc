@@ -1,0 +1,173 @@
+#include "batch/analyze_options.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+
+#include "platform/number_format.h"
+
+namespace velmora {
+namespace {
+
+// Characters of the options form's censor-value fields.
+constexpr size_t kValueFieldWidth = 9;
+// Longest location answer; the prompt's line holds no more.
+constexpr size_t kLocationAnswerMax = 24;
+constexpr int kMaxJobs = 1024;
+
+std::string lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+std::optional<long> wholeNumber(const std::string& text) {
+  long value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+// A whole number in [low, high] as the form's two-digit field holds it.
+std::optional<std::string> twoDigitField(const std::string& text, long low, long high) {
+  const std::optional<long> v = wholeNumber(text);
+  if (!v || *v < low || *v > high) return std::nullopt;
+  return (*v < 10 ? "0" : "") + std::to_string(*v);
+}
+
+// A value for the form's 9-character number fields: a plain decimal number,
+// not negative, that fits the field.
+std::optional<std::string> valueField(const std::string& text) {
+  if (text.empty() || text.size() > kValueFieldWidth || !isNumericReply(text) ||
+      text.find_first_not_of("0123456789+-.eE") != std::string::npos || numericValue(text) < 0)
+    return std::nullopt;
+  std::string field = text;
+  std::replace(field.begin(), field.end(), 'e', 'E');
+  return field;
+}
+
+}  // namespace
+
+std::optional<std::string> parseAnalyzeOptions(const std::vector<std::string>& args, AnalyzeOptions& out) {
+  bool optionsEnded = false;
+  bool extraGiven = false;
+  for (const std::string& arg : args) {
+    if (optionsEnded || arg.empty() || arg[0] != '-' || arg == "-") {
+      out.files.push_back(arg);
+      continue;
+    }
+    if (arg == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    if (arg == "--help" || arg == "-h") {
+      out.help = true;
+      continue;
+    }
+    if (arg == "--pre-ranked") {
+      out.preRanked = true;
+      continue;
+    }
+    const size_t eq = arg.find('=');
+    if (eq == std::string::npos || !arg.starts_with("--")) return "unknown option " + arg;
+    const std::string name = arg.substr(2, eq - 2);
+    const std::string value = arg.substr(eq + 1);
+    auto bad = [&](const std::string& wanted) { return "--" + name + " wants " + wanted + ", not \"" + value + "\""; };
+    if (name == "dist") {
+      const std::string v = lower(value);
+      if (v == "weibull" || v == "w") out.distCodes = {3};
+      else if (v == "normal" || v == "n") out.distCodes = {1};
+      else if (v == "lognormal" || v == "l") out.distCodes = {2};
+      else if (v == "all") out.distCodes = {3, 1, 2};
+      else return bad("weibull, normal, lognormal or all");
+    } else if (name == "confidence") {
+      const auto field = twoDigitField(value, 50, 99);
+      if (!field) return bad("a whole number from 50 to 99");
+      out.confidenceField = *field;
+    } else if (name == "percentile") {
+      const auto field = twoDigitField(value, 1, 99);
+      if (!field) return bad("a whole number from 1 to 99");
+      out.percentileField = *field;
+    } else if (name == "extra") {
+      const std::optional<long> v = wholeNumber(value);
+      if (!v || *v < 0 || *v > 9999) return bad("a whole number from 0 to 9999");
+      out.extraField = std::to_string(*v);
+      extraGiven = *v > 0;
+    } else if (name == "censor-value") {
+      const auto field = valueField(value);
+      if (!field) return bad("a number of at most 9 characters, not negative");
+      out.censorField = *field;
+    } else if (name == "right-censor") {
+      const auto field = valueField(value);
+      if (!field) return bad("a number of at most 9 characters, not negative");
+      out.rightCensorField = *field;
+    } else if (name == "right-censor-pct") {
+      const std::optional<long> v = wholeNumber(value);
+      if (!v || (*v != 0 && (*v < 10 || *v > 99))) return bad("a whole number from 10 to 99 (0 for none)");
+      out.rightCensorPctField = *twoDigitField(value, 0, 99);
+    } else if (name == "xo") {
+      const std::string v = lower(value);
+      if (v == "search") {
+        out.location = LocationChoice::Search;
+      } else if (!value.empty() && value.size() <= kLocationAnswerMax && isNumericReply(value) &&
+                 value.find_first_of(" \t") == std::string::npos) {
+        out.location = LocationChoice::Value;
+        out.locationAnswer = value;
+      } else {
+        return bad("0, search or a number");
+      }
+    } else if (name == "format") {
+      const std::string v = lower(value);
+      if (v == "text") out.format = OutputFormat::Text;
+      else if (v == "json") out.format = OutputFormat::Json;
+      else if (v == "csv") out.format = OutputFormat::Csv;
+      else return bad("text, json or csv");
+    } else if (name == "plots") {
+      if (value.empty()) return bad("a folder");
+      out.plotsDir = value;
+    } else if (name == "jobs") {
+      const std::optional<long> v = wholeNumber(value);
+      if (!v || *v < 1 || *v > kMaxJobs) return bad("a whole number from 1 to " + std::to_string(kMaxJobs));
+      out.jobs = static_cast<int>(*v);
+    } else {
+      return "unknown option " + arg;
+    }
+  }
+  if (out.help) return std::nullopt;
+  if (out.files.empty()) return "no data file given";
+  const bool censorGiven = numericValue(out.censorField) > 0;
+  // In pre-ranked mode the form's count field is the plots' fitted-line flag.
+  if (!out.preRanked && extraGiven != censorGiven)
+    return extraGiven ? "--extra needs --censor-value above 0" : "--censor-value needs --extra";
+  return std::nullopt;
+}
+
+std::string analyzeUsageText() {
+  return "Usage: velmora analyze FILE... [OPTIONS]\n"
+         "Analyses each data file without the terminal and prints its results.\n"
+         "FILE is a data file (values, suspended units negative) read as the\n"
+         "direct path reads it, at most 8000 values; a file ending in .csv holds one\n"
+         "observation per row: value, state (F or S), optional count.\n"
+         "\n"
+         "  --dist=weibull|normal|lognormal|all  distribution (also W, N, L); default weibull\n"
+         "  --confidence=50..99      confidence of the lower bound, default 75\n"
+         "  --percentile=1..99       percentile to estimate, default 5\n"
+         "  --extra=N --censor-value=V  N units not in the file, suspended at V\n"
+         "  --right-censor=V         observations above V count as suspended at V\n"
+         "  --right-censor-pct=P     stop plotting failures past the P-th percentile\n"
+         "  --xo=0|search|VALUE      location of Weibull and Lognormal: the answer at the\n"
+         "                           location prompt; search takes the suggested one;\n"
+         "                           default an empty answer (0)\n"
+         "  --pre-ranked             files of ranked points x,F (as AutoPrint X; the plots\n"
+         "                           draw the fitted line only with --extra above 0)\n"
+         "  --format=text|json|csv   the result screens' lines (default), JSON Lines, or\n"
+         "                           CSV with a header row; JSON and CSV add the exact\n"
+         "                           maximum-likelihood fit\n"
+         "  --plots=DIR              write the graph screens (PNG) and plotter pages\n"
+         "  --jobs=N                 files analysed at once, default one per core\n"
+         "  --help                   this text\n"
+         "\n"
+         "Results come in the order of the files. Exit status: 0 every file analysed,\n"
+         "1 some were not (their errors on standard error), 2 a bad command line.\n";
+}
+
+}  // namespace velmora

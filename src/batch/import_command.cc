@@ -1,0 +1,170 @@
+#include "batch/import_command.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <filesystem>
+#include <optional>
+
+#include "batch/batch_files.h"
+#include "input/csv_data.h"
+
+namespace velmora {
+namespace {
+
+// What the data entry form holds and the direct path reads.
+constexpr size_t kFormCapacity = 140;
+constexpr size_t kReadLimit = 8000;
+constexpr size_t kValueWidth = 9;
+constexpr size_t kNameWidth = 8;
+
+constexpr int kExitWritten = 0;
+constexpr int kExitNotWritten = 1;
+constexpr int kExitUsage = 2;
+
+std::string upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// A base name the file menu lists: 1 to 8 letters, digits, "_" or "-".
+bool isMenuName(const std::string& name) {
+  return !name.empty() && name.size() <= kNameWidth &&
+         std::all_of(name.begin(), name.end(), [](char c) {
+           return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-';
+         });
+}
+
+// The line of one value: the row's own text when it fits the form's field,
+// else the shortest text that reads back as the same single, padded to the
+// field's 9 characters.
+std::string valueLine(float value, const std::string& rowText) {
+  std::string text = (value < 0 ? "-" : "") + rowText;
+  if (text.size() > kValueWidth) {
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    std::string shortest(buffer, result.ptr);
+    if (shortest.size() < text.size()) text = shortest;
+  }
+  if (text.size() < kValueWidth) text.append(kValueWidth - text.size(), ' ');
+  return text + "\r\n";
+}
+
+// A file of the current folder whose name equals `name` but for case.
+std::optional<std::string> existingFile(const std::string& name) {
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(".", ec)) {
+    const std::string found = entry.path().filename().string();
+    if (upper(found) == upper(name)) return found;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::string importUsageText() {
+  return "Usage: velmora import FILE.csv [NAME] [--force]\n"
+         "Writes the CSV sample FILE.csv as the data file NAME.DAT in the current\n"
+         "folder, one value per line, suspended units negative, so that the file\n"
+         "menu lists it. NAME: at most 8 letters, digits, _ or -; default the CSV\n"
+         "file's base name in capitals.\n"
+         "\n"
+         "FILE.csv holds one observation per row: the value, its state (F or S; also\n"
+         "failed/suspended, 1/0) and an optional count of units; a header row is\n"
+         "optional; fields are separated by commas or semicolons (then a decimal\n"
+         "comma is read too).\n"
+         "\n"
+         "  --force   overwrite an existing NAME.DAT\n"
+         "  --help    this text\n"
+         "\n"
+         "A bad row is reported with its row number and nothing is written.\n"
+         "Exit status: 0 written, 1 not written, 2 a bad command line.\n";
+}
+
+int runImportCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  bool force = false;
+  std::vector<std::string> words;
+  for (const std::string& arg : args) {
+    if (arg == "--help" || arg == "-h") {
+      out << importUsageText();
+      return kExitWritten;
+    }
+    if (arg == "--force") {
+      force = true;
+    } else if (arg.starts_with("-") && arg != "-") {
+      err << "velmora import: unknown option " << arg << "\n" << importUsageText();
+      return kExitUsage;
+    } else {
+      words.push_back(arg);
+    }
+  }
+  if (words.empty() || words.size() > 2) {
+    err << "velmora import: " << (words.empty() ? "no CSV file given" : "too many arguments") << "\n"
+        << importUsageText();
+    return kExitUsage;
+  }
+  const std::string& csvPath = words[0];
+  if (!isCsvFileName(csvPath)) {
+    err << "velmora import: " << csvPath << " is not a .csv file\n";
+    return kExitUsage;
+  }
+  std::string name;
+  if (words.size() == 2) {
+    name = words[1];
+    if (name.size() > 4 && upper(name.substr(name.size() - 4)) == ".DAT") name.resize(name.size() - 4);
+    if (!isMenuName(name)) {
+      err << "velmora import: the name \"" << words[1] << "\" is not 1 to 8 letters, digits, _ or -\n";
+      return kExitUsage;
+    }
+  } else {
+    name = upper(std::filesystem::path(csvPath).stem().string());
+    if (!isMenuName(name)) {
+      err << "velmora import: " << csvPath
+          << " has no base name the file menu can list; give NAME (1 to 8 letters, digits, _ or -)\n";
+      return kExitUsage;
+    }
+  }
+
+  const std::optional<std::string> text = readWholeFile(csvPath);
+  if (!text) {
+    err << "velmora import: cannot read " << csvPath << "\n";
+    return kExitNotWritten;
+  }
+  const CsvSample sample = readCsvSample(*text, csvPath, kReadLimit);
+  if (!sample.error.empty()) {
+    err << "velmora import: " << sample.error << "; nothing written\n";
+    return kExitNotWritten;
+  }
+
+  std::string target = name + ".DAT";
+  if (const auto existing = existingFile(target)) {
+    if (!force) {
+      err << "velmora import: " << *existing << " exists; --force overwrites it\n";
+      return kExitNotWritten;
+    }
+    target = *existing;
+  }
+  std::string content;
+  bool longValue = false;
+  for (size_t i = 0; i < sample.values.size(); ++i) {
+    const std::string line = valueLine(sample.values[i], sample.texts[i]);
+    longValue = longValue || line.size() > kValueWidth + 2;
+    content += line;
+  }
+  if (!writeFileReplacing(target, content)) {
+    err << "velmora import: cannot write " << target << "; nothing written\n";
+    return kExitNotWritten;
+  }
+  const size_t suspended =
+      static_cast<size_t>(std::count_if(sample.values.begin(), sample.values.end(), [](float v) { return v < 0; }));
+  out << "velmora import: wrote " << target << " (" << sample.values.size() << " values, " << suspended
+      << " suspended)\n";
+  if (sample.values.size() > kFormCapacity || longValue) {
+    out << "velmora import: " << (longValue ? "some values are longer than the form's 9 characters"
+                                            : "the data entry form holds 140 values")
+        << "; choose the file with its menu number plus 100\n";
+  }
+  return kExitWritten;
+}
+
+}  // namespace velmora

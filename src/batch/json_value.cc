@@ -1,0 +1,117 @@
+#include "batch/json_value.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+namespace velmora {
+namespace {
+
+std::string quotedString(const std::string& s) {
+  std::string out = "\"";
+  for (char c : s) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else if (byte < 0x20 || byte == 0x7F) {
+      char buffer[8];
+      std::snprintf(buffer, sizeof buffer, "\\u%04x", byte);
+      out += buffer;
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
+const JsonValue kNull;
+
+}  // namespace
+
+JsonValue JsonValue::fromNumber(double value, bool single) {
+  if (!std::isfinite(value)) return JsonValue();
+  JsonValue v;
+  v.value_ = Number{value, single};
+  return v;
+}
+
+JsonValue& JsonValue::set(std::string key, JsonValue value) {
+  std::get<Object>(value_).emplace_back(std::move(key), std::move(value));
+  return *this;
+}
+
+JsonValue& JsonValue::push(JsonValue value) {
+  std::get<Array>(value_).push_back(std::move(value));
+  return *this;
+}
+
+const JsonValue& JsonValue::operator[](const std::string& key) const {
+  if (const auto* object = std::get_if<Object>(&value_))
+    for (const auto& [k, v] : *object)
+      if (k == key) return v;
+  return kNull;
+}
+
+std::string JsonValue::plainText() const {
+  if (isNull()) return "";
+  if (const auto* s = std::get_if<std::string>(&value_)) return *s;
+  return text();
+}
+
+std::string JsonValue::text() const {
+  struct Writer {
+    std::string operator()(std::monostate) const { return "null"; }
+    std::string operator()(bool b) const { return b ? "true" : "false"; }
+    std::string operator()(const Number& n) const {
+      char buffer[64];
+      const auto result = n.single ? std::to_chars(buffer, buffer + sizeof buffer, static_cast<float>(n.value))
+                                   : std::to_chars(buffer, buffer + sizeof buffer, n.value);
+      return std::string(buffer, result.ptr);
+    }
+    std::string operator()(const std::string& s) const { return quotedString(s); }
+    std::string operator()(const Array& a) const {
+      std::string out = "[";
+      for (size_t i = 0; i < a.size(); ++i) out += (i ? "," : "") + a[i].text();
+      return out + "]";
+    }
+    std::string operator()(const Object& o) const {
+      std::string out = "{";
+      for (size_t i = 0; i < o.size(); ++i) out += (i ? "," : "") + quotedString(o[i].first) + ":" + o[i].second.text();
+      return out + "}";
+    }
+  };
+  return std::visit(Writer{}, value_);
+}
+
+void JsonValue::flattenInto(const std::string& prefix, std::map<std::string, std::string>& out) const {
+  const std::string dot = prefix.empty() ? "" : prefix + ".";
+  if (const auto* object = std::get_if<Object>(&value_)) {
+    for (const auto& [k, v] : *object) v.flattenInto(dot + k, out);
+  } else if (const auto* array = std::get_if<Array>(&value_)) {
+    for (size_t i = 0; i < array->size(); ++i) (*array)[i].flattenInto(dot + std::to_string(i + 1), out);
+  } else {
+    out[prefix] = plainText();
+  }
+}
+
+std::map<std::string, std::string> JsonValue::flattened() const {
+  std::map<std::string, std::string> out;
+  flattenInto("", out);
+  return out;
+}
+
+std::string csvField(const std::string& text) {
+  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+  std::string out = "\"";
+  for (char c : text) out += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return out + "\"";
+}
+
+}  // namespace velmora

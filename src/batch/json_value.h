@@ -1,0 +1,66 @@
+// A JSON value built in order (objects keep the order of their keys), its
+// one-line text, and its flattening into named columns for CSV rows.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace velmora {
+
+class JsonValue {
+ public:
+  using Object = std::vector<std::pair<std::string, JsonValue>>;
+  using Array = std::vector<JsonValue>;
+
+  JsonValue() = default;  // null
+  JsonValue(bool value) : value_(value) {}
+  JsonValue(int value) : value_(Number{static_cast<double>(value), false}) {}
+  JsonValue(const char* text) : value_(std::string(text)) {}
+  JsonValue(std::string text) : value_(std::move(text)) {}
+  // A single-precision result: written with the fewest digits that read
+  // back as the same single. Not finite: null.
+  static JsonValue single(float value) { return fromNumber(value, true); }
+  // A double: the fewest digits that read back as the same double.
+  static JsonValue number(double value) { return fromNumber(value, false); }
+  static JsonValue object() { return JsonValue(Object{}); }
+  static JsonValue array() { return JsonValue(Array{}); }
+
+  // Adds a key (objects) or an element (arrays); returns *this.
+  JsonValue& set(std::string key, JsonValue value);
+  JsonValue& push(JsonValue value);
+
+  bool isNull() const { return std::holds_alternative<std::monostate>(value_); }
+  // The value under a key of an object; null when absent.
+  const JsonValue& operator[](const std::string& key) const;
+
+  // The value as JSON text on one line.
+  std::string text() const;
+  // The value as a CSV field's text: strings plain, null empty, numbers and
+  // booleans as in JSON.
+  std::string plainText() const;
+
+  // Leaves of nested objects and arrays under dotted names ("graph.shape",
+  // "location_search.3.cc"; arrays counted from 1).
+  std::map<std::string, std::string> flattened() const;
+
+ private:
+  struct Number {
+    double value;
+    bool single;
+  };
+  explicit JsonValue(Object o) : value_(std::move(o)) {}
+  explicit JsonValue(Array a) : value_(std::move(a)) {}
+  static JsonValue fromNumber(double value, bool single);
+  void flattenInto(const std::string& prefix, std::map<std::string, std::string>& out) const;
+
+  std::variant<std::monostate, bool, Number, std::string, Array, Object> value_;
+};
+
+// One CSV field: quoted when it holds a comma, a quote or a line end.
+std::string csvField(const std::string& text);
+
+}  // namespace velmora

@@ -1,0 +1,24 @@
+// Runs independent pieces of work on several threads and hands their results
+// on in the order of the pieces, each as soon as it and all before it are
+// done.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+
+namespace velmora {
+
+struct JobOutput {
+  std::string out;  // for standard output
+  std::string err;  // for standard error
+  bool ok = true;
+};
+
+// Calls work(i) for i = 0 .. count - 1 on `threads` threads (at least 1) and
+// emit(i, output) on the calling thread in the order of i. work must not
+// throw; it shares nothing but what it reads.
+void runOrderedJobs(size_t count, int threads, const std::function<JobOutput(size_t)>& work,
+                    const std::function<void(size_t, const JobOutput&)>& emit);
+
+}  // namespace velmora
