@@ -59,6 +59,18 @@ const JsonValue& JsonValue::operator[](const std::string& key) const {
   return kNull;
 }
 
+const JsonValue& JsonValue::element(size_t i) const {
+  if (const auto* array = std::get_if<Array>(&value_))
+    if (i < array->size()) return (*array)[i];
+  return kNull;
+}
+
+size_t JsonValue::size() const {
+  if (const auto* array = std::get_if<Array>(&value_)) return array->size();
+  if (const auto* object = std::get_if<Object>(&value_)) return object->size();
+  return 0;
+}
+
 std::string JsonValue::plainText() const {
   if (isNull()) return "";
   if (const auto* s = std::get_if<std::string>(&value_)) return *s;

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <variant>
@@ -34,8 +35,16 @@ class JsonValue {
   JsonValue& push(JsonValue value);
 
   bool isNull() const { return std::holds_alternative<std::monostate>(value_); }
+  // The number of a number value; nothing for any other kind.
+  std::optional<double> asNumber() const {
+    if (const auto* n = std::get_if<Number>(&value_)) return n->value;
+    return std::nullopt;
+  }
   // The value under a key of an object; null when absent.
   const JsonValue& operator[](const std::string& key) const;
+  // Element i (from 0) of an array; null past its end or for other kinds.
+  const JsonValue& element(size_t i) const;
+  size_t size() const;
 
   // The value as JSON text on one line.
   std::string text() const;

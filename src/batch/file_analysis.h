@@ -1,0 +1,62 @@
+// One data file through the engine as the interactive program takes it:
+// loaded by the direct path (or as pre-ranked points, or from CSV rows),
+// ranked, and analysed for each distribution asked for, with the location
+// answer of the command line; the result screen printed off the screen; and
+// the exact maximum-likelihood fit at the same location beside it.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "analysis/analysis_result.h"
+#include "analysis/exact_mle.h"
+#include "batch/analyze_options.h"
+#include "model/program_state.h"
+
+namespace velmora {
+
+struct DistributionAnalysis {
+  int16_t distCode = 3;
+  AnalysisOptions options;  // as the options form derives them
+  AnalysisResult result;
+  std::string locationAnswer;    // shown after "xo=" (Weibull, Lognormal)
+  bool locationSearched = false;  // the location came from the search
+  // The exact fit; nothing for pre-ranked points and stopped analyses.
+  std::optional<ExactMle> mle;
+  // The result screen's rows up to its last printed one, UTF-8, without
+  // trailing blanks.
+  std::vector<std::string> screenLines;
+  // The ranked sample with the plot points of this fit, and what the plots
+  // read of the fit.
+  Sample sample;
+  FitResults fit;
+};
+
+struct FileAnalysis {
+  std::string path;
+  // The data's name in titles: the file's base name in the menu's 8
+  // characters, code page 437.
+  std::string title;
+  // Why the file was not loaded; empty when it was.
+  std::string error;
+  std::vector<DistributionAnalysis> analyses;  // in options.distCodes order
+};
+
+// Direct path and pre-ranked reading take at most this many values or points.
+inline constexpr size_t kBatchReadLimit = 8000;
+
+FileAnalysis analyzeFile(const std::string& path, const AnalyzeOptions& options);
+
+// "Normal", "Lognormal" or "Weibull".
+const char* distributionName(int16_t distCode);
+
+// Whether a record's analysis ran to its end; else the reason.
+std::optional<std::string> analysisError(const FileAnalysis& file, const DistributionAnalysis& analysis);
+
+// Parameters of the exact fit: two, and the location when the search chose
+// it.
+int mleParameterCount(const DistributionAnalysis& analysis);
+
+}  // namespace velmora

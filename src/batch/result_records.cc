@@ -1,0 +1,261 @@
+#include "batch/result_records.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "analysis/analysis_report.h"
+#include "analysis/percentile_bound.h"
+#include "platform/number_format.h"
+
+namespace velmora {
+namespace {
+
+constexpr int16_t kNormal = 1;
+constexpr int16_t kLognormal = 2;
+
+JsonValue single(float v) { return JsonValue::single(v); }
+JsonValue optionalSingle(const std::optional<float>& v) { return v ? single(*v) : JsonValue(); }
+JsonValue note(std::string_view text) { return text.empty() ? JsonValue() : JsonValue(std::string(text)); }
+
+// The parameters of a screen fit under their printed names.
+void addParameters(JsonValue& o, int16_t distCode, const FitValues& fit) {
+  if (distCode != kNormal) o.set("xo", single(fit.xo));
+  if (distCode == kLognormal) {
+    o.set("lnMean", single(fit.lnMean)).set("lnSigma", single(fit.lnSigma));
+  } else if (distCode != kNormal) {
+    o.set("shape", single(fit.shape)).set("scale", single(fit.scale));
+  }
+  if (fit.moments) {
+    o.set("xmean", single(fit.moments->xmean)).set("sigx", single(fit.moments->sigx)).set("covx", optionalSingle(fit.moments->covx));
+  } else {
+    o.set("xmean", JsonValue()).set("sigx", JsonValue()).set("covx", JsonValue());
+  }
+}
+
+JsonValue graphObject(const DistributionAnalysis& a) {
+  if (!a.result.graph) return JsonValue();
+  JsonValue o = JsonValue::object();
+  addParameters(o, a.distCode, *a.result.graph);
+  o.set("cc", single(a.result.graph->cc)).set("note", note(a.result.graph->momentsNote));
+  return o;
+}
+
+JsonValue maxllhdObject(const DistributionAnalysis& a) {
+  const MaxLikelihoodFit& m = a.result.maxllhd;
+  if (m.status == MaxLikelihoodStatus::NotRun) return JsonValue();
+  JsonValue o = JsonValue::object();
+  const char* status = m.status == MaxLikelihoodStatus::ClosedForm ? "closed form"
+                       : m.status == MaxLikelihoodStatus::Iterated ? "iterated"
+                                                                    : "failed";
+  if (m.status == MaxLikelihoodStatus::Failed) {
+    o.set("status", status).set("passes", m.passes).set("converged", false);
+    o.set("note", std::string(notice::kMaxLikelihoodFailed));
+    return o;
+  }
+  addParameters(o, a.distCode, m);
+  if (a.distCode != kNormal) o.set("meanFraction", m.moments ? single(m.moments->meanFraction) : JsonValue());
+  o.set("status", status).set("passes", m.passes).set("converged", m.status == MaxLikelihoodStatus::ClosedForm || m.converged);
+  o.set("note", note(m.momentsNote));
+  return o;
+}
+
+JsonValue percentileObject(const DistributionAnalysis& a) {
+  if (!a.result.percentile) return JsonValue();
+  const PercentileResult& p = *a.result.percentile;
+  const bool bounded = p.kind == BoundKind::Interpolated || p.kind == BoundKind::FractionalRank;
+  JsonValue o = JsonValue::object();
+  o.set("p", a.options.percentile).set("confidence", a.options.confidencePct);
+  o.set("estimate", p.estimateInRange ? single(p.estimate) : JsonValue());
+  o.set("bound", bounded && p.estimateInRange ? single(p.bound) : JsonValue());
+  o.set("note", note(percentileNote(p)));
+  return o;
+}
+
+JsonValue mleObject(const DistributionAnalysis& a) {
+  if (!a.mle) return JsonValue();
+  const ExactMle& m = *a.mle;
+  JsonValue o = JsonValue::object();
+  if (a.distCode != kNormal) o.set("xo", JsonValue::number(m.xo));
+  const bool fitted = m.problem.empty();
+  auto value = [&](double v) { return fitted ? JsonValue::number(v) : JsonValue(); };
+  if (a.distCode == kLognormal) {
+    o.set("lnMean", value(m.mu)).set("lnSigma", value(m.sigma));
+  } else if (a.distCode != kNormal) {
+    o.set("shape", value(m.shape)).set("scale", value(m.scale));
+  }
+  const std::optional<ExactMoments> moments = exactMoments(a.distCode, m);
+  o.set("xmean", moments ? JsonValue::number(moments->xmean) : JsonValue());
+  o.set("sigx", moments ? JsonValue::number(moments->sigx) : JsonValue());
+  o.set("covx", moments ? JsonValue::number(moments->covx) : JsonValue());
+  o.set("logLikelihood", value(m.logLikelihood));
+  o.set("aic", value(2.0 * mleParameterCount(a) - 2 * m.logLikelihood));
+  o.set("iterations", m.iterations).set("converged", m.converged);
+  o.set("note", note(m.problem));
+  return o;
+}
+
+JsonValue locationObject(const DistributionAnalysis& a) {
+  if (!a.result.location) return JsonValue();
+  const LocationGrid& g = *a.result.location;
+  JsonValue list = JsonValue::array();
+  for (int k = 0; k < kLocationSteps; ++k)
+    list.push(JsonValue::object().set("xo", single(g.xo[k])).set("cc", optionalSingle(g.cc[k])));
+  return list;
+}
+
+std::string locationOption(const AnalyzeOptions& options) {
+  switch (options.location) {
+    case LocationChoice::Search:
+      return "search";
+    case LocationChoice::Value:
+      return options.locationAnswer;
+    case LocationChoice::Empty:
+      break;
+  }
+  return "";
+}
+
+// Every column a record can have, in record order.
+const std::vector<std::string>& columns() {
+  static const std::vector<std::string> all = [] {
+    std::vector<std::string> c = {"file",
+                                  "distribution",
+                                  "options.confidence",
+                                  "options.percentile",
+                                  "options.extra",
+                                  "options.censor_value",
+                                  "options.right_censor",
+                                  "options.right_censor_pct",
+                                  "options.xo",
+                                  "options.pre_ranked",
+                                  "counts.observed",
+                                  "counts.failed",
+                                  "counts.suspended"};
+    for (int k = 1; k <= kLocationSteps; ++k) {
+      c.push_back("location_search." + std::to_string(k) + ".xo");
+      c.push_back("location_search." + std::to_string(k) + ".cc");
+    }
+    c.push_back("xo");
+    for (const char* fit : {"graph", "maxllhd", "mle"}) {
+      const std::string f = fit;
+      for (const char* p : {"xo", "shape", "scale", "lnMean", "lnSigma", "xmean", "sigx", "covx"}) c.push_back(f + "." + p);
+      if (f == "graph") c.push_back("graph.cc");
+      if (f == "maxllhd") {
+        for (const char* p : {"meanFraction", "status", "passes", "converged"}) c.push_back(f + "." + p);
+      }
+      if (f == "mle") {
+        for (const char* p : {"logLikelihood", "aic", "iterations", "converged"}) c.push_back(f + "." + p);
+      }
+      c.push_back(f + ".note");
+      if (f == "maxllhd") {
+        for (const char* p : {"p", "confidence", "estimate", "bound", "note"}) c.push_back(std::string("percentile.") + p);
+      }
+    }
+    for (const char* p : {"method.graph", "method.maxllhd", "version", "error"}) c.push_back(p);
+    return c;
+  }();
+  return all;
+}
+
+std::string fixed(double v, int decimals) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, v);
+  return buffer;
+}
+
+// The table of the exact fits by AIC, best first; fits without one last.
+std::vector<std::string> aicTable(const FileAnalysis& file) {
+  std::vector<const DistributionAnalysis*> ranked;
+  for (const auto& a : file.analyses) ranked.push_back(&a);
+  auto aic = [](const DistributionAnalysis* a) {
+    return a->mle && a->mle->problem.empty() ? 2.0 * mleParameterCount(*a) - 2 * a->mle->logLikelihood : INFINITY;
+  };
+  std::stable_sort(ranked.begin(), ranked.end(), [&](auto* l, auto* r) { return aic(l) < aic(r); });
+  std::vector<std::string> lines = {"Exact maximum-likelihood fits by AIC:",
+                                    "  Distribution        xo   logLikelihood           AIC"};
+  for (const DistributionAnalysis* a : ranked) {
+    char line[160];
+    const char* name = distributionName(a->distCode);
+    if (std::isfinite(aic(a))) {
+      std::snprintf(line, sizeof line, "  %-12s %9s %15s %13s%s", name, a->distCode == kNormal ? "" : fixed(a->mle->xo, 4).c_str(),
+                    fixed(a->mle->logLikelihood, 4).c_str(), fixed(aic(a), 4).c_str(),
+                    a->mle->converged ? "" : "  (not converged)");
+    } else {
+      const std::string why = a->mle ? a->mle->problem
+                              : a->options.analysisMode == 2 ? "pre-ranked points"
+                                                             : "the analysis stopped";
+      std::snprintf(line, sizeof line, "  %-12s no fit: %s", name, why.c_str());
+    }
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+}  // namespace
+
+JsonValue analysisRecord(const FileAnalysis& file, const DistributionAnalysis& a, const AnalyzeOptions& options) {
+  JsonValue r = JsonValue::object();
+  r.set("file", file.path).set("distribution", distributionName(a.distCode));
+  JsonValue o = JsonValue::object();
+  o.set("confidence", a.options.confidencePct)
+      .set("percentile", a.options.percentile)
+      .set("extra", JsonValue::single(a.options.extraCount))
+      .set("censor_value", JsonValue::single(a.options.censorValue))
+      .set("right_censor", JsonValue::single(a.options.rightCensor))
+      .set("right_censor_pct", static_cast<int>(std::lround(numericValue(options.rightCensorPctField))))
+      .set("xo", locationOption(options))
+      .set("pre_ranked", options.preRanked);
+  r.set("options", o);
+  const bool loaded = file.error.empty();
+  JsonValue counts = JsonValue::object();
+  counts.set("observed", loaded ? single(a.result.observed) : JsonValue())
+      .set("failed", loaded ? single(a.result.failed) : JsonValue())
+      .set("suspended", loaded ? single(a.result.observed - a.result.failed) : JsonValue());
+  r.set("counts", counts);
+  r.set("location_search", locationObject(a));
+  const bool fitted = a.result.graph.has_value();
+  r.set("xo", fitted ? single(a.result.xo) : JsonValue());
+  r.set("graph", graphObject(a)).set("maxllhd", maxllhdObject(a)).set("percentile", percentileObject(a));
+  r.set("mle", mleObject(a));
+  r.set("method", JsonValue::object().set("graph", kGraphMethod).set("maxllhd", kMaxllhdMethod));
+  r.set("version", VELMORA_VERSION);
+  const std::optional<std::string> error = analysisError(file, a);
+  r.set("error", error ? JsonValue(*error) : JsonValue());
+  return r;
+}
+
+std::string csvHeader() {
+  std::string line;
+  for (const std::string& c : columns()) line += (line.empty() ? "" : ",") + csvField(c);
+  return line + "\n";
+}
+
+std::string csvRow(const JsonValue& record) {
+  const auto values = record.flattened();
+  std::string line;
+  bool first = true;
+  for (const std::string& c : columns()) {
+    const auto it = values.find(c);
+    line += (first ? "" : ",") + csvField(it == values.end() ? "" : it->second);
+    first = false;
+  }
+  return line + "\n";
+}
+
+std::string textBlock(const FileAnalysis& file, bool named) {
+  std::string out;
+  if (named) out += "==> " + file.path + " <==\n";
+  if (!file.error.empty()) return out + file.error + "\n";
+  for (size_t i = 0; i < file.analyses.size(); ++i) {
+    if (i > 0) out += "\n";
+    for (const std::string& line : file.analyses[i].screenLines) out += line + "\n";
+  }
+  if (file.analyses.size() > 1) {
+    out += "\n";
+    for (const std::string& line : aicTable(file)) out += line + "\n";
+  }
+  return out;
+}
+
+}  // namespace velmora
