@@ -246,7 +246,9 @@ std::string csvRow(const JsonValue& record) {
 std::string textBlock(const FileAnalysis& file, bool named) {
   std::string out;
   if (named) out += "==> " + file.path + " <==\n";
-  if (!file.error.empty()) return out + file.error + "\n";
+  // A lone file's error goes to standard error only; among several, its
+  // block says it too, so that the blocks follow the arguments.
+  if (!file.error.empty()) return named ? out + file.error + "\n" : "";
   for (size_t i = 0; i < file.analyses.size(); ++i) {
     if (i > 0) out += "\n";
     for (const std::string& line : file.analyses[i].screenLines) out += line + "\n";

@@ -28,7 +28,8 @@ std::string csvRow(const JsonValue& record);
 
 // The text form of a file: each distribution's result screen lines, an
 // empty line between them, and with several distributions the table of the
-// exact fits by AIC. With `named`, a first line "==> PATH <==".
+// exact fits by AIC. With `named`, a first line "==> PATH <==" (and for a
+// file that was not loaded, its error); without, nothing for such a file.
 std::string textBlock(const FileAnalysis& file, bool named);
 
 }  // namespace velmora

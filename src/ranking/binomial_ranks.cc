@@ -152,6 +152,14 @@ constexpr Extended kFullRelativeError = 1e-14L;
 // from the target.
 constexpr Extended kSafetyFactor = 1000.0L;
 
+// ln Γ(x) for arguments above 0. lgamma stores the sign in the global
+// signgam, a race when analyses run side by side; the reentrant form keeps
+// it local and computes the same value.
+Extended logGamma(Extended x) {
+  int sign = 0;
+  return ::lgammal_r(x, &sign);
+}
+
 // K(k; n, q) from the mass at k or k + 1 (log-gamma) and the tail on the far
 // side of the mode, where the terms fall: relative error on the lower tail,
 // absolute error on 1 - K for the upper tail. REQUIRES: 0 <= k < n, 0 < q < 1.
@@ -162,7 +170,7 @@ Estimate quickCdf(int k, int n, Extended q) {
   const Extended count = n;
   auto logMass = [&](int i) {
     const Extended x = i;
-    return std::lgamma(count + 1.0L) - std::lgamma(x + 1.0L) - std::lgamma(count - x + 1.0L) +
+    return logGamma(count + 1.0L) - logGamma(x + 1.0L) - logGamma(count - x + 1.0L) +
            x * logQ + (count - x) * logP;
   };
   if (k < (count + 1.0L) * q - 1.0L) {
