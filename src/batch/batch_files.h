@@ -8,8 +8,9 @@
 
 namespace velmora {
 
-// The whole content of a file; nothing when it cannot be read.
-std::optional<std::string> readWholeFile(const std::string& path);
+// The whole content of a plain file; nothing when it cannot be read, with
+// the reason in `why` ("No such file or directory", "not a plain file").
+std::optional<std::string> readWholeFile(const std::string& path, std::string& why);
 
 // Writes the content to a new file beside `path` and renames it over `path`,
 // so that a failure leaves no part-written file. False on failure.

@@ -1,8 +1,6 @@
 #include "batch/file_analysis.h"
 
-#include <cerrno>
 #include <cmath>
-#include <cstring>
 #include <memory>
 #include <filesystem>
 
@@ -197,8 +195,9 @@ FileAnalysis analyzeFile(const std::string& path, const AnalyzeOptions& options)
     return file;
   };
 
-  std::optional<std::string> content = readWholeFile(path);
-  if (!content) return failWith("cannot read " + path + ": " + std::strerror(errno));
+  std::string why;
+  std::optional<std::string> content = readWholeFile(path, why);
+  if (!content) return failWith("cannot read " + path + ": " + why);
   const std::string realName = std::filesystem::path(path).filename().string();
   if (isCsvFileName(path)) {
     if (options.preRanked) return failWith(path + ": a CSV file holds observations, not pre-ranked points");

@@ -125,9 +125,10 @@ int runImportCommand(const std::vector<std::string>& args, std::ostream& out, st
     }
   }
 
-  const std::optional<std::string> text = readWholeFile(csvPath);
+  std::string why;
+  const std::optional<std::string> text = readWholeFile(csvPath, why);
   if (!text) {
-    err << "velmora import: cannot read " << csvPath << "\n";
+    err << "velmora import: cannot read " << csvPath << ": " << why << "\n";
     return kExitNotWritten;
   }
   const CsvSample sample = readCsvSample(*text, csvPath, kReadLimit);

@@ -3,6 +3,7 @@
 // of jobs.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "batch/batch_run.h"
@@ -27,11 +28,13 @@ TEST(AnalyzeCommand, BadFilesAmongGoodOnes) {
   folder.copySample("MIXED.DAT");
   folder.write("BAD.DAT", "10\r\n2O\r\n30\r\n");
   folder.write("ONE.DAT", "10\r\n-20\r\n");
-  CommandRun run = runVelmora(folder, "analyze FIVE.DAT BAD.DAT MISSING.DAT ONE.DAT MIXED.DAT --dist=normal");
+  std::filesystem::create_directory(folder.path() / "SUB.DAT");
+  CommandRun run = runVelmora(folder, "analyze FIVE.DAT BAD.DAT MISSING.DAT SUB.DAT ONE.DAT MIXED.DAT --dist=normal");
   EXPECT_EQ(run.exitStatus, 1);
   EXPECT_EQ(run.err,
             "velmora analyze: BAD.DAT: line 2: \"2O\" is not a number\n"
             "velmora analyze: cannot read MISSING.DAT: No such file or directory\n"
+            "velmora analyze: cannot read SUB.DAT: not a plain file\n"
             "velmora analyze: ONE.DAT (Normal): Only one failure: the fit needs at least two failures.\n");
   const size_t five = run.out.find("==> FIVE.DAT <==\n 5  observed data");
   const size_t bad = run.out.find("==> BAD.DAT <==\nBAD.DAT: line 2");
