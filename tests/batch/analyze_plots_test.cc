@@ -25,6 +25,14 @@ struct PlotCase {
 
 class AnalyzePlots : public testing::TestWithParam<PlotCase> {};
 
+// A rendering without its time of making (PDF pages carry the second they
+// were written in).
+std::string timeless(std::string page) {
+  const size_t at = page.find("/CreationDate (D:");
+  if (at != std::string::npos) page.erase(at, page.find(')', at) - at);
+  return page;
+}
+
 TEST_P(AnalyzePlots, AreThoseOfTheInteractiveProgram) {
   const PlotCase& c = GetParam();
   e2e::Folder folder;
@@ -57,7 +65,7 @@ TEST_P(AnalyzePlots, AreThoseOfTheInteractiveProgram) {
     const std::string ext = entry.path().extension().string();
     if (ext == ".hpgl" || !name.starts_with("plot00")) continue;
     const std::string which = name.starts_with("plot001") ? "probability-page" : "cdf-page";
-    EXPECT_EQ(folder.read(out + which + ext), folder.read(name)) << name;
+    EXPECT_EQ(timeless(folder.read(out + which + ext)), timeless(folder.read(name))) << name;
   }
   // Nothing else is left in the folder.
   size_t files = 0;
