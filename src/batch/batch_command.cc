@@ -7,12 +7,9 @@
 
 namespace velmora {
 
-std::optional<int> runBatchCommand(const std::vector<std::string>& args) {
-  if (args.empty()) return std::nullopt;
-  const std::vector<std::string> rest(args.begin() + 1, args.end());
-  if (args[0] == "analyze") return runAnalyzeCommand(rest, std::cout, std::cerr);
-  if (args[0] == "import") return runImportCommand(rest, std::cout, std::cerr);
-  return std::nullopt;
+int runBatchCommand(const std::string& name, const std::vector<std::string>& args) {
+  if (name == "import") return runImportCommand(args, std::cout, std::cerr);
+  return runAnalyzeCommand(args, std::cout, std::cerr);
 }
 
 }  // namespace velmora

@@ -153,6 +153,8 @@ std::optional<std::string> printCommandProblem(const std::vector<std::string>& p
 
 std::string usageText() {
   return "Usage: velmora [(cc,cc,cc,cc,cc,cc)] [options]\n"
+         "       velmora analyze FILE... [options]   (velmora analyze --help)\n"
+         "       velmora import FILE.csv [NAME]      (velmora import --help)\n"
          "Statistical analysis of life and strength data: Normal, Lognormal and\n"
          "three-parameter Weibull fits with confidence bounds and plots. Data files\n"
          "(*.dat) are chosen from a menu of the current folder.\n"

@@ -32,7 +32,6 @@ constexpr int kExitInterrupted = 130;
 
 int main(int argc, char** argv) {
   using namespace velmora;
-  if (auto status = runBatchCommand(std::vector<std::string>(argv + 1, argv + argc))) return *status;
   CommandLine options;
   if (auto problem = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc), options)) {
     std::cerr << "velmora: " << *problem << "\n" << usageText();
@@ -46,10 +45,7 @@ int main(int argc, char** argv) {
     std::cout << "velmora " << VELMORA_VERSION << "\n";
     return 0;
   }
-  if (!options.command.empty()) {
-    std::cerr << "velmora: the command '" << options.command << "' is not part of this build\n";
-    return kExitUsage;
-  }
+  if (!options.command.empty()) return runBatchCommand(options.command, options.commandArgs);
   // Programs and devices named on the command line are checked before the
   // terminal is taken, so that a typing error is not found at the first use.
   std::optional<std::string> problem = printCommandProblem(options.printCommand);
