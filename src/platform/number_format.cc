@@ -1,14 +1,17 @@
 // Number texts of the program: reading numbers typed by the user and writing
 // them in the general form, in picture fields and for the plotter.
 //
-// Every conversion works on the exact decimal expansion of the binary value
-// (a float widens to a double exactly, and a double's expansion has at most
-// 767 significant digits), so a printed digit is never the result of rounding
-// twice. std::from_chars / std::to_chars are used because, unlike strtof and
-// printf, they ignore the locale the terminal front end may set.
+// Every conversion rounds the exact binary value, so a printed digit is never
+// the result of rounding twice. The digits a rounding needs are cut off
+// exactly in integer arithmetic (decimal_digits); values too far out for that
+// fall back to the whole decimal expansion (a float widens to a double
+// exactly, and a double's expansion has at most 767 significant digits).
+// std::from_chars / std::to_chars are used because, unlike strtof and printf,
+// they ignore the locale the terminal front end may set.
 #include "platform/number_format.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -16,6 +19,7 @@
 #include <string>
 #include <system_error>
 
+#include "platform/decimal_digits.h"
 #include "platform/program_error.h"
 
 namespace velmora {
@@ -27,8 +31,6 @@ constexpr int32_t kNumericValueOverflow = 170;
 
 // Significant digits of the general number form and of the plotter text.
 constexpr int kSignificantDigits = 7;
-// Longest exact decimal expansion of a double, in significant digits.
-constexpr int kExactDoubleDigits = 767;
 // Exponents of a typed number are clamped here; far beyond any float.
 constexpr long kExponentClamp = 100000;
 
@@ -116,104 +118,86 @@ Conversion convertNumber(std::string_view number, const ScannedNumber& s, float&
 
 // ---------------------------------------------------------------- writing
 
-// A non-negative finite value as decimal digits: value = d1.d2d3... x 10^exponent.
-// Empty digits stand for zero.
-struct Decimal {
-  std::string digits;
-  int exponent = 0;
-};
-
-void stripTrailingZeros(Decimal& d) {
-  while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
-  if (d.digits.empty()) d.exponent = 0;
-}
-
-// The exact decimal expansion of |value|; value must be finite.
-Decimal exactDecimal(double value) {
-  Decimal d;
-  value = std::fabs(value);
-  if (value == 0.0) return d;
-  char buffer[kExactDoubleDigits + 16];
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
-                              std::chars_format::scientific, kExactDoubleDigits);
-  std::string_view text(buffer, static_cast<size_t>(result.ptr - buffer));
-  size_t e = text.find('e');
-  for (size_t i = 0; i < e; ++i) {
-    if (isDigit(text[i])) d.digits.push_back(text[i]);
-  }
-  d.exponent = std::atoi(std::string(text.substr(e + 1)).c_str());
-  stripTrailingZeros(d);
-  return d;
-}
-
-enum class Ties { kToEven, kAwayFromZero };
-
-// Rounds to `keep` significant digits (keep <= 0 rounds at or above the first
-// digit's place). The result carries no trailing zeros.
-Decimal roundDecimal(Decimal d, int keep, Ties ties) {
-  const int n = static_cast<int>(d.digits.size());
-  if (keep >= n) return d;
-  if (keep < 0) return Decimal{};
-  const char next = d.digits[static_cast<size_t>(keep)];
-  bool up;
-  if (ties == Ties::kAwayFromZero || next != '5') {
-    up = next >= '5';
-  } else {
-    // Trailing zeros are stripped, so a 5 that is not the last digit means
-    // more than a half.
-    const bool moreThanHalf = keep + 1 < n;
-    const bool lastKeptOdd = keep > 0 && (d.digits[static_cast<size_t>(keep - 1)] - '0') % 2 == 1;
-    up = moreThanHalf || lastKeptOdd;
-  }
-  d.digits.resize(static_cast<size_t>(keep));
-  if (up) {
-    int i = keep - 1;
-    while (i >= 0 && d.digits[static_cast<size_t>(i)] == '9') {
-      d.digits[static_cast<size_t>(i)] = '0';
-      --i;
-    }
-    if (i >= 0) {
-      ++d.digits[static_cast<size_t>(i)];
-    } else {
-      // All nines (or nothing kept): the value moves up to the next power of ten.
-      d.digits.insert(d.digits.begin(), '1');
-      ++d.exponent;
-    }
-  }
-  stripTrailingZeros(d);
-  return d;
-}
-
 std::string exponentText(int exponent, size_t minDigits) {
   std::string digits = std::to_string(std::abs(exponent));
   if (digits.size() < minDigits) digits.insert(0, minDigits - digits.size(), '0');
   return std::string("E") + (exponent < 0 ? "-" : "+") + digits;
 }
 
-// Digits of a nonzero decimal (no trailing zeros) without a sign: plain when
-// at most seven digit places are needed, counting zeros between the point and
-// the first significant digit, so .0001 stays plain and 1.234567E-05 does not;
-// otherwise mantissa, "E", sign and two exponent digits.
-std::string shortDecimalText(const Decimal& d) {
-  const int n = static_cast<int>(d.digits.size());
+// Up to seven significant digits, no trailing zeros; the first has the
+// place 10^exponent. count 0 is zero.
+struct ShortDigits {
+  char digits[kSignificantDigits + 1];
+  int count = 0;
+  int exponent = 0;
+};
+
+ShortDigits shortDigits(ScaledDecimal value) {
+  ShortDigits d;
+  if (value.digits == 0) return d;
+  // At most eight digits (a seven-digit rounding that carried), so 32 bits.
+  auto digits = static_cast<uint32_t>(value.digits);
+  while (digits % 10 == 0) {
+    digits /= 10;
+    ++value.place;
+  }
+  char reversed[10];
+  int n = 0;
+  for (; digits != 0; digits /= 10) reversed[n++] = static_cast<char>('0' + digits % 10);
+  d.count = n;
+  std::reverse_copy(reversed, reversed + n, d.digits);
+  d.exponent = value.place + n - 1;
+  return d;
+}
+
+ShortDigits shortDigits(const Decimal& value) {
+  ShortDigits d;
+  d.count = static_cast<int>(std::min(value.digits.size(), sizeof d.digits));
+  std::copy_n(value.digits.begin(), d.count, d.digits);
+  d.exponent = value.exponent;
+  return d;
+}
+
+// Room for a sign, the text of ShortDigits and a blank after it.
+constexpr size_t kShortTextRoom = 32;
+
+// Writes a sign ('-' or ' ') and the digits of a nonzero d: plain when at
+// most seven digit places are needed, counting zeros between the point and
+// the first significant digit, so .0001 stays plain and 1.234567E-05 does
+// not; otherwise mantissa, "E", sign and two exponent digits (three when
+// needed). Returns the end of the text.
+char* writeShortText(char* out, bool negative, const ShortDigits& d) {
+  const int n = d.count;
   const int e = d.exponent;
   const int places = e >= 0 ? std::max(n, e + 1) : n + (-e - 1);
-  std::string text;
+  *out++ = negative ? '-' : ' ';
   if (places <= kSignificantDigits) {
     if (e >= 0) {
       const int whole = e + 1;
-      text = d.digits.substr(0, static_cast<size_t>(std::min(n, whole)));
-      if (n < whole) text.append(static_cast<size_t>(whole - n), '0');
-      if (n > whole) text += "." + d.digits.substr(static_cast<size_t>(whole));
+      out = std::copy_n(d.digits, std::min(n, whole), out);
+      if (n < whole) out = std::fill_n(out, whole - n, '0');
+      if (n > whole) {
+        *out++ = '.';
+        out = std::copy(d.digits + whole, d.digits + n, out);
+      }
     } else {
-      text = "." + std::string(static_cast<size_t>(-e - 1), '0') + d.digits;
+      *out++ = '.';
+      out = std::fill_n(out, -e - 1, '0');
+      out = std::copy_n(d.digits, n, out);
     }
   } else {
-    text = d.digits.substr(0, 1);
-    if (n > 1) text += "." + d.digits.substr(1);
-    text += exponentText(e, 2);
+    *out++ = d.digits[0];
+    if (n > 1) {
+      *out++ = '.';
+      out = std::copy(d.digits + 1, d.digits + n, out);
+    }
+    *out++ = 'E';
+    *out++ = e < 0 ? '-' : '+';
+    const int magnitude = std::abs(e);
+    if (magnitude < 10) *out++ = '0';
+    out = std::to_chars(out, out + 4, magnitude).ptr;
   }
-  return text;
+  return out;
 }
 
 // Text of infinities and NaN; callers keep such values away from the screens,
@@ -271,9 +255,8 @@ PictureField findField(std::string_view picture) {
 // Fixed-point field text, without padding: the sign takes a digit place, and
 // the zero before the point is shown only when a place is left for it.
 std::string fixedFieldText(const PictureField& f, double value) {
-  const Decimal exact = exactDecimal(value);
   // Keep the digits down to the last decimal shown.
-  Decimal d = roundDecimal(exact, exact.exponent + f.decimals + 1, Ties::kAwayFromZero);
+  const Decimal d = roundToPlace(value, -f.decimals, Ties::kAwayFromZero);
   const bool zero = d.digits.empty();
   const bool negative = value < 0 && !zero;  // a value rounding to 0 shows no sign
   const int n = static_cast<int>(d.digits.size());
@@ -302,7 +285,7 @@ std::string exponentFieldText(const PictureField& f, double value, bool& tooWide
   int lead = std::max(f.integerPlaces - 1, 0);
   if (lead + f.decimals == 0) lead = 1;  // a field with no digit place at all
   const int shown = lead + f.decimals;
-  Decimal d = roundDecimal(exactDecimal(value), shown, Ties::kAwayFromZero);
+  const Decimal d = roundToDigits(value, shown, Ties::kAwayFromZero);
   const bool zero = d.digits.empty();
   std::string digits = d.digits;
   digits.resize(static_cast<size_t>(shown), '0');
@@ -313,6 +296,46 @@ std::string exponentFieldText(const PictureField& f, double value, bool& tooWide
   text += exponentText(exponent, 2);
   tooWide = std::abs(exponent) >= 100;
   return text;
+}
+
+// True when digits x 10^place, read as a single the way from_chars reads
+// it, gives `target`.
+bool readsBackAs(ScaledDecimal candidate, float target) {
+#if FLT_EVAL_METHOD == 0
+  // Digits below 2^24 and a power of ten up to 10^10 are both exact singles,
+  // so one single multiplication or division rounds the decimal correctly.
+  static constexpr float kSinglePowersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
+                                                 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+  constexpr int kMaxExactPower = 10;
+  if (candidate.digits < (uint64_t(1) << 24) && std::abs(candidate.place) <= kMaxExactPower) {
+    const auto digits = static_cast<float>(candidate.digits);
+    const float back =
+        candidate.place >= 0
+            ? digits * kSinglePowersOfTen[candidate.place]
+            : digits / kSinglePowersOfTen[-candidate.place];
+    return back == target;
+  }
+#endif
+  char text[48];
+  char* end = std::to_chars(text, text + 24, candidate.digits).ptr;
+  *end++ = 'e';
+  end = std::to_chars(end, text + sizeof text, candidate.place).ptr;
+  float back = 0.0f;
+  auto result = std::from_chars(text, end, back);
+  return result.ec == std::errc() && back == target;
+}
+
+// The plotter digits without the cut's fast path.
+Decimal slowPlotterDecimal(float value) {
+  for (int digits = 1; digits < kSignificantDigits; ++digits) {
+    Decimal candidate = roundToDigits(value, digits, Ties::kToEven);
+    const int n = static_cast<int>(candidate.digits.size());
+    std::string text = candidate.digits + "e" + std::to_string(candidate.exponent - (n - 1));
+    float back = 0.0f;
+    auto result = std::from_chars(text.data(), text.data() + text.size(), back);
+    if (result.ec == std::errc() && back == std::fabs(value)) return candidate;
+  }
+  return roundToDigits(value, kSignificantDigits, Ties::kToEven);
 }
 
 }  // namespace
@@ -357,15 +380,31 @@ long roundHalfEven(double value) {
 }
 
 std::string generalNumber(float value) {
+  std::string text;
+  appendGeneralNumber(text, value);
+  return text;
+}
+
+void appendGeneralNumber(std::string& text, float value) {
   if (!std::isfinite(value)) {
-    std::string text = nonFiniteText(value);
-    return (text.front() == '-' ? "" : " ") + text + " ";
+    const std::string name = nonFiniteText(value);
+    text += (name.front() == '-' ? "" : " ") + name + " ";
+    return;
   }
-  if (value == 0.0f) return " 0 ";
+  if (value == 0.0f) {
+    text += " 0 ";
+    return;
+  }
   // Exact ties at the seventh digit go to the even digit, as a correctly
   // rounding binary-to-decimal conversion does.
-  Decimal d = roundDecimal(exactDecimal(value), kSignificantDigits, Ties::kToEven);
-  return (value < 0 ? "-" : " ") + shortDecimalText(d) + " ";
+  const CutDecimal cut = cutToDigits(value, kSignificantDigits + 1);
+  const ShortDigits d =
+      cut.done ? shortDigits(roundCut(cut, 1, Ties::kToEven))
+               : shortDigits(roundToDigits(value, kSignificantDigits, Ties::kToEven));
+  char buffer[kShortTextRoom];
+  char* end = writeShortText(buffer, value < 0, d);
+  *end++ = ' ';
+  text.append(buffer, end);
 }
 
 std::string pictureNumber(std::string_view picture, double value) {
@@ -395,22 +434,37 @@ std::string plotterNumber(float value) {
     return text.front() == '-' ? text : " " + text;
   }
   if (value == 0.0f) return " 0";
-  const Decimal exact = exactDecimal(value);
   // The fewest digits (up to seven) whose nearest decimal reads back as the
   // same single; when even seven digits do not, the seven-digit rounding.
-  Decimal chosen = roundDecimal(exact, kSignificantDigits, Ties::kToEven);
-  for (int digits = 1; digits < kSignificantDigits; ++digits) {
-    Decimal candidate = roundDecimal(exact, digits, Ties::kToEven);
-    const int n = static_cast<int>(candidate.digits.size());
-    std::string text = candidate.digits + "e" + std::to_string(candidate.exponent - (n - 1));
-    float back = 0.0f;
-    auto result = std::from_chars(text.data(), text.data() + text.size(), back);
-    if (result.ec == std::errc() && back == std::fabs(value)) {
-      chosen = candidate;
-      break;
+  // A single always fits the cut; the expansion is only a safety net.
+  ShortDigits chosen;
+  if (const CutDecimal cut = cutToDigits(value, kSignificantDigits + 1); cut.done) {
+    const float target = std::fabs(value);
+    chosen = shortDigits(roundCut(cut, 1, Ties::kToEven));
+    // The eight digits cut to 1..7 digits by constant divisions, then each
+    // length rounded half to even, shortest first.
+    constexpr int kCut = kSignificantDigits + 1;
+    constexpr uint32_t kUnits[kCut] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
+    const auto all = static_cast<uint32_t>(cut.digits);  // below 10^8
+    uint32_t kept[kCut + 1];  // kept[d]: the first d digits
+    kept[kCut] = all;
+    for (int digits = kCut - 1; digits >= 1; --digits) kept[digits] = kept[digits + 1] / 10;
+    for (int digits = 1; digits < kSignificantDigits; ++digits) {
+      const uint32_t unit = kUnits[kCut - digits];
+      const uint32_t dropped = all - kept[digits] * unit;
+      const uint32_t half = unit / 2;
+      const bool up = dropped > half || (dropped == half && (cut.rest || kept[digits] % 2 == 1));
+      const ScaledDecimal candidate{kept[digits] + (up ? 1u : 0u), cut.place + kCut - digits};
+      if (readsBackAs(candidate, target)) {
+        chosen = shortDigits(candidate);
+        break;
+      }
     }
+  } else {
+    chosen = shortDigits(slowPlotterDecimal(value));
   }
-  return (value < 0 ? "-" : " ") + shortDecimalText(chosen);
+  char text[kShortTextRoom];
+  return std::string(text, writeShortText(text, value < 0, chosen));
 }
 
 }  // namespace velmora

@@ -23,6 +23,8 @@ long roundHalfEven(double value);
 // redundant zeros (".5"), exponent form "1.234568E+07" when the plain form
 // needs more than 7 digits, then one blank. A negative zero prints as " 0 ".
 std::string generalNumber(float value);
+// The general number form of value appended to text.
+void appendGeneralNumber(std::string& text, float value);
 
 // Picture form: "#" digit positions, "." the point, "^^^^" a four-character
 // exponent; other characters are copied. A value too wide for its field is

@@ -10,6 +10,17 @@ constexpr const char* kLineEnd = "\r\n";
 constexpr size_t kZoneWidth = 14;  // print zones of a BASIC print list
 constexpr const char* kControlMark = "-10000,";
 
+// pointRecordText appended to text.
+void appendPointRecord(std::string& text, float x, float y) {
+  const size_t start = text.size();
+  appendGeneralNumber(text, x);
+  // The comma of a print list moves to the next zone: at least one blank.
+  const size_t width = text.size() - start;
+  const size_t next = (width / kZoneWidth + 1) * kZoneWidth;
+  text.append(next - width, ' ');
+  appendGeneralNumber(text, y);
+}
+
 }  // namespace
 
 AxisBox axisBox(const PlotParams& p) {
@@ -24,11 +35,8 @@ AxisBox axisBox(const PlotParams& p) {
 }
 
 std::string pointRecordText(float x, float y) {
-  std::string record = generalNumber(x);
-  // The comma of a print list moves to the next zone: at least one blank.
-  const size_t next = (record.size() / kZoneWidth + 1) * kZoneWidth;
-  record.append(next - record.size(), ' ');
-  record += generalNumber(y);
+  std::string record;
+  appendPointRecord(record, x, y);
   return record;
 }
 
@@ -47,7 +55,10 @@ void PlotFile::line(std::string_view text) {
 
 void PlotFile::control(int code) { line(kControlMark + std::to_string(code)); }
 
-void PlotFile::point(float x, float y) { line(pointRecordText(x, y)); }
+void PlotFile::point(float x, float y) {
+  appendPointRecord(text_, x, y);
+  text_ += kLineEnd;
+}
 
 void PlotFile::close(FileSystem& files) const { files.writeFile(name_, text_, loc::kPlotFileWrite); }
 
