@@ -1,8 +1,11 @@
 #include "platform/graphics_adapter.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 namespace velmora {
@@ -361,12 +364,43 @@ uint16_t GraphicsAdapter::memoryLength() const {
   }
 }
 
+namespace {
+
+// The eight bits of a byte spread over the eight bytes of a word, bit 7 into
+// the first byte in memory: one plane of eight pixels.
+constexpr std::array<uint64_t, 256> spreadBits() {
+  std::array<uint64_t, 256> table{};
+  for (unsigned byte = 0; byte < 256; ++byte) {
+    uint64_t word = 0;
+    for (unsigned k = 0; k < 8; ++k) {
+      if ((byte >> (7 - k)) & 1) word |= uint64_t(1) << (8 * k);
+    }
+    table[byte] = word;
+  }
+  return table;
+}
+constexpr std::array<uint64_t, 256> kSpreadBits = spreadBits();
+
+}  // namespace
+
+// A byte of display memory at a time: its eight pixels, leftmost in bit 7.
 std::vector<uint8_t> GraphicsAdapter::indexedPixels() const {
+  static_assert(std::endian::native == std::endian::little, "pixel words are written little-endian");
   const int w = width(), h = height();
-  std::vector<uint8_t> pixels;
-  pixels.reserve(static_cast<size_t>(w) * h);
+  std::vector<uint8_t> pixels(static_cast<size_t>(w) * h);
+  uint8_t* out = pixels.data();
+  const int rowBytes = w / 8;  // every mode is a whole number of bytes wide
   for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) pixels.push_back(static_cast<uint8_t>(pixel(x, y)));
+    const uint8_t* planes = memory_.data() + byteOffset(0, y);
+    for (int column = 0; column < rowBytes; ++column, out += 8) {
+      uint64_t word = kSpreadBits[planes[column]];
+      if (mode_ == 9) {
+        word |= kSpreadBits[planes[kPlaneBytes + column]] << 1 |
+                kSpreadBits[planes[2 * kPlaneBytes + column]] << 2 |
+                kSpreadBits[planes[3 * kPlaneBytes + column]] << 3;
+      }
+      std::memcpy(out, &word, sizeof word);
+    }
   }
   return pixels;
 }

@@ -52,10 +52,26 @@ bool writePng(const std::string& path, int width, int height, const std::vector<
 
   std::vector<png_byte> packed(rowBytes * height, 0);
   for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      const int value = pixels[static_cast<size_t>(y) * width + x] & 15;
-      const int shift = 8 - bitDepth * (x % perByte + 1);
-      packed[y * rowBytes + x / perByte] |= static_cast<png_byte>(value << shift);
+    const uint8_t* in = &pixels[static_cast<size_t>(y) * width];
+    png_byte* out = &packed[y * rowBytes];
+    // Pixels fill each byte from its top bit; a short last byte stays zero-padded.
+    const int whole = width / perByte * perByte;
+    int x = 0;
+    if (bitDepth == 4) {
+      for (; x < whole; x += 2) *out++ = static_cast<png_byte>((in[x] & 15) << 4 | (in[x + 1] & 15));
+    } else {
+      for (; x < whole; x += 8) {
+        unsigned byte = 0;
+        for (int k = 0; k < 8; ++k) byte = byte << 1 | in[x + k];
+        *out++ = static_cast<png_byte>(byte);
+      }
+    }
+    if (x < width) {
+      unsigned byte = 0;
+      for (int k = 0; x + k < width; ++k) {
+        byte |= static_cast<unsigned>(in[x + k] & 15) << (8 - bitDepth * (k + 1));
+      }
+      *out = static_cast<png_byte>(byte);
     }
   }
   std::vector<png_bytep> rows(height);

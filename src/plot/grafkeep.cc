@@ -187,13 +187,14 @@ std::string enteredFileName(const std::string& fieldText) {
 std::string copyLines(std::string_view content) {
   std::string copy;
   copy.reserve(content.size() + 2);
+  const size_t size = content.size();
   size_t at = 0;
-  while (at < content.size()) {
-    size_t end = content.find_first_of("\r\n", at);
-    if (end == std::string_view::npos) end = content.size();
-    copy.append(content.substr(at, end - at));
+  while (at < size) {
+    size_t end = at;
+    while (end < size && content[end] != '\r' && content[end] != '\n') ++end;
+    copy.append(content.data() + at, end - at);
     copy.append("\r\n");
-    if (end + 1 < content.size() && content[end] == '\r' && content[end + 1] == '\n') ++end;
+    if (end + 1 < size && content[end] == '\r' && content[end + 1] == '\n') ++end;
     at = end + 1;
   }
   return copy;

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
 #include <filesystem>
+#include <random>
 #include <string>
 
 #include "platform/console_fonts.h"
@@ -93,6 +93,28 @@ TEST(GraphicsAdapter, PixelLandsWhereTheLayoutSays) {
           << "mode " << c.mode << " pixel (" << c.x << ", " << c.y << ") byte " << i;
     }
     EXPECT_EQ(g.pixel(c.x, c.y), 1);
+  }
+}
+
+// The whole screen at once reads as pixel() reads each position.
+TEST(GraphicsAdapter, IndexedPixelsAgreeWithEveryPixel) {
+  std::mt19937 random(9);
+  for (int mode : {2, 3, 9}) {
+    GraphicsAdapter g;
+    g.setMode(mode);
+    const int w = g.width(), h = g.height();
+    for (int i = 0; i < 5000; ++i) {
+      g.setPixel(static_cast<int>(random() % w), static_cast<int>(random() % h),
+                 static_cast<int>(random() % 16));
+    }
+    const std::vector<uint8_t> all = g.indexedPixels();
+    ASSERT_EQ(all.size(), static_cast<size_t>(w) * h);
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        ASSERT_EQ(all[static_cast<size_t>(y) * w + x], g.pixel(x, y))
+            << "mode " << mode << " (" << x << ", " << y << ")";
+      }
+    }
   }
 }
 

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <array>
 #include <filesystem>
+#include <random>
+#include <vector>
 
 #include "platform/graphics_adapter.h"
 
@@ -68,6 +71,32 @@ TEST_F(PngWriterTest, MonochromeScreen) {
   ASSERT_EQ(h, 348);
   EXPECT_EQ(rgb[9 * 3], 255);
   EXPECT_EQ(rgb[10 * 3], 0);
+}
+
+// Widths that leave a part-filled last byte in each row, at both depths:
+// every pixel comes back with its palette colour.
+TEST_F(PngWriterTest, EveryPixelComesBack) {
+  std::array<uint32_t, 16> palette{};
+  for (size_t i = 0; i < palette.size(); ++i) palette[i] = static_cast<uint32_t>(0x101010 * i + 0x030201);
+  std::mt19937 random(350);
+  for (int colours : {2, 16}) {
+    for (int width : {1, 7, 8, 9, 13, 640}) {
+      const int height = 5;
+      std::vector<uint8_t> pixels(static_cast<size_t>(width) * height);
+      for (uint8_t& p : pixels) p = static_cast<uint8_t>(random() % colours);
+      ASSERT_TRUE(writePng(path("e.png"), width, height, pixels, palette));
+      int w = 0, h = 0;
+      const std::vector<uint8_t> rgb = readRgb(path("e.png"), w, h);
+      ASSERT_EQ(w, width);
+      ASSERT_EQ(h, height);
+      for (size_t i = 0; i < pixels.size(); ++i) {
+        const uint32_t c = palette[pixels[i]];
+        ASSERT_EQ(rgb[3 * i], (c >> 16) & 0xFF) << colours << " colours, width " << width << ", pixel " << i;
+        ASSERT_EQ(rgb[3 * i + 1], (c >> 8) & 0xFF);
+        ASSERT_EQ(rgb[3 * i + 2], c & 0xFF);
+      }
+    }
+  }
 }
 
 TEST_F(PngWriterTest, FailuresReturnFalse) {
