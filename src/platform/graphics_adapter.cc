@@ -183,24 +183,33 @@ void GraphicsAdapter::circle(int cx, int cy, int rx, int colour) {
   if (mode_ != 0) circles_.push_back(GraphCircle{cx, cy, static_cast<uint8_t>(colour & 15)});
   drawingCircle_ = true;
   const float ry = static_cast<float>(rx) * aspect();
-  auto plot4 = [&](int dx, int dy) {
+  // A plot draws many circles of one size: their quarter outline is worked
+  // out once.
+  if (rx != circleRadius_ || ry != circleHeight_) {
+    circleRadius_ = rx;
+    circleHeight_ = ry;
+    circleOffsets_.clear();
+    if (rx == 0) {
+      circleOffsets_.push_back({0, 0});
+    } else {
+      for (int dx = 0; dx <= rx; ++dx) {
+        const float u = static_cast<float>(dx) / static_cast<float>(rx);
+        circleOffsets_.push_back(
+            {dx, static_cast<int>(std::lround(ry * std::sqrt(std::max(0.0f, 1.0f - u * u))))});
+      }
+      const int ryRounded = static_cast<int>(std::lround(ry));
+      for (int dy = 0; dy <= ryRounded && ry > 0.0f; ++dy) {
+        const float v = std::min(1.0f, static_cast<float>(dy) / ry);
+        circleOffsets_.push_back(
+            {static_cast<int>(std::lround(static_cast<float>(rx) * std::sqrt(1.0f - v * v))), dy});
+      }
+    }
+  }
+  for (const auto& [dx, dy] : circleOffsets_) {
     plot(cx + dx, cy + dy, colour);
     plot(cx - dx, cy + dy, colour);
     plot(cx + dx, cy - dy, colour);
     plot(cx - dx, cy - dy, colour);
-  };
-  if (rx == 0) {
-    plot(cx, cy, colour);
-  } else {
-    for (int dx = 0; dx <= rx; ++dx) {
-      const float u = static_cast<float>(dx) / static_cast<float>(rx);
-      plot4(dx, static_cast<int>(std::lround(ry * std::sqrt(std::max(0.0f, 1.0f - u * u)))));
-    }
-    const int ryRounded = static_cast<int>(std::lround(ry));
-    for (int dy = 0; dy <= ryRounded && ry > 0.0f; ++dy) {
-      const float v = std::min(1.0f, static_cast<float>(dy) / ry);
-      plot4(static_cast<int>(std::lround(static_cast<float>(rx) * std::sqrt(1.0f - v * v))), dy);
-    }
   }
   drawingCircle_ = false;
   ++version_;

@@ -15,6 +15,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/console_fonts.h"
@@ -175,6 +176,10 @@ class GraphicsAdapter {
   std::vector<GraphCircle> circles_;
   std::vector<uint8_t> circleOutline_;  // width() x height(), 1 where a circle drew last
   GraphColourRoles colourRoles_;
+  // Quarter outline of the last circle size drawn: (dx, dy) offsets.
+  int circleRadius_ = -1;
+  float circleHeight_ = 0.0f;
+  std::vector<std::pair<int, int>> circleOffsets_;
 };
 
 }  // namespace velmora

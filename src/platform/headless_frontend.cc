@@ -2,6 +2,8 @@
 
 #include <cctype>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "platform/cp437.h"
 #include "platform/machine.h"
@@ -117,7 +119,19 @@ void HeadlessFrontend::logScreen(const Machine& machine) {
   ++screenNumber_;
   if (machine.graphicsShown()) {
     log_ << "=== screen " << screenNumber_ << " graphics mode " << machine.graphics.mode() << "\n";
-    writePng(logPath_ + "." + std::to_string(screenNumber_) + ".png", machine.graphics);
+    const GraphicsAdapter& graphics = machine.graphics;
+    std::vector<uint8_t> pixels = graphics.indexedPixels();
+    const std::array<uint32_t, 16> palette = graphics.palette();
+    // A screen that has not changed since the last snapshot (a key that drew
+    // nothing) gets the same bytes without compressing them again.
+    if (lastPng_.empty() || pixels != lastPixels_ || palette != lastPalette_ ||
+        graphics.width() != lastWidth_) {
+      lastPng_ = encodePng(graphics.width(), graphics.height(), pixels, palette);
+      lastPixels_ = std::move(pixels);
+      lastPalette_ = palette;
+      lastWidth_ = graphics.width();
+    }
+    writePngFile(logPath_ + "." + std::to_string(screenNumber_) + ".png", lastPng_);
   } else {
     const TextScreen& text = machine.text;
     log_ << "=== screen " << screenNumber_ << " text 80x" << text.rows() << "\n";

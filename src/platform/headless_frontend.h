@@ -3,6 +3,8 @@
 // screen log (graph screens as PNG files beside it).
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <deque>
 #include <fstream>
 #include <string>
@@ -49,6 +51,11 @@ class HeadlessFrontend : public Frontend {
   std::string logPath_;
   std::ofstream log_;
   int screenNumber_ = 0;
+  // The last graph snapshot: its pixels, palette and width, and its PNG.
+  std::vector<uint8_t> lastPixels_;
+  std::array<uint32_t, 16> lastPalette_{};
+  int lastWidth_ = 0;
+  std::string lastPng_;
 };
 
 }  // namespace velmora

@@ -10,10 +10,23 @@
 namespace velmora {
 namespace {
 
+// Collects libpng's output; a failed append ends the encoding through
+// libpng's own error path, never by an exception through its C frames.
+void appendOutput(png_structp png, png_bytep data, png_size_t length) {
+  auto* out = static_cast<std::string*>(png_get_io_ptr(png));
+  try {
+    out->append(reinterpret_cast<const char*>(data), length);
+  } catch (...) {
+    png_error(png, "out of memory");
+  }
+}
+
+void flushNothing(png_structp) {}
+
 // libpng reports errors by longjmp, so this frame holds no C++ objects with
 // destructors; the rows are packed by the caller.
-bool encodePng(FILE* file, int width, int height, int bitDepth, const png_color* colours,
-               int colourCount, png_bytepp rows) {
+bool encodeRows(std::string* out, int width, int height, int bitDepth, const png_color* colours,
+                int colourCount, png_bytepp rows) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   if (png == nullptr) return false;
   png_infop info = png_create_info_struct(png);
@@ -25,7 +38,7 @@ bool encodePng(FILE* file, int width, int height, int bitDepth, const png_color*
     png_destroy_write_struct(&png, &info);
     return false;
   }
-  png_init_io(png, file);
+  png_set_write_fn(png, out, appendOutput, flushNothing);
   png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height),
                bitDepth, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
@@ -39,10 +52,10 @@ bool encodePng(FILE* file, int width, int height, int bitDepth, const png_color*
 
 }  // namespace
 
-bool writePng(const std::string& path, int width, int height, const std::vector<uint8_t>& pixels,
-              const std::array<uint32_t, 16>& palette) {
+std::string encodePng(int width, int height, const std::vector<uint8_t>& pixels,
+                      const std::array<uint32_t, 16>& palette) {
   if (width <= 0 || height <= 0 || pixels.size() != static_cast<size_t>(width) * height) {
-    return false;
+    return {};
   }
   // Two-colour screens as 1 bit a pixel, the others as 4 bits.
   const bool mono = std::all_of(pixels.begin(), pixels.end(), [](uint8_t p) { return p <= 1; });
@@ -85,18 +98,29 @@ bool writePng(const std::string& path, int width, int height, const std::vector<
     colours[i].blue = static_cast<png_byte>(palette[i]);
   }
 
+  std::string out;
+  if (!encodeRows(&out, width, height, bitDepth, colours.data(), colourCount, rows.data())) return {};
+  return out;
+}
+
+bool writePngFile(const std::string& path, std::string_view png) {
+  if (png.empty()) return false;
   // The old file is replaced only by a complete new one.
   const std::string temporary = path + ".tmp";
   FILE* file = std::fopen(temporary.c_str(), "wb");
   if (file == nullptr) return false;
-  const bool encoded =
-      encodePng(file, width, height, bitDepth, colours.data(), colourCount, rows.data());
+  const bool written = std::fwrite(png.data(), 1, png.size(), file) == png.size();
   const bool closed = std::fclose(file) == 0;
-  if (!encoded || !closed || std::rename(temporary.c_str(), path.c_str()) != 0) {
+  if (!written || !closed || std::rename(temporary.c_str(), path.c_str()) != 0) {
     std::remove(temporary.c_str());
     return false;
   }
   return true;
+}
+
+bool writePng(const std::string& path, int width, int height, const std::vector<uint8_t>& pixels,
+              const std::array<uint32_t, 16>& palette) {
+  return writePngFile(path, encodePng(width, height, pixels, palette));
 }
 
 bool writePng(const std::string& path, const GraphicsAdapter& graphics) {

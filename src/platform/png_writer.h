@@ -4,11 +4,19 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace velmora {
 
 class GraphicsAdapter;
+
+// The PNG file of colour-indexed pixels with their palette; empty on failure.
+std::string encodePng(int width, int height, const std::vector<uint8_t>& pixels,
+                      const std::array<uint32_t, 16>& palette);
+// Writes encoded PNG bytes to path, replacing an old file only by a complete
+// new one; false on failure (empty bytes included).
+bool writePngFile(const std::string& path, std::string_view png);
 
 // Writes colour-indexed pixels with their palette as a PNG file; false on failure.
 bool writePng(const std::string& path, int width, int height, const std::vector<uint8_t>& pixels,

@@ -132,30 +132,13 @@ void drawBand(ProgramState& state, Machine& machine, const Labels& labels,
 void confidenceBands(ProgramState& state, Machine& machine, const Labels& labels,
                      const PlotPaper& paper, const AxisBox& box, PlotFile& file) {
   Sample& s = state.sample;
-  BandArrays& bands = state.bands;
-  const int N = observationCount(s);
-  const int step = bandStep(N);
-  const std::vector<int> ranks = bandRanks(N, step);
-  const float alpha = static_cast<float>(100 - state.options.confidencePct) / 100.0f;
-  std::vector<float> table;
-  rankTable(static_cast<int16_t>(step), static_cast<int16_t>(N), alpha, table, RANK_TOLERANCE);
-  const int count = static_cast<int>(std::min({ranks.size(), table.size(), bands.bandX.size()}));
-  bands.bandCount = static_cast<int16_t>(count);
-
-  const float Nf = s.sampleSize;
-  for (int k = 0; k < count; ++k) {
-    const float F = (static_cast<float>(ranks[static_cast<size_t>(k)]) - 0.3f) / (Nf + 0.4f);
-    s.plotX[k] = paper.bandAbscissa(F);
-    bands.bandX[k] = paper.quantile(F);
-  }
-  for (int k = 0; k < count; ++k) {
-    bands.lowerBand[k] = table[static_cast<size_t>(k)];
-    // By the binomial's symmetry the upper band mirrors the lower one.
-    bands.upperBand[k] = 1.0f - table[static_cast<size_t>(count - 1 - k)];
-  }
+  std::vector<float> abscissae;
+  computeConfidenceBands(observationCount(s), s.sampleSize, state.options.confidencePct, paper,
+                         state.bands, abscissae);
+  std::copy(abscissae.begin(), abscissae.end(), s.plotX.begin());
   selectColour(state, machine, state.colours.boundColour);
-  drawBand(state, machine, labels, paper, box, file, bands.lowerBand);
-  drawBand(state, machine, labels, paper, box, file, bands.upperBand);
+  drawBand(state, machine, labels, paper, box, file, state.bands.lowerBand);
+  drawBand(state, machine, labels, paper, box, file, state.bands.upperBand);
 }
 
 }  // namespace
@@ -244,6 +227,31 @@ std::string boundLabel(const AnalysisOptions& options, const FitResults& fit) {
   }
   return options.percentilePlotLabel + pictureNumber(kConfidenceField, options.confidencePct) +
          pictureNumber(kValueField, fit.percentileBound);
+}
+
+void computeConfidenceBands(int observations, float sampleSize, int confidencePct,
+                            const PlotPaper& paper, BandArrays& bands,
+                            std::vector<float>& abscissae) {
+  const int N = observations;
+  const int step = bandStep(N);
+  const std::vector<int> ranks = bandRanks(N, step);
+  const float alpha = static_cast<float>(100 - confidencePct) / 100.0f;
+  std::vector<float> table;
+  rankTable(static_cast<int16_t>(step), static_cast<int16_t>(N), alpha, table, RANK_TOLERANCE);
+  const int count = static_cast<int>(std::min({ranks.size(), table.size(), bands.bandX.size()}));
+  bands.bandCount = static_cast<int16_t>(count);
+
+  abscissae.resize(static_cast<size_t>(count));
+  for (int k = 0; k < count; ++k) {
+    const float F = (static_cast<float>(ranks[static_cast<size_t>(k)]) - 0.3f) / (sampleSize + 0.4f);
+    abscissae[static_cast<size_t>(k)] = paper.bandAbscissa(F);
+    bands.bandX[k] = paper.quantile(F);
+  }
+  for (int k = 0; k < count; ++k) {
+    bands.lowerBand[k] = table[static_cast<size_t>(k)];
+    // By the binomial's symmetry the upper band mirrors the lower one.
+    bands.upperBand[k] = 1.0f - table[static_cast<size_t>(count - 1 - k)];
+  }
 }
 
 int bandStep(int N) { return N / kBandSampleDivisor + 1; }

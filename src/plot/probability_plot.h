@@ -49,6 +49,15 @@ std::vector<int> bandRanks(int N, int s);
 // Step of the band ranks: N div 20 + 1.
 int bandStep(int N);
 
+// The confidence bands of `observations` ranked values out of `sampleSize`
+// units at confidencePct: the band ranks' fractions taken through the
+// paper, the binomial bounds of each. Fills bands (count, natural-unit
+// abscissae, lower and upper fractions) and the band points' abscissae on
+// the paper.
+void computeConfidenceBands(int observations, float sampleSize, int confidencePct,
+                            const PlotPaper& paper, BandArrays& bands,
+                            std::vector<float>& abscissae);
+
 // Switches to the run's graph screen with its colours and clears it.
 void enterGraphScreen(const ProgramState& state, Machine& machine);
 

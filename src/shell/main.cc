@@ -1,5 +1,7 @@
 // Entry point: builds the emulated PC for the chosen front end and runs the
 // program under its error trap.
+#include <malloc.h>
+
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -27,11 +29,17 @@ constexpr int kExitScriptUsedUp = 3;
 constexpr int kExitError = 1;
 constexpr int kExitUsage = 2;
 constexpr int kExitInterrupted = 130;
+constexpr int kKeptAllocation = 4 << 20;
 
 }  // namespace
 
 int main(int argc, char** argv) {
   using namespace velmora;
+  // Every graph snapshot allocates and frees the same few hundred kilobytes
+  // (pixels, packed rows, the compressor's tables): keep them in the heap for
+  // the next one instead of mapping fresh pages each time.
+  mallopt(M_MMAP_THRESHOLD, kKeptAllocation);
+  mallopt(M_TRIM_THRESHOLD, kKeptAllocation);
   CommandLine options;
   if (auto problem = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc), options)) {
     std::cerr << "velmora: " << *problem << "\n" << usageText();

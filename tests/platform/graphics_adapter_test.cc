@@ -203,6 +203,25 @@ TEST(GraphicsAdapter, CirclesFollowTheAspect) {
   }
 }
 
+// One adapter drawing circles of changing sizes and modes draws each as a
+// fresh adapter would.
+TEST(GraphicsAdapter, CircleDoesNotDependOnTheCirclesBefore) {
+  struct Step {
+    int mode, radius;
+  };
+  GraphicsAdapter reused;
+  for (const Step step : {Step{9, 3}, Step{9, 5}, Step{9, 3}, Step{2, 3}, Step{3, 3}, Step{3, 0}}) {
+    if (reused.mode() != step.mode) reused.setMode(step.mode);
+    reused.clear();
+    reused.circle(60, 40, step.radius, 1);
+    GraphicsAdapter fresh;
+    fresh.setMode(step.mode);
+    fresh.circle(60, 40, step.radius, 1);
+    EXPECT_EQ(reused.indexedPixels(), fresh.indexedPixels())
+        << "mode " << step.mode << " radius " << step.radius;
+  }
+}
+
 TEST(GraphicsAdapter, SavedRectangleComesBack) {
   GraphicsAdapter g;
   g.setMode(9);
