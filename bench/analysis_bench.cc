@@ -1,29 +1,64 @@
-// Timings of the analysis phases on their own and of a whole analysis, for
-// each distribution, on Weibull-like lifetimes with every fifth unit
-// suspended: a small sample, 1000 values and the 8000 of the direct load.
+// Timings of each analysis phase and of a whole analysis, per distribution,
+// at n = 100, 1000 and 8000, e.g. BM_WeibullMaxLikelihood/8000 and
+// BM_WeibullAnalysis/8000. The samples are those of scripts/output-snapshot.sh
+// (Weibull-like lifetimes written with two decimals, every fifth unit
+// suspended): n = 8000 is its BIG8000.DAT, the file bench/survreg_bench.R fits,
+// n = 1000 its BIG1000.DAT. The fits run at xo = 0, 90 % confidence on x.10.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
-#include <random>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "analysis/analysis_engine.h"
 #include "analysis/location_search.h"
+#include "analysis/sample_checks.h"
 #include "model/program_state.h"
+#include "platform/number_format.h"
 #include "ranking/ranking.h"
 
 namespace velmora {
 namespace {
 
-Sample rankedSample(int size) {
-  std::mt19937 random(static_cast<unsigned>(size));
-  std::weibull_distribution<float> life(2.3f, 400.0f);
-  Sample sample;
-  for (int i = 1; i <= size; ++i) {
-    const float x = 50.0f + life(random);
-    sample.dataValues.push_back(i % 5 == 0 ? -x : x);
+// The snapshot script's generator (an awk program: every step in doubles),
+// each value read back from its two-decimal text as a file load reads it.
+std::vector<float> generatedValues(int count, double seed) {
+  std::vector<float> values;
+  double s = seed;
+  for (int i = 1; i <= count; ++i) {
+    s = std::fmod(s * 1103515245 + 12345, 2147483648.0);
+    const double u = (s + 0.5) / 2147483648.0;
+    double x = 50 + 400 * std::pow(-std::log(1 - u), 1 / 2.3);
+    if (i % 5 == 0) x = -x;
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", x);
+    values.push_back(numericValue(text));
   }
-  sample.sampleSize = static_cast<float>(size);
+  return values;
+}
+
+double seedFor(int count) {
+  switch (count) {
+    case 1000:
+      return 7;
+    case 8000:
+      return 11;
+    default:
+      return 3;
+  }
+}
+
+Sample rankedSample(int count) {
+  Sample sample;
+  sample.dataValues = generatedValues(count, seedFor(count));
+  sample.sampleSize = static_cast<float>(count);
+  sample.pointValues.assign(count, 0);
+  sample.pointRanks.assign(count, 0);
+  sample.plotX.assign(std::max(count, 100), 0);
+  sample.plotY = sample.plotX;
   rankSample(sample, 0, 1);
   return sample;
 }
@@ -31,76 +66,78 @@ Sample rankedSample(int size) {
 AnalysisOptions optionsFor(int16_t distCode) {
   AnalysisOptions options;
   options.distCode = distCode;
+  options.confidencePct = 90;
+  options.percentile = 10;
+  options.percentileLabel = " x.10";
   return options;
 }
 
-// The fits at the suggested location, as "--xo=search" would take it.
-float suggestedLocation(const Sample& sample, int16_t distCode) {
-  return distCode == kNormalCode ? 0.0f : searchLocation(sample, distCode).suggestion;
-}
-
-void BM_LocationSearch(benchmark::State& state) {
-  const auto distCode = static_cast<int16_t>(state.range(0));
-  const Sample sample = rankedSample(static_cast<int>(state.range(1)));
+void locationSearch(benchmark::State& state, int16_t distCode) {
+  const Sample sample = rankedSample(static_cast<int>(state.range(0)));
   for (auto _ : state) benchmark::DoNotOptimize(searchLocation(sample, distCode));
 }
 
-void BM_GraphFit(benchmark::State& state) {
-  const auto distCode = static_cast<int16_t>(state.range(0));
-  const Sample sample = rankedSample(static_cast<int>(state.range(1)));
-  const float xo = suggestedLocation(sample, distCode);
-  for (auto _ : state) benchmark::DoNotOptimize(fitGraph(sample, distCode, xo));
+void graphFit(benchmark::State& state, int16_t distCode) {
+  const Sample sample = rankedSample(static_cast<int>(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(fitGraph(sample, distCode, 0));
 }
 
-void BM_MaxLikelihood(benchmark::State& state) {
-  const auto distCode = static_cast<int16_t>(state.range(0));
-  const Sample sample = rankedSample(static_cast<int>(state.range(1)));
-  const GraphFit graph = *fitGraph(sample, distCode, suggestedLocation(sample, distCode)).fit;
+void maxLikelihood(benchmark::State& state, int16_t distCode) {
+  const Sample sample = rankedSample(static_cast<int>(state.range(0)));
+  const GraphFit graph = *fitGraph(sample, distCode, 0).fit;
   for (auto _ : state) benchmark::DoNotOptimize(fitMaxLikelihood(sample, distCode, graph));
 }
 
-void BM_PercentileBound(benchmark::State& state) {
-  const auto distCode = static_cast<int16_t>(state.range(0));
-  const Sample sample = rankedSample(static_cast<int>(state.range(1)));
+void percentileBound(benchmark::State& state, int16_t distCode) {
+  const Sample sample = rankedSample(static_cast<int>(state.range(0)));
   const AnalysisOptions options = optionsFor(distCode);
-  const AnalysisResult result = analyseSample(sample, options, suggestedLocation(sample, distCode));
+  const AnalysisResult result = analyseSample(sample, options, 0);
   for (auto _ : state) {
     benchmark::DoNotOptimize(estimatePercentile(sample, options, distCode, result.finalFit()));
   }
 }
 
-void BM_WholeAnalysis(benchmark::State& state) {
-  const auto distCode = static_cast<int16_t>(state.range(0));
-  const Sample sample = rankedSample(static_cast<int>(state.range(1)));
+// Checks, location search, GRAPH, MAXLLHD and the bound, as "--xo=0" runs them.
+void wholeAnalysis(benchmark::State& state, int16_t distCode) {
+  const Sample sample = rankedSample(static_cast<int>(state.range(0)));
   const AnalysisOptions options = optionsFor(distCode);
   for (auto _ : state) {
     AnalysisResult result = startAnalysis(sample, options);
-    fitAtLocation(result, sample, options,
-                  result.asksLocation() ? result.location->suggestion : 0.0f);
+    fitAtLocation(result, sample, options, 0);
     benchmark::DoNotOptimize(result);
   }
 }
 
-// Distribution codes 1 Normal, 2 Lognormal, 3 Weibull; sample sizes.
-void Cases(benchmark::internal::Benchmark* b) {
-  for (int distCode : {1, 2, 3}) {
-    for (int size : {20, 1000, 8000}) b->Args({distCode, size});
+const bool registered = [] {
+  struct Distribution {
+    const char* name;
+    int16_t code;
+  };
+  struct Phase {
+    const char* name;
+    void (*run)(benchmark::State&, int16_t);
+  };
+  const Distribution distributions[] = {
+      {"Weibull", kWeibullCode}, {"Normal", kNormalCode}, {"Lognormal", kLognormalCode}};
+  const Phase phases[] = {{"LocationSearch", locationSearch},
+                          {"Graph", graphFit},
+                          {"MaxLikelihood", maxLikelihood},
+                          {"PercentileBound", percentileBound},
+                          {"Analysis", wholeAnalysis}};
+  for (const Distribution& d : distributions) {
+    for (const Phase& p : phases) {
+      // Normal has no location to search.
+      if (d.code == kNormalCode && p.run == locationSearch) continue;
+      const std::string name = std::string("BM_") + d.name + p.name;
+      benchmark::RegisterBenchmark(name.c_str(), p.run, d.code)
+          ->Arg(100)
+          ->Arg(1000)
+          ->Arg(8000)
+          ->Unit(benchmark::kMicrosecond);
+    }
   }
-  b->Unit(benchmark::kMicrosecond);
-}
-
-void LocationCases(benchmark::internal::Benchmark* b) {
-  for (int distCode : {2, 3}) {
-    for (int size : {20, 1000, 8000}) b->Args({distCode, size});
-  }
-  b->Unit(benchmark::kMicrosecond);
-}
-
-BENCHMARK(BM_LocationSearch)->Apply(LocationCases);
-BENCHMARK(BM_GraphFit)->Apply(Cases);
-BENCHMARK(BM_MaxLikelihood)->Apply(Cases);
-BENCHMARK(BM_PercentileBound)->Apply(Cases);
-BENCHMARK(BM_WholeAnalysis)->Apply(Cases);
+  return true;
+}();
 
 }  // namespace
 }  // namespace velmora
