@@ -91,18 +91,11 @@ NormalScaleFit normalScaleMaxLikelihood(const Sample& sample, const RegressionSu
   return result;
 }
 
-}  // namespace
-
-float acceptedLocation(float xo, float x1) {
-  if (xo < 0 || static_cast<Extended>(xo) > kLocationLimit * x1) return 0;
-  return xo;
-}
-
-GraphOutcome fitGraph(const Sample& sample, int16_t distCode, float xo) {
+// GRAPH from the line's sums at xo.
+GraphOutcome graphFromSums(const Sample& sample, int16_t distCode, float xo,
+                           const RegressionSums& sums) {
   GraphOutcome outcome;
   const int16_t n = failureCount(sample);
-  const RegressionSums sums =
-      regressionSums(failureValues(sample), xo, failureFractions(sample), n, distCode);
   const std::optional<float> cc = correlationCoefficient(sums, n);
   // A line of zero or negative slope has no shape or spread to offer.
   if (!cc || !(*cc > 0)) {
@@ -140,6 +133,20 @@ GraphOutcome fitGraph(const Sample& sample, int16_t distCode, float xo) {
   }
   outcome.fit = fit;
   return outcome;
+}
+
+}  // namespace
+
+float acceptedLocation(float xo, float x1) {
+  if (xo < 0 || static_cast<Extended>(xo) > kLocationLimit * x1) return 0;
+  return xo;
+}
+
+GraphOutcome fitGraph(const Sample& sample, int16_t distCode, float xo) {
+  return graphFromSums(
+      sample, distCode, xo,
+      regressionSums(failureValues(sample), xo, failureFractions(sample), failureCount(sample),
+                     distCode));
 }
 
 MaxLikelihoodFit fitMaxLikelihood(const Sample& sample, int16_t distCode, const GraphFit& graph) {
@@ -224,7 +231,10 @@ void fitAtLocation(AnalysisResult& result, const Sample& sample, const AnalysisO
                    float xo) {
   if (result.stopped()) return;
   result.xo = result.distCode == kNormalCode ? 0.0f : xo;
-  GraphOutcome graph = fitGraph(sample, result.distCode, result.xo);
+  // The search has summed the line at its steps and its suggestion already.
+  const RegressionSums* searched = result.location ? result.location->sumsAt(result.xo) : nullptr;
+  GraphOutcome graph = searched ? graphFromSums(sample, result.distCode, result.xo, *searched)
+                                : fitGraph(sample, result.distCode, result.xo);
   if (!graph.fit) {
     result.stop = graph.problem;
     result.stopPhase = AnalysisPhase::GraphFit;

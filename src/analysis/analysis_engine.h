@@ -32,6 +32,8 @@ float acceptedLocation(float xo, float x1);
 // Step 2: the GRAPH fit at xo (Normal: always 0), the MAXLLHD fit unless the
 // points are pre-ranked, and the percentile estimate and bound. xo is used
 // as given (see acceptedLocation). Does nothing to a result that has stopped.
+// At a location the search has summed, GRAPH takes the search's sums.
+// REQUIRES: the sample of step 1.
 void fitAtLocation(AnalysisResult& result, const Sample& sample, const AnalysisOptions& options,
                    float xo);
 

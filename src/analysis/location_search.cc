@@ -1,6 +1,7 @@
 #include "analysis/location_search.h"
 
 #include <cmath>
+#include <span>
 
 #include "analysis/regression_sums.h"
 #include "analysis/sample_checks.h"
@@ -10,11 +11,6 @@ namespace velmora {
 namespace {
 
 using Extended = long double;
-
-RegressionSums sumsAt(const Sample& sample, float xo, int16_t distCode) {
-  return regressionSums(failureValues(sample), xo, failureFractions(sample),
-                        failureCount(sample), distCode);
-}
 
 }  // namespace
 
@@ -44,11 +40,13 @@ LocationGrid searchLocation(const Sample& sample, int16_t distCode) {
   LocationGrid grid;
   grid.x1 = std::fabs(sample.dataValues.front());
   const int16_t n = failureCount(sample);
+  const std::span<const float> values = failureValues(sample);
+  const PaperOrdinates ordinates = paperOrdinates(failureFractions(sample), n, distCode);
   float best = 0;
   for (int k = 1; k <= kLocationSteps; ++k) {
     grid.xo[k - 1] = gridLocation(grid.x1, k);
-    const RegressionSums sums = sumsAt(sample, grid.xo[k - 1], distCode);
-    grid.cc[k - 1] = correlationCoefficient(sums, n);
+    grid.sums[k - 1] = regressionSums(values, grid.xo[k - 1], ordinates);
+    grid.cc[k - 1] = correlationCoefficient(grid.sums[k - 1], n);
     if (grid.cc[k - 1] && *grid.cc[k - 1] > best) {
       best = *grid.cc[k - 1];
       grid.bestK = k;
@@ -63,8 +61,17 @@ LocationGrid searchLocation(const Sample& sample, int16_t distCode) {
     grid.suggestion = parabolaVertex(grid.x1, k, grid.cc[k - 2].value_or(0.0f), *grid.cc[k - 1],
                                      grid.cc[k].value_or(0.0f));
   }
-  grid.suggestionCc = correlationCoefficient(sumsAt(sample, grid.suggestion, distCode), n);
+  grid.suggestionSums = regressionSums(values, grid.suggestion, ordinates);
+  grid.suggestionCc = correlationCoefficient(grid.suggestionSums, n);
   return grid;
+}
+
+const RegressionSums* LocationGrid::sumsAt(float location) const {
+  for (int k = 0; k < kLocationSteps; ++k) {
+    if (xo[k] == location) return &sums[k];
+  }
+  if (bestK > 0 && suggestion == location) return &suggestionSums;
+  return nullptr;
 }
 
 }  // namespace velmora

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "analysis/regression_sums.h"
+
 namespace velmora {
 
 struct Sample;
@@ -28,6 +30,13 @@ struct LocationGrid {
   int bestK = 0;         // 1..10; 0 when no step has a positive cc
   float suggestion = 0;  // the suggested location (when bestK > 0)
   std::optional<float> suggestionCc;  // its cc (when bestK > 0)
+  // The line's sums at each step and at the suggestion, for the GRAPH fit
+  // at a location the search has already summed.
+  std::array<RegressionSums, kLocationSteps> sums{};
+  RegressionSums suggestionSums;
+
+  // The sums at a searched location (a step or the suggestion), else null.
+  const RegressionSums* sumsAt(float location) const;
 };
 
 // The ten-step grid, the best step (the first of equal maxima), the

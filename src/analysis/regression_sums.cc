@@ -27,23 +27,45 @@ bool hasSpread(Extended nSquares, Extended sumSquared) {
 
 }  // namespace
 
-RegressionSums regressionSums(std::span<const float> pointValues, float xo,
-                              std::span<const float> pointRanks, int16_t n, int16_t distCode) {
-  RegressionSums result;
+PaperOrdinates paperOrdinates(std::span<const float> pointRanks, int16_t n, int16_t distCode) {
+  PaperOrdinates ordinates;
   if (distCode != kNormalCode && distCode != kLognormalCode && distCode != kWeibullCode) {
-    return result;
+    return ordinates;
   }
+  ordinates.distCode = distCode;
   const std::size_t count =
-      std::min({static_cast<std::size_t>(std::max<int16_t>(n, 0)), pointValues.size(),
-                pointRanks.size()});
-  Extended sx = 0, sxx = 0, sy = 0, syy = 0, sxy = 0;
-  for (std::size_t j = 0; j < count; ++j) {
-    const Extended F = pointRanks[j];
+      std::min(static_cast<std::size_t>(std::max<int16_t>(n, 0)), pointRanks.size());
+  ordinates.y.reserve(count);
+  for (float F : pointRanks.first(count)) {
     const Extended y = distCode == kWeibullCode ? std::log(-std::log(1.0L - F))
-                                                : static_cast<Extended>(normalQuantile(pointRanks[j]));
-    sy += y;
-    syy += y * y;
-    const Extended x = distCode == kNormalCode
+                                                : static_cast<Extended>(normalQuantile(F));
+    ordinates.y.push_back(y);
+    ordinates.sy += y;
+    ordinates.syy += y * y;
+  }
+  return ordinates;
+}
+
+RegressionSums regressionSums(std::span<const float> pointValues, float xo,
+                              const PaperOrdinates& ordinates) {
+  RegressionSums result;
+  if (ordinates.distCode == 0) return result;
+  const std::size_t count = std::min(pointValues.size(), ordinates.y.size());
+  Extended sy = ordinates.sy, syy = ordinates.syy;
+  if (count < ordinates.y.size()) {
+    // Fewer values than ordinates: the y sums over the first count points.
+    sy = 0;
+    syy = 0;
+    for (std::size_t j = 0; j < count; ++j) {
+      sy += ordinates.y[j];
+      syy += ordinates.y[j] * ordinates.y[j];
+    }
+  }
+  // Each sum in its own order as a single pass over the points would take it.
+  Extended sx = 0, sxx = 0, sxy = 0;
+  for (std::size_t j = 0; j < count; ++j) {
+    const Extended y = ordinates.y[j];
+    const Extended x = ordinates.distCode == kNormalCode
                            ? static_cast<Extended>(pointValues[j])
                            : std::log(static_cast<Extended>(pointValues[j]) - xo);
     sx += x;
@@ -56,6 +78,14 @@ RegressionSums regressionSums(std::span<const float> pointValues, float xo,
   result.Syy = static_cast<float>(syy);
   result.Sxy = static_cast<float>(sxy);
   return result;
+}
+
+RegressionSums regressionSums(std::span<const float> pointValues, float xo,
+                              std::span<const float> pointRanks, int16_t n, int16_t distCode) {
+  const std::size_t count = std::min(static_cast<std::size_t>(std::max<int16_t>(n, 0)),
+                                     pointValues.size());
+  return regressionSums(pointValues, xo,
+                        paperOrdinates(pointRanks, static_cast<int16_t>(count), distCode));
 }
 
 std::optional<float> correlationCoefficient(const RegressionSums& s, int16_t n) {

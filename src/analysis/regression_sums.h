@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <vector>
 
 namespace velmora {
 
@@ -21,6 +22,23 @@ struct RegressionSums {
 // every value above xo.
 RegressionSums regressionSums(std::span<const float> pointValues, float xo,
                               std::span<const float> pointRanks, int16_t n, int16_t distCode);
+
+// What the sums share at every location: the points' ordinates y (as the
+// sums take them, in the extended format) and their sums of y and y^2, not
+// yet rounded. Empty for an unknown distCode.
+struct PaperOrdinates {
+  int16_t distCode = 0;
+  std::vector<long double> y;
+  long double sy = 0, syy = 0;
+};
+
+// The ordinates of points 1..n (fewer if pointRanks holds fewer).
+PaperOrdinates paperOrdinates(std::span<const float> pointRanks, int16_t n, int16_t distCode);
+
+// The same sums as regressionSums over the points of `ordinates` (and as
+// many values), bit for bit: a location search computes the ordinates once.
+RegressionSums regressionSums(std::span<const float> pointValues, float xo,
+                              const PaperOrdinates& ordinates);
 
 // cc = (n Sxy - Sx Sy) / sqrt((n Sxx - Sx^2)(n Syy - Sy^2)), in the extended
 // format, rounded to single. nullopt when the line is undefined: n < 2, or a

@@ -1,6 +1,7 @@
 #include "analysis/weibull_analysis.h"
 
 #include <cmath>
+#include <vector>
 
 #include "analysis/single_sum.h"
 #include "analysis/stat_library.h"
@@ -48,6 +49,16 @@ WeibullMaxLikelihood weibullMaxLikelihood(std::span<const float> dataValues,
   for (float x : failures) failureLogs.add(std::log(static_cast<Extended>(x) - xo));
   const Extended S2 = failureLogs.value();
 
+  // t = |x| - xo and ln t are the same on every pass; only t^b changes.
+  std::vector<float> t;
+  std::vector<Extended> logT;
+  t.reserve(dataValues.size());
+  logT.reserve(dataValues.size());
+  for (float v : dataValues) {
+    t.push_back(static_cast<float>(std::fabs(static_cast<Extended>(v)) - xo));
+    logT.push_back(std::log(static_cast<Extended>(t.back())));
+  }
+
   float b = startShape;
   Extended S0 = 0;
   // The cap: a damped iteration that has not settled in 1000 passes is
@@ -55,11 +66,10 @@ WeibullMaxLikelihood weibullMaxLikelihood(std::span<const float> dataValues,
   for (int pass = 1;; ++pass) {
     result.passes = pass;
     SingleSum powers, weightedLogs;
-    for (float v : dataValues) {
-      const float t = static_cast<float>(std::fabs(static_cast<Extended>(v)) - xo);
-      const Extended power = std::pow(static_cast<Extended>(t), static_cast<Extended>(b));
+    for (std::size_t i = 0; i < t.size(); ++i) {
+      const Extended power = std::pow(static_cast<Extended>(t[i]), static_cast<Extended>(b));
       powers.add(power);
-      weightedLogs.add(power * std::log(static_cast<Extended>(t)));
+      weightedLogs.add(power * logT[i]);
     }
     S0 = powers.value();
     const Extended S1 = weightedLogs.value();
