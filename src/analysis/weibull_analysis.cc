@@ -1,10 +1,10 @@
 #include "analysis/weibull_analysis.h"
 
 #include <cmath>
-#include <vector>
 
 #include "analysis/single_sum.h"
 #include "analysis/stat_library.h"
+#include "analysis/weibull_pass_sums.h"
 
 namespace velmora {
 namespace {
@@ -50,14 +50,7 @@ WeibullMaxLikelihood weibullMaxLikelihood(std::span<const float> dataValues,
   const Extended S2 = failureLogs.value();
 
   // t = |x| - xo and ln t are the same on every pass; only t^b changes.
-  std::vector<float> t;
-  std::vector<Extended> logT;
-  t.reserve(dataValues.size());
-  logT.reserve(dataValues.size());
-  for (float v : dataValues) {
-    t.push_back(static_cast<float>(std::fabs(static_cast<Extended>(v)) - xo));
-    logT.push_back(std::log(static_cast<Extended>(t.back())));
-  }
+  const WeibullPassTerms terms(dataValues, xo);
 
   float b = startShape;
   Extended S0 = 0;
@@ -65,14 +58,9 @@ WeibullMaxLikelihood weibullMaxLikelihood(std::span<const float> dataValues,
   // reported as not converged, with its last shape.
   for (int pass = 1;; ++pass) {
     result.passes = pass;
-    SingleSum powers, weightedLogs;
-    for (std::size_t i = 0; i < t.size(); ++i) {
-      const Extended power = std::pow(static_cast<Extended>(t[i]), static_cast<Extended>(b));
-      powers.add(power);
-      weightedLogs.add(power * logT[i]);
-    }
-    S0 = powers.value();
-    const Extended S1 = weightedLogs.value();
+    const WeibullPassSums sums = terms.sums(b);
+    S0 = sums.S0;
+    const Extended S1 = sums.S1;
     const float bOld = b;
     b = static_cast<float>(1 / (S1 / S0 - S2 / n));
     if (!std::isfinite(b)) return result;  // not valid
