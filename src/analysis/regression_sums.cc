@@ -25,6 +25,81 @@ bool hasSpread(Extended nSquares, Extended sumSquared) {
   return spread > kSpreadNoise * std::fabs(nSquares);
 }
 
+// The sums of x, x^2 and x y in the extended format, not yet rounded.
+struct AbscissaSums {
+  Extended sx = 0, sxx = 0, sxy = 0;
+};
+
+// x = ln(value - xo) by logl, each sum in the order of the points.
+AbscissaSums exactLogSums(std::span<const float> values, float xo,
+                          std::span<const Extended> y) {
+  AbscissaSums sums;
+  for (std::size_t j = 0; j < values.size(); ++j) {
+    const Extended x = std::log(static_cast<Extended>(values[j]) - xo);
+    sums.sx += x;
+    sums.sxy += x * y[j];
+    sums.sxx += x * x;
+  }
+  return sums;
+}
+
+// A bound on the error of ln(value - xo) taken in double precision, per unit
+// of |x| + 1: four times the (|x| + 1) 2^-52 of the double difference and
+// logarithm against logl of the extended difference.
+constexpr double kLogError = 0x1p-50;
+// A bound on the rounding of a sum of m terms in the extended format, per
+// term and unit of the sum of the terms' magnitudes: 2^-64 for each addition
+// and product of either way of summing, doubled.
+constexpr double kSumRounding = 0x1p-61;
+
+// Whether every extended sum within `error` of `sum` rounds to the single
+// `sum` rounds to.
+bool roundsAlike(Extended sum, double error) {
+  return static_cast<float>(sum - error) == static_cast<float>(sum + error);
+}
+
+// The sums of exactLogSums, bit for bit, where they can be told from the
+// logarithms in double precision: the sums of those stay within a bound of
+// the logl sums, and where every sum within the bound rounds to one single
+// the single is the one the logl sums round to (the rounding being
+// monotone). nullopt where a bound leaves two singles open (or a difference
+// is not positive); the logl sums decide then.
+std::optional<RegressionSums> fastLogSums(std::span<const float> values, float xo,
+                                          std::span<const Extended> y) {
+  Extended sx = 0, sxx = 0, sxy = 0;
+  double termError = 0, squareError = 0, productError = 0;
+  double sizeX = 0, sizeSquares = 0, sizeProducts = 0;
+  for (std::size_t j = 0; j < values.size(); ++j) {
+    const double difference = static_cast<double>(values[j]) - static_cast<double>(xo);
+    if (!(difference > 0 && difference <= DBL_MAX)) return std::nullopt;
+    const double xd = std::log(difference);
+    const Extended x = xd;
+    sx += x;
+    sxy += x * y[j];
+    sxx += x * x;
+    const double size = std::fabs(xd);
+    const double yd = std::fabs(static_cast<double>(y[j]));
+    const double error = (size + 1) * kLogError;
+    termError += error;
+    squareError += (2 * size + error) * error;
+    productError += yd * error;
+    sizeX += size;
+    sizeSquares += size * size;
+    sizeProducts += size * yd;
+  }
+  const double rounding = static_cast<double>(values.size() + 2) * kSumRounding;
+  if (!roundsAlike(sx, 2 * (termError + rounding * sizeX)) ||
+      !roundsAlike(sxx, 2 * (squareError + rounding * sizeSquares)) ||
+      !roundsAlike(sxy, 2 * (productError + rounding * sizeProducts))) {
+    return std::nullopt;
+  }
+  RegressionSums sums;
+  sums.Sx = static_cast<float>(sx);
+  sums.Sxx = static_cast<float>(sxx);
+  sums.Sxy = static_cast<float>(sxy);
+  return sums;
+}
+
 }  // namespace
 
 PaperOrdinates paperOrdinates(std::span<const float> pointRanks, int16_t n, int16_t distCode) {
@@ -61,22 +136,33 @@ RegressionSums regressionSums(std::span<const float> pointValues, float xo,
       syy += ordinates.y[j] * ordinates.y[j];
     }
   }
-  // Each sum in its own order as a single pass over the points would take it.
-  Extended sx = 0, sxx = 0, sxy = 0;
-  for (std::size_t j = 0; j < count; ++j) {
-    const Extended y = ordinates.y[j];
-    const Extended x = ordinates.distCode == kNormalCode
-                           ? static_cast<Extended>(pointValues[j])
-                           : std::log(static_cast<Extended>(pointValues[j]) - xo);
-    sx += x;
-    sxy += x * y;
-    sxx += x * x;
-  }
-  result.Sx = static_cast<float>(sx);
-  result.Sxx = static_cast<float>(sxx);
   result.Sy = static_cast<float>(sy);
   result.Syy = static_cast<float>(syy);
-  result.Sxy = static_cast<float>(sxy);
+  const std::span<const float> values = pointValues.first(count);
+  const std::span<const Extended> y = std::span<const Extended>(ordinates.y).first(count);
+  if (ordinates.distCode != kNormalCode) {
+    if (const std::optional<RegressionSums> fast = fastLogSums(values, xo, y)) {
+      result.Sx = fast->Sx;
+      result.Sxx = fast->Sxx;
+      result.Sxy = fast->Sxy;
+      return result;
+    }
+  }
+  // Each sum in its own order as a single pass over the points would take it.
+  AbscissaSums sums;
+  if (ordinates.distCode == kNormalCode) {
+    for (std::size_t j = 0; j < count; ++j) {
+      const Extended x = values[j];
+      sums.sx += x;
+      sums.sxy += x * y[j];
+      sums.sxx += x * x;
+    }
+  } else {
+    sums = exactLogSums(values, xo, y);
+  }
+  result.Sx = static_cast<float>(sums.sx);
+  result.Sxx = static_cast<float>(sums.sxx);
+  result.Sxy = static_cast<float>(sums.sxy);
   return result;
 }
 
