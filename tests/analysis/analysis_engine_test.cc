@@ -99,6 +99,30 @@ TEST(AnalysisRecord, TwoStepsGiveWhatOneGives) {
             whole.percentile->estimate);
 }
 
+// At a location the search has summed, GRAPH takes the search's sums: the
+// same record as a GRAPH fit of its own at every step and the suggestion.
+TEST(AnalysisRecord, GraphAtSearchedLocationsAsOnItsOwn) {
+  for (int16_t code : {kWeibullCode, kLognormalCode}) {
+    AnalysisBench bench;
+    bench.load({17.88f, 28.92f, 33.00f, 41.52f, -42.12f, 45.60f, 48.48f, 51.84f, 68.64f}, code);
+    const AnalysisResult searched = startAnalysis(bench.state.sample, bench.state.options);
+    ASSERT_TRUE(searched.asksLocation());
+    std::vector<float> locations(searched.location->xo.begin(), searched.location->xo.end());
+    locations.push_back(searched.location->suggestion);
+    for (float xo : locations) {
+      AnalysisResult r = searched;
+      fitAtLocation(r, bench.state.sample, bench.state.options, xo);
+      const GraphOutcome own = fitGraph(bench.state.sample, code, xo);
+      ASSERT_TRUE(r.graph && own.fit) << code << " " << xo;
+      EXPECT_EQ(r.graph->cc, own.fit->cc) << code << " " << xo;
+      EXPECT_EQ(r.graph->sums.Sx, own.fit->sums.Sx) << code << " " << xo;
+      EXPECT_EQ(r.graph->sums.Sxy, own.fit->sums.Sxy) << code << " " << xo;
+      EXPECT_EQ(r.graph->shape, own.fit->shape) << code << " " << xo;
+      EXPECT_EQ(r.graph->lnSigma, own.fit->lnSigma) << code << " " << xo;
+    }
+  }
+}
+
 // Where an analysis stops, and what the record holds by then.
 struct StopCase {
   const char* name;

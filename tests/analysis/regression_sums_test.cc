@@ -5,9 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
+#include <random>
 #include <vector>
+
+#include "analysis/stat_library.h"
 
 namespace velmora {
 namespace {
@@ -86,6 +91,111 @@ TEST(RegressionSums, UnknownCodeAndNoPointsSumNothing) {
   EXPECT_EQ(none.Sx, 0.0f);
   EXPECT_EQ(none.Sxy, 0.0f);
 }
+
+// The sums as their definition reads, in one pass: every x by logl of the
+// extended difference, every sum in the extended format, rounded once.
+RegressionSums directSums(const std::vector<float>& values, float xo,
+                          const std::vector<float>& ranks, int16_t distCode) {
+  long double sx = 0, sxx = 0, sy = 0, syy = 0, sxy = 0;
+  for (std::size_t j = 0; j < values.size(); ++j) {
+    const long double F = ranks[j];
+    const long double y = distCode == 3 ? std::log(-std::log(1.0L - F))
+                                        : static_cast<long double>(normalQuantile(ranks[j]));
+    const long double x = distCode == 1 ? static_cast<long double>(values[j])
+                                        : std::log(static_cast<long double>(values[j]) - xo);
+    sx += x;
+    sxx += x * x;
+    sy += y;
+    syy += y * y;
+    sxy += x * y;
+  }
+  return RegressionSums{static_cast<float>(sx), static_cast<float>(sxx), static_cast<float>(sy),
+                        static_cast<float>(syy), static_cast<float>(sxy)};
+}
+
+// Plotting positions (i - 0.3) / (n + 0.4).
+std::vector<float> positions(std::size_t n) {
+  std::vector<float> ranks;
+  for (std::size_t i = 1; i <= n; ++i) {
+    ranks.push_back(static_cast<float>((i - 0.3) / (static_cast<double>(n) + 0.4)));
+  }
+  return ranks;
+}
+
+std::vector<float> randomValues(std::size_t n, float low, float high, unsigned seed) {
+  std::mt19937 random(seed);
+  std::uniform_real_distribution<float> value(low, high);
+  std::vector<float> values(n);
+  for (float& v : values) v = value(random);
+  std::sort(values.begin(), values.end());
+  return values;
+}
+
+struct HardSample {
+  const char* name;
+  std::function<std::vector<float>()> values;
+  std::vector<float> locations;
+};
+
+void PrintTo(const HardSample& c, std::ostream* os) { *os << c.name; }
+
+class RegressionSumsBitForBit : public testing::TestWithParam<HardSample> {};
+
+// The sums (taken by a faster way where it is sure of the singles) are the
+// direct sums bit for bit, on samples that push the logarithms and the sums
+// to their edges, by both logarithmic papers and at each location; and the
+// ordinates taken once serve every location.
+TEST_P(RegressionSumsBitForBit, EqualTheDirectSums) {
+  const HardSample& c = GetParam();
+  const std::vector<float> values = c.values();
+  const std::vector<float> ranks = positions(values.size());
+  const auto n = static_cast<int16_t>(values.size());
+  for (int16_t code : {int16_t{2}, int16_t{3}}) {
+    const PaperOrdinates ordinates = paperOrdinates(ranks, n, code);
+    for (float xo : c.locations) {
+      const RegressionSums expected = directSums(values, xo, ranks, code);
+      for (const RegressionSums& s :
+           {regressionSums(values, xo, ranks, n, code), regressionSums(values, xo, ordinates)}) {
+        EXPECT_EQ(s.Sx, expected.Sx) << code << " " << xo;
+        EXPECT_EQ(s.Sxx, expected.Sxx) << code << " " << xo;
+        EXPECT_EQ(s.Sy, expected.Sy) << code << " " << xo;
+        EXPECT_EQ(s.Syy, expected.Syy) << code << " " << xo;
+        EXPECT_EQ(s.Sxy, expected.Sxy) << code << " " << xo;
+      }
+    }
+  }
+}
+
+// ln(v - xo) = 1 + 5.5 2^-23 less about 2^-54: logl rounds it to the single
+// below the midpoint, the logarithm in double to the midpoint itself, which
+// the tie takes to the single above.
+constexpr float kMidpointValue = 0x1.5bf0c8p+1f;
+constexpr float kMidpointLocation = 0x1.833f4p-28f;
+
+INSTANTIATE_TEST_SUITE_P(
+    Samples, RegressionSumsBitForBit,
+    testing::Values(
+        HardSample{"Lifetimes8000", [] { return randomValues(8000, 50, 1500, 1); },
+                   {0.0f, 5.0f, 25.0f, 49.0f, 49.99f}},
+        HardSample{"LocationAtTheSmallest", [] { return randomValues(500, 10, 30, 2); },
+                   {0.0f, 9.9f, 9.9999f}},
+        HardSample{"DifferencesNearOne", [] {
+                     std::vector<float> v;
+                     for (int k = -200; k <= 200; ++k) v.push_back(6.0f + k * 0x1p-21f);
+                     return v;
+                   },
+                   {5.0f, 5.0f + 0x1p-20f}},
+        HardSample{"SingleRangeEnds", [] {
+                     return std::vector<float>{1e-44f, 1e-40f, 1.2e-38f, 1e-10f, 1.0f,
+                                               1e10f,  1e30f,  1e38f,    3.4e38f};
+                   },
+                   {0.0f, 1e-45f}},
+        HardSample{"LocationTinyBesideTheValues", [] { return randomValues(300, 1e29f, 1e30f, 3); },
+                   {1e-30f, 1e20f, 9.9e28f}},
+        HardSample{"TiedValues", [] { return std::vector<float>(1000, 123.456f); }, {0.0f, 100.0f}},
+        HardSample{"MidpointLogarithm", [] { return std::vector<float>{kMidpointValue}; },
+                   {kMidpointLocation}}),
+    [](const testing::TestParamInfo<HardSample>& info) { return info.param.name; });
 
 TEST(CorrelationCoefficient, UndefinedLines) {
   // One point: 0 / 0.
