@@ -47,47 +47,48 @@ AbscissaSums exactLogSums(std::span<const float> values, float xo,
 // of |x| + 1: four times the (|x| + 1) 2^-52 of the double difference and
 // logarithm against logl of the extended difference.
 constexpr double kLogError = 0x1p-50;
-// A bound on the rounding of a sum of m terms in the extended format, per
-// term and unit of the sum of the terms' magnitudes: 2^-64 for each addition
-// and product of either way of summing, doubled.
-constexpr double kSumRounding = 0x1p-61;
+// Twice the rounding of a product or an addition in double precision; the
+// extended format's rounding of the logl sums is 2^11 times smaller still.
+constexpr double kDoubleRounding = 0x1p-52;
 
 // Whether every extended sum within `error` of `sum` rounds to the single
 // `sum` rounds to.
-bool roundsAlike(Extended sum, double error) {
-  return static_cast<float>(sum - error) == static_cast<float>(sum + error);
+bool roundsAlike(double sum, double error) {
+  return static_cast<float>(static_cast<Extended>(sum) - error) ==
+         static_cast<float>(static_cast<Extended>(sum) + error);
 }
 
-// The sums of exactLogSums, bit for bit, where they can be told from the
-// logarithms in double precision: the sums of those stay within a bound of
-// the logl sums, and where every sum within the bound rounds to one single
-// the single is the one the logl sums round to (the rounding being
-// monotone). nullopt where a bound leaves two singles open (or a difference
-// is not positive); the logl sums decide then.
+// The singles of exactLogSums, bit for bit, where they can be told from sums
+// in double precision: those stay within a bound of the logl sums (the
+// logarithms' error, y and the products rounded to double, and the rounding
+// of each addition, at most the unit of the sum of the magnitudes so far),
+// and where every sum within the bound rounds to one single, the single is
+// the one the logl sum rounds to (the rounding being monotone). nullopt
+// where a bound leaves two singles open (or a difference is not positive);
+// the logl sums decide then.
 std::optional<RegressionSums> fastLogSums(std::span<const float> values, float xo,
-                                          std::span<const Extended> y) {
-  Extended sx = 0, sxx = 0, sxy = 0;
+                                          std::span<const double> y) {
+  double sx = 0, sxx = 0, sxy = 0;
   double termError = 0, squareError = 0, productError = 0;
   double sizeX = 0, sizeSquares = 0, sizeProducts = 0;
   for (std::size_t j = 0; j < values.size(); ++j) {
     const double difference = static_cast<double>(values[j]) - static_cast<double>(xo);
     if (!(difference > 0 && difference <= DBL_MAX)) return std::nullopt;
-    const double xd = std::log(difference);
-    const Extended x = xd;
+    const double x = std::log(difference);
     sx += x;
-    sxy += x * y[j];
     sxx += x * x;
-    const double size = std::fabs(xd);
-    const double yd = std::fabs(static_cast<double>(y[j]));
+    sxy += x * y[j];
+    const double size = std::fabs(x);
+    const double product = std::fabs(x * y[j]);
     const double error = (size + 1) * kLogError;
     termError += error;
     squareError += (2 * size + error) * error;
-    productError += yd * error;
+    productError += std::fabs(y[j]) * error;
     sizeX += size;
-    sizeSquares += size * size;
-    sizeProducts += size * yd;
+    sizeSquares += x * x;
+    sizeProducts += product;
   }
-  const double rounding = static_cast<double>(values.size() + 2) * kSumRounding;
+  const double rounding = static_cast<double>(values.size() + 2) * kDoubleRounding;
   if (!roundsAlike(sx, 2 * (termError + rounding * sizeX)) ||
       !roundsAlike(sxx, 2 * (squareError + rounding * sizeSquares)) ||
       !roundsAlike(sxy, 2 * (productError + rounding * sizeProducts))) {
@@ -111,10 +112,12 @@ PaperOrdinates paperOrdinates(std::span<const float> pointRanks, int16_t n, int1
   const std::size_t count =
       std::min(static_cast<std::size_t>(std::max<int16_t>(n, 0)), pointRanks.size());
   ordinates.y.reserve(count);
+  ordinates.yDouble.reserve(count);
   for (float F : pointRanks.first(count)) {
     const Extended y = distCode == kWeibullCode ? std::log(-std::log(1.0L - F))
                                                 : static_cast<Extended>(normalQuantile(F));
     ordinates.y.push_back(y);
+    ordinates.yDouble.push_back(static_cast<double>(y));
     ordinates.sy += y;
     ordinates.syy += y * y;
   }
@@ -141,7 +144,9 @@ RegressionSums regressionSums(std::span<const float> pointValues, float xo,
   const std::span<const float> values = pointValues.first(count);
   const std::span<const Extended> y = std::span<const Extended>(ordinates.y).first(count);
   if (ordinates.distCode != kNormalCode) {
-    if (const std::optional<RegressionSums> fast = fastLogSums(values, xo, y)) {
+    const std::span<const double> yDouble =
+        std::span<const double>(ordinates.yDouble).first(count);
+    if (const std::optional<RegressionSums> fast = fastLogSums(values, xo, yDouble)) {
       result.Sx = fast->Sx;
       result.Sxx = fast->Sxx;
       result.Sxy = fast->Sxy;

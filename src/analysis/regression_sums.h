@@ -29,6 +29,7 @@ RegressionSums regressionSums(std::span<const float> pointValues, float xo,
 struct PaperOrdinates {
   int16_t distCode = 0;
   std::vector<long double> y;
+  std::vector<double> yDouble;  // y rounded to double, for a quicker first try
   long double sy = 0, syy = 0;
 };
 
