@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "analysis/single_sum.h"
 #include "analysis/stat_library.h"
 #include "analysis/weibull_pass_sums.h"
 
@@ -45,9 +44,7 @@ WeibullMaxLikelihood weibullMaxLikelihood(std::span<const float> dataValues,
                                           float startShape, int maxPasses) {
   WeibullMaxLikelihood result;
   const Extended n = static_cast<Extended>(failures.size());
-  SingleSum failureLogs;
-  for (float x : failures) failureLogs.add(std::log(static_cast<Extended>(x) - xo));
-  const Extended S2 = failureLogs.value();
+  const Extended S2 = failureLogSum(failures, xo);
 
   // t = |x| - xo and ln t are the same on every pass; only t^b changes.
   const WeibullPassTerms terms(dataValues, xo);

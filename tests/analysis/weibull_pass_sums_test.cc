@@ -1,5 +1,5 @@
-// The pass sums of the Weibull maximum-likelihood iteration against the
-// sums as their definition reads: every term by powl, each added in the
+// The sums of the Weibull maximum-likelihood iteration against the sums as
+// their definition reads: every term by powl and logl, each added in the
 // extended format and rounded to single.
 #include "analysis/weibull_pass_sums.h"
 
@@ -25,6 +25,22 @@ WeibullPassSums directSums(const std::vector<float>& values, float xo, float b) 
     weightedLogs.add(power * std::log(static_cast<long double>(t)));
   }
   return WeibullPassSums{powers.value(), weightedLogs.value()};
+}
+
+long double directFailureLogSum(const std::vector<float>& values, float xo) {
+  SingleSum logs;
+  for (float x : values) {
+    if (x > 0) logs.add(std::log(static_cast<long double>(x) - xo));
+  }
+  return logs.value();
+}
+
+// Equal, or both NaN (ln 0 times 0^b).
+testing::AssertionResult same(long double actual, long double expected) {
+  if (actual == expected || (std::isnan(actual) && std::isnan(expected))) {
+    return testing::AssertionSuccess();
+  }
+  return testing::AssertionFailure() << std::hexfloat << actual << " against " << expected;
 }
 
 // Lifetimes with every fifth unit suspended (negative).
@@ -54,10 +70,15 @@ TEST_P(WeibullPassSumsBitForBit, EqualTheDirectSums) {
   for (float b : c.shapes) {
     const WeibullPassSums expected = directSums(values, c.xo, b);
     for (const WeibullPassSums& s : {terms.sums(b), terms.exactSums(b)}) {
-      EXPECT_EQ(s.S0, expected.S0) << "b = " << b;
-      EXPECT_EQ(s.S1, expected.S1) << "b = " << b;
+      EXPECT_TRUE(same(s.S0, expected.S0)) << "b = " << b;
+      EXPECT_TRUE(same(s.S1, expected.S1)) << "b = " << b;
     }
   }
+  std::vector<float> failures;
+  for (float v : values) {
+    if (v > 0) failures.push_back(v);
+  }
+  EXPECT_TRUE(same(failureLogSum(failures, c.xo), directFailureLogSum(values, c.xo)));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -79,7 +100,15 @@ INSTANTIATE_TEST_SUITE_P(
         // 4097^2 = 16785409 lies halfway between the singles 16785408 and
         // 16785410 and rounds to the even 16785408; exp(2 ln 4097) in
         // double lands above the midpoint.
-        PassCase{"ExactTie", [] { return std::vector<float>{4097.0f}; }, 0, {2.0f}}),
+        PassCase{"ExactTie", [] { return std::vector<float>{4097.0f}; }, 0, {2.0f}},
+        // ln(x - xo) = 1 + 5.5 2^-23 less about 2^-54: logl rounds it to the
+        // single below the midpoint, log in double to the midpoint itself,
+        // which the tie takes to the single above.
+        PassCase{"MidpointLogarithm", [] { return std::vector<float>{0x1.5bf0c8p+1f}; },
+                 0x1.833f4p-28f, {1.0f}},
+        // A failure at the location: ln 0.
+        PassCase{"FailureAtTheLocation", [] { return std::vector<float>{3.0f, 5.0f, -7.0f}; },
+                 3.0f, {1.5f}}),
     [](const testing::TestParamInfo<PassCase>& info) { return info.param.name; });
 
 TEST(WeibullPassSums, TieRoundsToEven) {
