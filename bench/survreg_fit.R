@@ -2,7 +2,7 @@
 # negative value a unit suspended at that time) with survival's survreg:
 # the reference process for side-by-side timings with a headless pass.
 # usage: Rscript bench/survreg_fit.R FILE [weibull|lognormal|gaussian] [--time]
-#   --time also prints the median time of 21 fits inside R.
+#   --time also prints the median time of a fit inside R (11 rounds of 20).
 suppressPackageStartupMessages(library(survival))
 args <- commandArgs(trailingOnly = TRUE)
 x <- scan(args[1], quiet = TRUE)
@@ -16,6 +16,17 @@ if (dist == "weibull") {
   cat(sprintf("location %.6g scale %.6g\n", coef(fit)[[1]], fit$scale))
 }
 if ("--time" %in% args) {
-  seconds <- replicate(21, system.time(survreg(Surv(time, status) ~ 1, dist = dist))[["elapsed"]])
-  cat(sprintf("median fit %.1f ms\n", 1000 * median(seconds)))
+  # Rounds of 20 fits each, the clocks counting in milliseconds or coarser;
+  # processor time (user and system) beside elapsed time.
+  cpuSeconds <- function() sum(proc.time()[c("user.self", "sys.self")])
+  fits <- 20
+  perFit <- replicate(11, {
+    cpu <- cpuSeconds()
+    start <- Sys.time()
+    for (i in seq_len(fits)) survreg(Surv(time, status) ~ 1, dist = dist)
+    c(cpu = (cpuSeconds() - cpu) / fits,
+      elapsed = as.numeric(difftime(Sys.time(), start, units = "secs")) / fits)
+  })
+  cat(sprintf("median fit %.3f ms processor, %.3f ms elapsed\n", 1000 * median(perFit["cpu", ]),
+              1000 * median(perFit["elapsed", ])))
 }
