@@ -80,23 +80,33 @@ class ItemReader {
   int line_ = 1;
 };
 
-// An item as a message shows it: quoted, cut short, control bytes as "?".
-std::string quoted(const std::string& text) {
+// An item as a message shows it: cut short, control bytes as "?".
+std::string shownItem(const std::string& text) {
   std::string shown = text.size() > kQuotedItemMax ? text.substr(0, kQuotedItemMax - 3) + "..." : text;
   for (char& c : shown) {
     const auto byte = static_cast<unsigned char>(c);
     if (byte < 0x20 || byte == 0x7F) c = '?';
   }
-  return "\"" + shown + "\"";
+  return shown;
 }
+
+std::string quoted(const std::string& text) { return "\"" + shownItem(text) + "\""; }
+
 
 std::string where(const std::string& file, const Item& item) {
   return file + " line " + std::to_string(item.line) + ": ";
 }
 
+// A number beyond the single range cannot be analysed (and would end the
+// program when read); it is refused as the file is read.
+void refuseOutOfRange(const Item& item, const std::string& file) {
+  if (numericValueOverflows(item.text)) throw BadData(where(file, item) + shownItem(item.text) + " is out of range");
+}
+
 // The number of an item; BadData when the item is not one decimal number in
 // the single range.
 float numberOf(const Item& item, const std::string& file) {
+  refuseOutOfRange(item, file);
   if (item.text.empty() || !isNumericReply(item.text)) {
     throw BadData(where(file, item) + quoted(item.text) + " is not a number");
   }
@@ -156,6 +166,7 @@ void readFileIntoForm(ProgramState& state, Machine& machine, const std::string& 
       throw BadData(where(shownFileName(state, realFileName), *item) + quoted(item->text) +
                     " is longer than " + std::to_string(kFormValueWidth) + " characters");
     }
+    refuseOutOfRange(*item, shownFileName(state, realFileName));
     field.replace(0, item->text.size(), item->text);
   }
   std::copy(fields.begin(), fields.end(), state.formValues.begin() + kFirstDataField);

@@ -8,6 +8,7 @@
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/machine_helpers.h"
+#include "platform/number_format.h"
 #include "platform/text_screen.h"
 
 namespace velmora {
@@ -54,6 +55,8 @@ constexpr int kHelpKeyCol = 59;
 constexpr std::string_view kHelpKeyText = "[F4] - HELP";
 constexpr int kFormForeground = 7;
 constexpr int kFormBackground = 0;
+constexpr int kFormMessageCol = 2;
+constexpr int16_t kNumberFieldType = 3;
 
 enum class Leave { Forward, Backward, Continue, Help, End };
 
@@ -297,7 +300,7 @@ bool fieldTypeAllows(const FieldType& type, uint8_t ch) {
 void KEYENTRY(Machine& machine, int16_t count, const std::vector<std::string>& prompts,
               const std::vector<int16_t>& fieldTypes, const std::vector<int16_t>& fieldLengths,
               const std::vector<int16_t>& fieldRows, const std::vector<int16_t>& fieldCols,
-              std::vector<std::string>& values, int16_t& exitCode) {
+              std::vector<std::string>& values, int16_t& exitCode, int16_t firstField) {
   // Never run past the shortest table the caller gave.
   const int n = static_cast<int>(std::min({static_cast<size_t>(std::max<int16_t>(count, 0)),
                                            prompts.size(), fieldTypes.size(), fieldLengths.size(),
@@ -324,14 +327,18 @@ void KEYENTRY(Machine& machine, int16_t count, const std::vector<std::string>& p
   }
   if (formMode) machine.printAt(kFooterRow, kHelpKeyCol, kHelpKeyText);
 
-  int f = 1;
+  int f = firstField;
+  // Text of a field refused on leaving: the field is entered again with it.
+  std::optional<std::string> refusedText;
+  bool messageShown = false;
   for (;;) {
     if (f < 1) f = n;
     if (f > n) f = 1;
     const int i = f - 1;
     FieldEditor editor(machine, fieldType(fieldTypes[i]), fieldRows[i],
                        fieldCols[i] + static_cast<int>(prompts[i].size()),
-                       std::max<int16_t>(fieldLengths[i], 0), values[i]);
+                       std::max<int16_t>(fieldLengths[i], 0), refusedText.value_or(values[i]));
+    refusedText.reset();
     const Leave leave = editor.run();
 
     machine.text.setCursorVisible(false);
@@ -340,11 +347,35 @@ void KEYENTRY(Machine& machine, int16_t count, const std::vector<std::string>& p
       exitCode = -1;
       return;
     }
+    // Such a number could never be read back, so it never leaves the field.
+    if (fieldTypes[i] == kNumberFieldType && numericValueOverflows(editor.text())) {
+      machine.buzz();
+      if (formMode) {
+        std::string typed = editor.text();
+        typed.erase(typed.find_last_not_of(' ') + 1);
+        typed.erase(0, typed.find_first_not_of(' '));
+        showFormMessage(machine, typed + " is out of range");
+        messageShown = true;
+      }
+      refusedText = editor.text();
+      continue;
+    }
+    if (messageShown) {
+      showFormMessage(machine, "");
+      messageShown = false;
+    }
     if (leave == Leave::Help && formMode) showHelpPanel(machine, helpLines);
     values[i] = editor.text();
     if (leave == Leave::Continue) return;
     f += leave == Leave::Backward ? -1 : 1;
   }
+}
+
+void showFormMessage(Machine& machine, std::string_view message) {
+  const size_t width = static_cast<size_t>(TextScreen::kCols - kFormMessageCol);
+  std::string line(message.substr(0, width));
+  line.resize(width, ' ');
+  machine.text.writeText(kFormMessageRow, kFormMessageCol, line);
 }
 
 }  // namespace velmora

@@ -41,9 +41,19 @@ extern const char* const kStoredHelpLines[kHelpLineCount];
 // graph screen). Out: -1 after F1, else unchanged. values receives the text
 // (exactly the field's width) of every field the user left; the field that
 // was current at F1 keeps its old value.
+// A number field (type 3) whose number lies beyond the single range cannot be
+// left except with F1: the buzz, a message on the form's message row, and the
+// field stays current with the text as typed. The editor starts in field
+// firstField (1..count).
 void KEYENTRY(Machine& machine, int16_t count, const std::vector<std::string>& prompts,
               const std::vector<int16_t>& fieldTypes, const std::vector<int16_t>& fieldLengths,
               const std::vector<int16_t>& fieldRows, const std::vector<int16_t>& fieldCols,
-              std::vector<std::string>& values, int16_t& exitCode);
+              std::vector<std::string>& values, int16_t& exitCode, int16_t firstField = 1);
+
+// Row of the forms' one-line messages, between the fields and the footer.
+inline constexpr int kFormMessageRow = 23;
+// Shows a one-line message on the form's message row (blanks it for an empty
+// message); attributes and the cursor stay.
+void showFormMessage(Machine& machine, std::string_view message);
 
 }  // namespace velmora

@@ -352,6 +352,15 @@ float numericValue(std::string_view text) {
   return value;
 }
 
+bool numericValueOverflows(std::string_view text) {
+  size_t pos = 0;
+  while (pos < text.size() && isBlank(text[pos])) ++pos;
+  ScannedNumber s = scanNumber(text, pos);
+  if (!s.hasDigits) return false;
+  float value = 0.0f;
+  return convertNumber(text.substr(pos, s.end - pos), s, value) == Conversion::kOverflow;
+}
+
 bool isNumericReply(std::string_view text) {
   size_t first = 0;
   size_t last = text.size();

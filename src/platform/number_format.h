@@ -16,6 +16,10 @@ float numericValue(std::string_view text);
 // or is empty: what a numeric prompt accepts without "Redo from start".
 bool isNumericReply(std::string_view text);
 
+// True when the number at the start of the text lies beyond the single range,
+// so that numericValue would raise the overflow error.
+bool numericValueOverflows(std::string_view text);
+
 // Nearest integer, halves to the even neighbour.
 long roundHalfEven(double value);
 

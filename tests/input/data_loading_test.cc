@@ -117,6 +117,42 @@ TEST_F(DataLoadingTest, FormItemLongerThanNineCharactersIsBadData) {
   EXPECT_EQ(state.formValues[3], "kept");
 }
 
+// A number beyond the single range (written by another program) is refused
+// by every path as the file is read, so that nothing reads it later.
+TEST_F(DataLoadingTest, NumbersBeyondTheSingleRangeAreBadDataOnEveryPath) {
+  struct Case {
+    const char* path;
+    std::string content;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"form", "10\r\n20\r\n9E99\r\n", "BIG.DAT line 3: 9E99 is out of range"},
+      {"form", "10,-4E38", "BIG.DAT line 1: -4E38 is out of range"},
+      {"direct", "10\r\n20\r\n9E99\r\n", "BIG.DAT line 3: 9E99 is out of range"},
+      {"preranked", "5,0.1\r\n9E99,0.3\r\n", "BIG.DAT line 2: 9E99 is out of range"},
+      {"preranked", "5,1E40\r\n", "BIG.DAT line 1: 1E40 is out of range"},
+  };
+  listFile("BIG", "BIG.DAT", "");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.path) + " " + c.content);
+    tm.files.files["BIG.DAT"] = c.content;
+    const std::string path = c.path;
+    state.fileChoice = path == "form" ? 1 : 101;
+    state.formValues[3] = "kept";
+    EXPECT_EQ(badDataMessage([&] {
+                if (path == "form") {
+                  readFileIntoForm(state, tm.machine, "BIG.DAT");
+                } else if (path == "direct") {
+                  loadDirect(state, tm.machine);
+                } else {
+                  loadPreRanked(state, tm.machine);
+                }
+              }),
+              c.message);
+    EXPECT_EQ(state.formValues[3], "kept");
+  }
+}
+
 TEST_F(DataLoadingTest, FormReadingOfAMissingFileFailsThroughTheTrap) {
   try {
     readFileIntoForm(state, tm.machine, "GONE.DAT");
@@ -287,7 +323,7 @@ TEST_F(DataLoadingTest, DirectPathBadData) {
       {"10\n\n20 30\n", "run1.Dat line 3: \"20 30\" is not a number"},
       {"1,2x,3", "run1.Dat line 1: \"2x\" is not a number"},
       {"1,,3", "run1.Dat line 1: \"\" is not a number"},
-      {"1\r\n1e39\r\n", "run1.Dat line 2: \"1e39\" is not a number"},
+      {"1\r\n1e39\r\n", "run1.Dat line 2: 1e39 is out of range"},
       {"1\r\n5E\r\n", "run1.Dat line 2: \"5E\" is not a number"},
       {"abcdefghijklmnopqrstuvwxyz", "run1.Dat line 1: \"abcdefghijklmnopq...\" is not a number"},
       {"a\x07" "b", "run1.Dat line 1: \"a?b\" is not a number"},

@@ -340,6 +340,69 @@ TEST_F(KeyentryTest, FieldNeverVisitedKeepsItsText) {
   EXPECT_EQ(fields.values[1], "2");
 }
 
+// A number field holding a number beyond the single range is not left: the
+// buzz, the message on row 23, and the field again with the typed text, so
+// that the user corrects it; leaving it then clears the message. F1 still
+// ends, and other field types take such texts as text.
+TEST_F(KeyentryTest, NumberBeyondTheSingleRangeKeepsTheField) {
+  struct Case {
+    const char* name;
+    const char* keys;
+    std::vector<std::string> values;
+    int16_t exitCode;
+    int buzzes;
+    const char* messageRow;  // row 23 at the end, trailing blanks removed
+    const char* messageSeen;  // row 23 at the wait after the refusal
+  };
+  const Case cases[] = {
+      {"TabRefused", "9E99<Tab><End><BS><Tab><F2>", {"9E9      ", "0        "}, 0, 1, "",
+       " 9E99 is out of range"},
+      {"F2Refused", "<Tab>-5E40<F2><Home><C-End>40<F2>", {"0        ", "40       "}, 0, 1, "",
+       " -5E40 is out of range"},
+      {"EveryWayOut", "1E39<Enter><Down><S-Tab><F4><End><BS>8<F2>", {"1E38     ", "0        "}, 0, 4, "",
+       " 1E39 is out of range"},
+      {"F1StillEnds", "9E99<Tab><F1>", {"0        ", "0        "}, -1, 1, " 9E99 is out of range",
+       " 9E99 is out of range"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestMachine machine;
+    Fields fields;
+    fields.add("Censor:", 3, 9, 10, 2, "0        ");
+    fields.add("Right:", 3, 9, 12, 2, "0        ");
+    std::vector<std::string> seen;
+    machine.frontend.onWait = [&](Machine& m, WaitKind) { seen.push_back(m.text.rowText(23)); };
+    machine.frontend.script(c.keys);
+    int16_t exitCode = 0;
+    ASSERT_NO_THROW(KEYENTRY(machine.machine, fields.count(), fields.prompts, fields.types, fields.lengths,
+                             fields.rows, fields.cols, fields.values, exitCode));
+    EXPECT_EQ(exitCode, c.exitCode);
+    EXPECT_EQ(fields.values, c.values);
+    EXPECT_EQ(machine.frontend.buzzes, c.buzzes);
+    std::string row = machine.machine.text.rowText(23);
+    row.erase(row.find_last_not_of(' ') + 1);
+    EXPECT_EQ(row, c.messageRow);
+    bool shown = false;
+    for (std::string r : seen) shown |= r.erase(r.find_last_not_of(' ') + 1) == c.messageSeen;
+    EXPECT_TRUE(shown);
+  }
+  // A text field takes the same characters as text.
+  Fields text;
+  text.add("Name:", 1, 9, 2, 1, "");
+  run(text, "9E99<Tab><F2>");
+  EXPECT_EQ(text.values[0], "9E99     ");
+  EXPECT_EQ(tm.frontend.buzzes, 0);
+}
+
+TEST_F(KeyentryTest, StartsInTheFieldAskedFor) {
+  Fields fields = threeFields();
+  tm.frontend.script("Z<F2>");
+  int16_t exitCode = 0;
+  KEYENTRY(tm.machine, fields.count(), fields.prompts, fields.types, fields.lengths, fields.rows,
+           fields.cols, fields.values, exitCode, 2);
+  EXPECT_EQ(fields.values, (std::vector<std::string>{"aaa", "Zbb", "ccc"}));
+}
+
 TEST_F(KeyentryTest, FieldBeginsAfterThePrompt) {
   Fields fields;
   fields.add("Normal, Lognormal or Weibull (N,L or W) :\x10", 14, 1, 2, 15, "W");

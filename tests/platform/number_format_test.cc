@@ -87,7 +87,21 @@ TEST(NumericValueTest, BeyondSingleRangeIsOverflow) {
       EXPECT_GE(e.location(), 100);
       EXPECT_LE(e.location(), 999);
     }
+    EXPECT_TRUE(numericValueOverflows(text));
   }
+}
+
+// The test that tells, without raising, whether numericValue would overflow:
+// only the leading number counts, and an underflow is not an overflow.
+TEST(NumericValueTest, OverflowIsToldWithoutRaising) {
+  struct Case {
+    const char* text;
+    bool overflows;
+  };
+  const Case cases[] = {{"  9E99", true},   {"9E99X", true},      {"-9E99 1", true},
+                        {"3.4028234E38", false}, {"1E-99", false}, {"1 9E99", false},
+                        {"", false},        {"E99", false},       {"9E", false}};
+  for (const Case& c : cases) EXPECT_EQ(numericValueOverflows(c.text), c.overflows) << c.text;
 }
 
 // ---------------------------------------------------------- isNumericReply
