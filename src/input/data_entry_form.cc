@@ -9,6 +9,7 @@
 #include "model/file_choice.h"
 #include "platform/cp437.h"
 #include "platform/file_system.h"
+#include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/machine_helpers.h"
 #include "platform/number_format.h"
@@ -24,6 +25,7 @@ constexpr int kGridFirstRow = 3;
 constexpr int kGridFirstCol = 2;
 constexpr int kGridColStep = 11;  // 0x10, nine characters, 0x11
 constexpr int kNameWidth = 8;
+constexpr uint8_t kEscKey = 27;
 
 struct FormField {
   const char* prompt;
@@ -53,7 +55,90 @@ bool sameIgnoringCase(const std::string& a, const std::string& b) {
   });
 }
 
+// The name field without its padding: the base name of the file.
+std::string baseNameOf(const std::string& nameField) {
+  std::string base = nameField;
+  base.erase(base.find_last_not_of(' ') + 1);  // npos + 1 == 0 clears an all-blank name
+  return base;
+}
+
+// The file a save under `base` writes: an existing file whose name, as the
+// menu shows it, matches NAME.DAT without regard to case is replaced under
+// its own name (an exact match wins, then the first in name order); a new
+// file gets the typed name.
+struct SaveTarget {
+  std::string realName;
+  bool exists = false;
+};
+
+SaveTarget findSaveTarget(Machine& machine, const std::string& base) {
+  const std::string name = base + ".DAT";  // code page 437, as the form shows it
+  std::vector<std::string> existing = machine.files.listFiles(loc::kSaveListing);
+  std::sort(existing.begin(), existing.end());
+  SaveTarget target;
+  for (const std::string& file : existing) {
+    const std::optional<std::string> shown = cp437FileName(file);
+    if (!shown || !sameIgnoringCase(*shown, name)) continue;
+    if (*shown == name) {
+      target.realName = file;
+      break;
+    }
+    if (target.realName.empty()) target.realName = file;
+  }
+  target.exists = !target.realName.empty();
+  if (!target.exists) target.realName = cp437ToUtf8(name);
+  return target;
+}
+
+void writeDataFile(Machine& machine, const std::string& realName,
+                   const std::array<std::string, kFormValueCount + 1>& formValues) {
+  std::string content;
+  for (int k = kFirstValueField; k <= kDataFormFieldCount; ++k) {
+    if (isAllBlanks(formValues[k])) break;
+    std::string line = formValues[k];
+    line.resize(kFormValueWidth, ' ');
+    content += line;
+    content += "\r\n";
+  }
+  machine.files.writeFile(realName, content, loc::kSaveWrite);
+}
+
+constexpr int16_t kNameFieldNumber = 2;
+constexpr int kMessageCol = 2;
+
+// Asks on the message row whether an existing file is to be replaced: Y
+// (either case) replaces, N or Esc keeps it; other keys buzz.
+bool confirmReplace(Machine& machine, const std::string& shownName) {
+  const std::string question = shownName + " exists. Replace it? (Y/N)";
+  showFormMessage(machine, question);
+  machine.text.locate(kFormMessageRow, kMessageCol + static_cast<int>(question.size()) + 1);
+  machine.text.setCursorVisible(true);
+  bool replace = false;
+  for (;;) {  // ends with an answer
+    const PcKey key = machine.waitKey();
+    if (!key.extended() && (key.code == 'Y' || key.code == 'y')) {
+      replace = true;
+      break;
+    }
+    if (!key.extended() && (key.code == 'N' || key.code == 'n' || key.code == kEscKey)) break;
+    machine.buzz();
+  }
+  machine.text.setCursorVisible(false);
+  showFormMessage(machine, "");
+  return replace;
+}
+
 }  // namespace
+
+std::optional<std::string> saveNameProblem(const std::string& nameField) {
+  const std::string base = baseNameOf(nameField);
+  if (base.empty()) return "Type a file name to save under";
+  if (base.find(' ') != std::string::npos) return "A file name cannot hold blanks";
+  if (base.front() == '.') return "A file name cannot start with a dot";
+  // The drive separator; "/" would leave the folder.
+  if (base.find_first_of(":/") != std::string::npos) return "A file name cannot hold \":\" or \"/\"";
+  return std::nullopt;
+}
 
 int16_t dataFieldRow(int k) {
   return static_cast<int16_t>(kGridFirstRow + (k - kFirstValueField) % kGridRows);
@@ -111,56 +196,52 @@ FormExit runDataEntryForm(ProgramState& state, Machine& machine) {
   }
   drawFormFooter(machine);
 
-  int16_t exitCode = 0;
-  KEYENTRY(machine, kDataFormFieldCount, prompts, types, lengths, rows, cols, values, exitCode);
-  if (exitCode == -1) {
-    machine.text.clear();
-    return FormExit::End;
+  // The file the form was loaded from is replaced without a question.
+  const std::string loadedRealName = choice == kNewFileChoice ? "" : state.fileRealNames[choice - 1];
+  int16_t firstField = 1;
+  bool messageShown = false;
+  for (;;) {  // until F1, or F2 with a save that went through or was not asked for
+    int16_t exitCode = 0;
+    KEYENTRY(machine, kDataFormFieldCount, prompts, types, lengths, rows, cols, values, exitCode,
+             firstField);
+    if (exitCode == -1) {
+      machine.text.clear();
+      return FormExit::End;
+    }
+    for (int k = 1; k <= kDataFormFieldCount; ++k) fv[k] = values[k - 1];
+    if (messageShown) {
+      showFormMessage(machine, "");
+      messageShown = false;
+    }
+    if (fv[1] != "Y") break;
+    firstField = kNameFieldNumber;
+    if (const std::optional<std::string> problem = saveNameProblem(fv[2])) {
+      machine.buzz();
+      showFormMessage(machine, *problem);
+      messageShown = true;
+      continue;
+    }
+    const SaveTarget target = findSaveTarget(machine, baseNameOf(fv[2]));
+    if (target.exists && target.realName != loadedRealName &&
+        !confirmReplace(machine, cp437FileName(target.realName).value_or(target.realName))) {
+      continue;
+    }
+    writeDataFile(machine, target.realName, fv);
+    break;
   }
-  for (int k = 1; k <= kDataFormFieldCount; ++k) fv[k] = values[k - 1];
-
-  if (fv[1] == "Y") saveDataFile(machine, fv[2], fv);
   if (state.options.autoPrint & 1) printScreen(machine);
   return FormExit::Continue;
 }
 
 void saveDataFile(Machine& machine, const std::string& nameField,
                   const std::array<std::string, kFormValueCount + 1>& formValues) {
-  std::string base = nameField;
-  base.erase(base.find_last_not_of(' ') + 1);  // npos + 1 == 0 clears an all-blank name
+  const std::string base = baseNameOf(nameField);
   // The name goes to the file system as typed, but only into the current
   // directory, and ".DAT" alone would be a hidden file that no menu lists.
   if (base.empty() || base.find('/') != std::string::npos) {
     raiseError(err::kBadFileName, loc::kSaveFileName);
   }
-  const std::string name = base + ".DAT";  // code page 437, as the form shows it
-
-  // An existing file whose name, as the menu shows it, matches without regard
-  // to case is replaced under its own name; an exact match wins, then the
-  // first in name order. A new file gets the typed name.
-  std::vector<std::string> existing = machine.files.listFiles(loc::kSaveListing);
-  std::sort(existing.begin(), existing.end());
-  std::string realName;
-  for (const std::string& file : existing) {
-    const std::optional<std::string> shown = cp437FileName(file);
-    if (!shown || !sameIgnoringCase(*shown, name)) continue;
-    if (*shown == name) {
-      realName = file;
-      break;
-    }
-    if (realName.empty()) realName = file;
-  }
-  if (realName.empty()) realName = cp437ToUtf8(name);
-
-  std::string content;
-  for (int k = kFirstValueField; k <= kDataFormFieldCount; ++k) {
-    if (isAllBlanks(formValues[k])) break;
-    std::string line = formValues[k];
-    line.resize(kFormValueWidth, ' ');
-    content += line;
-    content += "\r\n";
-  }
-  machine.files.writeFile(realName, content, loc::kSaveWrite);
+  writeDataFile(machine, findSaveTarget(machine, base).realName, formValues);
 }
 
 }  // namespace velmora

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "input/options_form.h"
@@ -32,8 +33,15 @@ int16_t dataFieldPromptCol(int k);
 // Shows the form for a new file (fileChoice 99) or the listed file
 // fileChoice, runs the editor and saves on the answer Y. F1 clears the screen
 // and returns End without saving. Under automatic printing the edited form is
-// copied to the printer.
+// copied to the printer. A save name that saveNameProblem refuses, and an
+// existing data file other than the one loaded that the user does not want
+// replaced, bring the editor back on the name field with every value kept.
 FormExit runDataEntryForm(ProgramState& state, Machine& machine);
+
+// Why the form's name field cannot name a data file that the menu lists
+// again (empty, blanks inside, a leading dot, a character no DOS name holds),
+// as a one-line message; none when it can.
+std::optional<std::string> saveNameProblem(const std::string& nameField);
 
 // Writes fields 3.. up to the first all-blank one, 9 characters and CR LF
 // each, as the file NAME.DAT (NAME = the name field without trailing blanks).

@@ -69,6 +69,11 @@ class DataEntryFormTest : public ::testing::Test {
     tm.frontend.script(keys);
     return runDataEntryForm(state, tm.machine);
   }
+  std::string trimmedRow(int row) const {
+    std::string text = tm.machine.text.rowText(row);
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+  }
   std::string at(int row, int col, size_t length) const {
     return tm.machine.text.rowText(row).substr(static_cast<size_t>(col - 1), length);
   }
@@ -198,6 +203,123 @@ TEST_P(DataEntrySaveStop, SavedLines) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DataEntrySaveStop, ::testing::ValuesIn(kStopCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A name that cannot name a listed data file is refused on the form: the
+// buzz, the message on row 23, the cursor back on the name, the values kept;
+// a good name then saves them.
+struct NameCase {
+  const char* name;
+  const char* typed;
+  const char* message;
+};
+
+const NameCase kNameCases[] = {
+    {"Empty", "<C-End>", " Type a file name to save under"},
+    {"Blanks", "<C-End><Space><Space>", " Type a file name to save under"},
+    {"BlankInside", "A<Space>B<C-End>", " A file name cannot hold blanks"},
+    {"TwoDots", "..<C-End>", " A file name cannot start with a dot"},
+    {"LeadingDot", ".RUN<C-End>", " A file name cannot start with a dot"},
+    {"Colon", "A:B<C-End>", " A file name cannot hold \":\" or \"/\""},
+};
+
+void PrintTo(const NameCase& c, std::ostream* os) { *os << c.name; }
+
+class DataEntryNameRefused : public DataEntryFormTest, public ::testing::WithParamInterface<NameCase> {};
+
+TEST_P(DataEntryNameRefused, MessageCursorOnTheNameValuesKept) {
+  const NameCase& c = GetParam();
+  newFile();
+  struct Seen {
+    std::string row23;
+    int row, col;
+  };
+  std::vector<Seen> seen;
+  tm.frontend.onWait = [&](Machine& m, WaitKind) {
+    std::string row = m.text.rowText(23);
+    row.erase(row.find_last_not_of(' ') + 1);
+    seen.push_back({row, m.text.cursorRow(), m.text.cursorCol()});
+  };
+  EXPECT_EQ(run(std::string("<Tab>") + c.typed + "<Tab>10<Tab>-15<F2>" + "OK<C-End><F2>"), FormExit::Continue);
+  EXPECT_EQ(tm.frontend.buzzes, 1);
+  // The wait right after the refused F2: message shown, cursor on the name.
+  const size_t firstKeyOfFix = seen.size() - 4;  // O, K, Ctrl-End, F2
+  EXPECT_EQ(seen[firstKeyOfFix].row23, c.message);
+  EXPECT_EQ(seen[firstKeyOfFix].row, 1);
+  EXPECT_EQ(seen[firstKeyOfFix].col, 47);
+  EXPECT_EQ(trimmedRow(23), "");  // gone once the save went through
+  EXPECT_EQ(tm.files.files.size(), 1u);
+  EXPECT_EQ(tm.files.files["OK.DAT"], line("10") + line("-15"));
+  EXPECT_EQ(state.formValues[2], "OK      ");
+  EXPECT_EQ(state.formValues[4], "-15      ");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DataEntryNameRefused, ::testing::ValuesIn(kNameCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// An existing data file other than the one loaded is replaced only when the
+// user says so; N (or Esc) brings the cursor back to the name.
+struct ReplaceAskCase {
+  const char* name;
+  bool listed;          // the form was loaded from RUN1.DAT
+  const char* existing;  // besides RUN1.DAT
+  const char* keys;      // from the save answer on
+  const char* question;  // row 23 at the question; "" when none is asked
+  const char* writtenTo;
+  int buzzes;
+};
+
+const ReplaceAskCase kReplaceAskCases[] = {
+    {"NewFileOverExistingYes", false, "FIVE.DAT", "<Tab>FIVE<C-End><Tab>10<F2>y",
+     " FIVE.DAT exists. Replace it? (Y/N)", "FIVE.DAT", 0},
+    {"NewFileOverExistingNo", false, "FIVE.DAT", "<Tab>FIVE<C-End><Tab>10<F2>nSIX<C-End><F2>",
+     " FIVE.DAT exists. Replace it? (Y/N)", "SIX.DAT", 0},
+    {"EscIsNo", false, "FIVE.DAT", "<Tab>FIVE<C-End><Tab>10<F2><Esc>SIX<C-End><F2>",
+     " FIVE.DAT exists. Replace it? (Y/N)", "SIX.DAT", 0},
+    {"OtherKeysBuzz", false, "FIVE.DAT", "<Tab>FIVE<C-End><Tab>10<F2>x<Enter>Y",
+     " FIVE.DAT exists. Replace it? (Y/N)", "FIVE.DAT", 2},
+    {"CaseOfTheFileOnDisk", false, "five.dat", "<Tab>FIVE<C-End><Tab>10<F2>Y",
+     " five.dat exists. Replace it? (Y/N)", "five.dat", 0},
+    {"LoadedFileIsReplacedWithoutAQuestion", true, "FIVE.DAT", "Y<Tab><Tab>10<F2>", "", "RUN1.DAT", 0},
+    {"LoadedFileSavedOverAnother", true, "FIVE.DAT", "Y<Tab>FIVE<C-End><Tab>10<F2>Y",
+     " FIVE.DAT exists. Replace it? (Y/N)", "FIVE.DAT", 0},
+};
+
+void PrintTo(const ReplaceAskCase& c, std::ostream* os) { *os << c.name; }
+
+class DataEntryReplaceAsk : public DataEntryFormTest, public ::testing::WithParamInterface<ReplaceAskCase> {};
+
+TEST_P(DataEntryReplaceAsk, AsksBeforeReplacing) {
+  const ReplaceAskCase& c = GetParam();
+  if (c.listed) {
+    listedFile("RUN1", "RUN1.DAT", "1\r\n");
+  } else {
+    newFile();
+    tm.files.files["RUN1.DAT"] = "1\r\n";
+  }
+  tm.files.files[c.existing] = "old\r\n";
+  bool asked = false;
+  tm.frontend.onWait = [&](Machine& m, WaitKind) {
+    std::string row = m.text.rowText(23);
+    row.erase(row.find_last_not_of(' ') + 1);
+    if (!row.empty()) {
+      EXPECT_EQ(row, c.question);
+      asked = true;
+    }
+  };
+  EXPECT_EQ(run(c.keys), FormExit::Continue);
+  EXPECT_EQ(asked, std::string(c.question) != "");
+  EXPECT_EQ(tm.frontend.buzzes, c.buzzes);
+  EXPECT_EQ(tm.files.files[c.writtenTo], line("10"));
+  for (const char* name : {"RUN1.DAT", c.existing}) {
+    if (std::string(name) != c.writtenTo) {
+      EXPECT_NE(tm.files.files[name], line("10")) << name;
+    }
+  }
+  EXPECT_EQ(trimmedRow(23), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DataEntryReplaceAsk, ::testing::ValuesIn(kReplaceAskCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DataEntryFormTest, F1EndsWithoutSaving) {
