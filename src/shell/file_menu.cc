@@ -58,13 +58,17 @@ struct DataFile {
   std::string realName;
 };
 
+bool hasDataExtension(const std::string& realName) {
+  const size_t dot = realName.rfind('.');
+  return dot != std::string::npos && equalsIgnoringCase(std::string_view(realName).substr(dot + 1), kDataExtension);
+}
+
 // A data file when the extension is "dat" in any case and the base name fits
 // the 8-character slot of the menu without a blank.
 std::optional<DataFile> asDataFile(const std::string& realName) {
+  if (!hasDataExtension(realName)) return std::nullopt;
   const size_t dot = realName.rfind('.');
-  if (dot == std::string::npos) return std::nullopt;
   const std::string extension = realName.substr(dot + 1);
-  if (!equalsIgnoringCase(extension, kDataExtension)) return std::nullopt;
   auto base = cp437FileName(std::string_view(realName).substr(0, dot));
   if (!base || base->empty() || base->size() > static_cast<size_t>(kNameWidth)) return std::nullopt;
   // 0x00 and 0xFF show as blanks too, and a blank in the slot would end the
@@ -82,7 +86,7 @@ std::string padded(std::string text, size_t width) {
 
 }  // namespace
 
-void gatherFileList(ProgramState& state, Machine& machine) {
+int gatherFileList(ProgramState& state, Machine& machine) {
   TextScreen& screen = machine.text;
   screen.setRows(25);
   screen.clear();
@@ -91,10 +95,16 @@ void gatherFileList(ProgramState& state, Machine& machine) {
   state.fileRealNames.clear();
 
   std::vector<DataFile> found;
+  int unshown = 0;
   for (const std::string& name : machine.files.listFiles(loc::kDirectoryListing)) {
-    if (auto file = asDataFile(name)) found.push_back(std::move(*file));
+    if (auto file = asDataFile(name)) {
+      found.push_back(std::move(*file));
+    } else if (hasDataExtension(name)) {
+      ++unshown;
+    }
   }
-  if (found.empty()) raiseError(err::kFileNotFound, loc::kDirectoryListing);
+  // Files the menu cannot show still lead to the menu, which counts them.
+  if (found.empty() && unshown == 0) raiseError(err::kFileNotFound, loc::kDirectoryListing);
 
   // Name order as a user reads it: case ignored, the real name breaking ties.
   std::sort(found.begin(), found.end(), [](const DataFile& a, const DataFile& b) {
@@ -121,18 +131,19 @@ void gatherFileList(ProgramState& state, Machine& machine) {
   // free-space line begins with one) ends the list.
   for (int row = kListingFirstRow; row <= kListingLastRow; ++row) {
     for (int col : kCellColumns) {
-      if (screen.charAt(row, col) == ' ' || state.fileCount == kMaxMenuFiles) return;
+      if (screen.charAt(row, col) == ' ' || state.fileCount == kMaxMenuFiles) return unshown;
       std::string name;
       for (int k = 0; k < kNameWidth; ++k) name.push_back(static_cast<char>(screen.charAt(row, col + k)));
       state.fileNames.push_back(name);
       ++state.fileCount;
     }
   }
+  return unshown;
 }
 
 namespace {
 
-void showMenu(const ProgramState& state, Machine& machine) {
+void showMenu(const ProgramState& state, Machine& machine, int unshownFiles) {
   TextScreen& screen = machine.text;
   screen.setRows(25);
   screen.clear();
@@ -152,14 +163,20 @@ void showMenu(const ProgramState& state, Machine& machine) {
                  (notListed == 1 ? " more data file is" : " more data files are") +
                  " not listed: the menu holds " + std::to_string(kMaxMenuFiles) + " names.");
   }
+  if (unshownFiles > 0) {
+    screen.locate(notListed > 0 ? kNotListedRow + 1 : kNotListedRow, kMenuLeftColumn);
+    screen.print(std::to_string(unshownFiles) +
+                 (unshownFiles == 1 ? " data file has a name" : " data files have names") +
+                 " the menu cannot show");
+  }
 }
 
 }  // namespace
 
-MenuResult showMenuAndChoose(ProgramState& state, Machine& machine) {
+MenuResult showMenuAndChoose(ProgramState& state, Machine& machine, int unshownFiles) {
   // Asks until a reply is valid; each refusal waits for the user's next line.
   for (;;) {
-    showMenu(state, machine);
+    showMenu(state, machine, unshownFiles);
     machine.text.locate(kPromptRow, kMenuLeftColumn);
     state.fileChoice = inputNumber(machine, kPrompt);
     if (state.fileChoice == 0) {

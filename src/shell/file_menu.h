@@ -17,12 +17,15 @@ enum class MenuResult { Chosen, End };
 // same order: entry k - 1 opens menu entry k, and the entries past
 // `fileCount` are the files beyond the menu's 75 places, which the listing
 // leaves out and the menu display counts.
-// Raises code 53 at loc::kDirectoryListing when no data file exists.
-void gatherFileList(ProgramState& state, Machine& machine);
+// Returns how many files have the data extension but a name the menu cannot
+// show (too long, blanks, characters outside code page 437). Raises code 53
+// at loc::kDirectoryListing when no file has the data extension at all.
+int gatherFileList(ProgramState& state, Machine& machine);
 
 // Menu display and reply: shows the gathered list from memory, asks for a
 // number until a reply is valid (the bell and the list again otherwise) and
 // leaves the reply in `fileChoice`. 0 clears the screen and gives End.
-MenuResult showMenuAndChoose(ProgramState& state, Machine& machine);
+// unshownFiles, from gatherFileList, is counted under the list.
+MenuResult showMenuAndChoose(ProgramState& state, Machine& machine, int unshownFiles = 0);
 
 }  // namespace velmora

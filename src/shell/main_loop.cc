@@ -21,8 +21,9 @@ enum class Step { Next, End };
 // Menu head and display: gathers the data files and takes the reply. A folder
 // without data files leads straight to a new file.
 Step chooseFile(ProgramState& state, Machine& machine) {
+  int unshownFiles = 0;
   try {
-    gatherFileList(state, machine);
+    unshownFiles = gatherFileList(state, machine);
   } catch (const ProgramError& error) {
     if (!isNoDataFileFailure(error)) throw;
     machine.graphics.setMode(0);
@@ -31,7 +32,7 @@ Step chooseFile(ProgramState& state, Machine& machine) {
     state.fileChoice = 99;
     return Step::Next;
   }
-  return showMenuAndChoose(state, machine) == MenuResult::End ? Step::End : Step::Next;
+  return showMenuAndChoose(state, machine, unshownFiles) == MenuResult::End ? Step::End : Step::Next;
 }
 
 // Loading and ranking by the path the reply and the options chose.

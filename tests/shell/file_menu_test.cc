@@ -97,7 +97,7 @@ TEST_F(FileMenuTest, NoDataFileRaisesFileNotFoundAtTheListingStep) {
   };
   const Case cases[] = {
       {{}, std::nullopt, 53},
-      {{"notes.txt", "long_name.dat"}, std::nullopt, 53},
+      {{"notes.txt", "dat", "x.data"}, std::nullopt, 53},
       {{"a.dat"}, int16_t{71}, 71},  // an unreadable directory is not "no file"
   };
   for (const Case& c : cases) {
@@ -307,6 +307,43 @@ TEST_F(FileMenuTest, FilesBeyondSeventyFiveAreCountedOnTheMenu) {
     EXPECT_EQ(machine.frontend.bells, 1);
     EXPECT_EQ(trimmedRow(machine.machine.text, 19), c.note);
     EXPECT_EQ(chosenFileEntry(fresh), 75);
+  }
+}
+
+// Files with the data extension whose names the menu cannot show are
+// counted under the list (below the count of files past the 75 places), and
+// lead to the menu even when no other data file is there.
+TEST_F(FileMenuTest, FilesTheMenuCannotShowAreCounted) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> files;
+    int16_t listed;
+    const char* row19;
+    const char* row20;
+  };
+  std::vector<std::string> many;
+  for (int i = 1; i <= 76; ++i) many.push_back("F" + std::to_string(100 + i) + ".dat");
+  many.push_back("VERYLONGNAME.DAT");
+  const Case cases[] = {
+      {"OnlyALongName", {"VERYLONGNAME.DAT", "notes.txt"}, 0, " 1 data file has a name the menu cannot show", ""},
+      {"LongAndBlank", {"a.dat", "A B.DAT", "verylongname.dat"}, 1,
+       " 2 data files have names the menu cannot show", ""},
+      {"BadUtf8", {"a.dat", "\xFF\xFE.dat"}, 1, " 1 data file has a name the menu cannot show", ""},
+      {"BeyondSeventyFiveToo", many, 75, " 1 more data file is not listed: the menu holds 75 names.",
+       " 1 data file has a name the menu cannot show"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestMachine machine;
+    for (const auto& name : c.files) machine.files.files[name] = "1\r\n";
+    ProgramState fresh;
+    const int unshown = gatherFileList(fresh, machine.machine);
+    EXPECT_EQ(fresh.fileCount, c.listed);
+    machine.frontend.type("99\r");
+    ASSERT_EQ(showMenuAndChoose(fresh, machine.machine, unshown), MenuResult::Chosen);
+    EXPECT_EQ(trimmedRow(machine.machine.text, 2), " These files are available :");
+    EXPECT_EQ(trimmedRow(machine.machine.text, 19), c.row19);
+    EXPECT_EQ(trimmedRow(machine.machine.text, 20), c.row20);
   }
 }
 
