@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <filesystem>
 
 #include "platform/program_error.h"
 
@@ -45,14 +46,46 @@ namespace {
 
 [[noreturn]] void raiseErrno(int32_t location) { raiseError(errorCodeFromErrno(errno), location); }
 
-// A name must stay inside the current directory.
-void checkName(const std::string& name, int32_t location) {
-  if (name.empty() || name.find('/') != std::string::npos || name.find('\0') != std::string::npos ||
-      name == "." || name == "..")
-    raiseError(err::kBadFileName, location);
+// A plain name of one folder: nothing that leads out of it.
+bool isPlainName(std::string_view name) {
+  return !name.empty() && name.find('/') == std::string::npos && name.find('\0') == std::string::npos &&
+         name != "." && name != "..";
+}
+
+// A name inside the current directory, or one in the folder `privateFolder`
+// (when that is not empty).
+void checkFolderName(const std::string& name, const std::string& privateFolder, int32_t location) {
+  std::string_view plain = name;
+  const std::string prefix = privateFolder + "/";
+  if (!privateFolder.empty() && plain.substr(0, prefix.size()) == prefix) plain.remove_prefix(prefix.size());
+  if (!isPlainName(plain)) raiseError(err::kBadFileName, location);
 }
 
 }  // namespace
+
+PosixFileSystem::~PosixFileSystem() {
+  if (privateFolder_.empty()) return;
+  std::error_code ignored;
+  std::filesystem::remove_all(privateFolder_, ignored);
+}
+
+void PosixFileSystem::checkName(const std::string& name, int32_t location) const {
+  checkFolderName(name, privateFolder_, location);
+}
+
+std::string PosixFileSystem::privateName(const std::string& name) {
+  if (!isPlainName(name)) return "";
+  if (privateFolder_.empty()) {
+    std::error_code error;
+    const std::filesystem::path base = std::filesystem::temp_directory_path(error);
+    if (error) return "";
+    // mkdtemp makes the folder for this user alone (mode 0700).
+    std::string templ = (base / "velmora-XXXXXX").string();
+    if (::mkdtemp(templ.data()) == nullptr) return "";
+    privateFolder_ = templ;
+  }
+  return privateFolder_ + "/" + name;
+}
 
 std::vector<std::string> PosixFileSystem::listFiles(int32_t location) {
   DIR* dir = opendir(".");
@@ -100,7 +133,9 @@ std::string PosixFileSystem::readFile(const std::string& name, int32_t location)
 void PosixFileSystem::writeFile(const std::string& name, std::string_view content, int32_t location) {
   checkName(name, location);
   // Write beside the target, then rename over it: the old file survives any failure.
-  std::string temp = "." + name + ".XXXXXX";
+  const size_t slash = name.rfind('/');
+  const size_t base = slash == std::string::npos ? 0 : slash + 1;
+  std::string temp = name.substr(0, base) + "." + name.substr(base) + ".XXXXXX";
   const int fd = ::mkstemp(temp.data());
   if (fd < 0) raiseErrno(location);
   auto fail = [&](int saved) {
@@ -172,9 +207,16 @@ std::string MemoryFileSystem::readFile(const std::string& name, int32_t location
   return it->second;
 }
 
+std::string MemoryFileSystem::privateName(const std::string& name) {
+  return isPlainName(name) ? kPrivatePrefix + name : "";
+}
+
 void MemoryFileSystem::writeFile(const std::string& name, std::string_view content, int32_t location) {
-  checkName(name, location);
+  const std::string prefix = kPrivatePrefix;
+  const bool inPrivateFolder = name.rfind(prefix, 0) == 0;
+  checkFolderName(name, inPrivateFolder ? prefix.substr(0, prefix.size() - 1) : "", location);
   if (writeError) raiseError(*writeError, location);
+  if (folderWriteError && !inPrivateFolder) raiseError(*folderWriteError, location);
   files[name] = std::string(content);
 }
 

@@ -28,11 +28,21 @@ class FileSystem {
   // Free bytes of the file system and the directory's path, for the listing.
   virtual uint64_t freeSpace() = 0;
   virtual std::string currentPath() = 0;
+  // The name of `name` in the program's private temporary folder, for a file
+  // the current directory cannot take; the operations above accept it. The
+  // folder is made at the first call and goes with this object; empty when
+  // it cannot be made.
+  virtual std::string privateName(const std::string& name) = 0;
 };
 
 // The real current directory.
 class PosixFileSystem : public FileSystem {
  public:
+  PosixFileSystem() = default;
+  ~PosixFileSystem() override;
+  PosixFileSystem(const PosixFileSystem&) = delete;
+  PosixFileSystem& operator=(const PosixFileSystem&) = delete;
+
   std::vector<std::string> listFiles(int32_t location) override;
   std::string readFile(const std::string& name, int32_t location) override;
   void writeFile(const std::string& name, std::string_view content, int32_t location) override;
@@ -40,6 +50,13 @@ class PosixFileSystem : public FileSystem {
   bool exists(const std::string& name) override;
   uint64_t freeSpace() override;
   std::string currentPath() override;
+  std::string privateName(const std::string& name) override;
+
+ private:
+  // A name of the current directory, or of the private folder.
+  void checkName(const std::string& name, int32_t location) const;
+
+  std::string privateFolder_;  // absolute; empty until the first privateName
 };
 
 // An in-memory directory for tests, with injectable faults.
@@ -52,10 +69,17 @@ class MemoryFileSystem : public FileSystem {
   bool exists(const std::string& name) override;
   uint64_t freeSpace() override { return free; }
   std::string currentPath() override { return path; }
+  // kPrivatePrefix + name.
+  std::string privateName(const std::string& name) override;
+
+  static constexpr const char* kPrivatePrefix = "/private/";
 
   std::map<std::string, std::string> files;
   std::optional<int16_t> listError;   // code thrown by listFiles
   std::optional<int16_t> writeError;  // code thrown by writeFile
+  // Code thrown by writeFile for names of the current directory only (one
+  // that cannot be written while the private folder can).
+  std::optional<int16_t> folderWriteError;
   uint64_t free = 1234567;
   std::string path = "/data";
 };

@@ -6,6 +6,8 @@
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/machine_helpers.h"
+#include "platform/number_format.h"
+#include "platform/program_error.h"
 #include "plot/hp7475a.h"
 
 namespace velmora {
@@ -112,16 +114,58 @@ void printScreenWithShift(Machine& machine) {
   machine.keyboardStatus = saved;
 }
 
-void leaveGraph(Machine& machine, const std::string& plotFileName, const std::string& keptPlotName) {
+// A kept copy that could not be written: the name and the report of the
+// failure over the graph, in the help box's place, until Enter.
+void showCopyFailure(Machine& machine, const GraphKeepLayout& layout, const std::string& name,
+                     const ProgramError& error) {
+  const std::array<std::string, 6> lines = copyFailureLines(
+      name, "error #" + generalNumber(static_cast<float>(error.code())) + " at line #" +
+                generalNumber(static_cast<float>(error.location())));
+  std::array<std::string_view, 6> views;
+  for (size_t i = 0; i < lines.size(); ++i) views[i] = lines[i];
+  Popup popup(machine, layout.helpBox, kHelpBoxRow, kHelpBoxCol, views);
+  for (;;) {
+    const PcKey key = machine.waitKey();
+    if (!key.extended() && key.code == kEnterCode) break;
+    machine.bell();
+  }
+  popup.close();
+}
+
+void leaveGraph(Machine& machine, const GraphKeepLayout& layout, const std::string& plotFileName,
+                const std::string& keptPlotName) {
   if (keptPlotName != plotFileName) {
     const std::string content = machine.files.readFile(plotFileName, loc::kPlotCopyRead);
-    machine.files.writeFile(keptPlotName, copyLines(content), loc::kPlotCopyWrite);
-    machine.postStatus("plot file kept as " + keptPlotName);
+    try {
+      machine.files.writeFile(keptPlotName, copyLines(content), loc::kPlotCopyWrite);
+      machine.postStatus("plot file kept as " + keptPlotName);
+    } catch (const ProgramError& error) {
+      // The copy is the user's extra; its failure ends no session.
+      showCopyFailure(machine, layout, keptPlotName, error);
+    }
   }
   machine.files.removeFile(plotFileName, loc::kPlotFileDelete);
 }
 
 }  // namespace
+
+std::array<std::string, 6> copyFailureLines(std::string_view name, std::string_view report) {
+  constexpr size_t kInside = 39;
+  const auto framed = [&](std::string text) {
+    text.resize(kInside, ' ');
+    return "\xBA" + text + "\xBA";
+  };
+  const std::string double_(kInside, '\xCD');
+  const std::string single(kInside, '\xC4');
+  return {
+      "\xC9" + double_ + "\xBB",
+      framed(" " + std::string(name) + " not written"),
+      framed(" " + std::string(report)),
+      "\xC7" + single + "\xB6",
+      std::string(kHelpBoxLines[9]),
+      "\xC8" + double_ + "\xBC",
+  };
+}
 
 const std::array<std::string_view, 11> kHelpBoxLines = {
     "\xC9\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD"
@@ -206,12 +250,12 @@ void GRAFKEEP(PlotterState& plotterState, Machine& machine, const std::string& p
   std::string keptPlotName = plotFileName;
 
   if ((autoPrint & 3) == 1) {
-    leaveGraph(machine, plotFileName, keptPlotName);
+    leaveGraph(machine, layout, plotFileName, keptPlotName);
     return;
   }
   if ((autoPrint & 2) == 2) {
     printScreenWithShift(machine);
-    leaveGraph(machine, plotFileName, keptPlotName);
+    leaveGraph(machine, layout, plotFileName, keptPlotName);
     return;
   }
 
@@ -245,20 +289,31 @@ void GRAFKEEP(PlotterState& plotterState, Machine& machine, const std::string& p
         machine.printer.sendText("\f\r\n");
         break;
       case kBsaveLetter: {
+        // No name, no file: the bell, and the graph as it was.
         const std::string name = askFileName(machine, layout, kBsaveTitle);
-        saveScreen(machine, layout, name);
-        machine.postStatus(name + " saved");
+        if (name.empty()) {
+          ring();
+        } else {
+          saveScreen(machine, layout, name);
+          machine.postStatus(name + " saved");
+        }
         break;
       }
-      case kHplotLetter:
-        keptPlotName = askFileName(machine, layout, kHplotTitle);
-        machine.postStatus("plot file to be kept as " + keptPlotName + " on leaving the graph");
+      case kHplotLetter: {
+        const std::string name = askFileName(machine, layout, kHplotTitle);
+        if (name.empty()) {
+          ring();
+        } else {
+          keptPlotName = name;
+          machine.postStatus("plot file to be kept as " + keptPlotName + " on leaving the graph");
+        }
         break;
+      }
       default:
         ring();
     }
   }
-  leaveGraph(machine, plotFileName, keptPlotName);
+  leaveGraph(machine, layout, plotFileName, keptPlotName);
 }
 
 }  // namespace velmora

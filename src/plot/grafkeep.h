@@ -60,6 +60,11 @@ inline constexpr std::string_view kGraphKeysHint =
 // routine (empty after a whole plot) and where the port put the plot.
 std::string plotStatus(const std::string& plotMessage, const std::string& portReport);
 
+// The six lines of the popup that reports a kept copy of the plot file that
+// could not be written: the name and the error report, then the continue line
+// of the help box (41 characters each, in the help box's place).
+std::array<std::string, 6> copyFailureLines(std::string_view name, std::string_view report);
+
 // Screen-save file: the byte FDh, the segment, offset 0 and the length (16 bits
 // each, low byte first), then the bytes.
 std::string screenSaveFile(uint16_t segment, const std::vector<uint8_t>& memory);
@@ -76,8 +81,11 @@ std::string copyLines(std::string_view content);
 // when (autoPrint AND 3) = 1, returns at once, and when bit 1 of autoPrint is
 // set, prints the screen once with the right-Shift bit of the keyboard status
 // byte set. Always ends with the plot file plotFileName deleted (after the
-// copy under the H name). Failing files go to the error trap. The status line
-// gets the key hint, each file written and the plotter routine's message.
+// copy under the H name). An empty name for B or H writes and changes
+// nothing (the bell); a copy under the H name that cannot be written is
+// reported over the graph until Enter. Other failing files go to the error
+// trap. The status line gets the key hint, each file written and the plotter
+// routine's message.
 void GRAFKEEP(PlotterState& plotterState, Machine& machine, const std::string& plotFileName,
               int16_t autoPrint, int16_t screenModeCode);
 

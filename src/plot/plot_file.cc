@@ -2,6 +2,7 @@
 
 #include "platform/file_system.h"
 #include "platform/number_format.h"
+#include "platform/program_error.h"
 
 namespace velmora {
 namespace {
@@ -60,6 +61,20 @@ void PlotFile::point(float x, float y) {
   text_ += kLineEnd;
 }
 
-void PlotFile::close(FileSystem& files) const { files.writeFile(name_, text_, loc::kPlotFileWrite); }
+void PlotFile::close(FileSystem& files) {
+  try {
+    files.writeFile(name_, text_, loc::kPlotFileWrite);
+  } catch (const ProgramError& error) {
+    // A folder the user cannot write still shows its graphs.
+    const std::string fallback = files.privateName(name_);
+    if (fallback.empty()) throw;
+    try {
+      files.writeFile(fallback, text_, loc::kPlotFileWrite);
+    } catch (const ProgramError&) {
+      throw error;
+    }
+    name_ = fallback;
+  }
+}
 
 }  // namespace velmora

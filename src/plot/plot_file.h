@@ -53,8 +53,12 @@ class PlotFile {
   void point(float x, float y);
 
   const std::string& text() const { return text_; }
+  // The name the file is written under (after close, the one it went to).
   const std::string& name() const { return name_; }
-  void close(FileSystem& files) const;
+  // Writes the file in the current directory or, where that cannot take it,
+  // in the program's private temporary folder; when neither can, the error
+  // of the current directory goes to the trap.
+  void close(FileSystem& files);
 
  private:
   std::string name_;

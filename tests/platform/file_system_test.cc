@@ -59,6 +59,30 @@ TEST_F(PosixFiles, AFailedWriteKeepsTheOldFile) {
   EXPECT_EQ(fs_.readFile("KEEP.DAT", 1), "old");
 }
 
+// The private folder: made at the first call for this user alone, taken by
+// every operation, and gone with the object; other paths stay refused.
+TEST_F(PosixFiles, PrivateFolderForFilesTheCurrentFolderCannotTake) {
+  std::string folder;
+  {
+    PosixFileSystem files;
+    const std::string name = files.privateName("erase-me.plt");
+    ASSERT_FALSE(name.empty());
+    folder = std::filesystem::path(name).parent_path().string();
+    EXPECT_EQ(std::filesystem::status(folder).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_all);
+    EXPECT_EQ(files.privateName("other"), folder + "/other");
+    files.writeFile(name, "plot", 5700);
+    EXPECT_EQ(files.readFile(name, 5400), "plot");
+    EXPECT_EQ(codeOf([&] { files.writeFile(folder + "/../x", "", 7); }), 64);
+    EXPECT_EQ(codeOf([&] { files.writeFile("/tmp/x", "", 7); }), 64);
+    EXPECT_EQ(files.privateName("a/b"), "");
+    files.removeFile(name, 5600);
+    files.writeFile(folder + "/left", "", 7);
+  }
+  EXPECT_FALSE(std::filesystem::exists(folder));
+  EXPECT_TRUE(fs_.listFiles(1010).empty());  // nothing in the current folder
+}
+
 TEST(ErrnoCodes, OnePlaceForTheMapping) {
   struct Case {
     int errnoValue;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -396,21 +397,87 @@ TEST_F(GrafkeepTest, HplotCopyIsLineByLine) {
   EXPECT_EQ(files.files["COPY"], "Landscape,linear, 0 , 4 , 2 ,linear, 0 , 3 , 1 \r\nT\r\n\r\nlast\r\n");
 }
 
-// Blank names (F1 keeps the field's 14 blanks) and names the file system
-// refuses reach the error trap when the copy is made, on leaving.
-TEST_F(GrafkeepTest, HplotNameTheFileSystemRefusesGoesToTheErrorTrap) {
-  for (const char* script : {"H <F1> <Esc>", "H <F2> <Esc>", "H a/b <F2> <Esc>"}) {
-    SCOPED_TRACE(script);
+// An empty name (F2 on the blank field, or F1, which keeps its 14 blanks)
+// chooses nothing: the popup goes, the bell, and a name chosen before stays.
+TEST_F(GrafkeepTest, HplotWithoutANameChangesNothing) {
+  struct Case {
+    const char* script;
+    const char* kept;  // "" for no copy
+  };
+  for (const Case& c : {Case{"H <F2> <Esc>", ""}, Case{"H <F1> <Esc>", ""},
+                        Case{"H <Space> <Space> <F2> <Esc>", ""}, Case{"H first <F2> H <F2> <Esc>", "FIRST"}}) {
+    SCOPED_TRACE(c.script);
     files.files = {{kPlotFile, kPlotContent}};
-    try {
-      run(script);
-      ADD_FAILURE() << "no error";
-    } catch (const ProgramError& e) {
-      EXPECT_EQ(e.code(), err::kBadFileName);
-      EXPECT_EQ(e.location(), loc::kPlotCopyWrite);
+    frontend.bells = 0;
+    shown.clear();
+    run(c.script);
+    EXPECT_EQ(frontend.bells, 1);
+    EXPECT_EQ(shown.back(), graph);
+    EXPECT_FALSE(files.exists(kPlotFile));
+    EXPECT_EQ(files.files.size(), std::string(c.kept).empty() ? 0u : 1u);
+    if (!std::string(c.kept).empty()) {
+      EXPECT_EQ(files.files[c.kept], kPlotContent);
     }
-    EXPECT_EQ(frontend.remaining(), 0u);
   }
+}
+
+// A copy that cannot be written ends no session: the name and the report
+// over the graph until Enter (other keys ring), then the plot file goes.
+TEST_F(GrafkeepTest, HplotCopyThatCannotBeWrittenIsReportedOverTheGraph) {
+  struct Case {
+    const char* script;
+    std::optional<int16_t> folderError;
+    std::string report;
+  };
+  const Case cases[] = {
+      {"H a/b <F2> <Esc> x <Enter>", std::nullopt, "A/B not written"},
+      {"H kept <F2> <Esc> x <Enter>", err::kPermissionDenied, "KEPT not written"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    files.files = {{kPlotFile, kPlotContent}};
+    files.folderWriteError = c.folderError;
+    frontend.bells = 0;
+    shown.clear();
+    run(c.script);
+    EXPECT_EQ(frontend.remaining(), 0u);
+    EXPECT_EQ(frontend.bells, 1);
+    EXPECT_TRUE(files.files.empty());
+    // The popup at the last two waits, in the help box's place; the graph after it.
+    ASSERT_GE(shown.size(), 2u);
+    EXPECT_TRUE(differsOnlyInside(shown[shown.size() - 1], graph, machine.graphics.width(),
+                                  graphKeepLayout(2).helpBox));
+    EXPECT_EQ(machine.graphics.indexedPixels(), graph);
+    const std::string code = c.folderError ? "70" : "64";
+    const auto lines = copyFailureLines(c.report.substr(0, c.report.find(' ')),
+                                        "error # " + code + "  at line # 5603 ");
+    EXPECT_EQ(lines[1], "\xBA " + c.report + std::string(39 - 1 - c.report.size(), ' ') + "\xBA");
+    GraphicsAdapter reference;
+    reference.setMode(2);
+    reference.setColours(machine.graphics.foreground(), machine.graphics.background());
+    for (size_t i = 0; i < lines.size(); ++i)
+      reference.printAt(kHelpBoxRow + static_cast<int>(i), kHelpBoxCol, lines[i]);
+    const PixelRect box = graphKeepLayout(2).helpBox;
+    const int w = machine.graphics.width();
+    int mismatches = 0;
+    for (int y = box.y0; y < box.y0 + 6 * 8; ++y)
+      for (int x = box.x0; x <= box.x1; ++x)
+        mismatches += shown.back()[static_cast<size_t>(y * w + x)] != reference.pixel(x, y);
+    EXPECT_EQ(mismatches, 0);
+  }
+}
+
+TEST(GraphKeepTexts, CopyFailureLines) {
+  const auto lines = copyFailureLines("KEPT.PLT", "error # 70  at line # 5603 ");
+  const char* const expected[] = {
+      "╔═══════════════════════════════════════╗",
+      "║ KEPT.PLT not written                  ║",
+      "║ error # 70  at line # 5603            ║",
+      "╟───────────────────────────────────────╢",
+      "║    press ◄─┘ to continue ...          ║",
+      "╚═══════════════════════════════════════╝",
+  };
+  for (size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i], utf8ToCp437(expected[i])) << i;
 }
 
 TEST_F(GrafkeepTest, MissingPlotFileOnLeavingGoesToTheErrorTrap) {
@@ -480,19 +547,31 @@ TEST_F(GrafkeepTest, BsaveShowsItsTitle) {
   EXPECT_TRUE(files.exists("X"));
 }
 
-TEST_F(GrafkeepTest, BsaveNameTheFileSystemRefusesGoesToTheErrorTrap) {
-  for (const char* script : {"B <F2>", "B <F1>", "B ../x <F2>"}) {
+// No name, no file: the bell and the graph as it was. A name the file system
+// refuses still goes to the error trap.
+TEST_F(GrafkeepTest, BsaveWithoutANameWritesNothing) {
+  for (const char* script : {"B <F2> <Esc>", "B <F1> <Esc>", "B <Space> <F2> <Esc>"}) {
     SCOPED_TRACE(script);
     files.files = {{kPlotFile, kPlotContent}};
-    try {
-      run(script);
-      ADD_FAILURE() << "no error";
-    } catch (const ProgramError& e) {
-      EXPECT_EQ(e.code(), err::kBadFileName);
-      EXPECT_EQ(e.location(), loc::kScreenSaveWrite);
-    }
-    EXPECT_EQ(frontend.remaining(), 0u);
+    frontend.bells = 0;
+    shown.clear();
+    run(script);
+    EXPECT_EQ(frontend.bells, 1);
+    EXPECT_EQ(shown.back(), graph);
+    EXPECT_TRUE(files.files.empty());
   }
+}
+
+TEST_F(GrafkeepTest, BsaveNameTheFileSystemRefusesGoesToTheErrorTrap) {
+  files.files = {{kPlotFile, kPlotContent}};
+  try {
+    run("B ../x <F2>");
+    ADD_FAILURE() << "no error";
+  } catch (const ProgramError& e) {
+    EXPECT_EQ(e.code(), err::kBadFileName);
+    EXPECT_EQ(e.location(), loc::kScreenSaveWrite);
+  }
+  EXPECT_EQ(frontend.remaining(), 0u);
 }
 
 // ---- plotter -----------------------------------------------------------------

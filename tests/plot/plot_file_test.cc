@@ -110,6 +110,33 @@ TEST(PlotFile, AFailedWriteGoesToTheErrorTrapWithItsLocation) {
   }
 }
 
+// A current folder that cannot take the plot file sends it to the private
+// temporary folder, and the plot goes on from there; when that fails too,
+// the current folder's error goes to the trap.
+TEST(PlotFile, AFolderThatCannotTakeItSendsItToThePrivateFolder) {
+  MemoryFileSystem files;
+  files.folderWriteError = err::kPermissionDenied;
+  PlotFile file;
+  file.line("DEMO Data");
+  file.close(files);
+  const std::string privateName = std::string(MemoryFileSystem::kPrivatePrefix) + kPlotFileName;
+  EXPECT_EQ(file.name(), privateName);
+  EXPECT_EQ(files.files.size(), 1u);
+  EXPECT_EQ(files.files[privateName], "DEMO Data\r\n");
+
+  MemoryFileSystem full;
+  full.writeError = err::kDiskFull;
+  PlotFile other;
+  try {
+    other.close(full);
+    ADD_FAILURE() << "no error";
+  } catch (const ProgramError& e) {
+    EXPECT_EQ(e.code(), err::kDiskFull);
+    EXPECT_EQ(e.location(), loc::kPlotFileWrite);
+  }
+  EXPECT_EQ(other.name(), kPlotFileName);
+}
+
 TEST(AxisBox, RangeChecksIncludeTheEdges) {
   PlotParams p;
   const float values[] = {0, 80, 600, 317, 10, 1, 5, -1.5f, 1.5f, 10, .5f, 1, .5f};
