@@ -1,11 +1,15 @@
 #include "platform/serial_port.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -16,13 +20,77 @@
 #include <utility>
 
 #include "platform/program_error.h"
+#include "platform/stop_signals.h"
 
 namespace velmora {
 namespace {
 
 [[noreturn]] void raiseErrno(int32_t location) { raiseError(errorCodeFromErrno(errno), location); }
 
-// Writes all bytes to a blocking descriptor.
+using Clock = std::chrono::steady_clock;
+
+// The longest single sleep of a wait, so that a stop signal is seen soon.
+constexpr int kLongestPollMs = 100;
+
+// Milliseconds left until the deadline, at most kLongestPollMs; 0 when past.
+int pollSlice(Clock::time_point deadline) {
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+  if (left <= 0) return 0;
+  return static_cast<int>(std::min<long long>(left, kLongestPollMs));
+}
+
+// SIGPIPE held back while one write runs: a reader that went away (a FIFO)
+// is an EPIPE error of the write, not the end of the program.
+class SigpipeHeld {
+ public:
+  SigpipeHeld() {
+    sigset_t pipe;
+    sigemptyset(&pipe);
+    sigaddset(&pipe, SIGPIPE);
+    sigpending(&before_);
+    pthread_sigmask(SIG_BLOCK, &pipe, &old_);
+  }
+  ~SigpipeHeld() {
+    // Take away a SIGPIPE this write raised, then unblock.
+    sigset_t pending;
+    sigpending(&pending);
+    if (sigismember(&pending, SIGPIPE) && !sigismember(&before_, SIGPIPE)) {
+      sigset_t pipe;
+      sigemptyset(&pipe);
+      sigaddset(&pipe, SIGPIPE);
+      const timespec now{0, 0};
+      sigtimedwait(&pipe, nullptr, &now);
+    }
+    pthread_sigmask(SIG_SETMASK, &old_, nullptr);
+  }
+  SigpipeHeld(const SigpipeHeld&) = delete;
+  SigpipeHeld& operator=(const SigpipeHeld&) = delete;
+
+ private:
+  sigset_t old_{};
+  sigset_t before_{};
+};
+
+// Writes all bytes to a non-blocking descriptor, waiting for the device to
+// take them until the deadline; past it, Device timeout.
+void writeWithin(int fd, std::string_view bytes, Clock::time_point deadline, int32_t location) {
+  SigpipeHeld held;
+  while (!bytes.empty()) {  // every pass writes, or waits at most one slice
+    throwIfStopRequested();
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written > 0) {
+      bytes.remove_prefix(static_cast<size_t>(written));
+      continue;
+    }
+    if (written < 0 && errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK) raiseErrno(location);
+    const int slice = pollSlice(deadline);
+    if (slice == 0) raiseError(err::kDeviceTimeout, location);
+    pollfd ready{fd, POLLOUT, 0};
+    ::poll(&ready, 1, slice);
+  }
+}
+
+// Writes all bytes to a blocking descriptor (a plain file).
 void writeAll(int fd, std::string_view bytes, int32_t location) {
   while (!bytes.empty()) {  // every pass writes at least one byte or fails
     ssize_t written = ::write(fd, bytes.data(), bytes.size());
@@ -32,6 +100,33 @@ void writeAll(int fd, std::string_view bytes, int32_t location) {
     }
     bytes.remove_prefix(static_cast<size_t>(written));
   }
+}
+
+// Opens a path without blocking. A FIFO without a reader refuses a
+// non-blocking open (ENXIO): the open is tried again until the deadline.
+int openWithin(const std::string& path, int flags, Clock::time_point deadline, int32_t location) {
+  for (;;) {  // ends with the descriptor, an error, or at the deadline
+    throwIfStopRequested();
+    const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd >= 0) return fd;
+    const int error = errno;
+    struct stat info;
+    const bool fifoWithoutReader = error == ENXIO && ::stat(path.c_str(), &info) == 0 && S_ISFIFO(info.st_mode);
+    if (error != EINTR && !fifoWithoutReader) raiseError(errorCodeFromErrno(error), location);
+    const int slice = pollSlice(deadline);
+    if (slice == 0) raiseError(err::kDeviceTimeout, location);
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::min(slice, TtySerialPort::kCtsPollMs)));
+  }
+}
+
+// The settings of a device's line that matter for the plotter, without the
+// character size and parity, which a line without framing (a
+// pseudo-terminal) does not keep.
+bool sameKeptSettings(const struct termios& a, const struct termios& b) {
+  const tcflag_t framing = CSIZE | PARENB | PARODD | CMSPAR;
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_lflag == b.c_lflag &&
+         (a.c_cflag & ~framing) == (b.c_cflag & ~framing) && cfgetospeed(&a) == cfgetospeed(&b) &&
+         cfgetispeed(&a) == cfgetispeed(&b);
 }
 
 void closeDescriptor(int& fd) {
@@ -71,22 +166,27 @@ std::optional<bool> TtySerialPort::modemClearToSend(int fd) {
 
 void TtySerialPort::open(int32_t location) {
   closeDescriptor(fd_);
-  // Non-blocking open: without CLOCAL yet, a serial open may wait for carrier.
-  fd_ = ::open(path_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (fd_ < 0) raiseErrno(location);
+  // Non-blocking for good: without CLOCAL yet a serial open may wait for
+  // carrier, and every write waits through poll, within the limit.
+  fd_ = openWithin(path_, O_RDWR | O_NOCTTY, Clock::now() + std::chrono::milliseconds(ctsLimitMs_), location);
   struct termios attributes;
   if (::tcgetattr(fd_, &attributes) != 0) {
     int saved = errno;
     closeDescriptor(fd_);
     raiseError(errorCodeFromErrno(saved), location);
   }
-  applyPlotterLineSettings(attributes);
-  int flags = ::fcntl(fd_, F_GETFL);
-  if (::tcsetattr(fd_, TCSANOW, &attributes) != 0 || flags < 0 ||
-      ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-    int saved = errno;
-    closeDescriptor(fd_);
-    raiseError(errorCodeFromErrno(saved), location);
+  struct termios wanted = attributes;
+  applyPlotterLineSettings(wanted);
+  if (::tcsetattr(fd_, TCSANOW, &wanted) != 0) {
+    // The C library reports settings the device cannot hold (the framing of
+    // a pseudo-terminal) as EINVAL, even when all the others are in force
+    // already, as at the second plot: that is no fault.
+    struct termios now;
+    const bool inForce = errno == EINVAL && ::tcgetattr(fd_, &now) == 0 && sameKeptSettings(now, wanted);
+    if (!inForce) {
+      closeDescriptor(fd_);
+      raiseError(err::kDeviceFault, location);
+    }
   }
   // The open raised request-to-send; the plotter's line keeps it down. A
   // device without modem lines refuses the call, which changes nothing.
@@ -95,10 +195,9 @@ void TtySerialPort::open(int32_t location) {
   opened_ = true;
 }
 
-void TtySerialPort::waitClearToSend(int32_t location) {
-  using Clock = std::chrono::steady_clock;
-  const auto deadline = Clock::now() + std::chrono::milliseconds(ctsLimitMs_);
+void TtySerialPort::waitClearToSend(Clock::time_point deadline, int32_t location) {
   for (;;) {  // ends with clear-to-send or at the deadline
+    throwIfStopRequested();
     std::optional<bool> ready = clearToSend_(fd_);
     // No modem lines (a pseudo-terminal): nothing to wait for.
     if (!ready.has_value() || *ready) return;
@@ -109,8 +208,11 @@ void TtySerialPort::waitClearToSend(int32_t location) {
 
 void TtySerialPort::write(std::string_view bytes, int32_t location) {
   if (fd_ < 0) raiseError(err::kBadFileNameOrNumber, location);
-  waitClearToSend(location);
-  writeAll(fd_, bytes, location);
+  // One wait of at most the limit before each output: for clear-to-send,
+  // then for room in the device's buffer.
+  const auto deadline = Clock::now() + std::chrono::milliseconds(ctsLimitMs_);
+  waitClearToSend(deadline, location);
+  writeWithin(fd_, bytes, deadline, location);
 }
 
 void TtySerialPort::close() { closeDescriptor(fd_); }
@@ -119,20 +221,20 @@ std::string TtySerialPort::lastPlotReport() const { return opened_ ? "plot sent 
 
 // ---- plain file -------------------------------------------------------------
 
-FileSerialPort::FileSerialPort(std::string path) : path_(std::move(path)) {}
+FileSerialPort::FileSerialPort(std::string path, int limitMs) : path_(std::move(path)), limitMs_(limitMs) {}
 
 FileSerialPort::~FileSerialPort() { closeDescriptor(fd_); }
 
 void FileSerialPort::open(int32_t location) {
   closeDescriptor(fd_);
-  fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
-  if (fd_ < 0) raiseErrno(location);
+  fd_ = openWithin(path_, O_WRONLY | O_CREAT | O_APPEND, Clock::now() + std::chrono::milliseconds(limitMs_),
+                   location);
   opened_ = true;
 }
 
 void FileSerialPort::write(std::string_view bytes, int32_t location) {
   if (fd_ < 0) raiseError(err::kBadFileNameOrNumber, location);
-  writeAll(fd_, bytes, location);
+  writeWithin(fd_, bytes, Clock::now() + std::chrono::milliseconds(limitMs_), location);
 }
 
 void FileSerialPort::close() { closeDescriptor(fd_); }
@@ -180,6 +282,14 @@ void PlotFileSerialPort::write(std::string_view bytes, int32_t location) {
   if (fd_ < 0) raiseError(err::kBadFileNameOrNumber, location);
   writeAll(fd_, bytes, location);
   stream_.append(bytes);
+}
+
+void PlotFileSerialPort::discard() {
+  if (fd_ < 0) return;
+  closeDescriptor(fd_);
+  ::unlink(pathOf(lastName_).c_str());
+  stream_.clear();
+  written_.clear();
 }
 
 void PlotFileSerialPort::close() {
@@ -237,7 +347,7 @@ std::string findOnPath(const std::string& program) {
   }
 }
 
-std::unique_ptr<SerialPort> makeSerialPort(const std::string& com1Option, const PenTable& pens) {
+std::unique_ptr<SerialPort> makeSerialPort(const std::string& com1Option, const PenTable& pens, int limitMs) {
   if (com1Option.empty()) return std::make_unique<PlotFileSerialPort>("", pens);
   struct stat info;
   if (::stat(com1Option.c_str(), &info) == 0 && S_ISCHR(info.st_mode)) {
@@ -246,9 +356,9 @@ std::unique_ptr<SerialPort> makeSerialPort(const std::string& com1Option, const 
     // error shows at the first plot.
     bool terminal = fd < 0 || ::isatty(fd) == 1;
     if (fd >= 0) ::close(fd);
-    if (terminal) return std::make_unique<TtySerialPort>(com1Option);
+    if (terminal) return std::make_unique<TtySerialPort>(com1Option, limitMs);
   }
-  return std::make_unique<FileSerialPort>(com1Option);
+  return std::make_unique<FileSerialPort>(com1Option, limitMs);
 }
 
 std::optional<std::string> serialPortProblem(const std::string& com1Option) {

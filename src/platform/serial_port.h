@@ -5,6 +5,7 @@
 // plotNNN.svg and plotNNN.pdf.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -33,6 +34,9 @@ class SerialPort {
   // Where the last plot went, for the user: "plot001.hpgl, plot001.svg
   // written", "plot sent to /dev/ttyS0"; empty before the first plot.
   virtual std::string lastPlotReport() const { return {}; }
+  // Closes the channel of a plot stopped before it drew anything; a port
+  // that keeps each plot as a file of its own drops that file.
+  virtual void discard() { close(); }
 };
 
 // Collects everything sent, for tests.
@@ -42,17 +46,25 @@ class MemorySerialPort : public SerialPort {
   void write(std::string_view bytes, int32_t) override { data.append(bytes); }
   void close() override { isOpen = false; }
   std::string lastPlotReport() const override { return report; }
+  void discard() override {
+    ++discards;
+    isOpen = false;
+  }
 
   std::string data;
   std::string report;  // what lastPlotReport says
   int opens = 0;
+  int discards = 0;
   bool isOpen = false;
 };
 
 // A plotter on a terminal device (a serial line), set at open to 9600 baud,
 // 7 data bits, space parity, 1 stop bit, receiver on, modem lines ignored
-// (CLOCAL), no hardware flow control and request-to-send dropped. Before each
-// output the clear-to-send line is waited for, up to ctsLimitMs.
+// (CLOCAL), no hardware flow control and request-to-send dropped; settings
+// already in force are no fault. Before each output the device gets one wait
+// of up to ctsLimitMs, for clear-to-send and then for room to take the bytes;
+// past it, 24 (Device timeout). Line settings the device refuses: 25 (Device
+// fault).
 class TtySerialPort : public SerialPort {
  public:
   // Clear-to-send of an open device: true or false, or nothing when the
@@ -73,7 +85,7 @@ class TtySerialPort : public SerialPort {
   static std::optional<bool> modemClearToSend(int fd);
 
  private:
-  void waitClearToSend(int32_t location);
+  void waitClearToSend(std::chrono::steady_clock::time_point deadline, int32_t location);
 
   std::string path_;
   int ctsLimitMs_;
@@ -87,10 +99,12 @@ class TtySerialPort : public SerialPort {
 // without PARODD), one stop bit, CLOCAL, CREAD, no CRTSCTS, no XON/XOFF.
 void applyPlotterLineSettings(struct termios& attributes);
 
-// Appends every plot to a plain file (or a device that is not a terminal).
+// Appends every plot to a plain file (or a FIFO, or a device that is not a
+// terminal). The open (a FIFO waits for its reader) and each output wait at
+// most limitMs for the device; past it, 24 (Device timeout).
 class FileSerialPort : public SerialPort {
  public:
-  explicit FileSerialPort(std::string path);
+  explicit FileSerialPort(std::string path, int limitMs = TtySerialPort::kDefaultCtsLimitMs);
   ~FileSerialPort() override;
   void open(int32_t location) override;
   void write(std::string_view bytes, int32_t location) override;
@@ -99,6 +113,7 @@ class FileSerialPort : public SerialPort {
 
  private:
   std::string path_;
+  int limitMs_;
   bool opened_ = false;
   int fd_ = -1;
 };
@@ -117,6 +132,8 @@ class PlotFileSerialPort : public SerialPort {
   void close() override;
   // The plot file and the pages drawn of it (a page that failed is left out).
   std::string lastPlotReport() const override;
+  // Closes and deletes the plot file of this plot, without drawing pages.
+  void discard() override;
 
   // Name of the plot file of the last open ("plot001.hpgl"); empty before.
   const std::string& lastPlotName() const { return lastName_; }
@@ -138,8 +155,9 @@ std::string findOnPath(const std::string& program);
 
 // The first serial port of the --com1 option: empty, a PlotFileSerialPort
 // drawing with pens; a terminal device, a TtySerialPort; any other path, a
-// FileSerialPort.
-std::unique_ptr<SerialPort> makeSerialPort(const std::string& com1Option, const PenTable& pens = defaultPenTable());
+// FileSerialPort; the device waits are limitMs long.
+std::unique_ptr<SerialPort> makeSerialPort(const std::string& com1Option, const PenTable& pens = defaultPenTable(),
+                                           int limitMs = TtySerialPort::kDefaultCtsLimitMs);
 
 // Why the --com1 path cannot take plots, checked at start-up: its folder
 // does not exist or takes no new file, it is a folder, or the device or file

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "platform/program_error.h"
 
@@ -253,6 +255,21 @@ TEST(PlotFileSerialPort, NumbersPlotsFromTheFirstFreeNumber) {
   EXPECT_EQ(fileText(dir.path() / "plot005.hpgl"), "SP0;\r");
 }
 
+// A plot stopped before it drew anything leaves no file (and no render);
+// its number is free again.
+TEST(PlotFileSerialPort, DiscardedPlotLeavesNoFile) {
+  TempDirectory dir;
+  PlotFileSerialPort port(dir.path().string());
+  port.open(kTestLocation);
+  port.write("IP460,730,9540,6826;\r", kTestLocation);
+  port.discard();
+  EXPECT_TRUE(fs::is_empty(dir.path()));
+  EXPECT_EQ(port.lastPlotReport(), "");
+  port.open(kTestLocation);
+  EXPECT_EQ(port.lastPlotName(), "plot001.hpgl");
+  port.discard();
+}
+
 // Each plot is drawn beside its stream as SVG and PDF, with the pens'
 // colours; a folder name full of shell syntax stays a name.
 TEST(PlotFileSerialPort, DrawsEveryPlotAsSvgAndPdf) {
@@ -302,6 +319,115 @@ TEST(MakeSerialPort, ChoosesByTheOption) {
   EXPECT_NE(dynamic_cast<TtySerialPort*>(makeSerialPort(pty.slavePath()).get()), nullptr);
   EXPECT_NE(dynamic_cast<FileSerialPort*>(makeSerialPort("/dev/null").get()), nullptr);
   EXPECT_NE(dynamic_cast<FileSerialPort*>(makeSerialPort((dir.path() / "new.hpgl").string()).get()), nullptr);
+}
+
+// Targets of --com1 that nobody reads or that refuse the bytes: every open
+// and every output ends within the wait (made short here), with a code that
+// says what happened; a pseudo-terminal takes one plot after another.
+TEST(MakeSerialPort, TargetsThatNeverHangAndSayWhatFailed) {
+  constexpr int kLimitMs = 150;
+  enum class Phase { None, Open, Write };
+  struct Case {
+    const char* name;
+    int plots;
+    size_t plotBytes;
+    Phase failsAt;
+    int16_t code;
+  };
+  const Case cases[] = {
+      {"FifoWithoutReader", 1, 100, Phase::Open, err::kDeviceTimeout},
+      {"PseudoTerminalNobodyReads", 1, 192 * 1024, Phase::Write, err::kDeviceTimeout},
+      {"PseudoTerminalTwoPlots", 2, 3000, Phase::None, 0},
+      {"DevFull", 1, 100, Phase::Write, err::kDiskFull},
+      {"Directory", 1, 100, Phase::Open, err::kPathFileAccessError},
+      {"MissingPath", 1, 100, Phase::Open, err::kFileNotFound},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string name = c.name;
+    TempDirectory dir;
+    PseudoTerminal pty;
+    ASSERT_TRUE(pty.ok());
+    std::string path;
+    if (name == "FifoWithoutReader") {
+      path = (dir.path() / "fifo").string();
+      ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    } else if (name.rfind("PseudoTerminal", 0) == 0) {
+      path = pty.slavePath();
+    } else if (name == "DevFull") {
+      path = "/dev/full";
+    } else if (name == "Directory") {
+      path = dir.path().string();
+    } else {
+      path = (dir.path() / "missing" / "plotter").string();
+    }
+    const bool reader = name == "PseudoTerminalTwoPlots";
+    std::unique_ptr<SerialPort> port = makeSerialPort(path, defaultPenTable(), kLimitMs);
+    std::string received;
+    Phase failedAt = Phase::None;
+    int16_t code = 0;
+    const auto start = std::chrono::steady_clock::now();
+    long longestCallMs = 0;
+    const auto timed = [&](auto&& call) {
+      const auto before = std::chrono::steady_clock::now();
+      call();
+      longestCallMs = std::max<long>(longestCallMs, std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                        std::chrono::steady_clock::now() - before).count());
+    };
+    try {
+      for (int plot = 0; plot < c.plots; ++plot) {
+        failedAt = Phase::Open;
+        timed([&] { port->open(kTestLocation); });
+        failedAt = Phase::Write;
+        const std::string line = std::string(63, 'A' + plot) + "\r";
+        for (size_t sent = 0; sent < c.plotBytes; sent += line.size()) {
+          timed([&] { port->write(line, kTestLocation); });
+          if (reader) received += pty.read(line.size());
+        }
+        port->close();
+      }
+      failedAt = Phase::None;
+    } catch (const ProgramError& e) {
+      code = e.code();
+      EXPECT_EQ(e.location(), kTestLocation);
+      port->close();
+    }
+    EXPECT_EQ(failedAt, c.failsAt);
+    EXPECT_EQ(code, c.code);
+    EXPECT_LT(longestCallMs, kLimitMs + 1000);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    if (reader) {
+      EXPECT_EQ(received.size(), 2 * ((c.plotBytes + 63) / 64) * 64);
+      EXPECT_EQ(received.substr(0, 64), std::string(63, 'A') + "\r");
+      EXPECT_EQ(received.substr(received.size() - 64), std::string(63, 'B') + "\r");
+    }
+  }
+}
+
+// A FIFO whose reader comes within the wait takes the plot; one whose reader
+// goes away gives an error of the write, never the end of the program.
+TEST(FileSerialPort, FifoReaderComesAndGoes) {
+  TempDirectory dir;
+  const std::string path = (dir.path() / "fifo").string();
+  ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+  FileSerialPort port(path, 3000);
+  std::thread opener([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    int fd = ::open(path.c_str(), O_RDONLY);
+    char buffer[16] = {};
+    EXPECT_EQ(::read(fd, buffer, 4), 4);
+    ::close(fd);
+  });
+  port.open(kTestLocation);
+  port.write("PU;\r", kTestLocation);
+  opener.join();
+  try {
+    for (int i = 0; i < 100; ++i) port.write("PU;\r", kTestLocation);
+    ADD_FAILURE() << "no error without a reader";
+  } catch (const ProgramError& e) {
+    EXPECT_EQ(e.code(), errorCodeFromErrno(EPIPE));
+  }
+  port.close();
 }
 
 TEST(FindOnPath, FindsExecutablesOnly) {
