@@ -66,12 +66,18 @@ constexpr std::array<PageLayout, 3> kPageLayouts = {
     halfPage("IP5508,1238,9540,7334;IW5508,1238,9540,7334;"),
 };
 
-// A check that stops the plot, with its message.
+// A check that stops the plot, with its message; nothingDrawn when it came
+// before the first instruction of the graph itself.
 struct PlotStopped {
   std::string message;
+  bool nothingDrawn = false;
 };
 
-[[noreturn]] void stopPlot(std::string message) { throw PlotStopped{std::move(message)}; }
+[[noreturn]] void stopPlot(std::string message, bool nothingDrawn = false) {
+  throw PlotStopped{std::move(message), nothingDrawn};
+}
+
+constexpr std::string_view kAxisScalingMessage = "Error in axis scaling";
 
 // The plot file, read line by line or number by number as a sequential text
 // file is: numbers are separated by commas, blanks or line ends.
@@ -148,11 +154,13 @@ void readHeader(const std::string& line, PlotAxis& x, PlotAxis& y) {
 }
 
 // Page-unit scale of one axis over its part of the graph area. An axis of no
-// width, or a logarithmic one reaching 0, has no scale: like the machine's
-// arithmetic (division by zero, logarithm of a non-positive value) it goes
-// to the error trap. The factor is kept as a single, the sums wider.
+// width, a logarithmic one reaching 0, or a range so narrow that the factor
+// is no number has no scale: the plot stops with the plotter's scaling
+// message before it draws anything. The factor is kept as a single, the sums
+// wider.
 struct AxisScale {
   bool linear = true;
+  bool usable = true;
   double minimum = 0;  // data units, or ln of the minimum on a log axis
   double origin = 0;   // page units at the minimum
   float factor = 0;    // page units per data unit (or per unit of ln)
@@ -164,12 +172,15 @@ struct AxisScale {
       minimum = axis.minimum;
       range = double(axis.maximum) - double(axis.minimum);
     } else {
-      if (!(axis.minimum > 0 && axis.maximum > 0)) raiseError(err::kIllegalFunctionCall, loc::kPlotScale);
+      if (!(axis.minimum > 0 && axis.maximum > 0)) {
+        usable = false;
+        return;
+      }
       minimum = std::log(double(axis.minimum));
       range = std::log(double(axis.maximum)) - minimum;
     }
-    if (range == 0) raiseError(err::kDivisionByZero, loc::kPlotScale);
     factor = static_cast<float>((double(to) - double(from)) / range);
+    usable = range != 0 && std::isfinite(minimum) && std::isfinite(factor) && factor != 0;
   }
 
   double page(float value) const {
@@ -214,8 +225,11 @@ class PlotJob {
     send(layout_.characterSize);
     send(layout_.penAndDirection);
     if (!title.empty()) {
-      if (auto message = checkAxis(x_)) stopPlot(*message);
-      if (auto message = checkAxis(y_)) stopPlot(*message);
+      if (auto message = checkAxis(x_)) stopPlot(*message, true);
+      if (auto message = checkAxis(y_)) stopPlot(*message, true);
+    }
+    if (!xScale_.usable || !yScale_.usable) stopPlot(std::string(kAxisScalingMessage), true);
+    if (!title.empty()) {
       sendLabel(layout_.titleStart, title);
       if (!legend.empty()) sendLabel(layout_.legendStart, legend);
       sendLabel(layout_.xCaptionStart, xCaption);
@@ -368,16 +382,25 @@ class PlotJob {
   bool firstPoint_ = true;
 };
 
-// Closes the serial channel on every way out of a plot.
+// Closes the serial channel on every way out of a plot; a plot stopped
+// before it drew anything is discarded.
 class ChannelCloser {
  public:
   explicit ChannelCloser(SerialPort& port) : port_(port) {}
-  ~ChannelCloser() { port_.close(); }
+  ~ChannelCloser() {
+    if (discard_) {
+      port_.discard();
+    } else {
+      port_.close();
+    }
+  }
+  void discardInstead() { discard_ = true; }
   ChannelCloser(const ChannelCloser&) = delete;
   ChannelCloser& operator=(const ChannelCloser&) = delete;
 
  private:
   SerialPort& port_;
+  bool discard_ = false;
 };
 
 }  // namespace
@@ -429,6 +452,7 @@ void HP7475A(int16_t layoutCode, const std::string& plotFileName, std::string& p
     PlotJob(layout, port, state).run(file);
   } catch (const PlotStopped& stop) {
     plotMessage = stop.message;
+    if (stop.nothingDrawn) closer.discardInstead();
   }
 }
 

@@ -18,7 +18,6 @@ inline constexpr int32_t kPlotFileOpen = 5400;    // reading the plot file
 inline constexpr int32_t kPlotterOpen = 5401;     // opening the serial channel
 inline constexpr int32_t kPlotterOutput = 5402;   // every instruction line
 inline constexpr int32_t kPlotFileRead = 5403;    // plot file ends inside a record
-inline constexpr int32_t kPlotScale = 5404;       // axis range without a page scale
 inline constexpr int32_t kPlotPointValue = 5405;  // point off a logarithmic axis
 }  // namespace loc
 
@@ -30,8 +29,10 @@ inline constexpr int16_t kBottomHalf = 2;
 // Reads the plot file plotFileName and sends its graph to the plotter on
 // port. plotMessage is empty after a complete plot and holds the message of
 // the check that stopped it otherwise (the port is then closed and nothing
-// more is sent). A plot file that cannot be read, a device time-out or a
-// scale without a range throws ProgramError.
+// more is sent); an axis without a page scale stops it with "Error in axis
+// scaling", and a stop before the graph's first instruction discards the
+// port's plot. A plot file that cannot be read or a device time-out throws
+// ProgramError.
 void HP7475A(int16_t layoutCode, const std::string& plotFileName, std::string& plotMessage,
              FileSystem& files, SerialPort& port, PlotterState& state);
 

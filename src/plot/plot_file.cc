@@ -1,5 +1,8 @@
 #include "plot/plot_file.h"
 
+#include <cmath>
+#include <limits>
+
 #include "platform/file_system.h"
 #include "platform/number_format.h"
 #include "platform/program_error.h"
@@ -22,6 +25,15 @@ void appendPointRecord(std::string& text, float x, float y) {
   appendGeneralNumber(text, y);
 }
 
+// The plot file holds numbers only: a value beyond the single range is
+// written as the largest single of its sign (the plotter's axis checks then
+// refuse the axis), no number at all as 0.
+float writableValue(float value) {
+  if (std::isnan(value)) return 0.0f;
+  if (std::isinf(value)) return std::copysign(std::numeric_limits<float>::max(), value);
+  return value;
+}
+
 }  // namespace
 
 AxisBox axisBox(const PlotParams& p) {
@@ -42,10 +54,11 @@ std::string pointRecordText(float x, float y) {
 }
 
 void PlotFile::header(const AxisBox& box) {
+  const auto number = [](float value) { return generalNumber(writableValue(value)); };
   std::string h = "Landscape,linear,";
-  h += generalNumber(box.xmin) + "," + generalNumber(box.xmax) + "," + generalNumber(box.xstep);
+  h += number(box.xmin) + "," + number(box.xmax) + "," + number(box.xstep);
   h += ",linear,";
-  h += generalNumber(box.ymin) + "," + generalNumber(box.ymax) + "," + generalNumber(box.ystep);
+  h += number(box.ymin) + "," + number(box.ymax) + "," + number(box.ystep);
   line(h);
 }
 
@@ -57,6 +70,8 @@ void PlotFile::line(std::string_view text) {
 void PlotFile::control(int code) { line(kControlMark + std::to_string(code)); }
 
 void PlotFile::point(float x, float y) {
+  // A point that is no number cannot be drawn, on the screen or the paper.
+  if (!std::isfinite(x) || !std::isfinite(y)) return;
   appendPointRecord(text_, x, y);
   text_ += kLineEnd;
 }

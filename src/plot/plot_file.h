@@ -46,10 +46,12 @@ class PlotFile {
  public:
   explicit PlotFile(std::string name = kPlotFileName) : name_(std::move(name)) {}
 
-  // "Landscape,linear," xmin "," xmax "," xstep ",linear," ymin "," ymax "," ystep
+  // "Landscape,linear," xmin "," xmax "," xstep ",linear," ymin "," ymax "," ystep;
+  // an infinite value is written as the largest single of its sign, NaN as 0.
   void header(const AxisBox& box);
   void line(std::string_view text);  // a text line or a plotter instruction line
   void control(int code);            // "-10000," and the code
+  // A point record; none for a point that is no finite number.
   void point(float x, float y);
 
   const std::string& text() const { return text_; }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/number_format.h"
 #include "plot/plot_driver_fixture.h"
 #include "plot/plots.h"
 #include "plot/probability_plot.h"
@@ -66,6 +67,43 @@ TEST(CdfPlotFile, WithoutFittedLineOnlyTheStepCurve) {
   fiveFailures(b);
   b.state.options.fitLineFlag = 0;
   expectPlotFile(run(b), concat({kHead5, kSteps5}));
+}
+
+// Two samples the screen draws well but the plotter cannot scale: a range
+// below seven digits (the header's ends both read 1) and an axis beyond the
+// single range. The plot file holds numbers only; each plot, in every layout,
+// stops at the axis check before any line of the graph and is discarded; the
+// graph stays, and no plot file is left when the graph is left.
+TEST(CdfPlotFile, AxesThePlotterCannotScaleStopThePlotNotTheProgram) {
+  struct Case {
+    const char* name;
+    std::vector<float> x;
+  };
+  for (const Case& c : {Case{"NarrowRange", {1.0000001f, 1.0000002f}}, Case{"AxisOverflow", {1.0f, 3.4e38f}}}) {
+    SCOPED_TRACE(c.name);
+    PlotBench b;
+    b.sample(c.x, {.3f, .7f}, 2, {}, {});
+    b.normalFit(c.x[0], 1);
+    b.state.options.fitLineFlag = 0;
+    enterGraphScreen(b.state, b.tm.machine);
+    b.tm.frontend.script("<A-W> <A-T> <A-B> <Esc>");
+    cdfPlot(b.state, b.tm.machine);
+    ASSERT_FALSE(b.seenFiles.empty());
+    const std::string& file = b.seenFiles.front();
+    const std::string header = file.substr(0, file.find("\r\n"));
+    for (const char* word : {"INF", "NAN", "inf", "nan"}) EXPECT_EQ(file.find(word), std::string::npos) << file;
+    // Every number of the header is a number of the single range.
+    size_t comma = header.find(',', header.find("linear,"));
+    for (int field = 0; field < 3; ++field, comma = header.find(',', comma + 1)) {
+      const float value = numericValue(header.substr(comma + 1));
+      EXPECT_TRUE(std::isfinite(value)) << header;
+    }
+    EXPECT_EQ(b.tm.serial.opens, 3);
+    EXPECT_EQ(b.tm.serial.discards, 3);
+    EXPECT_EQ(b.tm.serial.data.find("PA"), std::string::npos);  // no point, no label
+    EXPECT_EQ(b.tm.serial.data.find("LB"), std::string::npos);
+    EXPECT_FALSE(b.tm.files.exists("erase-me.plt"));
+  }
 }
 
 TEST(CdfPlotFile, TwoFailures) {

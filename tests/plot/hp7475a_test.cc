@@ -505,15 +505,12 @@ struct FailureCase {
 
 void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 
-// Arithmetic the page scale cannot do, and a file that ends inside a record,
-// go to the error trap like any failing operation.
+// A point the page scale cannot place, and a file that ends inside a
+// record, go to the error trap like any failing operation.
 const std::vector<FailureCase> kFailures = {
     {"RawLineMissing", {kSampleHeader, "", "-10000,0"}, err::kInputPastEnd, loc::kPlotFileRead},
     {"TextMissing", {kSampleHeader, "", "-10000,-7", " 1 1 "}, err::kInputPastEnd, loc::kPlotFileRead},
     {"CaptionsMissing", {kSampleHeader, "Title"}, err::kInputPastEnd, loc::kPlotFileRead},
-    {"EqualEnds", {"Landscape,linear, 5 , 5 , 1 ,linear,-4 , 2 , 1 ", ""}, err::kDivisionByZero, loc::kPlotScale},
-    {"LogFromZero", {"Landscape,linear, 0 , 8 , 1 ,log, 0 , 100 , 1 ", ""}, err::kIllegalFunctionCall,
-     loc::kPlotScale},
     {"LogPointAtZero", {"Landscape,linear, 0 , 8 , 1 ,log, 1 , 100 , 1 ", "", " 1 0 "}, err::kIllegalFunctionCall,
      loc::kPlotPointValue},
 };
@@ -535,6 +532,48 @@ TEST_P(FailedPlot, RaisesAndClosesThePort) {
 
 INSTANTIATE_TEST_SUITE_P(Plots, FailedPlot, testing::ValuesIn(kFailures),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Axes the plotter cannot scale stop the plot with its own message before
+// any text or line of the graph, in every layout, and the port's plot is
+// discarded: the axis checks first (for a graph with a title), then the page
+// scale itself (an axis of no width, a logarithmic axis from 0, a range so
+// narrow that the factor overflows). The first two are the headers of a CDF
+// whose sample spans less than seven digits (1.0000001 and 1.0000002) and
+// of one whose axis overflows the single range (1 and 3.4E38).
+TEST_F(PlotterTest, AxesWithoutAPageScaleStopBeforeTheGraph) {
+  struct Case {
+    const char* header;
+    const char* title;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"Landscape,linear, 1 , 1 , 2E-08 ,linear, 0 , 1 , .1 ", "T", "X-axis divisions,  2E-08 are too small"},
+      {"Landscape,linear, 0 , 3.402823E+38 , 5E+37 ,linear, 0 , 1 , .1 ", "T",
+       "X-axis divisions,  5E+37 are too big"},
+      {"Landscape,linear, 5 , 5 , 1 ,linear,-4 , 2 , 1 ", "T", "Error in axis scaling"},
+      {"Landscape,linear, 5 , 5 , 1 ,linear,-4 , 2 , 1 ", "", "Error in axis scaling"},
+      {"Landscape,linear, 0 , 8 , 1 ,log, 0 , 100 , 1 ", "", "Error in axis scaling"},
+      {"Landscape,linear, 0 , 8 , 1 ,log, 10 , 10 , 1 ", "T", "Error in axis scaling"},
+      {"Landscape,linear, 0 , 1E-45 , 1 ,linear, 0 , 1 , .1 ", "T", "Error in axis scaling"},
+  };
+  const std::string windows[] = {kWholeWindow, kTopWindow, kBottomWindow};
+  const char* const directions[] = {"SP1;DI1,0;", "SP1;DI0,1", "SP1;DI0,1"};
+  const char* const sizes[] = {"SR.556,1.5;", "SR1.25,1.5;", "SR1.25,1.5;"};
+  for (const Case& c : cases) {
+    for (int16_t layout = 0; layout < 3; ++layout) {
+      SCOPED_TRACE(std::string(c.header) + " layout " + std::to_string(layout));
+      std::vector<std::string> file = {c.header, c.title};
+      if (std::string(c.title) != "") file.insert(file.end(), {"", "x", "y"});
+      file.insert(file.end(), {"-10000,1", " 1 1 "});
+      port.discards = 0;
+      EXPECT_EQ(splitLines(plot(layout, plotFile(file))),
+                (std::vector<std::string>{windows[layout], sizes[layout], directions[layout]}));
+      EXPECT_EQ(message, c.message);
+      EXPECT_EQ(port.discards, 1);
+      EXPECT_FALSE(port.isOpen);
+    }
+  }
+}
 
 // A plotter that never signals clear-to-send: the time-out leaves the
 // routine and the channel is closed.
