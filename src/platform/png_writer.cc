@@ -23,11 +23,16 @@ void appendOutput(png_structp png, png_bytep data, png_size_t length) {
 
 void flushNothing(png_structp) {}
 
+// libpng's messages go nowhere: an error ends the encoding by longjmp, a
+// warning is dropped.
+void onPngError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void onPngWarning(png_structp, png_const_charp) {}
+
 // libpng reports errors by longjmp, so this frame holds no C++ objects with
 // destructors; the rows are packed by the caller.
 bool encodeRows(std::string* out, int width, int height, int bitDepth, const png_color* colours,
                 int colourCount, png_bytepp rows) {
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, onPngError, onPngWarning);
   if (png == nullptr) return false;
   png_infop info = png_create_info_struct(png);
   if (info == nullptr) {
@@ -101,6 +106,11 @@ std::string encodePng(int width, int height, const std::vector<uint8_t>& pixels,
   std::string out;
   if (!encodeRows(&out, width, height, bitDepth, colours.data(), colourCount, rows.data())) return {};
   return out;
+}
+
+std::string encodePng(const GraphicsAdapter& graphics) {
+  if (graphics.mode() == 0) return {};
+  return encodePng(graphics.width(), graphics.height(), graphics.indexedPixels(), graphics.palette());
 }
 
 bool writePngFile(const std::string& path, std::string_view png) {

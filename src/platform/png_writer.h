@@ -12,8 +12,12 @@ namespace velmora {
 class GraphicsAdapter;
 
 // The PNG file of colour-indexed pixels with their palette; empty on failure.
+// The encoder writes no message anywhere (the terminal screen may be the
+// standard error).
 std::string encodePng(int width, int height, const std::vector<uint8_t>& pixels,
                       const std::array<uint32_t, 16>& palette);
+// The PNG file of the graph screen shown; empty on a text screen.
+std::string encodePng(const GraphicsAdapter& graphics);
 // Writes encoded PNG bytes to path, replacing an old file only by a complete
 // new one; false on failure (empty bytes included).
 bool writePngFile(const std::string& path, std::string_view png);

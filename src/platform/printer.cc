@@ -7,7 +7,8 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
+#include <filesystem>
 
 #include "platform/cp437.h"
 #include "platform/machine.h"
@@ -105,11 +106,57 @@ void MemoryPrinter::flush() {
   current.clear();
 }
 
-FolderPrinter::FolderPrinter(std::string folder, std::vector<std::string> printCommand,
-                             StatusSink* status)
-    : folder_(std::move(folder)), printCommand_(std::move(printCommand)), status_(status) {}
+int writePageFile(const std::string& path, std::string_view bytes) {
+  const std::string temporary = path + ".tmp";
+  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return errno;
+  int error = 0;
+  while (!bytes.empty() && error == 0) {  // every pass writes at least one byte or fails
+    const ssize_t put = ::write(fd, bytes.data(), bytes.size());
+    if (put < 0) {
+      if (errno != EINTR) error = errno;
+      continue;
+    }
+    bytes.remove_prefix(static_cast<size_t>(put));
+  }
+  if (::close(fd) != 0 && error == 0) error = errno;
+  if (error == 0 && ::rename(temporary.c_str(), path.c_str()) != 0) error = errno;
+  if (error != 0) ::unlink(temporary.c_str());
+  return error;
+}
 
-FolderPrinter::~FolderPrinter() { flush(); }
+std::optional<std::string> printerFolderProblem(const std::string& folder) {
+  if (folder.empty()) return std::string("the printer folder has no name");
+  const std::string shown = "printer folder '" + folder + "'";
+  struct stat info {};
+  if (::stat(folder.c_str(), &info) == 0) {
+    if (!S_ISDIR(info.st_mode)) return shown + " is not a folder";
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) return shown + " cannot be written (" + std::strerror(errno) + ")";
+    return std::nullopt;
+  }
+  if (errno != ENOENT) return shown + " cannot be used (" + std::strerror(errno) + ")";
+  // A missing folder is made at the first page, in its parent.
+  std::string parent = folder;
+  while (parent.size() > 1 && parent.back() == '/') parent.pop_back();
+  const size_t slash = parent.rfind('/');
+  parent = slash == std::string::npos ? "." : slash == 0 ? "/" : parent.substr(0, slash);
+  const auto cannotBeMade = [&](int error) { return shown + " cannot be made (" + std::strerror(error) + ")"; };
+  if (::stat(parent.c_str(), &info) != 0) return cannotBeMade(errno);
+  if (!S_ISDIR(info.st_mode)) return cannotBeMade(ENOTDIR);
+  if (::access(parent.c_str(), W_OK | X_OK) != 0) return cannotBeMade(errno);
+  return std::nullopt;
+}
+
+FolderPrinter::FolderPrinter(std::string folder, std::vector<std::string> printCommand,
+                             StatusSink* status, PageWriter writer)
+    : folder_(std::move(folder)), printCommand_(std::move(printCommand)), status_(status),
+      writer_(std::move(writer)) {}
+
+FolderPrinter::~FolderPrinter() {
+  flush();
+  // A fallback folder that kept nothing goes; one that kept pages stays.
+  if (!fallbackFolder_.empty()) ::rmdir(fallbackFolder_.c_str());
+}
 
 std::string FolderPrinter::pagePath(int number, const char* extension) const {
   char name[32];
@@ -179,6 +226,32 @@ std::string FolderPrinter::handOver(const std::string& path) {
   return "; " + program + " failed: " + commandFailure(status, said);
 }
 
+void FolderPrinter::storePage(const char* extension, std::string_view bytes) {
+  const std::string path = nextPagePath(extension);
+  const int error = writer_(path, bytes);
+  if (error == 0) {
+    post(path + " written" + handOver(path));
+    return;
+  }
+  const std::string name = path.substr(path.rfind('/') + 1);
+  std::string failure = name + " could not be written to " + folder_ + " (" + std::strerror(error) + ")";
+  if (fallbackFolder_.empty()) {
+    std::error_code ignored;
+    std::string templ = (std::filesystem::temp_directory_path(ignored) / "velmora-pages-XXXXXX").string();
+    if (::mkdtemp(templ.data()) != nullptr) fallbackFolder_ = templ;
+  }
+  const std::string kept = fallbackFolder_.empty() ? "" : fallbackFolder_ + "/" + name;
+  if (!kept.empty() && writer_(kept, bytes) == 0) {
+    failure += "; it was kept as " + kept;
+    failures_.push_back(failure);
+    post(failure + handOver(kept));
+  } else {
+    failure += " and is lost";
+    failures_.push_back(failure);
+    post(failure);
+  }
+}
+
 void FolderPrinter::post(const std::string& message) {
   if (status_ != nullptr) status_->postStatus(message);
 }
@@ -190,17 +263,10 @@ void FolderPrinter::finishTextPage(bool formFeed) {
     hasText_ = false;
     return;
   }
-  const std::string path = nextPagePath("txt");
-  std::ofstream out(path, std::ios::binary);
-  out << current_;
-  out.close();
+  const std::string page = std::move(current_);
   current_.clear();
   hasText_ = false;
-  if (!out) {
-    post(path + " could not be written");
-    return;
-  }
-  post(path + " written" + handOver(path));
+  storePage("txt", page);
 }
 
 void FolderPrinter::sendText(std::string_view cp437) {
@@ -221,12 +287,8 @@ void FolderPrinter::sendText(std::string_view cp437) {
 void FolderPrinter::copyScreen(const Machine& machine) {
   if (machine.graphicsShown()) {
     finishTextPage(false);
-    const std::string path = nextPagePath("png");
-    if (writePng(path, machine.graphics)) {
-      post(path + " written" + handOver(path));
-    } else {
-      post(path + " could not be written");
-    }
+    const std::string png = encodePng(machine.graphics);
+    if (!png.empty()) storePage("png", png);
     return;
   }
   current_ += screenText(machine.text);

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +25,9 @@ class Printer {
   virtual void copyScreen(const Machine& machine) = 0;
   // Ends the current page if it holds anything (at program end).
   virtual void flush() = 0;
+  // One line for every page that could not be written where it belongs,
+  // saying where it went instead (or that it is lost), in order.
+  virtual std::vector<std::string> failures() const { return {}; }
 
   void formFeed() { sendText("\f"); }
 };
@@ -46,20 +51,33 @@ class MemoryPrinter : public Printer {
   int screenCopies = 0;
 };
 
+// Writes a whole file, replacing an old one only by the complete new one;
+// 0, or the errno of the failure.
+using PageWriter = std::function<int(const std::string& path, std::string_view bytes)>;
+int writePageFile(const std::string& path, std::string_view bytes);
+
+// Why a folder cannot take printed pages (not a folder, not writable, or not
+// to be made in its parent), as a message; none when it can.
+std::optional<std::string> printerFolderProblem(const std::string& folder);
+
 // The real spool: pages become files page001.txt / page002.png … in a folder,
 // optionally handed to a print command. Each page file written, and each
-// screen copy added to a text page, is reported to status.
+// screen copy added to a text page, is reported to status. A page the folder
+// cannot take is kept in a private temporary folder instead (made at the
+// first such page); status and failures() say so.
 class FolderPrinter : public Printer {
  public:
   // printCommand is the program (looked up on the search path) and its first
   // arguments; each finished page file is handed to it as one more argument.
-  // Empty: no command. Without status nothing is reported.
+  // Empty: no command. Without status nothing is reported. writer writes the
+  // page files.
   explicit FolderPrinter(std::string folder, std::vector<std::string> printCommand = {},
-                         StatusSink* status = nullptr);
+                         StatusSink* status = nullptr, PageWriter writer = writePageFile);
   ~FolderPrinter() override;
   void sendText(std::string_view cp437) override;
   void copyScreen(const Machine& machine) override;
   void flush() override;
+  std::vector<std::string> failures() const override { return failures_; }
 
  private:
   std::string pagePath(int number, const char* extension) const;
@@ -67,6 +85,8 @@ class FolderPrinter : public Printer {
   int freePageNumber() const;
   std::string nextPagePath(const char* extension);
   void finishTextPage(bool formFeed);
+  // Writes one finished page into the folder, or into the fallback folder.
+  void storePage(const char* extension, std::string_view bytes);
   // Runs the print command on the page; what to add to the status message.
   std::string handOver(const std::string& path);
   void post(const std::string& message);
@@ -74,6 +94,9 @@ class FolderPrinter : public Printer {
   std::string folder_;
   std::vector<std::string> printCommand_;
   StatusSink* status_;
+  PageWriter writer_;
+  std::string fallbackFolder_;  // empty until a page needs it
+  std::vector<std::string> failures_;
   std::string current_;  // UTF-8 text of the page in progress
   bool hasText_ = false;
   int pageNumber_ = 0;

@@ -72,8 +72,9 @@ std::optional<std::string> parseCommandLine(const std::vector<std::string>& args
       auto words = splitCommandWords(printCommand);
       if (!words) return "--print-command: a quote is not closed in: " + printCommand;
       out.printCommand = std::move(*words);
-    } else if (takeValue(arg, "--printer", out.printerDir) || takeValue(arg, "--com1", out.com1) ||
-               takeValue(arg, "--keys", out.keysPath) ||
+    } else if (takeValue(arg, "--printer", out.printerDir)) {
+      out.printerDirGiven = true;
+    } else if (takeValue(arg, "--com1", out.com1) || takeValue(arg, "--keys", out.keysPath) ||
                takeValue(arg, "--screen-log", out.screenLogPath)) {
     } else {
       return "unknown option '" + arg + "'";

@@ -18,6 +18,7 @@ struct CommandLine {
   std::string adapter = "vga";
   std::string gfx = "auto";
   std::string printerDir = "printer";
+  bool printerDirGiven = false;  // --printer was on the command line
   std::vector<std::string> printCommand;  // program and its first arguments
   std::string com1;
   PenTable pens = defaultPenTable();  // colours of the rendered plot pages

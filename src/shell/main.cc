@@ -57,6 +57,9 @@ int main(int argc, char** argv) {
   // Programs and devices named on the command line are checked before the
   // terminal is taken, so that a typing error is not found at the first use.
   std::optional<std::string> problem = printCommandProblem(options.printCommand);
+  // A printer folder named on purpose must take pages; the default one is
+  // only made at the first page, and a failure there is reported at the end.
+  if (!problem && options.printerDirGiven) problem = printerFolderProblem(options.printerDir);
   if (!problem) {
     problem = serialPortProblem(options.com1);
     if (problem) problem = "--com1: " + *problem;
@@ -127,5 +130,6 @@ int main(int argc, char** argv) {
   frontend.reset();
   if (!note.empty()) std::fprintf(stderr, "%s\n", note.c_str());
   if (!report.empty()) std::fprintf(stderr, "%s\n", report.c_str());
+  for (const std::string& failure : printer.failures()) std::fprintf(stderr, "velmora: %s\n", failure.c_str());
   return status;
 }
