@@ -25,6 +25,7 @@
 #include "platform/machine.h"
 #include "platform/machine_helpers.h"
 #include "platform/status_line.h"
+#include "platform/stop_signals.h"
 #include "platform/terminal_probe.h"
 
 namespace velmora {
@@ -587,6 +588,7 @@ std::optional<tui::TermKey> CursesFrontend::classify(int code) const {
 PcKey CursesFrontend::waitKey(Machine& machine, WaitKind) {
   int failures = 0;
   for (;;) {
+    throwIfStopRequested();  // a signal ends the read with an error
     present(machine);
     // While a status shows, the wait ends in time to take it away.
     const auto left = status_.timeLeft(tui::StatusLine::Clock::now());

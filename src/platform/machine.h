@@ -12,6 +12,7 @@
 #include "platform/keyboard.h"
 #include "platform/printer.h"
 #include "platform/serial_port.h"
+#include "platform/stop_signals.h"
 #include "platform/text_screen.h"
 
 namespace velmora {
@@ -21,8 +22,12 @@ class Machine {
   Machine(Frontend& frontend, FileSystem& files, Printer& printer, SerialPort& serial)
       : frontend(frontend), files(files), printer(printer), serial(serial) {}
 
-  // Keyboard: waits for the next key (the screen is shown first).
-  PcKey waitKey(WaitKind kind = WaitKind::Key) { return frontend.waitKey(*this, kind); }
+  // Keyboard: waits for the next key (the screen is shown first). A stop
+  // signal ends the wait with StopRequested.
+  PcKey waitKey(WaitKind kind = WaitKind::Key) {
+    throwIfStopRequested();
+    return frontend.waitKey(*this, kind);
+  }
   // Drops keys typed ahead.
   void discardTypeAhead() { frontend.discardPending(); }
   // Speaker: the console bell, and the buzz (50 Hz for 4 timer ticks).

@@ -147,6 +147,30 @@ void leaveGraph(Machine& machine, const GraphKeepLayout& layout, const std::stri
   machine.files.removeFile(plotFileName, loc::kPlotFileDelete);
 }
 
+// Deletes the plot file when GRAFKEEP is left by an exception (the error
+// trap, Ctrl-C, a signal), also one from leaving itself, so that no way out
+// leaves it behind.
+class PlotFileRemover {
+ public:
+  PlotFileRemover(FileSystem& files, const std::string& name) : files_(files), name_(name) {}
+  ~PlotFileRemover() {
+    if (!armed_) return;
+    try {
+      files_.removeFile(name_, loc::kPlotFileDelete);
+    } catch (...) {
+      // Already gone, or the folder refuses: nothing more can be done here.
+    }
+  }
+  void disarm() { armed_ = false; }
+  PlotFileRemover(const PlotFileRemover&) = delete;
+  PlotFileRemover& operator=(const PlotFileRemover&) = delete;
+
+ private:
+  FileSystem& files_;
+  const std::string& name_;
+  bool armed_ = true;
+};
+
 }  // namespace
 
 std::array<std::string, 6> copyFailureLines(std::string_view name, std::string_view report) {
@@ -248,14 +272,17 @@ void GRAFKEEP(PlotterState& plotterState, Machine& machine, const std::string& p
               int16_t autoPrint, int16_t screenModeCode) {
   const GraphKeepLayout& layout = graphKeepLayout(screenModeCode);
   std::string keptPlotName = plotFileName;
+  PlotFileRemover remover(machine.files, plotFileName);
 
   if ((autoPrint & 3) == 1) {
     leaveGraph(machine, layout, plotFileName, keptPlotName);
+    remover.disarm();
     return;
   }
   if ((autoPrint & 2) == 2) {
     printScreenWithShift(machine);
     leaveGraph(machine, layout, plotFileName, keptPlotName);
+    remover.disarm();
     return;
   }
 
@@ -314,6 +341,7 @@ void GRAFKEEP(PlotterState& plotterState, Machine& machine, const std::string& p
     }
   }
   leaveGraph(machine, layout, plotFileName, keptPlotName);
+  remover.disarm();
 }
 
 }  // namespace velmora

@@ -81,11 +81,11 @@ std::string copyLines(std::string_view content);
 // when (autoPrint AND 3) = 1, returns at once, and when bit 1 of autoPrint is
 // set, prints the screen once with the right-Shift bit of the keyboard status
 // byte set. Always ends with the plot file plotFileName deleted (after the
-// copy under the H name). An empty name for B or H writes and changes
-// nothing (the bell); a copy under the H name that cannot be written is
-// reported over the graph until Enter. Other failing files go to the error
-// trap. The status line gets the key hint, each file written and the plotter
-// routine's message.
+// copy under the H name), also when left by an exception. An empty name
+// for B or H writes and changes nothing (the bell); a copy under the H name
+// that cannot be written is reported over the graph until Enter. Other
+// failing files go to the error trap. The status line gets the key hint,
+// each file written and the plotter routine's message.
 void GRAFKEEP(PlotterState& plotterState, Machine& machine, const std::string& plotFileName,
               int16_t autoPrint, int16_t screenModeCode);
 

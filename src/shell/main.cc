@@ -18,6 +18,7 @@
 #include "platform/machine.h"
 #include "platform/printer.h"
 #include "platform/serial_port.h"
+#include "platform/stop_signals.h"
 #include "shell/command_line.h"
 #include "shell/error_trap.h"
 #include "shell/main_loop.h"
@@ -30,6 +31,7 @@ constexpr int kExitError = 1;
 constexpr int kExitUsage = 2;
 constexpr int kExitInterrupted = 130;
 constexpr int kKeptAllocation = 4 << 20;
+constexpr int kExitSignalBase = 128;  // the shell's status of a signal
 
 }  // namespace
 
@@ -102,6 +104,8 @@ int main(int argc, char** argv) {
     }
   }
 
+  // After the terminal front end, whose own handlers serve a second signal.
+  installStopSignalHandlers();
   PosixFileSystem files;
   FolderPrinter printer(options.printerDir, options.printCommand, frontend.get());
   std::unique_ptr<SerialPort> serial = makeSerialPort(options.com1, options.pens);
@@ -118,6 +122,8 @@ int main(int argc, char** argv) {
     status = kExitScriptUsedUp;
   } catch (const UserInterrupt&) {
     status = kExitInterrupted;
+  } catch (const StopRequested& stop) {
+    status = kExitSignalBase + stop.signal();
   } catch (const ProgramError& error) {
     showErrorReport(machine, error);
     machine.frontend.showFinalScreen(machine);

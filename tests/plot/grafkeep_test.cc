@@ -1,6 +1,7 @@
 #include "plot/grafkeep.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <optional>
 #include <string>
@@ -9,6 +10,7 @@
 #include "model/plotter_state.h"
 #include "platform/cp437.h"
 #include "platform/program_error.h"
+#include "platform/stop_signals.h"
 #include "support/fake_frontend.h"
 
 namespace velmora {
@@ -498,6 +500,28 @@ TEST_F(GrafkeepTest, MissingPlotFileOnLeavingGoesToTheErrorTrap) {
   }
 }
 
+// A stop signal at any wait of the graph (the key loop, a popup, the report
+// of a copy on leaving) unwinds with the plot file deleted.
+TEST_F(GrafkeepTest, StopSignalLeavesNoPlotFile) {
+  struct Case {
+    const char* script;
+    int stopAtWait;
+  };
+  for (const Case& c : {Case{"<Esc>", 1}, Case{"<F4> <Enter> <Esc>", 2}, Case{"H kept <F2> <Esc> <Enter>", 8}}) {
+    SCOPED_TRACE(c.script);
+    files.files = {{kPlotFile, kPlotContent}};
+    files.folderWriteError = err::kPermissionDenied;
+    frontend.queue.clear();
+    int waits = 0;
+    frontend.onWait = [&](Machine&, WaitKind) {
+      if (++waits == c.stopAtWait) throw StopRequested(SIGTERM);
+    };
+    EXPECT_THROW(run(c.script), StopRequested);
+    EXPECT_EQ(waits, c.stopAtWait);
+    EXPECT_TRUE(files.files.empty());
+  }
+}
+
 // ---- B: the screen-save file -------------------------------------------------
 
 TEST_F(GrafkeepTest, BsaveWritesHeaderAndDisplayMemoryWithoutThePopup) {
@@ -572,6 +596,8 @@ TEST_F(GrafkeepTest, BsaveNameTheFileSystemRefusesGoesToTheErrorTrap) {
     EXPECT_EQ(e.location(), loc::kScreenSaveWrite);
   }
   EXPECT_EQ(frontend.remaining(), 0u);
+  // Even the error trap's way out leaves no plot file behind.
+  EXPECT_FALSE(files.exists(kPlotFile));
 }
 
 // ---- plotter -----------------------------------------------------------------

@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -85,6 +87,38 @@ inline Run runProgram(const Folder& folder, const std::string& script, const std
     start = next == std::string::npos ? next : next + 1;
   }
   return run;
+}
+
+// Starts the program in the folder as runProgram does, without waiting for
+// it: the child's process id (stdout to .stdout, stderr to .stderr).
+inline pid_t startProgram(const Folder& folder, const std::string& script, const std::vector<std::string>& extraArgs) {
+  folder.write(".keys", script);
+  std::vector<std::string> args = {VELMORA_BINARY, "--headless", "--keys=.keys", "--screen-log=.log"};
+  args.insert(args.end(), extraArgs.begin(), extraArgs.end());
+  const std::string dir = folder.path().string();
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    if (::chdir(dir.c_str()) != 0) ::_exit(126);
+    ::freopen("/dev/null", "r", stdin);
+    ::freopen(".stdout", "w", stdout);
+    ::freopen(".stderr", "w", stderr);
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+  }
+  return pid;
+}
+
+// Waits for a child of startProgram: its exit status, or -1 when it did not
+// exit (killed by a signal).
+inline int waitProgram(pid_t pid) {
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) return -1;
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 // Row r (1-based) of a logged text screen, without trailing blanks.
