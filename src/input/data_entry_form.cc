@@ -226,7 +226,17 @@ FormExit runDataEntryForm(ProgramState& state, Machine& machine) {
         !confirmReplace(machine, cp437FileName(target.realName).value_or(target.realName))) {
       continue;
     }
-    writeDataFile(machine, target.realName, fv);
+    try {
+      writeDataFile(machine, target.realName, fv);
+    } catch (const ProgramError& error) {
+      // Every value typed stays on the form, to be saved under another name
+      // (or not at all, with the answer N).
+      machine.buzz();
+      showFormMessage(machine, cp437FileName(target.realName).value_or(target.realName) + " not saved: " +
+                                   errorReport(error));
+      messageShown = true;
+      continue;
+    }
     break;
   }
   if (state.options.autoPrint & 1) printScreen(machine);

@@ -33,9 +33,10 @@ int16_t dataFieldPromptCol(int k);
 // Shows the form for a new file (fileChoice 99) or the listed file
 // fileChoice, runs the editor and saves on the answer Y. F1 clears the screen
 // and returns End without saving. Under automatic printing the edited form is
-// copied to the printer. A save name that saveNameProblem refuses, and an
+// copied to the printer. A save name that saveNameProblem refuses, an
 // existing data file other than the one loaded that the user does not want
-// replaced, bring the editor back on the name field with every value kept.
+// replaced, and a save that fails (reported on the form with its error
+// report) bring the editor back on the name field with every value kept.
 FormExit runDataEntryForm(ProgramState& state, Machine& machine);
 
 // Why the form's name field cannot name a data file that the menu lists

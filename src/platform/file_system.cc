@@ -132,6 +132,12 @@ std::string PosixFileSystem::readFile(const std::string& name, int32_t location)
 
 void PosixFileSystem::writeFile(const std::string& name, std::string_view content, int32_t location) {
   checkName(name, location);
+  // The rename below would replace a file the user may not write: its own
+  // permission decides, as a write into it would. A replaced file keeps its
+  // mode.
+  struct stat old {};
+  const bool replacing = ::stat(name.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+  if (replacing && ::faccessat(AT_FDCWD, name.c_str(), W_OK, AT_EACCESS) != 0) raiseErrno(location);
   // Write beside the target, then rename over it: the old file survives any failure.
   const size_t slash = name.rfind('/');
   const size_t base = slash == std::string::npos ? 0 : slash + 1;
@@ -154,10 +160,10 @@ void PosixFileSystem::writeFile(const std::string& name, std::string_view conten
     done += static_cast<size_t>(put);
   }
   if (::fsync(fd) != 0 && errno != EINVAL) fail(errno);
-  // Keep the permissions a new file would have had.
+  // The permissions a new file would have had, or those of the file replaced.
   const mode_t mask = ::umask(0);
   ::umask(mask);
-  ::fchmod(fd, 0666 & ~mask);
+  ::fchmod(fd, replacing ? (old.st_mode & 07777) : (0666 & ~mask));
   if (::close(fd) != 0) {
     const int saved = errno;
     ::unlink(temp.c_str());

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <string>
 
 namespace velmora {
 
@@ -60,5 +61,9 @@ class ProgramError : public std::exception {
 
 // The one place where an errno value becomes an error code.
 int16_t errorCodeFromErrno(int errnoValue);
+
+// The report of a failure: "error #", the code, " at line #", the location,
+// each number in the general number form.
+std::string errorReport(const ProgramError& error);
 
 }  // namespace velmora

@@ -6,7 +6,6 @@
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/machine_helpers.h"
-#include "platform/number_format.h"
 #include "platform/program_error.h"
 #include "plot/hp7475a.h"
 
@@ -118,9 +117,7 @@ void printScreenWithShift(Machine& machine) {
 // failure over the graph, in the help box's place, until Enter.
 void showCopyFailure(Machine& machine, const GraphKeepLayout& layout, const std::string& name,
                      const ProgramError& error) {
-  const std::array<std::string, 6> lines = copyFailureLines(
-      name, "error #" + generalNumber(static_cast<float>(error.code())) + " at line #" +
-                generalNumber(static_cast<float>(error.location())));
+  const std::array<std::string, 6> lines = copyFailureLines(name, errorReport(error));
   std::array<std::string_view, 6> views;
   for (size_t i = 0; i < lines.size(); ++i) views[i] = lines[i];
   Popup popup(machine, layout.helpBox, kHelpBoxRow, kHelpBoxCol, views);

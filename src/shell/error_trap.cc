@@ -1,17 +1,11 @@
 #include "shell/error_trap.h"
 
 #include "platform/machine.h"
-#include "platform/number_format.h"
 
 namespace velmora {
 
 bool isNoDataFileFailure(const ProgramError& error) {
   return error.code() == err::kFileNotFound && error.location() == loc::kDirectoryListing;
-}
-
-std::string errorReport(const ProgramError& error) {
-  return "error #" + generalNumber(static_cast<float>(error.code())) + " at line #" +
-         generalNumber(static_cast<float>(error.location()));
 }
 
 void showErrorReport(Machine& machine, const ProgramError& error) {

@@ -12,9 +12,7 @@ class Machine;
 // The listing of the menu head found no data file: the new-file path.
 bool isNoDataFileFailure(const ProgramError& error);
 
-// The report row: "error #", the code, " at line #", the location, each
-// number in the general number form.
-std::string errorReport(const ProgramError& error);
+// The report row is errorReport (platform/program_error.h).
 
 // Clears the screen and prints the report on its first row.
 void showErrorReport(Machine& machine, const ProgramError& error);

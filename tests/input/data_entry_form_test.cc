@@ -427,18 +427,52 @@ TEST_F(SaveDataFileTest, FailedWriteRaisesAndKeepsTheOldFile) {
   EXPECT_EQ(tm.files.files.size(), 1u);
 }
 
-TEST_F(SaveDataFileTest, FailedSaveFromTheFormRaises) {
-  ProgramState state;
-  state.fileChoice = 99;
-  tm.files.writeError = err::kPermissionDenied;
-  tm.frontend.script("<F2>");
-  try {
-    runDataEntryForm(state, tm.machine);
-    FAIL() << "no error";
-  } catch (const ProgramError& e) {
-    EXPECT_EQ(e.code(), err::kPermissionDenied);
+// A save that fails keeps the form: the error on the message row, the
+// cursor on the name, every value kept; saved under another name, or left
+// unsaved with the answer N, the values go on to the analysis.
+TEST_F(SaveDataFileTest, FailedSaveFromTheFormKeepsTheForm) {
+  struct Case {
+    const char* name;
+    std::string retry;  // keys after the failed F2, on the name field
+    const char* savedAs;
+  };
+  const Case cases[] = {
+      {"AnotherName", "OTHER<C-End><F2>", "OTHER.DAT"},
+      {"NotSaved", "<S-Tab>N<F2>", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestMachine machine;
+    ProgramState state;
+    state.fileChoice = 99;
+    // The first save fails (a folder that refuses it); the next would not.
+    machine.files.writeError = err::kPermissionDenied;
+    std::string seenMessage;
+    int seenRow = 0, seenCol = 0;
+    machine.frontend.onWait = [&](Machine& m, WaitKind) {
+      std::string row = m.text.rowText(23);
+      row.erase(row.find_last_not_of(' ') + 1);
+      if (!row.empty() && seenMessage.empty()) {
+        seenMessage = row;
+        seenRow = m.text.cursorRow();
+        seenCol = m.text.cursorCol();
+        machine.files.writeError.reset();
+      }
+    };
+    machine.frontend.script("<Tab>RUN1<C-End><Tab>10<Tab>20<F2>" + c.retry);
+    EXPECT_EQ(runDataEntryForm(state, machine.machine), FormExit::Continue);
+    EXPECT_EQ(seenMessage, " RUN1.DAT not saved: error # 70  at line # 2412");
+    EXPECT_EQ(seenRow, 1);
+    EXPECT_EQ(seenCol, 47);
+    EXPECT_EQ(machine.frontend.buzzes, 1);
+    const bool saved = *c.savedAs != 0;
+    if (saved) {
+      EXPECT_EQ(machine.files.files[c.savedAs], line("10") + line("20"));
+    }
+    EXPECT_EQ(machine.files.files.size(), saved ? 1u : 0u);
+    EXPECT_EQ(state.formValues[3], "10       ");
+    EXPECT_EQ(state.formValues[4], "20       ");
   }
-  EXPECT_TRUE(tm.files.files.empty());
 }
 
 TEST_F(SaveDataFileTest, NamesThatLeaveTheDirectoryOrAreEmptyAreRefused) {

@@ -59,6 +59,23 @@ TEST_F(PosixFiles, AFailedWriteKeepsTheOldFile) {
   EXPECT_EQ(fs_.readFile("KEEP.DAT", 1), "old");
 }
 
+// A replaced file keeps its own mode; one its owner may not write (0444) is
+// refused with "Permission denied" and left as it was (root may write it).
+TEST_F(PosixFiles, AReplacedFileKeepsItsModeAndAReadOnlyOneIsRefused) {
+  fs_.writeFile("OWN.DAT", "old", 1);
+  ::chmod("OWN.DAT", 0640);
+  fs_.writeFile("OWN.DAT", "new", 1);
+  EXPECT_EQ(fs_.readFile("OWN.DAT", 1), "new");
+  struct stat info {};
+  ASSERT_EQ(::stat("OWN.DAT", &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+
+  if (::geteuid() == 0) GTEST_SKIP() << "root may write a read-only file";
+  ::chmod("OWN.DAT", 0444);
+  EXPECT_EQ(codeOf([&] { fs_.writeFile("OWN.DAT", "newer", 1); }), 70);
+  EXPECT_EQ(fs_.readFile("OWN.DAT", 1), "new");
+}
+
 // The private folder: made at the first call for this user alone, taken by
 // every operation, and gone with the object; other paths stay refused.
 TEST_F(PosixFiles, PrivateFolderForFilesTheCurrentFolderCannotTake) {

@@ -81,7 +81,9 @@ TEST(ProgramE2E, ListedFileLeftAtNButEditedIsAnalysedAsEdited) {
 
 bool canDropRoot() { return ::geteuid() == 0 && std::system("command -v setpriv >/dev/null") == 0; }
 
-TEST(ProgramE2E, FailedSaveKeepsTheOldFileAndReportsThroughTheTrap) {
+// A save the folder refuses is reported on the form, which keeps its values:
+// answered N, they are analysed; the old file is as it was.
+TEST(ProgramE2E, FailedSaveKeepsTheOldFileAndTheForm) {
   if (!canDropRoot() && ::geteuid() == 0) GTEST_SKIP() << "needs setpriv to drop root rights";
   Folder folder;
   folder.copySample("FIVE.DAT");
@@ -93,15 +95,17 @@ TEST(ProgramE2E, FailedSaveKeepsTheOldFileAndReportsThroughTheTrap) {
   std::filesystem::permissions(folder.path() / ".log", std::filesystem::perms(0666));
   folder.write(".stderr", "");
   std::filesystem::permissions(folder.path() / ".stderr", std::filesystem::perms(0666));
-  const std::string script = std::string(kSplash) + "1 <Enter> <F2> Y <F2>\n";
+  const std::string script = std::string(kSplash) + "1 <Enter> <F2> Y <Tab> <Tab> 11 <F2> <S-Tab> N <F2>\n";
   folder.write(".keys", script);
   std::filesystem::permissions(folder.path(), std::filesystem::perms(0555));
   const auto run = runProgram(folder, script, "", ::geteuid() == 0);
   std::filesystem::permissions(folder.path(), std::filesystem::perms(0755));
-  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(run.exitStatus, 3);
   EXPECT_EQ(folder.read("FIVE.DAT"), before);
-  ASSERT_FALSE(run.screens.empty());
-  EXPECT_EQ(screenRow(run.screens.back(), 1).substr(0, 12), "error # 70  ");
+  EXPECT_TRUE(run.anyScreenHas("\n FIVE.DAT not saved: error # 70  at line # 2412\n"));
+  EXPECT_FALSE(run.anyScreenHas("error # 70  at line # 2412\n[F1]"));
+  // The values reach the analysis.
+  EXPECT_TRUE(run.anyScreenHas(" 5  observed data"));
 }
 
 TEST(ProgramE2E, UnreadableFolderEndsWithTheReport) {

@@ -1,0 +1,12 @@
+#include "platform/program_error.h"
+
+#include "platform/number_format.h"
+
+namespace velmora {
+
+std::string errorReport(const ProgramError& error) {
+  return "error #" + generalNumber(static_cast<float>(error.code())) + " at line #" +
+         generalNumber(static_cast<float>(error.location()));
+}
+
+}  // namespace velmora
