@@ -1,6 +1,7 @@
 #include "input/data_loading.h"
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,48 +27,72 @@ constexpr char kEndOfFileMark = 0x1A;  // Ctrl-Z, which DOS editors put at the e
 // at i = 1 gives n = 0.7 / F - 0.4.
 constexpr float kMedianRankFirst = 0.7f;
 constexpr float kMedianRankOffset = 0.4f;
+// Counts of observations are 16-bit integers in the analyses.
+constexpr long kMaxObservations = 32767;
 
 constexpr std::string_view kKeyHint = "Press any key for the file menu";
 
+// Bytes taken from the file at a time, and the longest item kept: a reader
+// holds no more than these, whatever the size of the file.
+constexpr size_t kReadPiece = 64 * 1024;
+constexpr size_t kLongestItem = 4096;
+
 struct Item {
-  std::string text;  // leading and trailing blanks removed
-  int line = 1;      // line of the file where the item starts
+  std::string text;      // leading and trailing blanks removed
+  int line = 1;          // line of the file where the item starts
+  bool cutShort = false;  // longer than kLongestItem: text holds its start
 };
 
 // Items of a data file in order: separated by commas or line ends, blanks
-// before an item and blank lines skipped.
+// before an item and blank lines skipped. The file is read piece by piece as
+// the items are asked for.
 class ItemReader {
  public:
-  explicit ItemReader(std::string_view content) : text_(content) {}
+  explicit ItemReader(InputFile& file) : file_(file), piece_(kReadPiece, '\0') {}
 
   // The next item; none at the end of the file.
   std::optional<Item> next() {
     skipSeparatorsBeforeItem();
-    if (atEnd()) return std::nullopt;
+    if (peek() < 0) return std::nullopt;
     Item item;
     item.line = line_;
-    const size_t start = pos_;
-    while (!atEnd() && text_[pos_] != ',' && text_[pos_] != '\r' && text_[pos_] != '\n') ++pos_;
-    item.text = std::string(text_.substr(start, pos_ - start));
+    for (int c = peek(); c >= 0 && c != ',' && c != '\r' && c != '\n'; c = peek()) {
+      if (item.text.size() < kLongestItem) {
+        item.text.push_back(static_cast<char>(c));
+      } else {
+        item.cutShort = true;
+      }
+      advance();
+    }
     item.text.erase(item.text.find_last_not_of(" \t") + 1);
-    if (!atEnd() && text_[pos_] == ',') ++pos_;
+    if (peek() == ',') advance();
     return item;
   }
 
  private:
-  bool atEnd() const { return pos_ >= text_.size() || text_[pos_] == kEndOfFileMark; }
+  // The next byte, or -1 at the end of the file (or at its end mark).
+  int peek() {
+    if (pos_ == length_ && !ended_) {
+      length_ = file_.read(piece_.data(), piece_.size());
+      pos_ = 0;
+      ended_ = length_ == 0;
+    }
+    if (ended_ || piece_[pos_] == kEndOfFileMark) return -1;
+    return static_cast<unsigned char>(piece_[pos_]);
+  }
+  void advance() { ++pos_; }
 
   void skipSeparatorsBeforeItem() {
-    while (!atEnd()) {
-      const char c = text_[pos_];
+    for (;;) {  // every pass takes one separator byte or returns
+      const int c = peek();
       if (c == ' ' || c == '\t') {
-        ++pos_;
+        advance();
       } else if (c == '\n') {
-        ++pos_;
+        advance();
         ++line_;
       } else if (c == '\r') {
-        ++pos_;
-        if (pos_ < text_.size() && text_[pos_] == '\n') ++pos_;
+        advance();
+        if (peek() == '\n') advance();
         ++line_;
       } else {
         return;
@@ -75,8 +100,11 @@ class ItemReader {
     }
   }
 
-  std::string_view text_;
+  InputFile& file_;
+  std::string piece_;
   size_t pos_ = 0;
+  size_t length_ = 0;
+  bool ended_ = false;
   int line_ = 1;
 };
 
@@ -106,6 +134,7 @@ void refuseOutOfRange(const Item& item, const std::string& file) {
 // The number of an item; BadData when the item is not one decimal number in
 // the single range.
 float numberOf(const Item& item, const std::string& file) {
+  if (item.cutShort) throw BadData(where(file, item) + quoted(item.text) + " is too long for a number");
   refuseOutOfRange(item, file);
   if (item.text.empty() || !isNumericReply(item.text)) {
     throw BadData(where(file, item) + quoted(item.text) + " is not a number");
@@ -156,9 +185,9 @@ bool valueListIsEmpty(const ProgramState& state, size_t fileValues) {
 }  // namespace
 
 void readFileIntoForm(ProgramState& state, Machine& machine, const std::string& realFileName) {
-  const std::string content = machine.files.readFile(realFileName, loc::kReadFileIntoForm);
+  const std::unique_ptr<InputFile> content = machine.files.openForReading(realFileName, loc::kReadFileIntoForm);
   std::vector<std::string> fields(DATA_CAPACITY, std::string(kFormValueWidth, ' '));
-  ItemReader reader(content);
+  ItemReader reader(*content);
   for (std::string& field : fields) {
     const std::optional<Item> item = reader.next();
     if (!item) break;
@@ -193,11 +222,11 @@ void loadDirect(ProgramState& state, Machine& machine) {
   const int entry = directFileEntry(state);
   const std::string& realName = state.fileRealNames[entry - 1];
   showProgress(machine, 2, " Reading and Ranking data ...");
-  const std::string content = machine.files.readFile(realName, loc::kReadDirect);
+  const std::unique_ptr<InputFile> content = machine.files.openForReading(realName, loc::kReadDirect);
   const std::string file = shownFileName(state, realName);
 
   std::vector<float> values;
-  ItemReader reader(content);
+  ItemReader reader(*content);
   while (values.size() < static_cast<size_t>(MAX_READ)) {
     const std::optional<Item> item = reader.next();
     if (!item) break;
@@ -218,13 +247,14 @@ void loadPreRanked(ProgramState& state, Machine& machine) {
   const int entry = directFileEntry(state);
   const std::string& realName = state.fileRealNames[entry - 1];
   showProgress(machine, 2, " Reading data ...");
-  const std::string content = machine.files.readFile(realName, loc::kReadPreRanked);
+  const std::unique_ptr<InputFile> content = machine.files.openForReading(realName, loc::kReadPreRanked);
   const std::string file = shownFileName(state, realName);
   const AnalysisOptions& options = state.options;
 
   std::vector<float> xs, fs;
-  ItemReader reader(content);
+  ItemReader reader(*content);
   std::optional<Item> firstRefused;
+  std::optional<Item> firstFraction;
   while (xs.size() < static_cast<size_t>(MAX_READ)) {
     const std::optional<Item> xItem = reader.next();
     if (!xItem) break;
@@ -240,12 +270,21 @@ void loadPreRanked(ProgramState& state, Machine& machine) {
       firstRefused = xItem;
       break;
     }
+    if (xs.empty()) firstFraction = fItem;
     xs.push_back(x);
     fs.push_back(f);
   }
   if (xs.empty()) {
     throw BadData(firstRefused ? where(file, *firstRefused) + "the first point lies past the right-censor limits"
                                : file + " holds no point");
+  }
+
+  // The first fraction gives the count of observations, which the analyses
+  // hold as a 16-bit count.
+  const float n = kMedianRankFirst / fs.front() - kMedianRankOffset;
+  if (roundHalfEven(n) > kMaxObservations) {
+    throw BadData(where(file, *firstFraction) + "F " + quoted(firstFraction->text) + " implies more than " +
+                  std::to_string(kMaxObservations) + " observations");
   }
 
   const size_t m = xs.size();
@@ -259,7 +298,6 @@ void loadPreRanked(ProgramState& state, Machine& machine) {
   sample.plotX.assign(plotEntries, 0.0f);
   sample.plotY.assign(plotEntries, 0.0f);
   sample.pointCount = static_cast<float>(m);
-  const float n = kMedianRankFirst / sample.pointRanks[0] - kMedianRankOffset;
   // A first fraction above 0.7 / (M + 0.4) would give fewer observations than
   // points (0 for F = 0.8, and "-2 suspended" in the report): the sample holds
   // at least its M points.

@@ -87,6 +87,54 @@ std::string PosixFileSystem::privateName(const std::string& name) {
   return privateFolder_ + "/" + name;
 }
 
+namespace {
+
+class PosixInputFile : public InputFile {
+ public:
+  PosixInputFile(int fd, int32_t location) : fd_(fd), location_(location) {}
+  ~PosixInputFile() override { ::close(fd_); }
+  PosixInputFile(const PosixInputFile&) = delete;
+  PosixInputFile& operator=(const PosixInputFile&) = delete;
+
+  size_t read(char* buffer, size_t size) override {
+    for (;;) {  // again only after a signal
+      const ssize_t got = ::read(fd_, buffer, size);
+      if (got >= 0) return static_cast<size_t>(got);
+      if (errno != EINTR) raiseErrno(location_);
+    }
+  }
+
+ private:
+  int fd_;
+  int32_t location_;
+};
+
+class MemoryInputFile : public InputFile {
+ public:
+  MemoryInputFile(std::string content, size_t& bytesRead) : content_(std::move(content)), bytesRead_(bytesRead) {}
+  size_t read(char* buffer, size_t size) override {
+    const size_t n = std::min(size, content_.size() - pos_);
+    content_.copy(buffer, n, pos_);
+    pos_ += n;
+    bytesRead_ += n;
+    return n;
+  }
+
+ private:
+  std::string content_;
+  size_t pos_ = 0;
+  size_t& bytesRead_;
+};
+
+}  // namespace
+
+std::unique_ptr<InputFile> PosixFileSystem::openForReading(const std::string& name, int32_t location) {
+  checkName(name, location);
+  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) raiseErrno(location);
+  return std::make_unique<PosixInputFile>(fd, location);
+}
+
 std::vector<std::string> PosixFileSystem::listFiles(int32_t location) {
   DIR* dir = opendir(".");
   if (dir == nullptr) raiseErrno(location);
@@ -198,6 +246,10 @@ std::string PosixFileSystem::currentPath() {
   char buffer[PATH_MAX];
   if (::getcwd(buffer, sizeof buffer) == nullptr) return ".";
   return buffer;
+}
+
+std::unique_ptr<InputFile> MemoryFileSystem::openForReading(const std::string& name, int32_t location) {
+  return std::make_unique<MemoryInputFile>(readFile(name, location), bytesRead);
 }
 
 std::vector<std::string> MemoryFileSystem::listFiles(int32_t location) {

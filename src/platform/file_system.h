@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,9 +14,21 @@
 
 namespace velmora {
 
+// A file open for reading, piece by piece, so that a reader that stops
+// early never holds the rest of the file.
+class InputFile {
+ public:
+  virtual ~InputFile() = default;
+  // Up to `size` next bytes into buffer; 0 at the end of the file. A failed
+  // read throws ProgramError at the location of the open.
+  virtual size_t read(char* buffer, size_t size) = 0;
+};
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
+  // Opens a file for reading piece by piece.
+  virtual std::unique_ptr<InputFile> openForReading(const std::string& name, int32_t location) = 0;
   // Names of the plain files of the current directory (any order).
   virtual std::vector<std::string> listFiles(int32_t location) = 0;
   // Whole content of a file.
@@ -43,6 +56,7 @@ class PosixFileSystem : public FileSystem {
   PosixFileSystem(const PosixFileSystem&) = delete;
   PosixFileSystem& operator=(const PosixFileSystem&) = delete;
 
+  std::unique_ptr<InputFile> openForReading(const std::string& name, int32_t location) override;
   std::vector<std::string> listFiles(int32_t location) override;
   std::string readFile(const std::string& name, int32_t location) override;
   void writeFile(const std::string& name, std::string_view content, int32_t location) override;
@@ -62,6 +76,7 @@ class PosixFileSystem : public FileSystem {
 // An in-memory directory for tests, with injectable faults.
 class MemoryFileSystem : public FileSystem {
  public:
+  std::unique_ptr<InputFile> openForReading(const std::string& name, int32_t location) override;
   std::vector<std::string> listFiles(int32_t location) override;
   std::string readFile(const std::string& name, int32_t location) override;
   void writeFile(const std::string& name, std::string_view content, int32_t location) override;
@@ -82,6 +97,7 @@ class MemoryFileSystem : public FileSystem {
   std::optional<int16_t> folderWriteError;
   uint64_t free = 1234567;
   std::string path = "/data";
+  size_t bytesRead = 0;  // by every InputFile of this directory
 };
 
 }  // namespace velmora

@@ -153,6 +153,54 @@ TEST_F(DataLoadingTest, NumbersBeyondTheSingleRangeAreBadDataOnEveryPath) {
   }
 }
 
+// Each path reads what it uses and no more: a large file is read piece by
+// piece up to the items taken (140 for the form, 8000 values or points), so
+// that memory never grows with the file. An item too long to keep is cut
+// short and refused where a number is needed.
+TEST_F(DataLoadingTest, LoadingReadsOnlyWhatItUses) {
+  const std::string tail(8 << 20, '7');  // one item of 8 MB after the values
+  struct Case {
+    const char* path;
+    std::string content;
+  };
+  const Case cases[] = {
+      {"form", numberLines(140) + tail},
+      {"direct", numberLines(8000) + tail},
+      {"preranked", [] {
+         std::string points;
+         for (int i = 1; i <= 8000; ++i) points += std::to_string(i) + ",0.5\r\n";
+         return points;
+       }() + tail},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    TestMachine machine;
+    ProgramState fresh;
+    machine.files.files["BIG.DAT"] = c.content;
+    fresh.fileNames = {"BIG     "};
+    fresh.fileRealNames = {"BIG.DAT"};
+    fresh.fileCount = 1;
+    const std::string path = c.path;
+    if (path == "form") {
+      readFileIntoForm(fresh, machine.machine, "BIG.DAT");
+      EXPECT_EQ(fresh.formValues[142], field("140"));
+    } else {
+      fresh.fileChoice = 101;
+      if (path == "direct") {
+        loadDirect(fresh, machine.machine);
+      } else {
+        loadPreRanked(fresh, machine.machine);
+      }
+      EXPECT_EQ(fresh.sample.pointValues.size(), 8000u);
+    }
+    EXPECT_LT(machine.files.bytesRead, c.content.size() - tail.size() + (128u << 10));
+  }
+  listRun1("1\r\n" + tail + "\r\n");
+  state.fileChoice = 101;
+  EXPECT_EQ(badDataMessage([&] { loadDirect(state, tm.machine); }),
+            "RUN1.DAT line 2: \"77777777777777777...\" is too long for a number");
+}
+
 TEST_F(DataLoadingTest, FormReadingOfAMissingFileFailsThroughTheTrap) {
   try {
     readFileIntoForm(state, tm.machine, "GONE.DAT");
@@ -452,6 +500,10 @@ TEST_F(DataLoadingTest, PreRankedPathBadData) {
       {"5,0.1\r\n7,1.5\r\n", 0, "RUN1.DAT line 2: F \"1.5\" is outside 0 < F <= 1"},
       {"5,-0.1\r\n", 0, "RUN1.DAT line 1: F \"-0.1\" is outside 0 < F <= 1"},
       {"5,0.1\r\n7,0.3\r\n9\r\n", 0, "RUN1.DAT line 3: \"9\" has no fraction F after it"},
+      // The first fraction gives the count of observations, a 16-bit count:
+      // 0.7 / F - 0.4 is 7E39 for F = 1E-40 and 32768.07 for F = 2.1362E-5.
+      {"5,1E-40\r\n7,0.3\r\n", 0, "RUN1.DAT line 1: F \"1E-40\" implies more than 32767 observations"},
+      {"5\r\n2.1362E-5\r\n", 0, "RUN1.DAT line 2: F \"2.1362E-5\" implies more than 32767 observations"},
       {"", 0, "RUN1.DAT holds no point"},
       {"\r\n5,0.1\r\n", 4, "RUN1.DAT line 2: the first point lies past the right-censor limits"},
   };
@@ -466,6 +518,15 @@ TEST_F(DataLoadingTest, PreRankedPathBadData) {
     EXPECT_EQ(state.formValues[2], "before  ");
     EXPECT_EQ(state.sample.pointValues, (std::vector<float>{1, 2}));
   }
+}
+
+// The largest counts still taken: 0.7 / 2.1364E-5 - 0.4 = 32765.0.
+TEST_F(DataLoadingTest, PreRankedCountJustInsideTheRange) {
+  listRun1("5,2.1364E-5\r\n7,0.3\r\n");
+  state.fileChoice = 101;
+  loadPreRanked(state, tm.machine);
+  EXPECT_EQ(state.sample.sampleSize, 32765);
+  EXPECT_EQ(state.sample.pointCount, 2);
 }
 
 TEST_F(DataLoadingTest, PreRankedPathNeedsAFileNumberPlus100) {
