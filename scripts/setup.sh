@@ -5,10 +5,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 # hp2xx is for the tests only: an independent reader of the plotter streams;
-# groff-base and man-db check the manual page.
+# groff-base and man-db check the manual page; clang builds the fuzz target.
 packages=(build-essential cmake pkg-config libncurses-dev ncurses-term libchafa-dev libglib2.0-dev
           libpng-dev zlib1g-dev libcairo2-dev hershey-fonts-data console-setup-linux libgtest-dev
-          libgmock-dev libbenchmark-dev tmux hp2xx groff-base man-db)
+          libgmock-dev libbenchmark-dev tmux hp2xx groff-base man-db clang libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,0 +1,31 @@
+// The fuzz target is built into the tests too, so that it always compiles
+// against the program, and every seed of its corpus runs through it here
+// (under the sanitizers in the sanitizer build).
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+
+namespace velmora {
+namespace {
+
+TEST(FuzzSeeds, EverySeedRunsThePipeline) {
+  const std::filesystem::path corpus = std::filesystem::path(VELMORA_SOURCE_DIR) / "fuzz" / "corpus";
+  int seeds = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
+    SCOPED_TRACE(entry.path().filename().string());
+    std::ifstream in(entry.path(), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), 0);
+    ++seeds;
+  }
+  EXPECT_GE(seeds, 10);
+}
+
+}  // namespace
+}  // namespace velmora
