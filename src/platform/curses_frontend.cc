@@ -268,6 +268,8 @@ bool envSet(const char* name) {
 // xterm: Alt sends ESC before the key instead of setting the eighth bit.
 constexpr std::string_view kMetaSendsEscapeOn = "\x1b[?1036h";
 constexpr std::string_view kMetaSendsEscapeOff = "\x1b[?1036l";
+// Pause after Esc for the rest of a key's sequence.
+constexpr int kEscDelayMs = 10;
 // DECSCUSR shapes: blinking underline for the normal cursor, blinking block
 // for insert, as on the PC.
 constexpr int kShapeUnderline = 3;
@@ -428,7 +430,12 @@ CursesFrontend::CursesFrontend(const CursesOptions& options) {
   noecho();
   nonl();
   keypad(stdscr, TRUE);
-  set_escdelay(25);
+  // A lone Esc is told from the start of a key's sequence by a pause; local
+  // terminals and tmux send a whole sequence at once, so a short pause keeps
+  // Esc prompt. ESCDELAY in the environment (read by curses) sets it instead,
+  // for slow links.
+  const char* escDelay = std::getenv("ESCDELAY");
+  if (escDelay == nullptr || *escDelay == '\0') set_escdelay(kEscDelayMs);
   setUpColours();
   setUpKeys();
   graph_ = std::make_unique<tui::GraphRenderer>(gfx, depth_, outFd_, inTmux, probedSixel);

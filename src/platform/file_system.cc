@@ -179,6 +179,15 @@ std::string PosixFileSystem::readFile(const std::string& name, int32_t location)
 }
 
 void PosixFileSystem::writeFile(const std::string& name, std::string_view content, int32_t location) {
+  writeReplacing(name, content, location, true);
+}
+
+void PosixFileSystem::writeScratchFile(const std::string& name, std::string_view content, int32_t location) {
+  writeReplacing(name, content, location, false);
+}
+
+void PosixFileSystem::writeReplacing(const std::string& name, std::string_view content, int32_t location,
+                                     bool flush) {
   checkName(name, location);
   // The rename below would replace a file the user may not write: its own
   // permission decides, as a write into it would. A replaced file keeps its
@@ -207,7 +216,7 @@ void PosixFileSystem::writeFile(const std::string& name, std::string_view conten
     }
     done += static_cast<size_t>(put);
   }
-  if (::fsync(fd) != 0 && errno != EINVAL) fail(errno);
+  if (flush && ::fsync(fd) != 0 && errno != EINVAL) fail(errno);
   // The permissions a new file would have had, or those of the file replaced.
   const mode_t mask = ::umask(0);
   ::umask(mask);

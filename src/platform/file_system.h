@@ -36,6 +36,11 @@ class FileSystem {
   // Writes a whole file; the old file is replaced only once the new one is
   // complete (temporary file, then rename), so a failed write loses nothing.
   virtual void writeFile(const std::string& name, std::string_view content, int32_t location) = 0;
+  // Writes a file the program deletes again before it ends (the plot file):
+  // replaced the same way, but not flushed to the disk.
+  virtual void writeScratchFile(const std::string& name, std::string_view content, int32_t location) {
+    writeFile(name, content, location);
+  }
   virtual void removeFile(const std::string& name, int32_t location) = 0;
   virtual bool exists(const std::string& name) = 0;
   // Free bytes of the file system and the directory's path, for the listing.
@@ -60,6 +65,7 @@ class PosixFileSystem : public FileSystem {
   std::vector<std::string> listFiles(int32_t location) override;
   std::string readFile(const std::string& name, int32_t location) override;
   void writeFile(const std::string& name, std::string_view content, int32_t location) override;
+  void writeScratchFile(const std::string& name, std::string_view content, int32_t location) override;
   void removeFile(const std::string& name, int32_t location) override;
   bool exists(const std::string& name) override;
   uint64_t freeSpace() override;
@@ -69,6 +75,8 @@ class PosixFileSystem : public FileSystem {
  private:
   // A name of the current directory, or of the private folder.
   void checkName(const std::string& name, int32_t location) const;
+  // Temporary file beside the target, then rename; flush: fsync before the rename.
+  void writeReplacing(const std::string& name, std::string_view content, int32_t location, bool flush);
 
   std::string privateFolder_;  // absolute; empty until the first privateName
 };

@@ -78,13 +78,13 @@ void PlotFile::point(float x, float y) {
 
 void PlotFile::close(FileSystem& files) {
   try {
-    files.writeFile(name_, text_, loc::kPlotFileWrite);
+    files.writeScratchFile(name_, text_, loc::kPlotFileWrite);
   } catch (const ProgramError& error) {
     // A folder the user cannot write still shows its graphs.
     const std::string fallback = files.privateName(name_);
     if (fallback.empty()) throw;
     try {
-      files.writeFile(fallback, text_, loc::kPlotFileWrite);
+      files.writeScratchFile(fallback, text_, loc::kPlotFileWrite);
     } catch (const ProgramError&) {
       throw error;
     }
