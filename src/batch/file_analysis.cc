@@ -43,24 +43,45 @@ class NoKeysFrontend : public Frontend {
 
 // Items of a data file as loading reads them (commas and line ends separate
 // them, blanks before an item and blank lines hold none, Ctrl-Z ends the
-// file), counted up to `stop`.
-size_t countItems(std::string_view text, size_t stop) {
+// file), counted up to `stop` as the file is read piece by piece.
+size_t countItems(InputFile& file, size_t stop) {
+  std::string piece(64 * 1024, '\0');
   size_t count = 0;
-  size_t pos = 0;
-  while (pos < text.size() && text[pos] != kEndOfFileMark && count < stop) {
-    const char c = text[pos];
-    if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
-      ++pos;
-      continue;
+  bool inItem = false;
+  for (;;) {  // every pass reads a piece; the file's end ends the loop
+    const size_t got = file.read(piece.data(), piece.size());
+    if (got == 0) return count;
+    for (size_t i = 0; i < got; ++i) {
+      const char c = piece[i];
+      if (c == kEndOfFileMark) return count;
+      if (inItem) {
+        inItem = c != ',' && c != '\r' && c != '\n';
+      } else if (c != ' ' && c != '\t' && c != '\r' && c != '\n') {
+        if (++count >= stop) return count;
+        inItem = c != ',';  // a comma here closes an empty item
+      }
     }
-    ++count;
-    while (pos < text.size() && text[pos] != ',' && text[pos] != '\r' && text[pos] != '\n' &&
-           text[pos] != kEndOfFileMark)
-      ++pos;
-    if (pos < text.size() && text[pos] == ',') ++pos;
   }
-  return count;
 }
+
+// The loaders open the data file by its name in the current folder; this
+// gives them the batch's file from its path on the host, read piece by
+// piece as the interactive program reads it, and keeps other files in memory.
+class HostFileByName : public MemoryFileSystem {
+ public:
+  HostFileByName(std::string name, std::string path) : name_(std::move(name)), path_(std::move(path)) {}
+  std::unique_ptr<InputFile> openForReading(const std::string& name, int32_t location) override {
+    if (name != name_ || path_.empty()) return MemoryFileSystem::openForReading(name, location);
+    std::string why;
+    std::unique_ptr<InputFile> file = openHostFile(path_, location, why);
+    if (!file) raiseError(err::kFileNotFound, location);
+    return file;
+  }
+
+ private:
+  std::string name_;
+  std::string path_;
+};
 
 // A data file's text for the direct path from CSV rows: one value per line,
 // in the rows' own digits.
@@ -195,28 +216,38 @@ FileAnalysis analyzeFile(const std::string& path, const AnalyzeOptions& options)
     return file;
   };
 
-  std::string why;
-  std::optional<std::string> content = readWholeFile(path, why);
-  if (!content) return failWith("cannot read " + path + ": " + why);
   const std::string realName = std::filesystem::path(path).filename().string();
+  std::string why;
+  std::unique_ptr<HostFileByName> files;
   if (isCsvFileName(path)) {
     if (options.preRanked) return failWith(path + ": a CSV file holds observations, not pre-ranked points");
+    const std::optional<std::string> content = readWholeFile(path, why);
+    if (!content) return failWith("cannot read " + path + ": " + why);
     const CsvSample rows = readCsvSample(*content, path, kBatchReadLimit);
     if (!rows.error.empty()) return failWith(rows.error);
-    content = valueListText(rows);
+    files = std::make_unique<HostFileByName>(realName, "");
+    files->files[realName] = valueListText(rows);
   } else {
+    // A file over the limit is refused, not cut: its items are counted first.
     const size_t limit = options.preRanked ? 2 * kBatchReadLimit : kBatchReadLimit;
-    if (countItems(*content, limit + 1) > limit)
+    std::unique_ptr<InputFile> counted = openHostFile(path, 0, why);
+    if (!counted) return failWith("cannot read " + path + ": " + why);
+    size_t items = 0;
+    try {
+      items = countItems(*counted, limit + 1);
+    } catch (const ProgramError&) {
+      return failWith("cannot read " + path);
+    }
+    if (items > limit)
       return failWith(path + " holds more than " + std::to_string(kBatchReadLimit) +
                       (options.preRanked ? " points" : " values") + ", the most a file may hold");
+    files = std::make_unique<HostFileByName>(realName, path);
   }
 
-  MemoryFileSystem files;
-  files.files[realName] = *content;
   NoKeysFrontend frontend;
   MemoryPrinter printer;
   MemorySerialPort serial;
-  Machine machine(frontend, files, printer, serial);
+  Machine machine(frontend, *files, printer, serial);
   state->fileNames = {file.title};
   state->fileRealNames = {realName};
   state->fileCount = 1;

@@ -8,6 +8,8 @@
 
 #include "batch/batch_files.h"
 #include "input/csv_data.h"
+#include "platform/file_system.h"
+#include "platform/program_error.h"
 
 namespace velmora {
 namespace {
@@ -152,8 +154,13 @@ int runImportCommand(const std::vector<std::string>& args, std::ostream& out, st
     longValue = longValue || line.size() > kValueWidth + 2;
     content += line;
   }
-  if (!writeFileReplacing(target, content)) {
-    err << "velmora import: cannot write " << target << "; nothing written\n";
+  try {
+    // As the data entry form saves: complete before it replaces, the old
+    // file's mode kept, a file the user may not write refused.
+    PosixFileSystem files;
+    files.writeFile(target, content, 0);
+  } catch (const ProgramError& error) {
+    err << "velmora import: cannot write " << target << " (error # " << error.code() << "); nothing written\n";
     return kExitNotWritten;
   }
   const size_t suspended =

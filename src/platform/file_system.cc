@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include "platform/program_error.h"
@@ -127,6 +128,21 @@ class MemoryInputFile : public InputFile {
 };
 
 }  // namespace
+
+std::unique_ptr<InputFile> openHostFile(const std::string& path, int32_t location, std::string& why) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    why = std::strerror(errno);
+    return nullptr;
+  }
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    why = "not a plain file";
+    ::close(fd);
+    return nullptr;
+  }
+  return std::make_unique<PosixInputFile>(fd, location);
+}
 
 std::unique_ptr<InputFile> PosixFileSystem::openForReading(const std::string& name, int32_t location) {
   checkName(name, location);

@@ -53,6 +53,12 @@ class FileSystem {
   virtual std::string privateName(const std::string& name) = 0;
 };
 
+// Opens a plain file anywhere on the host, by its path, for reading piece by
+// piece (the files a batch command is given); nothing when it cannot be
+// opened or is no plain file, with the reason in `why`. A failed read throws
+// ProgramError at `location`.
+std::unique_ptr<InputFile> openHostFile(const std::string& path, int32_t location, std::string& why);
+
 // The real current directory.
 class PosixFileSystem : public FileSystem {
  public:

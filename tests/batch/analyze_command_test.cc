@@ -87,6 +87,15 @@ TEST(AnalyzeCommand, RefusesFilesOverTheLimit) {
   run = runVelmora(folder, "analyze BIG.DAT");
   EXPECT_EQ(run.exitStatus, 0) << run.err;
   EXPECT_EQ(run.out.rfind(" 8000  observed data", 0), 0u);
+  // Blank lines over several read pieces hold no item; one value after them does.
+  const std::string blanks(200000, '\n');
+  folder.write("BIG.DAT", values + blanks);
+  EXPECT_EQ(runVelmora(folder, "analyze BIG.DAT").exitStatus, 0);
+  folder.write("BIG.DAT", values + blanks + "  7");
+  EXPECT_EQ(runVelmora(folder, "analyze BIG.DAT").exitStatus, 1);
+  // An empty item between two commas is an item too.
+  folder.write("BIG.DAT", values + ",");
+  EXPECT_EQ(runVelmora(folder, "analyze BIG.DAT").exitStatus, 1);
 }
 
 TEST(AnalyzeCommand, RefusesBadCommandLines) {
