@@ -63,9 +63,10 @@ std::optional<std::string> parseCommandLine(const std::vector<std::string>& args
       if (!isKnownAdapter(out.adapter))
         return "unknown adapter '" + out.adapter +
                "' (vga, ega, cga, hercules, hgcplus, incolor, mcga, mda or none)";
-    } else if (takeValue(arg, "--gfx", out.gfx)) {
-      if (out.gfx != "auto" && out.gfx != "sixel" && out.gfx != "kitty" && out.gfx != "symbols")
-        return "unknown --gfx value '" + out.gfx + "' (auto, sixel, kitty or symbols)";
+    } else if (std::string gfx; takeValue(arg, "--gfx", gfx)) {
+      const std::optional<GfxMode> mode = parseGfxMode(gfx);
+      if (!mode) return "unknown --gfx value '" + gfx + "' (auto, sixel, kitty or symbols)";
+      out.gfx = *mode;
     } else if (std::string pens; takeValue(arg, "--pens", pens)) {
       if (auto problem = parsePenTable(pens, out.pens)) return "--pens: " + *problem;
     } else if (takeValue(arg, "--print-command", printCommand)) {

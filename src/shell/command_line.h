@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "frontend/gfx_mode.h"
 #include "platform/pen_table.h"
 
 namespace velmora {
@@ -16,7 +17,7 @@ struct CommandLine {
   std::string command;  // a command name given as the first word, else empty
   std::vector<std::string> commandArgs;  // the words after it, the command's own
   std::string adapter = "vga";
-  std::string gfx = "auto";
+  GfxMode gfx = GfxMode::Auto;
   std::string printerDir = "printer";
   bool printerDirGiven = false;  // --printer was on the command line
   std::vector<std::string> printCommand;  // program and its first arguments

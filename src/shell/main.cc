@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "batch/batch_command.h"
-#include "platform/curses_frontend.h"
+#include "frontend/curses_frontend.h"
 #include "platform/file_system.h"
-#include "platform/headless_frontend.h"
+#include "frontend/headless_frontend.h"
 #include "platform/machine.h"
 #include "platform/printer.h"
 #include "platform/serial_port.h"
@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
     frontend = std::move(headless);
   } else {
     CursesOptions curses;
-    curses.gfx = parseGfxMode(options.gfx).value_or(GfxMode::Auto);
+    curses.gfx = options.gfx;
     try {
       frontend = makeCursesFrontend(curses);
     } catch (const TerminalUnavailable& e) {

@@ -66,7 +66,7 @@ TEST(CommandLine, ColourWordsMakeTheColourText) {
   CommandLine out;
   ASSERT_EQ(parseCommandLine({"--gfx=symbols", "(00,07,", "02,04,05,03)"}, out), std::nullopt);
   EXPECT_EQ(out.text, "(00,07, 02,04,05,03)");
-  EXPECT_EQ(out.gfx, "symbols");
+  EXPECT_EQ(out.gfx, GfxMode::Symbols);
 }
 
 TEST(CommandLine, PrintCommandIsSplit) {

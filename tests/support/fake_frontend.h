@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/frontend.h"
-#include "platform/headless_frontend.h"
+#include "frontend/headless_frontend.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 

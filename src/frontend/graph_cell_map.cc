@@ -1,4 +1,4 @@
-#include "platform/graph_cell_map.h"
+#include "frontend/graph_cell_map.h"
 
 #include <algorithm>
 

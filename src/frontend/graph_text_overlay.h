@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/graph_cell_map.h"
+#include "frontend/graph_cell_map.h"
 #include "platform/graphics_adapter.h"
 
 namespace velmora::tui {

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/curses_frontend.h"
+#include "frontend/gfx_mode.h"
 
 namespace velmora::tui {
 

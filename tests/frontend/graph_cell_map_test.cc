@@ -2,7 +2,7 @@
 // text rows above and below the frame a row each, the frame found from the
 // long lines, and the reduction that keeps the highest item of a block.
 // Expected edges are floor(k * pixels / cells) within each span, by hand.
-#include "platform/graph_cell_map.h"
+#include "frontend/graph_cell_map.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/graph_text_overlay.h"
+#include "frontend/graph_text_overlay.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "platform/graph_renderer.h"
+#include "frontend/graph_renderer.h"
 
 #include <chafa.h>
 #include <poll.h>
@@ -13,8 +13,8 @@
 #include <string>
 
 #include "platform/cp437.h"
-#include "platform/graph_cell_map.h"
-#include "platform/graph_text_overlay.h"
+#include "frontend/graph_cell_map.h"
+#include "frontend/graph_text_overlay.h"
 #include "platform/graphics_adapter.h"
 
 namespace velmora::tui {

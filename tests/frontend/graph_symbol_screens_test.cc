@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "platform/cp437.h"
-#include "platform/graph_renderer.h"
+#include "frontend/graph_renderer.h"
 #include "platform/graphics_adapter.h"
 #include "shell/main_loop.h"
 #include "support/test_machine.h"

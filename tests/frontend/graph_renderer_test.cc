@@ -1,10 +1,13 @@
 // The symbol renderer: braille dot packing by Unicode's dot numbering, the
 // choice of braille by terminal, one whole render of a line and a title, the
-// colour of cells that items share, and the points.
-#include "platform/graph_renderer.h"
+// colour of cells that items share, and the points; the terminal colour
+// numbers, the pixel mode, the device attributes and the pre-pass of pixels.
+#include "frontend/graph_renderer.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -225,6 +228,146 @@ TEST(RenderSymbols, PointWithoutColoursIsReversed) {
   int reversed = 0;
   for (const SymbolCell& cell : image.cells) reversed += cell.reverse;
   EXPECT_EQ(reversed, 1);
+}
+
+// ------------------------------------------------- colours and pixels
+
+TEST(TerminalColours, XtermNumbersToRgb) {
+  struct Case {
+    int index;
+    uint32_t rgb;
+  };
+  const Case cases[] = {{16, 0x000000}, {231, 0xFFFFFF}, {196, 0xFF0000}, {130, 0xAF5F00},
+                        {19, 0x0000AF},  {232, 0x080808}, {255, 0xEEEEEE}, {248, 0xA8A8A8},
+                        {1, 0xCD0000},   {7, 0xE5E5E5}};
+  for (const Case& c : cases) EXPECT_EQ(xterm256ToRgb(c.index), c.rgb) << c.index;
+  for (int index = 16; index < 256; ++index)
+    EXPECT_EQ(nearestXterm256(xterm256ToRgb(index)), index) << "round trip " << index;
+}
+
+TEST(TerminalColours, NearestAnsi) {
+  struct Case {
+    uint32_t rgb;
+    int ansi;
+  };
+  const Case cases[] = {{0x000000, 0}, {0xFFFFFF, 7}, {0xFF0000, 1}, {0x00FF00, 2},
+                        {0x0000FF, 4}, {0xFFFF00, 3}, {0x00FFFF, 6}, {0xFF00FF, 5},
+                        {0x101010, 0}, {0xAAAAAA, 7}};
+  for (const Case& c : cases) EXPECT_EQ(nearestAnsi(c.rgb), c.ansi) << std::hex << c.rgb;
+}
+
+TEST(PixelModeChoice, TmuxForcedAndDetected) {
+  struct Case {
+    GfxMode requested;
+    bool tmux, kitty, sixel;
+    PixelMode expected;
+  };
+  const Case cases[] = {
+      {GfxMode::Auto, false, false, false, PixelMode::Symbols},
+      {GfxMode::Auto, false, true, false, PixelMode::Kitty},
+      {GfxMode::Auto, false, false, true, PixelMode::Sixel},
+      {GfxMode::Auto, false, true, true, PixelMode::Kitty},
+      {GfxMode::Auto, true, true, true, PixelMode::Symbols},
+      {GfxMode::Sixel, false, false, false, PixelMode::Sixel},
+      {GfxMode::Kitty, false, false, true, PixelMode::Kitty},
+      {GfxMode::Sixel, true, false, true, PixelMode::Symbols},
+      {GfxMode::Symbols, false, true, true, PixelMode::Symbols},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(choosePixelMode(c.requested, c.tmux, c.kitty, c.sixel), c.expected)
+        << static_cast<int>(c.requested) << c.tmux << c.kitty << c.sixel;
+}
+
+TEST(DeviceAttributes, SixelIsAttributeFourAfterTheClass) {
+  struct Case {
+    std::string_view reply;
+    bool sixel;
+  };
+  const Case cases[] = {
+      {"\x1b[?63;1;2;4;6;9;15;22c", true},  // VT340-like
+      {"\x1b[?62;4c", true},
+      {"\x1b[?65;1;9c", false},
+      {"\x1b[?1;2c", false},               // tmux
+      {"\x1b[?4;6c", false},               // class 4, no attributes
+      {"\x1b[?64;14;24c", false},          // 4 only as a digit of other numbers
+      {"junk\x1b[?62;1;4c", true},
+      {"\x1b[?62;1;4", false},             // cut short
+      {"", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(deviceAttributesHaveSixel(c.reply), c.sixel);
+}
+
+TEST(PoolPixels, KeepsOnePixelLines) {
+  // 8 x 8 with a horizontal line on row 5 and a vertical one on column 2,
+  // pooled to 2 x 2: every block the lines cross takes the line colour.
+  std::vector<uint8_t> image(64, 0);
+  for (int x = 0; x < 8; ++x) image[5 * 8 + x] = 3;
+  for (int y = 0; y < 8; ++y) image[y * 8 + 2] = 3;
+  std::vector<uint8_t> pooled = poolPixels(image, 8, 8, 2, 2, 0);
+  EXPECT_EQ(pooled, (std::vector<uint8_t>{3, 0, 3, 3}));
+}
+
+TEST(PoolPixels, MostFrequentColourOtherThanBackground) {
+  struct Case {
+    std::vector<uint8_t> block;  // 2 x 2 pooled to 1 x 1
+    uint8_t background;
+    uint8_t expected;
+  };
+  const Case cases[] = {
+      {{0, 0, 0, 0}, 0, 0},
+      {{0, 0, 0, 7}, 0, 7},    // a lone pixel beats three of background
+      {{2, 2, 5, 0}, 0, 2},
+      {{5, 2, 2, 5}, 0, 2},    // tie: the smaller colour number
+      {{1, 1, 1, 4}, 1, 4},    // another background colour
+      {{9, 9, 9, 9}, 0, 9},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(poolPixels(c.block, 2, 2, 1, 1, c.background), std::vector<uint8_t>{c.expected});
+}
+
+TEST(PoolPixels, EnlargingRepeatsPixels) {
+  std::vector<uint8_t> image = {1, 2, 3, 4};
+  EXPECT_EQ(poolPixels(image, 2, 2, 4, 2, 0), (std::vector<uint8_t>{1, 1, 2, 2, 3, 3, 4, 4}));
+}
+
+TEST(PoolPixels, DiagonalOfAGraphScreenStaysUnbroken) {
+  // A one-pixel diagonal across 640 x 350 shrunk to a 98 x 37 cell canvas at
+  // 4 x 4 per cell: every pooled row and column still holds line pixels.
+  const int w = 640, h = 350, ow = 392, oh = 148;
+  std::vector<uint8_t> image(static_cast<size_t>(w) * h, 0);
+  for (int x = 0; x < w; ++x) image[static_cast<size_t>(x * (h - 1) / (w - 1)) * w + x] = 15;
+  std::vector<uint8_t> pooled = poolPixels(image, w, h, ow, oh, 0);
+  for (int y = 0; y < oh; ++y) {
+    int count = 0;
+    for (int x = 0; x < ow; ++x) count += pooled[static_cast<size_t>(y) * ow + x] == 15;
+    EXPECT_GT(count, 0) << "row " << y;
+  }
+  for (int x = 0; x < ow; ++x) {
+    int count = 0;
+    for (int y = 0; y < oh; ++y) count += pooled[static_cast<size_t>(y) * ow + x] == 15;
+    EXPECT_GT(count, 0) << "column " << x;
+  }
+}
+
+TEST(CellColours, DominantPairOfABlock) {
+  // 4 x 2 pixels; the cell is the right 2 x 2.
+  const std::vector<uint8_t> pixels = {0, 0, 1, 6, 0, 0, 1, 1};
+  CellColourPair right = dominantColours(pixels, 4, 2, 0, 2, 2);
+  EXPECT_EQ(right.first, 1);
+  EXPECT_EQ(right.second, 6);
+  CellColourPair left = dominantColours(pixels, 4, 0, 0, 2, 2);
+  EXPECT_EQ(left.first, 0);
+  EXPECT_EQ(left.second, 0);  // one colour only
+  CellColourPair tie = dominantColours(std::vector<uint8_t>{5, 3, 3, 5}, 2, 0, 0, 2, 2);
+  EXPECT_EQ(tie.first, 3);
+  EXPECT_EQ(tie.second, 5);
+}
+
+TEST(CellColours, ChafaBlendGoesToTheNearerScreenColour) {
+  // A white line blended into blue comes out as a greyish blue foreground.
+  EXPECT_FALSE(fgTakesFirst(0x5F5F87, 0x0000AF, 0x0000AA, 0xFFFFFF));
+  EXPECT_TRUE(fgTakesFirst(0xFFFFFF, 0x0000AF, 0xFFFFFF, 0x0000AA));
+  EXPECT_TRUE(fgTakesFirst(0x0000AA, 0x0000AA, 0x0000AA, 0x0000AA));  // tie
 }
 
 }  // namespace

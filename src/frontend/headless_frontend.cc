@@ -1,4 +1,4 @@
-#include "platform/headless_frontend.h"
+#include "frontend/headless_frontend.h"
 
 #include <cctype>
 #include <stdexcept>

@@ -1,10 +1,10 @@
-#include "platform/status_line.h"
+#include "frontend/status_line.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "platform/terminal_probe.h"
+#include "frontend/terminal_probe.h"
 
 namespace velmora::tui {
 namespace {

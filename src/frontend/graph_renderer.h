@@ -11,7 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/curses_frontend.h"
+#include "frontend/gfx_mode.h"
+#include "frontend/terminal_colours.h"
 
 namespace velmora {
 

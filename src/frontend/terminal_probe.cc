@@ -1,4 +1,4 @@
-#include "platform/terminal_probe.h"
+#include "frontend/terminal_probe.h"
 
 #include <poll.h>
 #include <termios.h>
@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-#include "platform/graph_renderer.h"
+#include "frontend/graph_renderer.h"
 
 namespace velmora::tui {
 

@@ -4,7 +4,7 @@
 // shape and is centred where its cells lie on the scaled image,
 // start = floor(centre - size / 2 + 1/2),
 // centre = (first + last + 1) / 2 * image size / grid size.
-#include "platform/graph_text_overlay.h"
+#include "frontend/graph_text_overlay.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/status_line.h"
+#include "frontend/status_line.h"
 
 #include <utility>
 

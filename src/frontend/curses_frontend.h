@@ -1,0 +1,38 @@
+// The terminal front end: ncursesw shows the text screen and reads the keys;
+// graph screens go out as braille or block symbols with their text as
+// characters, or as sixel and kitty pixels through libchafa. Only the
+// curses_*.cc files and graph_renderer.cc see curses and chafa; this header
+// and the pure pieces (terminal_colours, terminal_keys, screen_window,
+// status_line, terminal_probe) need neither.
+#pragma once
+
+#include <memory>
+#include <stdexcept>
+
+#include "frontend/gfx_mode.h"
+#include "platform/frontend.h"
+
+namespace velmora {
+
+struct CursesOptions {
+  GfxMode gfx = GfxMode::Auto;
+};
+
+// No terminal to run on, or one that curses does not know; what() is the
+// message for the user.
+class TerminalUnavailable : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Takes over the terminal (stdin and stdout when both are terminals, else
+// /dev/tty) and returns the front end. Throws TerminalUnavailable.
+// Only one can be active at a time; its destructor gives the terminal back.
+std::unique_ptr<Frontend> makeCursesFrontend(const CursesOptions& options);
+
+// Gives the terminal back as it was before the front end started: the
+// shell's screen, modes and cursor. Safe to call any number of times and when
+// no front end was started.
+void restoreTerminal();
+
+}  // namespace velmora
