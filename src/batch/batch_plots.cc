@@ -111,7 +111,7 @@ std::optional<std::string> writePlots(const FileAnalysis& file, const Distributi
 
   PlotKeysFrontend frontend({(folder / (base + "probability.png")).string(), (folder / (base + "cdf.png")).string()});
   MemoryFileSystem files;
-  MemoryPrinter printer;
+  NullPrinter printer;
   PlotFileSerialPort serial(work.string());
   Machine machine(frontend, files, printer, serial);
   std::optional<std::string> problem;

@@ -245,8 +245,8 @@ FileAnalysis analyzeFile(const std::string& path, const AnalyzeOptions& options)
   }
 
   NoKeysFrontend frontend;
-  MemoryPrinter printer;
-  MemorySerialPort serial;
+  NullPrinter printer;
+  NullSerialPort serial;
   Machine machine(frontend, *files, printer, serial);
   state->fileNames = {file.title};
   state->fileRealNames = {realName};

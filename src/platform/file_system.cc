@@ -112,19 +112,17 @@ class PosixInputFile : public InputFile {
 
 class MemoryInputFile : public InputFile {
  public:
-  MemoryInputFile(std::string content, size_t& bytesRead) : content_(std::move(content)), bytesRead_(bytesRead) {}
+  explicit MemoryInputFile(std::string content) : content_(std::move(content)) {}
   size_t read(char* buffer, size_t size) override {
     const size_t n = std::min(size, content_.size() - pos_);
     content_.copy(buffer, n, pos_);
     pos_ += n;
-    bytesRead_ += n;
     return n;
   }
 
  private:
   std::string content_;
   size_t pos_ = 0;
-  size_t& bytesRead_;
 };
 
 }  // namespace
@@ -274,11 +272,10 @@ std::string PosixFileSystem::currentPath() {
 }
 
 std::unique_ptr<InputFile> MemoryFileSystem::openForReading(const std::string& name, int32_t location) {
-  return std::make_unique<MemoryInputFile>(readFile(name, location), bytesRead);
+  return std::make_unique<MemoryInputFile>(readFile(name, location));
 }
 
-std::vector<std::string> MemoryFileSystem::listFiles(int32_t location) {
-  if (listError) raiseError(*listError, location);
+std::vector<std::string> MemoryFileSystem::listFiles(int32_t) {
   std::vector<std::string> names;
   for (const auto& [name, content] : files) names.push_back(name);
   return names;
@@ -294,12 +291,15 @@ std::string MemoryFileSystem::privateName(const std::string& name) {
   return isPlainName(name) ? kPrivatePrefix + name : "";
 }
 
-void MemoryFileSystem::writeFile(const std::string& name, std::string_view content, int32_t location) {
+bool MemoryFileSystem::checkWriteName(const std::string& name, int32_t location) const {
   const std::string prefix = kPrivatePrefix;
   const bool inPrivateFolder = name.rfind(prefix, 0) == 0;
   checkFolderName(name, inPrivateFolder ? prefix.substr(0, prefix.size() - 1) : "", location);
-  if (writeError) raiseError(*writeError, location);
-  if (folderWriteError && !inPrivateFolder) raiseError(*folderWriteError, location);
+  return inPrivateFolder;
+}
+
+void MemoryFileSystem::writeFile(const std::string& name, std::string_view content, int32_t location) {
+  checkWriteName(name, location);
   files[name] = std::string(content);
 }
 

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -87,7 +86,8 @@ class PosixFileSystem : public FileSystem {
   std::string privateFolder_;  // absolute; empty until the first privateName
 };
 
-// An in-memory directory for tests, with injectable faults.
+// A directory held in memory: where the batch commands run the program
+// off-screen, and the directory of the tests (whose double adds faults).
 class MemoryFileSystem : public FileSystem {
  public:
   std::unique_ptr<InputFile> openForReading(const std::string& name, int32_t location) override;
@@ -104,14 +104,13 @@ class MemoryFileSystem : public FileSystem {
   static constexpr const char* kPrivatePrefix = "/private/";
 
   std::map<std::string, std::string> files;
-  std::optional<int16_t> listError;   // code thrown by listFiles
-  std::optional<int16_t> writeError;  // code thrown by writeFile
-  // Code thrown by writeFile for names of the current directory only (one
-  // that cannot be written while the private folder can).
-  std::optional<int16_t> folderWriteError;
-  uint64_t free = 1234567;
-  std::string path = "/data";
-  size_t bytesRead = 0;  // by every InputFile of this directory
+  uint64_t free = 0;
+  std::string path = "/";
+
+ protected:
+  // Throws 64 (Bad file name) for a name neither of the directory nor of its
+  // private folder; true for a name of the private folder.
+  bool checkWriteName(const std::string& name, int32_t location) const;
 };
 
 }  // namespace velmora

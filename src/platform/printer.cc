@@ -16,10 +16,6 @@
 
 namespace velmora {
 
-namespace {
-
-// UTF-8 of printer characters: line ends stay control characters, the rest
-// are code-page-437 glyphs.
 std::string printerTextToUtf8(std::string_view cp437) {
   std::string out;
   for (char c : cp437) {
@@ -32,8 +28,7 @@ std::string printerTextToUtf8(std::string_view cp437) {
   return out;
 }
 
-// The rows of the text screen as UTF-8 lines, trailing blanks removed.
-std::string screenText(const TextScreen& text) {
+std::string screenCopyText(const TextScreen& text) {
   std::string out;
   for (int row = 1; row <= text.rows(); ++row) {
     std::string line = cp437ToUtf8(text.rowText(row));
@@ -44,11 +39,9 @@ std::string screenText(const TextScreen& text) {
   return out;
 }
 
-MemoryPrinter::Page textPage(const std::string& text) {
-  MemoryPrinter::Page page;
-  page.text = text;
-  return page;
-}
+bool isBlankPage(std::string_view text) { return text.find_first_not_of("\n") == std::string_view::npos; }
+
+namespace {
 
 // Why a print command failed: the last line it wrote, else its exit status.
 std::string commandFailure(int status, std::string_view output) {
@@ -65,46 +58,7 @@ std::string commandFailure(int status, std::string_view output) {
   return "it did not finish";
 }
 
-// A page of nothing but line ends has nothing to print.
-bool blankPage(const std::string& text) { return text.find_first_not_of("\n") == std::string::npos; }
-
 }  // namespace
-
-void MemoryPrinter::sendText(std::string_view cp437) {
-  raw.append(cp437);
-  size_t start = 0;
-  for (size_t i = 0; i <= cp437.size(); ++i) {
-    if (i == cp437.size() || cp437[i] == '\f') {
-      current += printerTextToUtf8(cp437.substr(start, i - start));
-      if (i < cp437.size()) flush();
-      start = i + 1;
-    }
-  }
-}
-
-void MemoryPrinter::copyScreen(const Machine& machine) {
-  ++screenCopies;
-  if (machine.graphicsShown()) {
-    flush();
-    Page page;
-    page.graphic = true;
-    page.width = machine.graphics.width();
-    page.height = machine.graphics.height();
-    page.pixels = machine.graphics.indexedPixels();
-    pages.push_back(std::move(page));
-    return;
-  }
-  current += screenText(machine.text);
-}
-
-void MemoryPrinter::flush() {
-  if (blankPage(current)) {
-    current.clear();
-    return;
-  }
-  pages.push_back(textPage(current));
-  current.clear();
-}
 
 int writePageFile(const std::string& path, std::string_view bytes) {
   const std::string temporary = path + ".tmp";
@@ -257,7 +211,7 @@ void FolderPrinter::post(const std::string& message) {
 }
 
 void FolderPrinter::finishTextPage(bool formFeed) {
-  if (!hasText_ || blankPage(current_)) {
+  if (!hasText_ || isBlankPage(current_)) {
     if (formFeed) post("form feed: the page was empty, no file written");
     current_.clear();
     hasText_ = false;
@@ -291,7 +245,7 @@ void FolderPrinter::copyScreen(const Machine& machine) {
     if (!png.empty()) storePage("png", png);
     return;
   }
-  current_ += screenText(machine.text);
+  current_ += screenCopyText(machine.text);
   hasText_ = true;
   post("screen added to " + pagePath(freePageNumber(), "txt") + " (written when the page ends)");
 }

@@ -15,6 +15,7 @@
 namespace velmora {
 
 class Machine;
+class TextScreen;
 
 class Printer {
  public:
@@ -32,24 +33,22 @@ class Printer {
   void formFeed() { sendText("\f"); }
 };
 
-// A spool kept in memory, for tests: finished pages and the page in progress.
-class MemoryPrinter : public Printer {
+// Takes every page and keeps none: the printer of the program run
+// off-screen by the batch commands, where nothing is printed.
+class NullPrinter : public Printer {
  public:
-  struct Page {
-    std::string text;                 // UTF-8 text of a text page
-    bool graphic = false;             // a graph screen copy
-    int width = 0, height = 0;        // of a graph copy
-    std::vector<uint8_t> pixels;      // colour index per pixel of a graph copy
-  };
-  void sendText(std::string_view cp437) override;
-  void copyScreen(const Machine& machine) override;
-  void flush() override;
-
-  std::vector<Page> pages;   // finished pages
-  std::string current;       // text of the page in progress (UTF-8)
-  std::string raw;           // every byte sent with sendText, in order
-  int screenCopies = 0;
+  void sendText(std::string_view) override {}
+  void copyScreen(const Machine&) override {}
+  void flush() override {}
 };
+
+// What a text page holds: printer characters as UTF-8 (line ends stay
+// control characters, the rest are code-page-437 glyphs), and a copy of the
+// text screen as its rows, trailing blanks removed.
+std::string printerTextToUtf8(std::string_view cp437);
+std::string screenCopyText(const TextScreen& text);
+// A page of nothing but line ends has nothing to print.
+bool isBlankPage(std::string_view text);
 
 // Writes a whole file, replacing an old one only by the complete new one;
 // 0, or the errno of the failure.

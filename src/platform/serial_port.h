@@ -39,23 +39,13 @@ class SerialPort {
   virtual void discard() { close(); }
 };
 
-// Collects everything sent, for tests.
-class MemorySerialPort : public SerialPort {
+// A port with nothing attached: takes every byte and drops it (the program
+// run off-screen to load a data file, which plots nothing).
+class NullSerialPort : public SerialPort {
  public:
-  void open(int32_t) override { ++opens; isOpen = true; }
-  void write(std::string_view bytes, int32_t) override { data.append(bytes); }
-  void close() override { isOpen = false; }
-  std::string lastPlotReport() const override { return report; }
-  void discard() override {
-    ++discards;
-    isOpen = false;
-  }
-
-  std::string data;
-  std::string report;  // what lastPlotReport says
-  int opens = 0;
-  int discards = 0;
-  bool isOpen = false;
+  void open(int32_t) override {}
+  void write(std::string_view, int32_t) override {}
+  void close() override {}
 };
 
 // A plotter on a terminal device (a serial line), set at open to 9600 baud,

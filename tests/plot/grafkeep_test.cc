@@ -12,6 +12,7 @@
 #include "platform/program_error.h"
 #include "platform/stop_signals.h"
 #include "support/fake_frontend.h"
+#include "support/test_devices.h"
 
 namespace velmora {
 namespace {
@@ -126,7 +127,7 @@ class GrafkeepTest : public testing::Test {
   }
 
   FakeFrontend frontend;
-  MemoryFileSystem files;
+  TestFileSystem files;
   StatusRecordingPrinter printer;
   MemorySerialPort serial;
   Machine machine{frontend, files, printer, serial};

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/serial_port.h"
+#include "support/test_devices.h"
 
 namespace velmora {
 namespace {

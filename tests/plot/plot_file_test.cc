@@ -8,6 +8,7 @@
 #include "platform/program_error.h"
 #include "plot/hp7475a.h"
 #include "plot/plot_driver_fixture.h"
+#include "support/test_devices.h"
 
 namespace velmora {
 namespace {
@@ -87,7 +88,7 @@ TEST(PlotFile, LinesRecordsAndControlRecordsEndInCrLf) {
 }
 
 TEST(PlotFile, CloseWritesTheWholeFileUnderItsName) {
-  MemoryFileSystem files;
+  TestFileSystem files;
   files.files["erase-me.plt"] = "an earlier graph\r\n";
   PlotFile file;
   EXPECT_EQ(file.name(), "erase-me.plt");
@@ -97,7 +98,7 @@ TEST(PlotFile, CloseWritesTheWholeFileUnderItsName) {
 }
 
 TEST(PlotFile, AFailedWriteGoesToTheErrorTrapWithItsLocation) {
-  MemoryFileSystem files;
+  TestFileSystem files;
   files.writeError = err::kDiskFull;
   PlotFile file;
   file.line("DEMO Data");
@@ -114,7 +115,7 @@ TEST(PlotFile, AFailedWriteGoesToTheErrorTrapWithItsLocation) {
 // temporary folder, and the plot goes on from there; when that fails too,
 // the current folder's error goes to the trap.
 TEST(PlotFile, AFolderThatCannotTakeItSendsItToThePrivateFolder) {
-  MemoryFileSystem files;
+  TestFileSystem files;
   files.folderWriteError = err::kPermissionDenied;
   PlotFile file;
   file.line("DEMO Data");
@@ -124,7 +125,7 @@ TEST(PlotFile, AFolderThatCannotTakeItSendsItToThePrivateFolder) {
   EXPECT_EQ(files.files.size(), 1u);
   EXPECT_EQ(files.files[privateName], "DEMO Data\r\n");
 
-  MemoryFileSystem full;
+  TestFileSystem full;
   full.writeError = err::kDiskFull;
   PlotFile other;
   try {
@@ -168,7 +169,7 @@ TEST(PlotFile, ThePlotterDriverReadsItBack) {
   file.control(kSolidLine);
   file.point(0, -4);
   file.point(8, 2);
-  MemoryFileSystem files;
+  TestFileSystem files;
   file.close(files);
 
   MemorySerialPort port;

@@ -2,17 +2,15 @@
 // printer spool and serial port.
 #pragma once
 
-#include "platform/file_system.h"
 #include "platform/machine.h"
-#include "platform/printer.h"
-#include "platform/serial_port.h"
 #include "support/fake_frontend.h"
+#include "support/test_devices.h"
 
 namespace velmora {
 
 struct TestMachine {
   FakeFrontend frontend;
-  MemoryFileSystem files;
+  TestFileSystem files;
   MemoryPrinter printer;
   MemorySerialPort serial;
   Machine machine{frontend, files, printer, serial};
