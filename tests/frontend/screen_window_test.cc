@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "support/case_names.h"
+
 namespace velmora::tui {
 namespace {
 
@@ -17,6 +19,14 @@ struct WindowCase {
 };
 
 class RowWindow : public testing::TestWithParam<WindowCase> {};
+
+// "Screen25OnTerm24_Cursor1_Output25", with "_Hidden" for a hidden cursor.
+std::string windowCaseName(const testing::TestParamInfo<WindowCase>& info) {
+  const WindowCase& c = info.param;
+  return "Screen" + std::to_string(c.screenRows) + "OnTerm" + std::to_string(c.termRows) + "_Cursor" +
+         std::to_string(c.cursorRow) + "_Output" + std::to_string(c.lastOutputRow) +
+         (c.cursorVisible ? "" : "_Hidden");
+}
 
 TEST_P(RowWindow, ShowsTheRowsThatMatter) {
   const WindowCase& c = GetParam();
@@ -40,7 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
         WindowCase{43, 24, 5, true, 20, 1}, WindowCase{43, 24, 30, true, 30, 7},
         WindowCase{43, 24, 43, true, 43, 20}, WindowCase{43, 24, 10, true, 40, 10},
         WindowCase{43, 24, 40, true, 10, 17}, WindowCase{43, 24, 10, false, 40, 17},
-        WindowCase{43, 30, 43, false, 1, 14}));
+        WindowCase{43, 30, 43, false, 1, 14}),
+    windowCaseName);
 
 TEST(TerminalSize, EightyByTwentyFourIsTheLeast) {
   struct Case {

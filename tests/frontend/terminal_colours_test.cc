@@ -6,8 +6,11 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
+#include <string>
 
 #include "frontend/graph_renderer.h"
+#include "support/case_names.h"
 
 namespace velmora::tui {
 namespace {
@@ -26,6 +29,15 @@ struct AttributeCase {
 };
 
 class AttributeMapping : public testing::TestWithParam<AttributeCase> {};
+
+// The depth and the attribute in hexadecimal: "Eight_1E".
+std::string attributeCaseName(const testing::TestParamInfo<AttributeCase>& info) {
+  const AttributeCase& c = info.param;
+  char hex[3];
+  std::snprintf(hex, sizeof hex, "%02X", static_cast<unsigned>(c.attr));
+  const char* depth = c.depth == ColourDepth::Full256 ? "Full256" : c.depth == ColourDepth::Eight ? "Eight" : "NoColour";
+  return std::string(depth) + "_" + hex;
+}
 
 TEST_P(AttributeMapping, GivesTerminalColoursAndVideoAttributes) {
   const AttributeCase& c = GetParam();
@@ -59,7 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
         AttributeCase{0x7F, ColourDepth::None, {-1, -1, true, false}},
         AttributeCase{0x78, ColourDepth::None, {-1, -1, false, true}},
         AttributeCase{0x3C, ColourDepth::None, {-1, -1, true, false}},  // light red on cyan
-        AttributeCase{0x00, ColourDepth::None, {-1, -1, false, false}}));
+        AttributeCase{0x00, ColourDepth::None, {-1, -1, false, false}}),
+    attributeCaseName);
 
 TEST(PcColours, XtermEntriesAreTheNearestCubeOrGreyColours) {
   for (int colour = 0; colour < 16; ++colour)

@@ -244,12 +244,15 @@ TEST(GeneralNumberTest, NonFiniteValuesStayPrintable) {
 // ----------------------------------------------------------- pictureNumber
 
 struct PictureCase {
+  const char* name;
   const char* picture;
   double value;
   const char* expected;
 };
 
 class PictureNumberTest : public ::testing::TestWithParam<PictureCase> {};
+
+std::string pictureCaseName(const ::testing::TestParamInfo<PictureCase>& info) { return info.param.name; }
 
 TEST_P(PictureNumberTest, FillsField) {
   const PictureCase& c = GetParam();
@@ -260,85 +263,90 @@ TEST_P(PictureNumberTest, FillsField) {
 // Two-decimal fields of the legend and the plotter axes.
 INSTANTIATE_TEST_SUITE_P(
     TwoDecimals, PictureNumberTest,
-    ::testing::Values(PictureCase{"##.##", 2.5, " 2.50"},
-                      PictureCase{"##.##", -1.25, "-1.25"},
-                      PictureCase{"##.##", 123.456, "%123.46"},
-                      PictureCase{"##.##", 0.5, " 0.50"},
-                      PictureCase{"##.##", -0.5, "-0.50"},
-                      PictureCase{"##.##", 0.0, " 0.00"},
-                      PictureCase{"##.##", -0.001, " 0.00"},  // rounds to zero: no sign
-                      PictureCase{"##.##", 10.0, "10.00"},
-                      PictureCase{"##.##", 99.994, "99.99"},
+    ::testing::Values(PictureCase{"Field_2_5", "##.##", 2.5, " 2.50"},
+                      PictureCase{"Field_Minus1_25", "##.##", -1.25, "-1.25"},
+                      PictureCase{"Field_123_456", "##.##", 123.456, "%123.46"},
+                      PictureCase{"Field_0_5", "##.##", 0.5, " 0.50"},
+                      PictureCase{"Field_Minus0_5", "##.##", -0.5, "-0.50"},
+                      PictureCase{"Field_0", "##.##", 0.0, " 0.00"},
+                      PictureCase{"Field_Minus0_001", "##.##", -0.001, " 0.00"},  // rounds to zero: no sign
+                      PictureCase{"Field_10", "##.##", 10.0, "10.00"},
+                      PictureCase{"Field_99_994", "##.##", 99.994, "99.99"},
                       // the double of 99.995 lies just above it
-                      PictureCase{"##.##", 99.995, "%100.00"},
-                      PictureCase{"##.##", -9.996, "%-10.00"},
-                      PictureCase{"##.##", -10.0, "%-10.00"},
-                      PictureCase{"##.##", 2.125, " 2.13"},   // exact half: away from zero
-                      PictureCase{"##.##", -2.125, "-2.13"},
-                      PictureCase{"##.##", 2.675, " 2.67"},   // the double lies below 2.675
-                      PictureCase{"##.##", 1e10, "%10000000000.00"},
-                      PictureCase{"##.##", static_cast<double>(0.1f), " 0.10"},
-                      PictureCase{"shape =##.## ", 2.5, "shape = 2.50 "},
-                      PictureCase{"shape =##.## ", 150.0, "shape =%150.00 "},
-                      PictureCase{" x@o =##.## ", 1.5, " x@o = 1.50 "},
-                      PictureCase{" scale(=x@6@3) =##.## ", 1234.5678,
-                                  " scale(=x@6@3) =%1234.57 "}));
+                      PictureCase{"Field_99_995", "##.##", 99.995, "%100.00"},
+                      PictureCase{"Field_Minus9_996", "##.##", -9.996, "%-10.00"},
+                      PictureCase{"Field_Minus10", "##.##", -10.0, "%-10.00"},
+                      PictureCase{"Field_2_125", "##.##", 2.125, " 2.13"},   // exact half: away from zero
+                      PictureCase{"Field_Minus2_125", "##.##", -2.125, "-2.13"},
+                      PictureCase{"Field_2_675", "##.##", 2.675, " 2.67"},   // the double lies below 2.675
+                      PictureCase{"Field_1e10", "##.##", 1e10, "%10000000000.00"},
+                      PictureCase{"Field_Single0_1", "##.##", static_cast<double>(0.1f), " 0.10"},
+                      PictureCase{"ShapeLegend_2_5", "shape =##.## ", 2.5, "shape = 2.50 "},
+                      PictureCase{"ShapeLegend_150", "shape =##.## ", 150.0, "shape =%150.00 "},
+                      PictureCase{"LocationLegend_1_5", " x@o =##.## ", 1.5, " x@o = 1.50 "},
+                      PictureCase{"ScaleLegend_1234_5678", " scale(=x@6@3) =##.## ", 1234.5678,
+                                  " scale(=x@6@3) =%1234.57 "}),
+    pictureCaseName);
 
 // Integer fields: menu entries and confidence levels.
 INSTANTIATE_TEST_SUITE_P(
     Integers, PictureNumberTest,
-    ::testing::Values(PictureCase{"##) ", 5.0, " 5) "},
-                      PictureCase{"##) ", 75.0, "75) "},
-                      PictureCase{"##) ", 100.0, "%100) "},
-                      PictureCase{"##) ", 4.5, " 5) "},
-                      PictureCase{"[##% CR] = ", 75.0, "[75% CR] = "},
-                      PictureCase{"[##% CR] = ", 90.0, "[90% CR] = "},
-                      PictureCase{"[##% CR] = ", 50.0, "[50% CR] = "},
-                      PictureCase{"[##% CR] = ", 5.0, "[ 5% CR] = "},
-                      PictureCase{"[##% CR]", 95.0, "[95% CR]"},
-                      PictureCase{"[## CR]=", 90.0, "[90 CR]="},
-                      PictureCase{"[## CR]=", 0.0, "[ 0 CR]="}));
+    ::testing::Values(PictureCase{"MenuEntry_5", "##) ", 5.0, " 5) "},
+                      PictureCase{"MenuEntry_75", "##) ", 75.0, "75) "},
+                      PictureCase{"MenuEntry_100", "##) ", 100.0, "%100) "},
+                      PictureCase{"MenuEntry_4_5", "##) ", 4.5, " 5) "},
+                      PictureCase{"ConfidenceWithEquals_75", "[##% CR] = ", 75.0, "[75% CR] = "},
+                      PictureCase{"ConfidenceWithEquals_90", "[##% CR] = ", 90.0, "[90% CR] = "},
+                      PictureCase{"ConfidenceWithEquals_50", "[##% CR] = ", 50.0, "[50% CR] = "},
+                      PictureCase{"ConfidenceWithEquals_5", "[##% CR] = ", 5.0, "[ 5% CR] = "},
+                      PictureCase{"Confidence_95", "[##% CR]", 95.0, "[95% CR]"},
+                      PictureCase{"ConfidenceWithoutPercent_90", "[## CR]=", 90.0, "[90 CR]="},
+                      PictureCase{"ConfidenceWithoutPercent_0", "[## CR]=", 0.0, "[ 0 CR]="}),
+    pictureCaseName);
 
 // The cumulative fraction at the mean: no integer place.
 INSTANTIATE_TEST_SUITE_P(
     FractionOnly, PictureNumberTest,
-    ::testing::Values(PictureCase{"  x.## =", 0.5311, "  x.53 ="},
-                      PictureCase{"  x.## =", 0.598706, "  x.60 ="},
-                      PictureCase{"  x.## =", 0.996, "  x%1.00 ="},
-                      PictureCase{"  x.## =", 1.0, "  x%1.00 ="},
-                      PictureCase{"  x.## =", 0.995, "  x.99 ="},  // double just below .995
-                      PictureCase{"  x.## =", 0.125, "  x.13 ="},
-                      PictureCase{"  x.## =", 0.001, "  x.00 ="},
-                      PictureCase{"  x.## =", 0.0, "  x.00 ="},
-                      PictureCase{"  x.## =", -0.5, "  x%-.50 ="}));
+    ::testing::Values(PictureCase{"FractionField_0_5311", "  x.## =", 0.5311, "  x.53 ="},
+                      PictureCase{"FractionField_0_598706", "  x.## =", 0.598706, "  x.60 ="},
+                      PictureCase{"FractionField_0_996", "  x.## =", 0.996, "  x%1.00 ="},
+                      PictureCase{"FractionField_1", "  x.## =", 1.0, "  x%1.00 ="},
+                      PictureCase{"FractionField_0_995", "  x.## =", 0.995, "  x.99 ="},  // double just below .995
+                      PictureCase{"FractionField_0_125", "  x.## =", 0.125, "  x.13 ="},
+                      PictureCase{"FractionField_0_001", "  x.## =", 0.001, "  x.00 ="},
+                      PictureCase{"FractionField_0", "  x.## =", 0.0, "  x.00 ="},
+                      PictureCase{"FractionField_Minus0_5", "  x.## =", -0.5, "  x%-.50 ="}),
+    pictureCaseName);
 
 // The scale factor of the screen plotter.
 INSTANTIATE_TEST_SUITE_P(
     Exponent, PictureNumberTest,
-    ::testing::Values(PictureCase{"(##.##^^^^ )", 1000.0, "( 1.00E+03 )"},
-                      PictureCase{"(##.##^^^^ )", 100.0, "( 1.00E+02 )"},
-                      PictureCase{"(##.##^^^^ )", 10.0, "( 1.00E+01 )"},
-                      PictureCase{"(##.##^^^^ )", 0.001, "( 1.00E-03 )"},
-                      PictureCase{"(##.##^^^^ )", 0.1, "( 1.00E-01 )"},
-                      PictureCase{"(##.##^^^^ )", -1000.0, "(-1.00E+03 )"},
-                      PictureCase{"(##.##^^^^ )", 12345.0, "( 1.23E+04 )"},
-                      PictureCase{"(##.##^^^^ )", 12355.0, "( 1.24E+04 )"},
-                      PictureCase{"(##.##^^^^ )", 9999.0, "( 1.00E+04 )"},
-                      PictureCase{"(##.##^^^^ )", 1.005, "( 1.00E+00 )"},
-                      PictureCase{"(##.##^^^^ )", 0.0, "( 0.00E+00 )"},
-                      PictureCase{"(##.##^^^^ )", 1e-10, "( 1.00E-10 )"},
-                      PictureCase{"(##.##^^^^ )", 1e100, "(%1.00E+100 )"},
-                      PictureCase{"###.#^^^^", 1234.0, " 12.3E+02"},
-                      PictureCase{".##^^^^", 1234.0, ".12E+04"}));
+    ::testing::Values(PictureCase{"ScaleFactor_1000", "(##.##^^^^ )", 1000.0, "( 1.00E+03 )"},
+                      PictureCase{"ScaleFactor_100", "(##.##^^^^ )", 100.0, "( 1.00E+02 )"},
+                      PictureCase{"ScaleFactor_10", "(##.##^^^^ )", 10.0, "( 1.00E+01 )"},
+                      PictureCase{"ScaleFactor_0_001", "(##.##^^^^ )", 0.001, "( 1.00E-03 )"},
+                      PictureCase{"ScaleFactor_0_1", "(##.##^^^^ )", 0.1, "( 1.00E-01 )"},
+                      PictureCase{"ScaleFactor_Minus1000", "(##.##^^^^ )", -1000.0, "(-1.00E+03 )"},
+                      PictureCase{"ScaleFactor_12345", "(##.##^^^^ )", 12345.0, "( 1.23E+04 )"},
+                      PictureCase{"ScaleFactor_12355", "(##.##^^^^ )", 12355.0, "( 1.24E+04 )"},
+                      PictureCase{"ScaleFactor_9999", "(##.##^^^^ )", 9999.0, "( 1.00E+04 )"},
+                      PictureCase{"ScaleFactor_1_005", "(##.##^^^^ )", 1.005, "( 1.00E+00 )"},
+                      PictureCase{"ScaleFactor_0", "(##.##^^^^ )", 0.0, "( 0.00E+00 )"},
+                      PictureCase{"ScaleFactor_1eMinus10", "(##.##^^^^ )", 1e-10, "( 1.00E-10 )"},
+                      PictureCase{"ScaleFactor_1e100", "(##.##^^^^ )", 1e100, "(%1.00E+100 )"},
+                      PictureCase{"ExponentOneDecimal_1234", "###.#^^^^", 1234.0, " 12.3E+02"},
+                      PictureCase{"ExponentNoIntegerPlace_1234", ".##^^^^", 1234.0, ".12E+04"}),
+    pictureCaseName);
 
 // Pictures without a field, and values no field can show.
 INSTANTIATE_TEST_SUITE_P(
     Unusual, PictureNumberTest,
-    ::testing::Values(PictureCase{"no field", 3.0, "no field"},
-                      PictureCase{"##.##", std::numeric_limits<double>::infinity(), "  INF"},
-                      PictureCase{"[##% CR]", -std::numeric_limits<double>::infinity(),
+    ::testing::Values(PictureCase{"NoField_3", "no field", 3.0, "no field"},
+                      PictureCase{"Field_Infinity", "##.##", std::numeric_limits<double>::infinity(), "  INF"},
+                      PictureCase{"Confidence_MinusInfinity", "[##% CR]", -std::numeric_limits<double>::infinity(),
                                   "[%-INF% CR]"},
-                      PictureCase{"##.##", std::nan(""), "  NAN"}));
+                      PictureCase{"Field_NaN", "##.##", std::nan(""), "  NAN"}),
+    pictureCaseName);
 
 // ----------------------------------------------------------- plotterNumber
 

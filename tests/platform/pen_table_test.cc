@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <string>
 
 namespace velmora {
 namespace {
@@ -16,6 +17,7 @@ TEST(PenTable, DefaultPenOneIsBlack) {
 }
 
 struct PensCase {
+  const char* name;
   const char* text;
   const char* pen1;
   const char* pen2;
@@ -24,7 +26,6 @@ struct PensCase {
 };
 
 void PrintTo(const PensCase& c, std::ostream* os) { *os << c.text; }
-
 
 class PenOption : public ::testing::TestWithParam<PensCase> {};
 
@@ -38,18 +39,19 @@ TEST_P(PenOption, SetsPensInOrder) {
 }
 
 const PensCase kPensCases[] = {
-    {"#102030", "#102030", "#cc0000", "#884400", true},
-    {",blue", "#000000", "#0000cc", "#884400", true},
-    {"#ABCDEF,,,,,gray", "#abcdef", "#cc0000", "#777777", true},
-    {"", "#000000", "#cc0000", "#884400", true},
+    {"FirstPenInHex", "#102030", "#102030", "#cc0000", "#884400", true},
+    {"SecondPenByName", ",blue", "#000000", "#0000cc", "#884400", true},
+    {"EmptyEntriesKeepTheirPens", "#ABCDEF,,,,,gray", "#abcdef", "#cc0000", "#777777", true},
+    {"EmptyKeepsEveryPen", "", "#000000", "#cc0000", "#884400", true},
     // Refused whole: the table stays as it was.
-    {"#12345", "#000000", "#cc0000", "#884400", false},
-    {"red,#zzzzzz", "#000000", "#cc0000", "#884400", false},
-    {"chartreuse", "#000000", "#cc0000", "#884400", false},
-    {"red,red,red,red,red,red,red", "#000000", "#cc0000", "#884400", false},
+    {"ShortHexRefused", "#12345", "#000000", "#cc0000", "#884400", false},
+    {"BadHexRefused", "red,#zzzzzz", "#000000", "#cc0000", "#884400", false},
+    {"UnknownNameRefused", "chartreuse", "#000000", "#cc0000", "#884400", false},
+    {"SevenPensRefused", "red,red,red,red,red,red,red", "#000000", "#cc0000", "#884400", false},
 };
 
-INSTANTIATE_TEST_SUITE_P(Pens, PenOption, ::testing::ValuesIn(kPensCases));
+INSTANTIATE_TEST_SUITE_P(Pens, PenOption, ::testing::ValuesIn(kPensCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace velmora

@@ -737,7 +737,14 @@ TEST_P(RealisticPlot, Hp2xxReadsTheStream) {
   std::filesystem::remove_all(dir);
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, RealisticPlot, testing::Values<int16_t>(0, 1, 2));
+INSTANTIATE_TEST_SUITE_P(Layouts, RealisticPlot, testing::Values(kWholePage, kTopHalf, kBottomHalf),
+                         [](const testing::TestParamInfo<int16_t>& info) -> std::string {
+                           switch (info.param) {
+                             case kTopHalf: return "TopHalf";
+                             case kBottomHalf: return "BottomHalf";
+                             default: return "WholePage";
+                           }
+                         });
 
 }  // namespace
 }  // namespace velmora

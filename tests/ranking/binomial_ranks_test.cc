@@ -11,7 +11,10 @@
 #include <cmath>
 #include <cstdint>
 #include <ostream>
+#include <string>
 #include <vector>
+
+#include "support/case_names.h"
 
 namespace velmora {
 namespace {
@@ -183,7 +186,11 @@ INSTANTIATE_TEST_SUITE_P(
         SearchCase{8000, 0.95f, 0.99f, 7905, 0.989959716796875f, 0.990020751953125f},
         SearchCase{17999, 0.75f, 0.05f, 880, 0.049957275390625f, 0.050018310546875f},
         SearchCase{17999, 0.9f, 0.5f, 8914, 0.499969482421875f, 0.500030517578125f},
-        SearchCase{17999, 0.95f, 0.99f, 17797, 0.989959716796875f, 0.990020751953125f}));
+        SearchCase{17999, 0.95f, 0.99f, 17797, 0.989959716796875f, 0.990020751953125f}),
+    [](const testing::TestParamInfo<SearchCase>& info) {
+      using testnames::nameOf;
+      return "N" + std::to_string(info.param.n) + "_C" + nameOf(info.param.C) + "_P" + nameOf(info.param.P);
+    });
 
 struct TableCase {
   int16_t step, n;
@@ -240,7 +247,12 @@ INSTANTIATE_TEST_SUITE_P(
                    0.647552490234375f, 0.697662353515625f, 0.747772216796875f, 0.797943115234375f,
                    0.848175048828125f, 0.898468017578125f, 0.948883056640625f, 0.999908447265625f}},
         TableCase{0, 10, 0.05f, {}},  // no step: nothing to do
-        TableCase{1, 0, 0.05f, {}}));
+        TableCase{1, 0, 0.05f, {}}),
+    [](const testing::TestParamInfo<TableCase>& info) {
+      using testnames::nameOf;
+      return "Step" + std::to_string(info.param.step) + "_N" + std::to_string(info.param.n) + "_C" +
+             nameOf(info.param.c);
+    });
 
 // By the symmetry of the binomial the c-rank of rank j is 1 minus the
 // (1 - c)-rank of rank n + 1 - j; the two bisections each land within one

@@ -8,8 +8,10 @@
 
 #include <cstdint>
 #include <ostream>
+#include <string>
 
 #include "ranking/binomial_ranks.h"
+#include "support/case_names.h"
 
 namespace velmora {
 namespace {
@@ -43,7 +45,11 @@ INSTANTIATE_TEST_SUITE_P(
         Case{30, 0.01f, 0.5f, 0.5865478515625},
         // Stops 1 % inside the tolerance: the continued fraction must be good
         // to 1E-6.
-        Case{1, 0.3f, 0.5f, 0.709228515625}));
+        Case{1, 0.3f, 0.5f, 0.709228515625}),
+    [](const testing::TestParamInfo<Case>& info) {
+      using testnames::nameOf;
+      return "N" + std::to_string(info.param.n) + "_P" + nameOf(info.param.P) + "_C" + nameOf(info.param.C);
+    });
 
 // With r = 0, n = 10, P = 0.5, C = 0.75 the root lies above a = 1
 // (I_P(1, n) = 1 - 0.5^10 > C): the bisection creeps to the end of the

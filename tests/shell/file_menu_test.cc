@@ -7,6 +7,7 @@
 
 #include "model/file_choice.h"
 #include "platform/program_error.h"
+#include "support/case_names.h"
 #include "support/test_machine.h"
 
 namespace velmora {
@@ -194,7 +195,12 @@ INSTANTIATE_TEST_SUITE_P(
                       ReplyCase{"100.4", false, 0}, ReplyCase{"99.4", false, 0},
                       ReplyCase{"98.6", false, 0}, ReplyCase{"3.4", false, 0},
                       ReplyCase{"103.4", false, 0}, ReplyCase{"0.5", false, 0},
-                      ReplyCase{"-1", false, 0}, ReplyCase{"1e3", false, 0}));
+                      ReplyCase{"-1", false, 0}, ReplyCase{"1e3", false, 0}),
+    // "Reply1_5_Entry2", "Reply99_5_Refused".
+    [](const ::testing::TestParamInfo<ReplyCase>& info) {
+      const ReplyCase& c = info.param;
+      return "Reply" + testnames::nameOf(c.reply) + (c.accepted ? "_Entry" + std::to_string(c.entry) : "_Refused");
+    });
 
 TEST_F(FileMenuTest, ZeroOrAnEmptyReplyEndsWithAClearedScreen) {
   for (const char* reply : {"0\r", "\r", " 0.0 \r"}) {
