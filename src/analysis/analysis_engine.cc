@@ -276,14 +276,9 @@ void fillPlotPoints(Sample& sample, int16_t distCode, float xo) {
 
 FitResults plotFitResults(const AnalysisResult& result) {
   FitResults fit;
-  if (result.location) {
-    for (int k = 0; k < kLocationSteps; ++k) fit.ccTable[k] = result.location->cc[k].value_or(0.0f);
-    if (result.location->bestK > 0) fit.ccTable[0] = result.location->suggestionCc.value_or(0.0f);
-  }
   if (result.stopped() && result.stopPhase != AnalysisPhase::GraphFit) return fit;
   fit.xo = result.xo;
   if (!result.graph) return fit;
-  fit.ccTable[0] = result.graph->cc;
   const FitValues& final = result.finalFit();
   fit.shape = final.shape;
   fit.scale = final.scale;

@@ -75,7 +75,6 @@ struct FitResults {
   float lnSigma = 0;
   float shape = 0;
   float scale = 0;
-  std::array<float, 10> ccTable{};  // entries 1..10 at index 0..9
   float percentileBound = 0;
 };
 

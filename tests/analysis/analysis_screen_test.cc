@@ -55,8 +55,6 @@ TEST_F(WeibullScreen, CompleteSampleFromHeaderToPrompt) {
   EXPECT_NEAR(fit.scale, 33.7965126, 2e-5);
   EXPECT_NEAR(fit.xmean, 29.9400463, 2e-5);
   EXPECT_NEAR(fit.sigx, 13.8335857, 2e-5);
-  EXPECT_NEAR(fit.ccTable[0], 0.994874895, 2e-7);
-  EXPECT_NEAR(fit.ccTable[9], 0.950236797, 2e-7);
   EXPECT_EQ(fit.percentileBound, 0.0f);
   // The failure points on Weibull paper.
   EXPECT_NEAR(bench.state.sample.plotX[0], std::log(10.0), 1e-6);
