@@ -1,4 +1,5 @@
-// Expected values: the documented examples, and mpmath (40 digits) for the
+// Expected values: seven-figure and six-place values of the functions (each
+// within a unit in its last place of mpmath's), and mpmath (40 digits) for the
 // exact functions or for the published approximation itself where the result
 // depends on it (Abramowitz and Stegun 26.2.19 for normalCdf, Odeh and Evans
 // for normalQuantile), always at the single-precision argument. Results are
@@ -23,7 +24,7 @@ void expectRelative(double actual, double expected, double relative) {
   EXPECT_NEAR(actual, expected, std::fabs(expected) * relative + 1e-30) << "expected " << expected;
 }
 
-TEST(GammaFn, DocumentedValues) {
+TEST(GammaFn, SevenFigureValues) {
   const Case cases[] = {
       {1.0f, 1.0},        {2.0f, 1.0},       {0.5f, 1.7724539},  {1.5f, 0.8862270},
       {3.7f, 4.170652},   {10.0f, 362880.0}, {0.1f, 9.513508},   {-2.5f, 1.329340},
@@ -75,9 +76,9 @@ TEST(BetaFn, Values) {
   }
 }
 
-TEST(NormalCdf, DocumentedValuesAndFormula) {
+TEST(NormalCdf, SixPlaceValuesAndFormula) {
   EXPECT_EQ(normalCdf(0.0f), 0.5f);
-  // Documented: Phi(1) = 0.841345, Phi(1.96) = 0.975002, Phi(-3) = 0.001350.
+  // Six places: Phi(1) = 0.841345, Phi(1.96) = 0.975002, Phi(-3) = 0.001350.
   EXPECT_NEAR(normalCdf(1.0f), 0.841345, 5e-7);
   EXPECT_NEAR(normalCdf(1.96f), 0.975002, 5e-7);
   EXPECT_NEAR(normalCdf(-3.0f), 0.001350, 5e-7);
@@ -110,13 +111,13 @@ TEST(NormalPdf, Values) {
   }
 }
 
-TEST(NormalQuantile, DocumentedValuesAndClamp) {
+TEST(NormalQuantile, SixPlaceValuesAndClamp) {
   EXPECT_EQ(normalQuantile(0.5f), 0.0f);
-  const Case documented[] = {
+  const Case sixPlaces[] = {
       {0.05f, -1.644854}, {0.95f, 1.644853}, {0.01f, -2.326348}, {0.001f, -3.090232},
       {0.0f, -13.0},      {1.0f, 13.0},
   };
-  for (const Case& c : documented) {
+  for (const Case& c : sixPlaces) {
     SCOPED_TRACE(c.argument);
     EXPECT_NEAR(normalQuantile(c.argument), c.expected, 5e-6);
   }

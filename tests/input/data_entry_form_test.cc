@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/program_error.h"
+#include "support/program_errors.h"
 #include "support/test_machine.h"
 
 namespace velmora {
@@ -346,13 +347,7 @@ TEST_F(DataEntryFormTest, NoCopyWithoutAutomaticPrinting) {
 
 TEST_F(DataEntryFormTest, FileChoiceWithoutEntryFails) {
   listedFile("RUN1", "RUN1.DAT", "10\r\n", 2);
-  try {
-    run("<F2>");
-    FAIL() << "no error";
-  } catch (const ProgramError& e) {
-    EXPECT_EQ(e.code(), err::kSubscriptOutOfRange);
-    EXPECT_EQ(e.location(), loc::kDataFormFileEntry);
-  }
+  EXPECT_TRUE(raisesProgramError([&] { run("<F2>"); }, err::kSubscriptOutOfRange, loc::kDataFormFileEntry));
 }
 
 // --- saving -----------------------------------------------------------------
@@ -416,13 +411,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SaveReplace, ::testing::ValuesIn(kReplaceCases),
 TEST_F(SaveDataFileTest, FailedWriteRaisesAndKeepsTheOldFile) {
   tm.files.files["RUN1.DAT"] = "old\r\n";
   tm.files.writeError = err::kDiskFull;
-  try {
-    saveDataFile(tm.machine, "RUN1    ", values);
-    FAIL() << "no error";
-  } catch (const ProgramError& e) {
-    EXPECT_EQ(e.code(), err::kDiskFull);
-    EXPECT_EQ(e.location(), loc::kSaveWrite);
-  }
+  EXPECT_TRUE(raisesProgramError([&] { saveDataFile(tm.machine, "RUN1    ", values); }, err::kDiskFull, loc::kSaveWrite));
   EXPECT_EQ(tm.files.files["RUN1.DAT"], "old\r\n");
   EXPECT_EQ(tm.files.files.size(), 1u);
 }
@@ -477,13 +466,8 @@ TEST_F(SaveDataFileTest, FailedSaveFromTheFormKeepsTheForm) {
 
 TEST_F(SaveDataFileTest, NamesThatLeaveTheDirectoryOrAreEmptyAreRefused) {
   for (const char* name : {"../X    ", "A/B     ", "/TMP    ", "        ", ""}) {
-    try {
-      saveDataFile(tm.machine, name, values);
-      FAIL() << "no error for '" << name << "'";
-    } catch (const ProgramError& e) {
-      EXPECT_EQ(e.code(), err::kBadFileName) << name;
-      EXPECT_EQ(e.location(), loc::kSaveFileName) << name;
-    }
+    EXPECT_TRUE(raisesProgramError([&] { saveDataFile(tm.machine, name, values); }, err::kBadFileName, loc::kSaveFileName))
+        << "'" << name << "'";
   }
   EXPECT_TRUE(tm.files.files.empty());
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/program_error.h"
+#include "support/program_errors.h"
 #include "support/test_machine.h"
 
 namespace velmora {
@@ -202,13 +203,8 @@ TEST_F(DataLoadingTest, LoadingReadsOnlyWhatItUses) {
 }
 
 TEST_F(DataLoadingTest, FormReadingOfAMissingFileFailsThroughTheTrap) {
-  try {
-    readFileIntoForm(state, tm.machine, "GONE.DAT");
-    FAIL() << "no error";
-  } catch (const ProgramError& e) {
-    EXPECT_EQ(e.code(), err::kFileNotFound);
-    EXPECT_EQ(e.location(), loc::kReadFileIntoForm);
-  }
+  EXPECT_TRUE(raisesProgramError([&] { readFileIntoForm(state, tm.machine, "GONE.DAT"); }, err::kFileNotFound,
+                                 loc::kReadFileIntoForm));
 }
 
 // ------------------------------------------------------ form path: converting
@@ -410,13 +406,7 @@ TEST_F(DataLoadingTest, DirectPathOfAMissingFileFailsThroughTheTrap) {
   listRun1("");
   tm.files.files.clear();
   state.fileChoice = 101;
-  try {
-    loadDirect(state, tm.machine);
-    FAIL() << "no error";
-  } catch (const ProgramError& e) {
-    EXPECT_EQ(e.code(), err::kFileNotFound);
-    EXPECT_EQ(e.location(), loc::kReadDirect);
-  }
+  EXPECT_TRUE(raisesProgramError([&] { loadDirect(state, tm.machine); }, err::kFileNotFound, loc::kReadDirect));
 }
 
 // ------------------------------------------------------------ pre-ranked path

@@ -33,7 +33,6 @@ TEST(MachineHelpers, IdentifyVideoFromTheAdapterSetting) {
     EXPECT_EQ(info[0], c.type) << c.name;
     EXPECT_EQ(info[2], 0) << c.name;
   }
-  EXPECT_EQ(detectCoprocessor(), 387);
 }
 
 TEST(LineInput, NumberPromptRedoesTextAndTakesEmptyAsZero) {

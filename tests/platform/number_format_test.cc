@@ -8,9 +8,11 @@
 #include <climits>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "platform/program_error.h"
+#include "support/program_errors.h"
 
 namespace velmora {
 namespace {
@@ -79,14 +81,11 @@ TEST(NumericValueTest, ZeroHasNoSign) {
 TEST(NumericValueTest, BeyondSingleRangeIsOverflow) {
   for (const char* text : {"1E39", "-1E39", "3.4028236E38", "1E99999999999999999999"}) {
     SCOPED_TRACE(text);
-    try {
-      numericValue(text);
-      ADD_FAILURE() << "no error raised";
-    } catch (const ProgramError& e) {
-      EXPECT_EQ(e.code(), err::kOverflow);
-      EXPECT_GE(e.location(), 100);
-      EXPECT_LE(e.location(), 999);
-    }
+    const std::optional<ProgramError> e = programErrorOf([&] { numericValue(text); });
+    ASSERT_TRUE(e.has_value()) << "no error raised";
+    EXPECT_EQ(e->code(), err::kOverflow);
+    EXPECT_GE(e->location(), 100);
+    EXPECT_LE(e->location(), 999);
     EXPECT_TRUE(numericValueOverflows(text));
   }
 }

@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "platform/program_error.h"
+#include "support/program_errors.h"
 
 namespace velmora {
 namespace {
@@ -135,13 +136,7 @@ TEST(TtySerialPort, TimesOutWithoutClearToSend) {
   });
   port.open(kTestLocation);
   auto start = std::chrono::steady_clock::now();
-  try {
-    port.write("PU;\r", kTestLocation);
-    FAIL() << "no time-out";
-  } catch (const ProgramError& e) {
-    EXPECT_EQ(e.code(), err::kDeviceTimeout);
-    EXPECT_EQ(e.location(), kTestLocation);
-  }
+  EXPECT_TRUE(raisesProgramError([&] { port.write("PU;\r", kTestLocation); }, err::kDeviceTimeout, kTestLocation));
   auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
   EXPECT_GE(waited.count(), kLimitMs);
   EXPECT_LT(waited.count(), 2000);
@@ -172,13 +167,7 @@ TEST(TtySerialPort, OpenFailuresAreProgramErrors) {
   for (const Case& c : {Case{"/nonexistent-dir/ttyS9", err::kFileNotFound},
                         Case{plain.string(), errorCodeFromErrno(ENOTTY)}}) {
     TtySerialPort port(c.path);
-    try {
-      port.open(kTestLocation);
-      ADD_FAILURE() << c.path << " opened";
-    } catch (const ProgramError& e) {
-      EXPECT_EQ(e.code(), c.code) << c.path;
-      EXPECT_EQ(e.location(), kTestLocation);
-    }
+    EXPECT_TRUE(raisesProgramError([&] { port.open(kTestLocation); }, c.code, kTestLocation)) << c.path;
   }
   fs::remove(plain);
 }
@@ -222,13 +211,7 @@ TEST(FileSerialPort, AppendsEveryPlot) {
 
 TEST(FileSerialPort, MissingFolderIsAFileError) {
   FileSerialPort port("/nonexistent-dir/plotter.out");
-  try {
-    port.open(kTestLocation);
-    FAIL() << "opened";
-  } catch (const ProgramError& e) {
-    EXPECT_EQ(e.code(), err::kFileNotFound);
-    EXPECT_EQ(e.location(), kTestLocation);
-  }
+  EXPECT_TRUE(raisesProgramError([&] { port.open(kTestLocation); }, err::kFileNotFound, kTestLocation));
 }
 
 // A minimal page: frame of a square and a label.
@@ -421,12 +404,12 @@ TEST(FileSerialPort, FifoReaderComesAndGoes) {
   port.open(kTestLocation);
   port.write("PU;\r", kTestLocation);
   opener.join();
-  try {
-    for (int i = 0; i < 100; ++i) port.write("PU;\r", kTestLocation);
-    ADD_FAILURE() << "no error without a reader";
-  } catch (const ProgramError& e) {
-    EXPECT_EQ(e.code(), errorCodeFromErrno(EPIPE));
-  }
+  EXPECT_TRUE(raisesProgramError(
+      [&] {
+        for (int i = 0; i < 100; ++i) port.write("PU;\r", kTestLocation);
+      },
+      errorCodeFromErrno(EPIPE)))
+      << "without a reader";
   port.close();
 }
 

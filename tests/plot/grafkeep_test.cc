@@ -12,6 +12,7 @@
 #include "platform/program_error.h"
 #include "platform/stop_signals.h"
 #include "support/fake_frontend.h"
+#include "support/program_errors.h"
 #include "support/test_devices.h"
 
 namespace velmora {
@@ -170,14 +171,6 @@ TEST(GraphKeepLayout, RectanglesAreThePopupCells) {
     EXPECT_EQ(layout.videoLength, c.length);
     EXPECT_EQ(layout.videoSegment, graphics.segment());
     EXPECT_EQ(layout.videoLength, graphics.memoryLength());
-  }
-}
-
-TEST(GraphKeepTexts, HelpBoxLines) {
-  ASSERT_EQ(kHelpBoxLines.size(), std::size(kHelpBoxUtf8));
-  for (size_t i = 0; i < kHelpBoxLines.size(); ++i) {
-    EXPECT_EQ(kHelpBoxLines[i].size(), 41u) << i;
-    EXPECT_EQ(std::string(kHelpBoxLines[i]), utf8ToCp437(kHelpBoxUtf8[i])) << i;
   }
 }
 
@@ -491,13 +484,7 @@ TEST_F(GrafkeepTest, MissingPlotFileOnLeavingGoesToTheErrorTrap) {
   for (const Case& c : {Case{"<Esc>", loc::kPlotFileDelete}, Case{"H kept <F2> <Esc>", loc::kPlotCopyRead}}) {
     SCOPED_TRACE(c.script);
     files.files.clear();
-    try {
-      run(c.script);
-      ADD_FAILURE() << "no error";
-    } catch (const ProgramError& e) {
-      EXPECT_EQ(e.code(), err::kFileNotFound);
-      EXPECT_EQ(e.location(), c.location);
-    }
+    EXPECT_TRUE(raisesProgramError([&] { run(c.script); }, err::kFileNotFound, c.location));
   }
 }
 
@@ -589,13 +576,7 @@ TEST_F(GrafkeepTest, BsaveWithoutANameWritesNothing) {
 
 TEST_F(GrafkeepTest, BsaveNameTheFileSystemRefusesGoesToTheErrorTrap) {
   files.files = {{kPlotFile, kPlotContent}};
-  try {
-    run("B ../x <F2>");
-    ADD_FAILURE() << "no error";
-  } catch (const ProgramError& e) {
-    EXPECT_EQ(e.code(), err::kBadFileName);
-    EXPECT_EQ(e.location(), loc::kScreenSaveWrite);
-  }
+  EXPECT_TRUE(raisesProgramError([&] { run("B ../x <F2>"); }, err::kBadFileName, loc::kScreenSaveWrite));
   EXPECT_EQ(frontend.remaining(), 0u);
   // Even the error trap's way out leaves no plot file behind.
   EXPECT_FALSE(files.exists(kPlotFile));

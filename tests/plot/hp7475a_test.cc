@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/serial_port.h"
+#include "support/program_errors.h"
 #include "support/test_devices.h"
 
 namespace velmora {
@@ -486,13 +487,8 @@ TEST_F(PlotterTest, ControlRecordsLieLeftOfTheXAxis) {
 // ---- failures -------------------------------------------------------------
 
 TEST_F(PlotterTest, MissingPlotFileIsAFileError) {
-  try {
-    HP7475A(0, "erase-me.plt", message, files, port, state);
-    FAIL() << "no error";
-  } catch (const ProgramError& e) {
-    EXPECT_EQ(e.code(), err::kFileNotFound);
-    EXPECT_EQ(e.location(), loc::kPlotFileOpen);
-  }
+  EXPECT_TRUE(raisesProgramError([&] { HP7475A(0, "erase-me.plt", message, files, port, state); }, err::kFileNotFound,
+                                 loc::kPlotFileOpen));
   EXPECT_EQ(port.opens, 0);
   EXPECT_EQ(port.data, "");
 }
@@ -520,13 +516,8 @@ class FailedPlot : public PlotterTest, public testing::WithParamInterface<Failur
 
 TEST_P(FailedPlot, RaisesAndClosesThePort) {
   files.files["erase-me.plt"] = plotFile(GetParam().file);
-  try {
-    HP7475A(0, "erase-me.plt", message, files, port, state);
-    FAIL() << "no error";
-  } catch (const ProgramError& e) {
-    EXPECT_EQ(e.code(), GetParam().code);
-    EXPECT_EQ(e.location(), GetParam().location);
-  }
+  EXPECT_TRUE(raisesProgramError([&] { HP7475A(0, "erase-me.plt", message, files, port, state); }, GetParam().code,
+                                 GetParam().location));
   EXPECT_FALSE(port.isOpen);
   EXPECT_EQ(port.data.find(kClosing), std::string::npos);
 }
@@ -586,13 +577,8 @@ class TimingOutPort : public MemorySerialPort {
 TEST_F(PlotterTest, DeviceTimeoutClosesTheChannel) {
   files.files["erase-me.plt"] = plotFile({kSampleHeader, ""});
   TimingOutPort plotter;
-  try {
-    HP7475A(0, "erase-me.plt", message, files, plotter, state);
-    FAIL() << "no error";
-  } catch (const ProgramError& e) {
-    EXPECT_EQ(e.code(), err::kDeviceTimeout);
-    EXPECT_EQ(e.location(), loc::kPlotterOutput);
-  }
+  EXPECT_TRUE(raisesProgramError([&] { HP7475A(0, "erase-me.plt", message, files, plotter, state); }, err::kDeviceTimeout,
+                                 loc::kPlotterOutput));
   EXPECT_EQ(plotter.opens, 1);
   EXPECT_FALSE(plotter.isOpen);
 }

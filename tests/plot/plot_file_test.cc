@@ -8,6 +8,7 @@
 #include "platform/program_error.h"
 #include "plot/hp7475a.h"
 #include "plot/plot_driver_fixture.h"
+#include "support/program_errors.h"
 #include "support/test_devices.h"
 
 namespace velmora {
@@ -102,13 +103,7 @@ TEST(PlotFile, AFailedWriteGoesToTheErrorTrapWithItsLocation) {
   files.writeError = err::kDiskFull;
   PlotFile file;
   file.line("DEMO Data");
-  try {
-    file.close(files);
-    ADD_FAILURE() << "no error";
-  } catch (const ProgramError& e) {
-    EXPECT_EQ(e.code(), err::kDiskFull);
-    EXPECT_EQ(e.location(), loc::kPlotFileWrite);
-  }
+  EXPECT_TRUE(raisesProgramError([&] { file.close(files); }, err::kDiskFull, loc::kPlotFileWrite));
 }
 
 // A current folder that cannot take the plot file sends it to the private
@@ -128,13 +123,7 @@ TEST(PlotFile, AFolderThatCannotTakeItSendsItToThePrivateFolder) {
   TestFileSystem full;
   full.writeError = err::kDiskFull;
   PlotFile other;
-  try {
-    other.close(full);
-    ADD_FAILURE() << "no error";
-  } catch (const ProgramError& e) {
-    EXPECT_EQ(e.code(), err::kDiskFull);
-    EXPECT_EQ(e.location(), loc::kPlotFileWrite);
-  }
+  EXPECT_TRUE(raisesProgramError([&] { other.close(full); }, err::kDiskFull, loc::kPlotFileWrite));
   EXPECT_EQ(other.name(), kPlotFileName);
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/program_error.h"
+#include "support/program_errors.h"
 
 namespace velmora {
 namespace {
@@ -52,13 +53,8 @@ TEST(ScaleAxis, UnscalableAxesAreIllegalFunctionCalls) {
     int32_t location;
   };
   for (const Bad b : {Bad{0, 0, loc::kScaleAxisFactor}, Bad{5, 5, loc::kScaleAxisStep}}) {
-    try {
-      scaleAxis(b.low, b.high, 5.5f);
-      ADD_FAILURE() << "no error for " << b.low << ".." << b.high;
-    } catch (const ProgramError& e) {
-      EXPECT_EQ(e.code(), err::kIllegalFunctionCall);
-      EXPECT_EQ(e.location(), b.location);
-    }
+    EXPECT_TRUE(raisesProgramError([&] { scaleAxis(b.low, b.high, 5.5f); }, err::kIllegalFunctionCall, b.location))
+        << b.low << ".." << b.high;
   }
 }
 
@@ -331,11 +327,7 @@ TEST_F(Xy4PlotTest, UnscalableAxisGoesToTheErrorTrap) {
   screen(9);
   EXPECT_THROW(plot(1, {0, 0, 0}, {1, 2, 3}), ProgramError);
   EXPECT_THROW(plot(1, {1, 2, 3}, {4, 4, 4}), ProgramError);
-  try {
-    plot(1, {1, 2}, {0, 0});
-  } catch (const ProgramError& e) {
-    EXPECT_EQ(e.code(), err::kIllegalFunctionCall);
-  }
+  EXPECT_TRUE(raisesProgramError([&] { plot(1, {1, 2}, {0, 0}); }, err::kIllegalFunctionCall));
 }
 
 TEST_F(Xy4PlotTest, ClippedLinesStopAtTheFrame) {

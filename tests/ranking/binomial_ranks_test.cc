@@ -171,7 +171,7 @@ TEST_P(RankSearchTable, RankAndFractions) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, RankSearchTable,
     testing::Values(
-        // Documented: r = 4, Pa about 0.45767, Pb about 0.55551.
+        // Worked example: r = 4, Pa about 0.45767, Pb about 0.55551.
         SearchCase{10, 0.75f, 0.5f, 4, 0.457672119140625f, 0.555511474609375f},
         // K(2; 5, 0.5) = 1/2 exactly: not above 1 - C, so r = 3 and Pa = 0.5 + 2^-15.
         SearchCase{5, 0.5f, 0.5f, 3, 0.500030517578125f, 0.686187744140625f},
@@ -214,13 +214,13 @@ TEST_P(RankTableTable, Values) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, RankTableTable,
     testing::Values(
-        // Documented: 0.0057, 0.0410, 0.0977, 0.1687, 0.2514, 0.3449, 0.4503,
+        // Worked example: 0.0057, 0.0410, 0.0977, 0.1687, 0.2514, 0.3449, 0.4503,
         // 0.5709, 0.7169 (the 5 % ranks of ranks 1 ... 9, the middle rank once).
         TableCase{1, 9, 0.05f,
                   {0.005706787109375f, 0.041046142578125f, 0.097747802734375f, 0.168731689453125f,
                    0.251373291015625f, 0.344940185546875f, 0.450347900390625f, 0.570892333984375f,
                    0.716888427734375f}},
-        // Ranks 1, 4, 7, 10 and 11, 14, 17, 20; documented first 0.0053, last 0.8913.
+        // Ranks 1, 4, 7, 10 and 11, 14, 17, 20; worked example: first 0.0053, last 0.8913.
         TableCase{3, 20, 0.1f,
                   {0.005279541015625f, 0.090240478515625f, 0.206634521484375f, 0.338165283203125f,
                    0.384735107421875f, 0.532745361328125f, 0.695831298828125f, 0.891265869140625f}},

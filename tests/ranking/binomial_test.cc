@@ -36,9 +36,9 @@ TEST_P(FractionalRank, PlottingPositionOfTheRank) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, FractionalRank,
     testing::Values(
-        // Documented: a about 0.4148, Q about 0.01104.
+        // Worked example: a about 0.4148, Q about 0.01104.
         Case{10, 0.05f, 0.75f, 0.414794921875},
-        // Documented: a about 0.2593, Q about -0.0075 (no bound).
+        // Worked example: a about 0.2593, Q about -0.0075 (no bound).
         Case{5, 0.05f, 0.75f, 0.25927734375},
         Case{20, 0.01f, 0.9f, 0.0841064453125},
         Case{35, 0.02f, 0.6f, 0.815673828125},

@@ -1,5 +1,5 @@
-// Expected orders and fractions: the documented examples; extra cases worked
-// by hand with the adjusted-rank rule (rank step (N + 1 - rank) / (N - i + 1)
+// Expected orders and fractions: worked examples, and more cases worked by
+// hand with the adjusted-rank rule (rank step (N + 1 - rank) / (N - i + 1)
 // after a suspension at position i, fraction (rank - 0.3) / (N + 0.4)).
 #include "ranking/ranking.h"
 

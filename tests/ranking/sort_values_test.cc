@@ -10,7 +10,7 @@
 namespace velmora {
 namespace {
 
-TEST(SortValues, DocumentedExample) {
+TEST(SortValues, MixedSignsWithTies) {
   std::vector<float> v = {5, -3, 2, -7, 2, 9, -1, 0.5f, 4, -3, 8};
   sortValues(v, static_cast<int>(v.size()));
   EXPECT_EQ(v, (std::vector<float>{-7, -3, -3, -1, 0.5f, 2, 2, 4, 5, 8, 9}));

@@ -8,6 +8,7 @@
 #include "model/file_choice.h"
 #include "platform/program_error.h"
 #include "support/case_names.h"
+#include "support/program_errors.h"
 #include "support/test_machine.h"
 
 namespace velmora {
@@ -106,13 +107,8 @@ TEST_F(FileMenuTest, NoDataFileRaisesFileNotFoundAtTheListingStep) {
     for (const auto& name : c.files) machine.files.files[name] = "";
     machine.files.listError = c.listError;
     ProgramState fresh;
-    try {
-      gatherFileList(fresh, machine.machine);
-      ADD_FAILURE() << "no error for " << c.files.size() << " files";
-    } catch (const ProgramError& e) {
-      EXPECT_EQ(e.code(), c.code);
-      EXPECT_EQ(e.location(), loc::kDirectoryListing);
-    }
+    EXPECT_TRUE(raisesProgramError([&] { gatherFileList(fresh, machine.machine); }, c.code, loc::kDirectoryListing))
+        << c.files.size() << " files";
     EXPECT_EQ(fresh.fileCount, 0);
   }
 }

@@ -62,6 +62,8 @@ TEST(StartUp, TitleAndNoticeBoxes) {
   }
   EXPECT_EQ(title[22].substr(12, 54), "\xBA" + std::string(26, ' ') + "Press ANY key to continue \xBA");
   EXPECT_EQ(title[24], std::string(80, ' '));
+  // Floating-point hardware is always there: no request for a coprocessor.
+  for (const std::string& row : title) EXPECT_EQ(row.find("REQUIRES 87"), std::string::npos) << row;
   // The last animation frame is the whole histogram.
   EXPECT_NE(title[1].find('\xDB'), std::string::npos);
   EXPECT_NE(title[2].find('\xDB'), std::string::npos);
