@@ -42,12 +42,9 @@ std::vector<float> generatedValues(int count, double seed) {
 
 double seedFor(int count) {
   switch (count) {
-    case 1000:
-      return 7;
-    case 8000:
-      return 11;
-    default:
-      return 3;
+    case 1000: return 7;
+    case 8000: return 11;
+    default: return 3;
   }
 }
 

@@ -56,9 +56,9 @@ std::vector<float> pageCoordinates(int n) {
 
 void perNumber(benchmark::State& state, size_t count) {
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * count));
-  state.counters["per_number"] = benchmark::Counter(
-      static_cast<double>(count),
-      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["per_number"] =
+      benchmark::Counter(static_cast<double>(count),
+                         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_GeneralNumber(benchmark::State& state) {

@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "analysis/sample_checks.h"
+#include "model/program_state.h"
 #include "platform/file_system.h"
 #include "platform/graphics_adapter.h"
 #include "platform/png_writer.h"
 #include "plot/plot_file.h"
 #include "plot/probability_plot.h"
-#include "model/program_state.h"
 
 namespace velmora {
 namespace {

@@ -16,10 +16,10 @@
 #include "analysis/analysis.h"
 #include "input/data_loading.h"
 #include "input/options_form.h"
+#include "model/program_state.h"
 #include "platform/program_error.h"
 #include "plot/plots.h"
 #include "ranking/ranking.h"
-#include "model/program_state.h"
 #include "support/test_machine.h"
 
 namespace {
@@ -61,7 +61,8 @@ void runPipeline(const uint8_t* data, size_t size) {
   state.plotParams(14) = state.colours.foreColour;
   state.plotParams(15) = state.colours.gridColour;
   chooseOptions(state, data);
-  tm.files.files["FUZZ.DAT"] = std::string(reinterpret_cast<const char*>(data + kOptionBytes), size - kOptionBytes);
+  tm.files.files["FUZZ.DAT"] =
+      std::string(reinterpret_cast<const char*>(data + kOptionBytes), size - kOptionBytes);
   state.fileNames = {"FUZZ    "};
   state.fileRealNames = {"FUZZ.DAT"};
   state.fileCount = 1;

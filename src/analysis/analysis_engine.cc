@@ -77,8 +77,7 @@ NormalScaleFit normalScaleMaxLikelihood(const Sample& sample, const RegressionSu
   std::vector<long double> suspensions;
   for (float v : allObservations(sample)) {
     if (!(v < 0)) continue;
-    suspensions.push_back(logScale ? std::log(-static_cast<Extended>(v) - xo)
-                                   : static_cast<Extended>(-v));
+    suspensions.push_back(logScale ? std::log(-static_cast<Extended>(v) - xo) : static_cast<Extended>(-v));
   }
   const NormalParameters failures = failureMeanAndSpread(sums, sample.pointCount);
   const CensoredNormalFit mle = censoredNormalFit(suspensions, sample.pointCount, failures.mean,
@@ -92,8 +91,7 @@ NormalScaleFit normalScaleMaxLikelihood(const Sample& sample, const RegressionSu
 }
 
 // GRAPH from the line's sums at xo.
-GraphOutcome graphFromSums(const Sample& sample, int16_t distCode, float xo,
-                           const RegressionSums& sums) {
+GraphOutcome graphFromSums(const Sample& sample, int16_t distCode, float xo, const RegressionSums& sums) {
   GraphOutcome outcome;
   const int16_t n = failureCount(sample);
   const std::optional<float> cc = correlationCoefficient(sums, n);
@@ -145,8 +143,7 @@ float acceptedLocation(float xo, float x1) {
 GraphOutcome fitGraph(const Sample& sample, int16_t distCode, float xo) {
   return graphFromSums(
       sample, distCode, xo,
-      regressionSums(failureValues(sample), xo, failureFractions(sample), failureCount(sample),
-                     distCode));
+      regressionSums(failureValues(sample), xo, failureFractions(sample), failureCount(sample), distCode));
 }
 
 MaxLikelihoodFit fitMaxLikelihood(const Sample& sample, int16_t distCode, const GraphFit& graph) {
@@ -169,9 +166,8 @@ MaxLikelihoodFit fitMaxLikelihood(const Sample& sample, int16_t distCode, const 
   }
 
   const bool logScale = distCode == kLognormalCode;
-  const NormalParameters line =
-      logScale ? NormalParameters{graph.lnMean, graph.lnSigma}
-               : NormalParameters{graph.moments->xmean, graph.moments->sigx};
+  const NormalParameters line = logScale ? NormalParameters{graph.lnMean, graph.lnSigma}
+                                         : NormalParameters{graph.moments->xmean, graph.moments->sigx};
   const NormalScaleFit mle = normalScaleMaxLikelihood(sample, graph.sums, line, logScale, graph.xo);
   fit.status = mle.status;
   fit.passes = mle.iterations;
@@ -193,24 +189,21 @@ ProbabilityPaper fittedPaper(int16_t distCode, const FitValues& fit) {
       const FitMoments m = fit.moments.value_or(FitMoments{});
       return normalPaper(m.xmean, m.sigx);
     }
-    case kLognormalCode:
-      return lognormalPaper(fit.lnMean, fit.lnSigma, fit.xo);
-    default:
-      return weibullPaper(fit.scale, fit.shape, fit.xo);
+    case kLognormalCode: return lognormalPaper(fit.lnMean, fit.lnSigma, fit.xo);
+    default: return weibullPaper(fit.scale, fit.shape, fit.xo);
   }
 }
 
-PercentileResult estimatePercentile(const Sample& sample, const AnalysisOptions& options,
-                                    int16_t distCode, const FitValues& fit) {
+PercentileResult estimatePercentile(const Sample& sample, const AnalysisOptions& options, int16_t distCode,
+                                    const FitValues& fit) {
   return percentileBound(observationCount(sample), options.percentile, options.confidencePct,
                          fittedPaper(distCode, fit));
 }
 
 AnalysisResult startAnalysis(const Sample& sample, const AnalysisOptions& options) {
   AnalysisResult result;
-  result.distCode = options.distCode == kNormalCode || options.distCode == kLognormalCode
-                        ? options.distCode
-                        : kWeibullCode;
+  result.distCode = options.distCode == kNormalCode || options.distCode == kLognormalCode ? options.distCode
+                                                                                          : kWeibullCode;
   result.observed = sample.sampleSize;
   result.failed = sample.pointCount;
   if (const auto problem = findSampleProblem(sample, options, result.distCode)) {
@@ -227,8 +220,7 @@ AnalysisResult startAnalysis(const Sample& sample, const AnalysisOptions& option
   return result;
 }
 
-void fitAtLocation(AnalysisResult& result, const Sample& sample, const AnalysisOptions& options,
-                   float xo) {
+void fitAtLocation(AnalysisResult& result, const Sample& sample, const AnalysisOptions& options, float xo) {
   if (result.stopped()) return;
   result.xo = result.distCode == kNormalCode ? 0.0f : xo;
   // The search has summed the line at its steps and its suggestion already.

@@ -34,8 +34,7 @@ float acceptedLocation(float xo, float x1);
 // as given (see acceptedLocation). Does nothing to a result that has stopped.
 // At a location the search has summed, GRAPH takes the search's sums.
 // REQUIRES: the sample of step 1.
-void fitAtLocation(AnalysisResult& result, const Sample& sample, const AnalysisOptions& options,
-                   float xo);
+void fitAtLocation(AnalysisResult& result, const Sample& sample, const AnalysisOptions& options, float xo);
 
 // Both steps; xo (ignored by Normal) is first accepted as the prompt
 // accepts it.
@@ -61,8 +60,8 @@ MaxLikelihoodFit fitMaxLikelihood(const Sample& sample, int16_t distCode, const 
 
 // The percentile estimate and its lower bound at the options' percentile and
 // confidence for the fit's parameters.
-PercentileResult estimatePercentile(const Sample& sample, const AnalysisOptions& options,
-                                    int16_t distCode, const FitValues& fit);
+PercentileResult estimatePercentile(const Sample& sample, const AnalysisOptions& options, int16_t distCode,
+                                    const FitValues& fit);
 
 // The probability paper of a fit's parameters, for the percentile bound.
 ProbabilityPaper fittedPaper(int16_t distCode, const FitValues& fit);

@@ -27,10 +27,10 @@ struct FitMoments {
 // The parameters of one fit under their printed names. Only the fields of
 // the analysed distribution are set; the others stay 0.
 struct FitValues {
-  float xo = 0;      // location; 0 for Normal
-  float shape = 0;   // Weibull
-  float scale = 0;   // Weibull: the 63.2 % point, location included
-  float lnMean = 0;  // Lognormal: mean of ln(x - xo)
+  float xo = 0;       // location; 0 for Normal
+  float shape = 0;    // Weibull
+  float scale = 0;    // Weibull: the 63.2 % point, location included
+  float lnMean = 0;   // Lognormal: mean of ln(x - xo)
   float lnSigma = 0;  // Lognormal: standard deviation of ln(x - xo)
   // Normal: the fitted mean and sigma of x. Weibull and Lognormal: the mean
   // and spread that follow from the parameters, nullopt when they leave the

@@ -27,8 +27,8 @@ bool finite(float a, float b) { return std::isfinite(a) && std::isfinite(b); }
 
 }  // namespace
 
-CensoredNormalFit censoredNormalFit(std::span<const long double> suspensions, float n, float m,
-                                    float sf, float mu0, float sigma0, int maxIterations) {
+CensoredNormalFit censoredNormalFit(std::span<const long double> suspensions, float n, float m, float sf,
+                                    float mu0, float sigma0, int maxIterations) {
   CensoredNormalFit fit;
   float mu = mu0;
   float sigma = sigma0;
@@ -41,8 +41,8 @@ CensoredNormalFit censoredNormalFit(std::span<const long double> suspensions, fl
     float S1 = 0, S2 = 0, S3 = 0, S4 = 0, S5 = 0;
     for (Extended T : suspensions) {
       const float z = single((T - mu) / sigma);
-      const float h = single(static_cast<Extended>(normalPdf(z)) /
-                             (1 - static_cast<Extended>(normalCdf(z))));
+      const float h =
+          single(static_cast<Extended>(normalPdf(z)) / (1 - static_cast<Extended>(normalCdf(z))));
       const Extended Z = z, H = h;
       S1 = single(S1 + H);
       S2 = single(S2 + Z * H);
@@ -52,8 +52,8 @@ CensoredNormalFit censoredNormalFit(std::span<const long double> suspensions, fl
     }
     const Extended offset = static_cast<Extended>(m) - mu;
     const float d = single(offset / sigma);
-    const float q = single((static_cast<Extended>(sf) * sf + offset * offset) /
-                           (static_cast<Extended>(sigma) * sigma));
+    const float q =
+        single((static_cast<Extended>(sf) * sf + offset * offset) / (static_cast<Extended>(sigma) * sigma));
     const float H11 = single((S3 / count + 1) / sigma);
     const float H12 = single((2 * static_cast<Extended>(d) + S4 / count) / sigma);
     const float H22 = single((3 * static_cast<Extended>(q) - 1 + S5 / count) / sigma);

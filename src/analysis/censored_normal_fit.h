@@ -23,8 +23,7 @@ struct CensoredNormalFit {
 // by less than 0.005. A step that would take sigma to 0 or below is halved
 // until it does not, so the iteration stays on the side where the
 // likelihood is defined. REQUIRES: sigma0 > 0.
-CensoredNormalFit censoredNormalFit(std::span<const long double> suspensions, float n, float m,
-                                    float sf, float mu0, float sigma0,
-                                    int maxIterations = kMaxNewtonIterations);
+CensoredNormalFit censoredNormalFit(std::span<const long double> suspensions, float n, float m, float sf,
+                                    float mu0, float sigma0, int maxIterations = kMaxNewtonIterations);
 
 }  // namespace velmora

@@ -27,9 +27,7 @@ struct Term {
   double value, d1, d2;
 };
 
-Term normalLogDensity(double z) {
-  return {-0.5 * z * z - 0.5 * std::log(2 * std::numbers::pi), -z, -1};
-}
+Term normalLogDensity(double z) { return {-0.5 * z * z - 0.5 * std::log(2 * std::numbers::pi), -z, -1}; }
 
 Term normalLogSurvival(double z) {
   double logQ;
@@ -236,8 +234,8 @@ ExactMle exactMaxLikelihood(int16_t distCode, std::span<const double> failures,
   fit.mu = centre + spread * mu;
   fit.sigma = spread * sigma;
   // Back from the standardised scale: each failure's density gains 1/spread.
-  fit.logLikelihood = e.value - static_cast<double>(yFailures.size()) * std::log(spread) +
-                      (logScale ? logJacobian : 0);
+  fit.logLikelihood =
+      e.value - static_cast<double>(yFailures.size()) * std::log(spread) + (logScale ? logJacobian : 0);
   if (distCode == kWeibull) {
     fit.shape = 1 / fit.sigma;
     fit.scale = std::exp(fit.mu) + fit.xo;

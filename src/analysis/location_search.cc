@@ -14,9 +14,7 @@ using Extended = long double;
 
 }  // namespace
 
-float gridLocation(float x1, int k) {
-  return static_cast<float>(static_cast<Extended>(x1) * (k - 1) / 10);
-}
+float gridLocation(float x1, int k) { return static_cast<float>(static_cast<Extended>(x1) * (k - 1) / 10); }
 
 float parabolaVertex(float x1, int k, float w1, float w2, float w3) {
   const float u1 = gridLocation(x1, k - 1);
@@ -25,8 +23,7 @@ float parabolaVertex(float x1, int k, float w1, float w2, float w3) {
   const Extended a = static_cast<Extended>(w2) - w3;
   const Extended b = static_cast<Extended>(w3) - w1;
   const Extended c = static_cast<Extended>(w1) - w2;
-  const Extended numerator = static_cast<Extended>(u1) * u1 * a +
-                             static_cast<Extended>(u2) * u2 * b +
+  const Extended numerator = static_cast<Extended>(u1) * u1 * a + static_cast<Extended>(u2) * u2 * b +
                              static_cast<Extended>(u3) * u3 * c;
   const Extended denominator = 2 * (u1 * a + u2 * b + u3 * c);
   const float vertex = static_cast<float>(numerator / denominator);

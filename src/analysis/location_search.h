@@ -24,12 +24,12 @@ float gridLocation(float x1, int k);
 float parabolaVertex(float x1, int k, float w1, float w2, float w3);
 
 struct LocationGrid {
-  float x1 = 0;  // the smallest magnitude of the sample
+  float x1 = 0;                                           // the smallest magnitude of the sample
   std::array<float, kLocationSteps> xo{};                 // step k at index k - 1
   std::array<std::optional<float>, kLocationSteps> cc{};  // nullopt: line undefined
-  int bestK = 0;         // 1..10; 0 when no step has a positive cc
-  float suggestion = 0;  // the suggested location (when bestK > 0)
-  std::optional<float> suggestionCc;  // its cc (when bestK > 0)
+  int bestK = 0;                                          // 1..10; 0 when no step has a positive cc
+  float suggestion = 0;                                   // the suggested location (when bestK > 0)
+  std::optional<float> suggestionCc;                      // its cc (when bestK > 0)
   // The line's sums at each step and at the suggestion, for the GRAPH fit
   // at a location the search has already summed.
   std::array<RegressionSums, kLocationSteps> sums{};

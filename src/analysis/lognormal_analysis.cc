@@ -12,14 +12,12 @@ using Extended = long double;
 }  // namespace
 
 std::optional<LognormalMoments> lognormalMoments(float mu, float sigma) {
-  const float c =
-      static_cast<float>(std::sqrt(std::exp(static_cast<Extended>(sigma) * sigma) - 1));
+  const float c = static_cast<float>(std::sqrt(std::exp(static_cast<Extended>(sigma) * sigma) - 1));
   LognormalMoments moments;
-  moments.M = static_cast<float>(std::exp(static_cast<Extended>(mu)) *
-                                 std::sqrt(static_cast<Extended>(c) * c + 1));
+  moments.M =
+      static_cast<float>(std::exp(static_cast<Extended>(mu)) * std::sqrt(static_cast<Extended>(c) * c + 1));
   moments.S = static_cast<float>(static_cast<Extended>(c) * moments.M);
-  if (!std::isfinite(c) || !std::isfinite(moments.M) || !std::isfinite(moments.S) ||
-      !(moments.M > 0)) {
+  if (!std::isfinite(c) || !std::isfinite(moments.M) || !std::isfinite(moments.S) || !(moments.M > 0)) {
     return std::nullopt;
   }
   return moments;

@@ -56,11 +56,11 @@ PercentileResult percentileBound(int16_t n, int16_t percentile, int16_t confiden
     result.tb = static_cast<float>(paper.ordinate(result.Pb));
     result.tp = static_cast<float>(paper.ordinate(P));
     const Extended xa = result.xa, ta = result.ta;
-    result.bound = static_cast<float>(paper.natural(
-        xa + (result.xb - xa) * (result.tp - ta) / (result.tb - ta)));
+    result.bound =
+        static_cast<float>(paper.natural(xa + (result.xb - xa) * (result.tp - ta) / (result.tb - ta)));
     result.kind = BoundKind::Interpolated;
-  } else if (n >= 1 && n <= SMALL_SAMPLE_LIMIT &&
-             BINOMIAL(0, n, P, C, RANK_TOLERANCE, result.Q) && result.Q >= 0) {
+  } else if (n >= 1 && n <= SMALL_SAMPLE_LIMIT && BINOMIAL(0, n, P, C, RANK_TOLERANCE, result.Q) &&
+             result.Q >= 0) {
     result.bound = static_cast<float>(paper.natural(paper.line(result.Q)));
     result.kind = BoundKind::FractionalRank;
   }
@@ -76,17 +76,13 @@ PercentileResult percentileBound(int16_t n, int16_t percentile, int16_t confiden
 std::string_view percentileNote(const PercentileResult& result) {
   if (!result.estimateInRange) return notice::kEstimateOutOfRange;
   switch (result.kind) {
-    case BoundKind::LackData:
-      return kLackData;
-    case BoundKind::LargerSampleNeeded:
-      return kLargerSampleNeeded;
-    default:
-      return {};
+    case BoundKind::LackData: return kLackData;
+    case BoundKind::LargerSampleNeeded: return kLargerSampleNeeded;
+    default: return {};
   }
 }
 
-void printPercentileLine(TextScreen& text, const AnalysisOptions& options,
-                         const PercentileResult& result) {
+void printPercentileLine(TextScreen& text, const AnalysisOptions& options, const PercentileResult& result) {
   if (!result.estimateInRange) {
     printNotice(text, notice::kEstimateOutOfRange);
     return;

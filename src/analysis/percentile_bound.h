@@ -38,13 +38,13 @@ enum class BoundKind {
 struct PercentileResult {
   BoundKind kind = BoundKind::LackData;
   int16_t r = 0;
-  float Pa = 0, Pb = 0;  // C-ranks of ranks r and r + 1 (P when r = 0)
-  float Fa = 0, Fb = 0;  // plotting positions of ranks r and r + 1
-  float xa = 0, xb = 0;  // the fitted line there
+  float Pa = 0, Pb = 0;          // C-ranks of ranks r and r + 1 (P when r = 0)
+  float Fa = 0, Fb = 0;          // plotting positions of ranks r and r + 1
+  float xa = 0, xb = 0;          // the fitted line there
   float ta = 0, tb = 0, tp = 0;  // ordinates of Pa, Pb and P
-  float Q = 0;           // plotting position of the fractional rank
-  float bound = 0;       // natural units; 0 without a bound
-  float estimate = 0;    // U(G(P))
+  float Q = 0;                   // plotting position of the fractional rank
+  float bound = 0;               // natural units; 0 without a bound
+  float estimate = 0;            // U(G(P))
   bool estimateInRange = true;
 };
 
@@ -59,7 +59,6 @@ PercentileResult percentileBound(int16_t n, int16_t percentile, int16_t confiden
 std::string_view percentileNote(const PercentileResult& result);
 
 // Prints the percentile line, ending it.
-void printPercentileLine(TextScreen& text, const AnalysisOptions& options,
-                         const PercentileResult& result);
+void printPercentileLine(TextScreen& text, const AnalysisOptions& options, const PercentileResult& result);
 
 }  // namespace velmora

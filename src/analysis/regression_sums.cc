@@ -31,8 +31,7 @@ struct AbscissaSums {
 };
 
 // x = ln(value - xo) by logl, each sum in the order of the points.
-AbscissaSums exactLogSums(std::span<const float> values, float xo,
-                          std::span<const Extended> y) {
+AbscissaSums exactLogSums(std::span<const float> values, float xo, std::span<const Extended> y) {
   AbscissaSums sums;
   for (std::size_t j = 0; j < values.size(); ++j) {
     const Extended x = std::log(static_cast<Extended>(values[j]) - xo);
@@ -109,13 +108,12 @@ PaperOrdinates paperOrdinates(std::span<const float> pointRanks, int16_t n, int1
     return ordinates;
   }
   ordinates.distCode = distCode;
-  const std::size_t count =
-      std::min(static_cast<std::size_t>(std::max<int16_t>(n, 0)), pointRanks.size());
+  const std::size_t count = std::min(static_cast<std::size_t>(std::max<int16_t>(n, 0)), pointRanks.size());
   ordinates.y.reserve(count);
   ordinates.yDouble.reserve(count);
   for (float F : pointRanks.first(count)) {
-    const Extended y = distCode == kWeibullCode ? std::log(-std::log(1.0L - F))
-                                                : static_cast<Extended>(normalQuantile(F));
+    const Extended y =
+        distCode == kWeibullCode ? std::log(-std::log(1.0L - F)) : static_cast<Extended>(normalQuantile(F));
     ordinates.y.push_back(y);
     ordinates.yDouble.push_back(static_cast<double>(y));
     ordinates.sy += y;
@@ -144,8 +142,7 @@ RegressionSums regressionSums(std::span<const float> pointValues, float xo,
   const std::span<const float> values = pointValues.first(count);
   const std::span<const Extended> y = std::span<const Extended>(ordinates.y).first(count);
   if (ordinates.distCode != kNormalCode) {
-    const std::span<const double> yDouble =
-        std::span<const double>(ordinates.yDouble).first(count);
+    const std::span<const double> yDouble = std::span<const double>(ordinates.yDouble).first(count);
     if (const std::optional<RegressionSums> fast = fastLogSums(values, xo, yDouble)) {
       result.Sx = fast->Sx;
       result.Sxx = fast->Sxx;
@@ -173,10 +170,8 @@ RegressionSums regressionSums(std::span<const float> pointValues, float xo,
 
 RegressionSums regressionSums(std::span<const float> pointValues, float xo,
                               std::span<const float> pointRanks, int16_t n, int16_t distCode) {
-  const std::size_t count = std::min(static_cast<std::size_t>(std::max<int16_t>(n, 0)),
-                                     pointValues.size());
-  return regressionSums(pointValues, xo,
-                        paperOrdinates(pointRanks, static_cast<int16_t>(count), distCode));
+  const std::size_t count = std::min(static_cast<std::size_t>(std::max<int16_t>(n, 0)), pointValues.size());
+  return regressionSums(pointValues, xo, paperOrdinates(pointRanks, static_cast<int16_t>(count), distCode));
 }
 
 std::optional<float> correlationCoefficient(const RegressionSums& s, int16_t n) {

@@ -12,12 +12,9 @@ namespace {
 
 std::string_view distributionName(int16_t distCode) {
   switch (distCode) {
-    case kNormalCode:
-      return "Normal";
-    case kLognormalCode:
-      return "Lognormal";
-    default:
-      return "Weibull";
+    case kNormalCode: return "Normal";
+    case kLognormalCode: return "Lognormal";
+    default: return "Weibull";
   }
 }
 
@@ -44,11 +41,8 @@ void printLocationSearch(TextScreen& text, const LocationGrid& grid) {
 // convergence failure when it did not settle. False when it has no lines.
 bool printMaxLikelihoodStart(TextScreen& text, const MaxLikelihoodFit& mle) {
   switch (mle.status) {
-    case MaxLikelihoodStatus::NotRun:
-      return false;
-    case MaxLikelihoodStatus::Failed:
-      printNotice(text, notice::kMaxLikelihoodFailed);
-      return false;
+    case MaxLikelihoodStatus::NotRun: return false;
+    case MaxLikelihoodStatus::Failed: printNotice(text, notice::kMaxLikelihoodFailed); return false;
     default:
       if (!mle.converged) printConvergenceFailure(text, mle.passes);
       return true;
@@ -172,8 +166,7 @@ void printLognormalLines(TextScreen& text, const AnalysisResult& result) {
 }  // namespace
 
 void printSearchLines(TextScreen& text, const AnalysisResult& result) {
-  printHeader(text, result.observed, result.failed, result.suspended(),
-              distributionName(result.distCode));
+  printHeader(text, result.observed, result.failed, result.suspended(), distributionName(result.distCode));
   if (result.stopped() && result.stopPhase == AnalysisPhase::SampleChecks) {
     printNotice(text, result.stop);
     return;
@@ -197,22 +190,16 @@ void printFitLines(TextScreen& text, const AnalysisResult& result, const Analysi
   }
   if (!result.graph) return;
   switch (result.distCode) {
-    case kNormalCode:
-      printNormalLines(text, result);
-      break;
-    case kLognormalCode:
-      printLognormalLines(text, result);
-      break;
-    default:
-      printWeibullLines(text, result);
-      break;
+    case kNormalCode: printNormalLines(text, result); break;
+    case kLognormalCode: printLognormalLines(text, result); break;
+    default: printWeibullLines(text, result); break;
   }
   if (result.percentile) printPercentileLine(text, options, *result.percentile);
   if (normal) text.newline();
 }
 
-void printResultLines(TextScreen& text, const AnalysisResult& result,
-                      const AnalysisOptions& options, std::string_view locationAnswer) {
+void printResultLines(TextScreen& text, const AnalysisResult& result, const AnalysisOptions& options,
+                      std::string_view locationAnswer) {
   printSearchLines(text, result);
   if (result.asksLocation()) {
     text.print(kLocationPrompt);

@@ -29,7 +29,7 @@ void printFitLines(TextScreen& text, const AnalysisResult& result, const Analysi
 // The whole result screen up to its last line: the search lines, the
 // location prompt with the answer as typed (when the screen asks for one),
 // then the fit lines.
-void printResultLines(TextScreen& text, const AnalysisResult& result,
-                      const AnalysisOptions& options, std::string_view locationAnswer);
+void printResultLines(TextScreen& text, const AnalysisResult& result, const AnalysisOptions& options,
+                      std::string_view locationAnswer);
 
 }  // namespace velmora

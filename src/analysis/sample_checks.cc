@@ -37,8 +37,7 @@ std::span<const float> failureFractions(const Sample& sample) {
   return std::span<const float>(sample.pointRanks).first(failureCount(sample));
 }
 
-std::optional<std::string_view> findSampleProblem(const Sample& sample,
-                                                  const AnalysisOptions& options,
+std::optional<std::string_view> findSampleProblem(const Sample& sample, const AnalysisOptions& options,
                                                   int16_t distCode) {
   const bool preRanked = options.analysisMode == kPreRankedMode;
   const int16_t n = failureCount(sample);

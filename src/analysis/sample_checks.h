@@ -30,8 +30,7 @@ std::span<const float> failureFractions(const Sample& sample);
 // cannot take, or nullopt when the fit can run. Reads the analysis mode and
 // the right-censor options, which name the notice of a sample without
 // failure points.
-std::optional<std::string_view> findSampleProblem(const Sample& sample,
-                                                  const AnalysisOptions& options,
+std::optional<std::string_view> findSampleProblem(const Sample& sample, const AnalysisOptions& options,
                                                   int16_t distCode);
 
 }  // namespace velmora

@@ -40,8 +40,8 @@ std::optional<WeibullMoments> weibullMoments(float shape, float scale, float xo)
 }
 
 WeibullMaxLikelihood weibullMaxLikelihood(std::span<const float> dataValues,
-                                          std::span<const float> failures, float xo,
-                                          float startShape, int maxPasses) {
+                                          std::span<const float> failures, float xo, float startShape,
+                                          int maxPasses) {
   WeibullMaxLikelihood result;
   const Extended n = static_cast<Extended>(failures.size());
   const Extended S2 = failureLogSum(failures, xo);

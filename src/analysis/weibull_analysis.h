@@ -51,8 +51,8 @@ struct WeibullMaxLikelihood {
 // iterates differ by less than 0.005. The scale (S0/n)^(1/b) + xo takes S0 of
 // the last pass. REQUIRES: every magnitude above xo.
 WeibullMaxLikelihood weibullMaxLikelihood(std::span<const float> dataValues,
-                                          std::span<const float> failures, float xo,
-                                          float startShape, int maxPasses = kMaxLikelihoodPasses);
+                                          std::span<const float> failures, float xo, float startShape,
+                                          int maxPasses = kMaxLikelihoodPasses);
 
 // Weibull paper: ordinate ln(-ln(1 - F)), line ln(x(F) - xo), back by
 // exp(u) + xo.

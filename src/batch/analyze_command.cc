@@ -33,9 +33,7 @@ JobOutput analyzeOne(const std::string& path, const AnalyzeOptions& options, boo
   JobOutput output;
   const FileAnalysis file = analyzeFile(path, options);
   switch (options.format) {
-    case OutputFormat::Text:
-      output.out = textBlock(file, named);
-      break;
+    case OutputFormat::Text: output.out = textBlock(file, named); break;
     case OutputFormat::Json:
       for (const auto& a : file.analyses) output.out += analysisRecord(file, a, options).text() + "\n";
       break;
@@ -49,7 +47,8 @@ JobOutput analyzeOne(const std::string& path, const AnalyzeOptions& options, boo
   } else {
     for (const auto& a : file.analyses) {
       if (const auto error = analysisError(file, a)) {
-        output.err += "velmora analyze: " + path + " (" + distributionName(a.distCode) + "): " + *error + "\n";
+        output.err +=
+            "velmora analyze: " + path + " (" + distributionName(a.distCode) + "): " + *error + "\n";
         output.ok = false;
       }
     }
@@ -58,7 +57,8 @@ JobOutput analyzeOne(const std::string& path, const AnalyzeOptions& options, boo
     for (const auto& a : file.analyses) {
       if (a.result.stopped() || !file.error.empty()) continue;
       if (auto problem = writePlots(file, a, *plotNames, options.plotsDir)) {
-        output.err += "velmora analyze: " + path + " (" + distributionName(a.distCode) + "): " + *problem + "\n";
+        output.err +=
+            "velmora analyze: " + path + " (" + distributionName(a.distCode) + "): " + *problem + "\n";
         output.ok = false;
       }
     }
@@ -86,14 +86,17 @@ int runAnalyzeCommand(const std::vector<std::string>& args, std::ostream& out, s
     }
     plotNames = PlotNames(options.files);
   }
-  const int jobs = options.jobs > 0 ? options.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  const int jobs =
+      options.jobs > 0 ? options.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   if (options.format == OutputFormat::Csv) out << csvHeader();
   const bool named = options.files.size() > 1;
   bool allAnalysed = true;
   runOrderedJobs(
       options.files.size(), jobs,
-      [&](size_t i) { return analyzeOneSafely(options.files[i], options, named && options.format == OutputFormat::Text,
-                                        plotNames ? &*plotNames : nullptr); },
+      [&](size_t i) {
+        return analyzeOneSafely(options.files[i], options, named && options.format == OutputFormat::Text,
+                                plotNames ? &*plotNames : nullptr);
+      },
       [&](size_t i, const JobOutput& output) {
         // Text blocks of several files stand apart by an empty line.
         if (named && options.format == OutputFormat::Text && i > 0) out << "\n";

@@ -71,7 +71,9 @@ std::optional<std::string> parseAnalyzeOptions(const std::vector<std::string>& a
     if (eq == std::string::npos || !arg.starts_with("--")) return "unknown option " + arg;
     const std::string name = arg.substr(2, eq - 2);
     const std::string value = arg.substr(eq + 1);
-    auto bad = [&](const std::string& wanted) { return "--" + name + " wants " + wanted + ", not \"" + value + "\""; };
+    auto bad = [&](const std::string& wanted) {
+      return "--" + name + " wants " + wanted + ", not \"" + value + "\"";
+    };
     if (name == "dist") {
       const std::string v = lower(value);
       if (v == "weibull" || v == "w") out.distCodes = {3};

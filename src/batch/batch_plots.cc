@@ -83,18 +83,20 @@ std::string PlotNames::stem(const std::string& path) const {
 std::optional<std::string> preparePlotFolder(const std::string& dir) {
   std::error_code ec;
   fs::create_directories(dir, ec);
-  if (ec || !fs::is_directory(dir)) return "cannot make the plot folder " + dir + (ec ? ": " + ec.message() : "");
+  if (ec || !fs::is_directory(dir))
+    return "cannot make the plot folder " + dir + (ec ? ": " + ec.message() : "");
   return std::nullopt;
 }
 
-std::optional<std::string> writePlots(const FileAnalysis& file, const DistributionAnalysis& a, const PlotNames& names,
-                                      const std::string& dir) {
+std::optional<std::string> writePlots(const FileAnalysis& file, const DistributionAnalysis& a,
+                                      const PlotNames& names, const std::string& dir) {
   const fs::path folder(dir);
   const std::string base = names.stem(file.path) + "-" + lower(distributionName(a.distCode)) + "-";
   // The plotter port numbers its pages in a folder of this run alone, so
   // that runs side by side never share a number.
   static std::atomic<unsigned> counter{0};
-  const fs::path work = folder / (".velmora-plots-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+  const fs::path work =
+      folder / (".velmora-plots-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
   std::error_code ec;
   fs::create_directory(work, ec);
   if (ec) return "cannot make a folder in " + dir + ": " + ec.message();
@@ -109,7 +111,8 @@ std::optional<std::string> writePlots(const FileAnalysis& file, const Distributi
   state->sample = a.sample;
   state->fit = a.fit;
 
-  PlotKeysFrontend frontend({(folder / (base + "probability.png")).string(), (folder / (base + "cdf.png")).string()});
+  PlotKeysFrontend frontend(
+      {(folder / (base + "probability.png")).string(), (folder / (base + "cdf.png")).string()});
   MemoryFileSystem files;
   NullPrinter printer;
   PlotFileSerialPort serial(work.string());
@@ -118,7 +121,8 @@ std::optional<std::string> writePlots(const FileAnalysis& file, const Distributi
   try {
     runPlots(*state, machine);
   } catch (const ProgramError& error) {
-    problem = "plotting failed: error #" + std::to_string(error.code()) + " at line #" + std::to_string(error.location());
+    problem = "plotting failed: error #" + std::to_string(error.code()) + " at line #" +
+              std::to_string(error.location());
   } catch (const ScriptExhausted&) {
     problem = "plotting asked for a key it was not given";
   }
@@ -127,12 +131,13 @@ std::optional<std::string> writePlots(const FileAnalysis& file, const Distributi
   // with whatever renderings the port made beside it.
   for (const auto& entry : fs::directory_iterator(work, ec)) {
     const std::string name = entry.path().filename().string();
-    const std::string which = name.starts_with("plot001.") ? "probability-page"
+    const std::string which = name.starts_with("plot001.")   ? "probability-page"
                               : name.starts_with("plot002.") ? "cdf-page"
-                                                              : "";
+                                                             : "";
     if (which.empty()) continue;
     fs::rename(entry.path(), folder / (base + which + entry.path().extension().string()), ec);
-    if (ec && !problem) problem = "cannot write " + (folder / (base + which)).string() + ": " + ec.message();
+    if (ec && !problem)
+      problem = "cannot write " + (folder / (base + which)).string() + ": " + ec.message();
   }
   fs::remove_all(work, ec);
   return problem;

@@ -1,8 +1,8 @@
 #include "batch/file_analysis.h"
 
 #include <cmath>
-#include <memory>
 #include <filesystem>
+#include <memory>
 
 #include "analysis/analysis_engine.h"
 #include "analysis/result_screen.h"
@@ -129,9 +129,7 @@ float chooseLocation(const AnalysisResult& result, const AnalyzeOptions& options
   if (!result.asksLocation()) return 0;
   const float x1 = result.location->x1;
   switch (options.location) {
-    case LocationChoice::Empty:
-      answer.clear();
-      return 0;
+    case LocationChoice::Empty: answer.clear(); return 0;
     case LocationChoice::Value:
       answer = options.locationAnswer;
       return acceptedLocation(numericValue(answer), x1);
@@ -272,7 +270,8 @@ FileAnalysis analyzeFile(const std::string& path, const AnalyzeOptions& options)
     return failWith(path + ": error #" + std::to_string(error.code()) + " at line #" +
                     std::to_string(error.location()));
   }
-  for (const AnalysisOptions& o : perDistribution) file.analyses.push_back(analyse(state->sample, o, options));
+  for (const AnalysisOptions& o : perDistribution)
+    file.analyses.push_back(analyse(state->sample, o, options));
   return file;
 }
 

@@ -21,7 +21,7 @@ struct DistributionAnalysis {
   int16_t distCode = 3;
   AnalysisOptions options;  // as the options form derives them
   AnalysisResult result;
-  std::string locationAnswer;    // shown after "xo=" (Weibull, Lognormal)
+  std::string locationAnswer;     // shown after "xo=" (Weibull, Lognormal)
   bool locationSearched = false;  // the location came from the search
   // The exact fit; nothing for pre-ranked points and stopped analyses.
   std::optional<ExactMle> mle;

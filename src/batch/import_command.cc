@@ -31,10 +31,9 @@ std::string upper(std::string text) {
 
 // A base name the file menu lists: 1 to 8 letters, digits, "_" or "-".
 bool isMenuName(const std::string& name) {
-  return !name.empty() && name.size() <= kNameWidth &&
-         std::all_of(name.begin(), name.end(), [](char c) {
-           return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-';
-         });
+  return !name.empty() && name.size() <= kNameWidth && std::all_of(name.begin(), name.end(), [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-';
+  });
 }
 
 // The line of one value: the row's own text when it fits the form's field,
@@ -160,16 +159,18 @@ int runImportCommand(const std::vector<std::string>& args, std::ostream& out, st
     PosixFileSystem files;
     files.writeFile(target, content, 0);
   } catch (const ProgramError& error) {
-    err << "velmora import: cannot write " << target << " (error # " << error.code() << "); nothing written\n";
+    err << "velmora import: cannot write " << target << " (error # " << error.code()
+        << "); nothing written\n";
     return kExitNotWritten;
   }
-  const size_t suspended =
-      static_cast<size_t>(std::count_if(sample.values.begin(), sample.values.end(), [](float v) { return v < 0; }));
+  const size_t suspended = static_cast<size_t>(
+      std::count_if(sample.values.begin(), sample.values.end(), [](float v) { return v < 0; }));
   out << "velmora import: wrote " << target << " (" << sample.values.size() << " values, " << suspended
       << " suspended)\n";
   if (sample.values.size() > kFormCapacity || longValue) {
-    out << "velmora import: " << (longValue ? "some values are longer than the form's 9 characters"
-                                            : "the data entry form holds 140 values")
+    out << "velmora import: "
+        << (longValue ? "some values are longer than the form's 9 characters"
+                      : "the data entry form holds 140 values")
         << "; choose the file with its menu number plus 100\n";
   }
   return kExitWritten;

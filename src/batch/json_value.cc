@@ -83,8 +83,9 @@ std::string JsonValue::text() const {
     std::string operator()(bool b) const { return b ? "true" : "false"; }
     std::string operator()(const Number& n) const {
       char buffer[64];
-      const auto result = n.single ? std::to_chars(buffer, buffer + sizeof buffer, static_cast<float>(n.value))
-                                   : std::to_chars(buffer, buffer + sizeof buffer, n.value);
+      const auto result = n.single
+                              ? std::to_chars(buffer, buffer + sizeof buffer, static_cast<float>(n.value))
+                              : std::to_chars(buffer, buffer + sizeof buffer, n.value);
       return std::string(buffer, result.ptr);
     }
     std::string operator()(const std::string& s) const { return quotedString(s); }
@@ -95,7 +96,8 @@ std::string JsonValue::text() const {
     }
     std::string operator()(const Object& o) const {
       std::string out = "{";
-      for (size_t i = 0; i < o.size(); ++i) out += (i ? "," : "") + quotedString(o[i].first) + ":" + o[i].second.text();
+      for (size_t i = 0; i < o.size(); ++i)
+        out += (i ? "," : "") + quotedString(o[i].first) + ":" + o[i].second.text();
       return out + "}";
     }
   };

@@ -27,7 +27,9 @@ void addParameters(JsonValue& o, int16_t distCode, const FitValues& fit) {
     o.set("shape", single(fit.shape)).set("scale", single(fit.scale));
   }
   if (fit.moments) {
-    o.set("xmean", single(fit.moments->xmean)).set("sigx", single(fit.moments->sigx)).set("covx", optionalSingle(fit.moments->covx));
+    o.set("xmean", single(fit.moments->xmean))
+        .set("sigx", single(fit.moments->sigx))
+        .set("covx", optionalSingle(fit.moments->covx));
   } else {
     o.set("xmean", JsonValue()).set("sigx", JsonValue()).set("covx", JsonValue());
   }
@@ -47,15 +49,18 @@ JsonValue maxllhdObject(const DistributionAnalysis& a) {
   JsonValue o = JsonValue::object();
   const char* status = m.status == MaxLikelihoodStatus::ClosedForm ? "closed form"
                        : m.status == MaxLikelihoodStatus::Iterated ? "iterated"
-                                                                    : "failed";
+                                                                   : "failed";
   if (m.status == MaxLikelihoodStatus::Failed) {
     o.set("status", status).set("passes", m.passes).set("converged", false);
     o.set("note", std::string(notice::kMaxLikelihoodFailed));
     return o;
   }
   addParameters(o, a.distCode, m);
-  if (a.distCode != kNormal) o.set("meanFraction", m.moments ? single(m.moments->meanFraction) : JsonValue());
-  o.set("status", status).set("passes", m.passes).set("converged", m.status == MaxLikelihoodStatus::ClosedForm || m.converged);
+  if (a.distCode != kNormal)
+    o.set("meanFraction", m.moments ? single(m.moments->meanFraction) : JsonValue());
+  o.set("status", status)
+      .set("passes", m.passes)
+      .set("converged", m.status == MaxLikelihoodStatus::ClosedForm || m.converged);
   o.set("note", note(m.momentsNote));
   return o;
 }
@@ -106,12 +111,9 @@ JsonValue locationObject(const DistributionAnalysis& a) {
 
 std::string locationOption(const AnalyzeOptions& options) {
   switch (options.location) {
-    case LocationChoice::Search:
-      return "search";
-    case LocationChoice::Value:
-      return options.locationAnswer;
-    case LocationChoice::Empty:
-      break;
+    case LocationChoice::Search: return "search";
+    case LocationChoice::Value: return options.locationAnswer;
+    case LocationChoice::Empty: break;
   }
   return "";
 }
@@ -139,7 +141,8 @@ const std::vector<std::string>& columns() {
     c.push_back("xo");
     for (const char* fit : {"graph", "maxllhd", "mle"}) {
       const std::string f = fit;
-      for (const char* p : {"xo", "shape", "scale", "lnMean", "lnSigma", "xmean", "sigx", "covx"}) c.push_back(f + "." + p);
+      for (const char* p : {"xo", "shape", "scale", "lnMean", "lnSigma", "xmean", "sigx", "covx"})
+        c.push_back(f + "." + p);
       if (f == "graph") c.push_back("graph.cc");
       if (f == "maxllhd") {
         for (const char* p : {"meanFraction", "status", "passes", "converged"}) c.push_back(f + "." + p);
@@ -149,7 +152,8 @@ const std::vector<std::string>& columns() {
       }
       c.push_back(f + ".note");
       if (f == "maxllhd") {
-        for (const char* p : {"p", "confidence", "estimate", "bound", "note"}) c.push_back(std::string("percentile.") + p);
+        for (const char* p : {"p", "confidence", "estimate", "bound", "note"})
+          c.push_back(std::string("percentile.") + p);
       }
     }
     for (const char* p : {"method.graph", "method.maxllhd", "version", "error"}) c.push_back(p);
@@ -169,7 +173,8 @@ std::vector<std::string> aicTable(const FileAnalysis& file) {
   std::vector<const DistributionAnalysis*> ranked;
   for (const auto& a : file.analyses) ranked.push_back(&a);
   auto aic = [](const DistributionAnalysis* a) {
-    return a->mle && a->mle->problem.empty() ? 2.0 * mleParameterCount(*a) - 2 * a->mle->logLikelihood : INFINITY;
+    return a->mle && a->mle->problem.empty() ? 2.0 * mleParameterCount(*a) - 2 * a->mle->logLikelihood
+                                             : INFINITY;
   };
   std::stable_sort(ranked.begin(), ranked.end(), [&](auto* l, auto* r) { return aic(l) < aic(r); });
   std::vector<std::string> lines = {"Exact maximum-likelihood fits by AIC:",
@@ -178,11 +183,12 @@ std::vector<std::string> aicTable(const FileAnalysis& file) {
     char line[160];
     const char* name = distributionName(a->distCode);
     if (std::isfinite(aic(a))) {
-      std::snprintf(line, sizeof line, "  %-12s %9s %15s %13s%s", name, a->distCode == kNormal ? "" : fixed(a->mle->xo, 4).c_str(),
+      std::snprintf(line, sizeof line, "  %-12s %9s %15s %13s%s", name,
+                    a->distCode == kNormal ? "" : fixed(a->mle->xo, 4).c_str(),
                     fixed(a->mle->logLikelihood, 4).c_str(), fixed(aic(a), 4).c_str(),
                     a->mle->converged ? "" : "  (not converged)");
     } else {
-      const std::string why = a->mle ? a->mle->problem
+      const std::string why = a->mle                         ? a->mle->problem
                               : a->options.analysisMode == 2 ? "pre-ranked points"
                                                              : "the analysis stopped";
       std::snprintf(line, sizeof line, "  %-12s no fit: %s", name, why.c_str());
@@ -194,7 +200,8 @@ std::vector<std::string> aicTable(const FileAnalysis& file) {
 
 }  // namespace
 
-JsonValue analysisRecord(const FileAnalysis& file, const DistributionAnalysis& a, const AnalyzeOptions& options) {
+JsonValue analysisRecord(const FileAnalysis& file, const DistributionAnalysis& a,
+                         const AnalyzeOptions& options) {
   JsonValue r = JsonValue::object();
   r.set("file", file.path).set("distribution", distributionName(a.distCode));
   JsonValue o = JsonValue::object();

@@ -14,7 +14,8 @@
 namespace velmora {
 
 // The words of the two methods of the screens.
-inline constexpr const char* kGraphMethod = "rank regression of x on y, Johnson adjusted ranks, Benard positions";
+inline constexpr const char* kGraphMethod =
+    "rank regression of x on y, Johnson adjusted ranks, Benard positions";
 inline constexpr const char* kMaxllhdMethod = "maximum likelihood with suspended units";
 
 // The record of one file and distribution.

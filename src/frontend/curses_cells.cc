@@ -80,8 +80,8 @@ void CursesFrontend::setCursor(CursorState state) {
     curs_set(state == CursorState::Insert ? 2 : 1);
   } else {
     curs_set(1);
-    const char* shape = tiparm(cursorShapeCap_.c_str(),
-                               state == CursorState::Insert ? kShapeBlock : kShapeUnderline);
+    const char* shape =
+        tiparm(cursorShapeCap_.c_str(), state == CursorState::Insert ? kShapeBlock : kShapeUnderline);
     if (shape != nullptr) writeAll(outFd_, shape);
   }
   cursor_ = state;
@@ -89,8 +89,8 @@ void CursesFrontend::setCursor(CursorState state) {
 
 void CursesFrontend::drawText(const TextScreen& text) {
   const int screenRows = text.rows();
-  const int top = tui::firstShownRow(screenRows, LINES, text.cursorRow(), text.cursorVisible(),
-                                     text.lastOutputRow());
+  const int top =
+      tui::firstShownRow(screenRows, LINES, text.cursorRow(), text.cursorVisible(), text.lastOutputRow());
   const int rowsShown = std::min(LINES, screenRows);
   const bool full = fullRedraw_ || text.borderColour() != shownBorder_ || screenRows != shownRows_;
   if (full) fillWith(borderPair(text.borderColour(), depth_));
@@ -120,7 +120,7 @@ void CursesFrontend::drawText(const TextScreen& text) {
   const bool cursorInView = text.cursorVisible() && cursorRow >= top && cursorRow < top + rowsShown;
   if (cursorInView) move(cursorRow - top, text.cursorCol() - 1);
   refresh();
-  setCursor(!cursorInView ? CursorState::Hidden
+  setCursor(!cursorInView                               ? CursorState::Hidden
             : text.cursorShape() == CursorShape::Insert ? CursorState::Insert
                                                         : CursorState::Normal);
 }

@@ -1,5 +1,3 @@
-#include "frontend/curses_session.h"
-
 #include <fcntl.h>
 #include <langinfo.h>
 #include <termios.h>
@@ -11,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "frontend/curses_session.h"
 #include "frontend/screen_window.h"
 #include "frontend/terminal_probe.h"
 #include "platform/machine.h"
@@ -66,8 +65,9 @@ CursesFrontend::CursesFrontend(const CursesOptions& options) {
   if (guard.active) throw TerminalUnavailable("the terminal is already in use by this program");
   const char* term = std::getenv("TERM");
   if (term == nullptr || *term == '\0')
-    throw TerminalUnavailable("TERM is not set, so the terminal type is unknown; set TERM "
-                              "(for instance TERM=xterm-256color) or use --headless");
+    throw TerminalUnavailable(
+        "TERM is not set, so the terminal type is unknown; set TERM "
+        "(for instance TERM=xterm-256color) or use --headless");
   openTerminal();
 
   // Wide characters need a UTF-8 character type; numbers keep the C locale.
@@ -80,8 +80,7 @@ CursesFrontend::CursesFrontend(const CursesOptions& options) {
   // A forced pixel mode is used only where the terminal says it shows it.
   std::optional<std::string> reply;
   if (!inTmux && (options.gfx == GfxMode::Sixel || options.gfx == GfxMode::Kitty))
-    reply = tui::queryTerminal(inFd_, outFd_,
-                               options.gfx == GfxMode::Kitty ? tui::kKittyGraphicsQuery : "",
+    reply = tui::queryTerminal(inFd_, outFd_, options.gfx == GfxMode::Kitty ? tui::kKittyGraphicsQuery : "",
                                kForcedProbeTimeoutMs);
   const GfxMode gfx = tui::confirmForcedGfx(options.gfx, inTmux, reply, note_);
 
@@ -127,8 +126,7 @@ CursesFrontend::CursesFrontend(const CursesOptions& options) {
   graph_ = std::make_unique<tui::GraphRenderer>(gfx, depth_, outFd_, inTmux, probedSixel);
   const std::string titleStart = terminfoString("tsl");
   const char* start = titleStart.empty() ? nullptr : tiparm(titleStart.c_str(), 0);
-  title_ = std::make_unique<tui::TerminalTitle>(term, start != nullptr ? start : "",
-                                                terminfoString("fsl"));
+  title_ = std::make_unique<tui::TerminalTitle>(term, start != nullptr ? start : "", terminfoString("fsl"));
   cursorShapeCap_ = terminfoString("Ss");
   cursorResetCap_ = terminfoString("Se");
   if (!cursorShapeCap_.empty() && cursorResetCap_.empty()) cursorResetCap_ = "\x1b[0 q";
@@ -166,8 +164,10 @@ void CursesFrontend::openTerminal() {
   in_ = fdopen(fd, "r");
   out_ = second >= 0 ? fdopen(second, "w") : nullptr;
   if (in_ == nullptr || out_ == nullptr) {
-    if (in_ != nullptr) std::fclose(in_); else close(fd);
-    if (out_ != nullptr) std::fclose(out_); else if (second >= 0) close(second);
+    if (in_ != nullptr) std::fclose(in_);
+    else close(fd);
+    if (out_ != nullptr) std::fclose(out_);
+    else if (second >= 0) close(second);
     throw TerminalUnavailable("the terminal /dev/tty cannot be opened");
   }
   ownFiles_ = true;

@@ -95,8 +95,8 @@ class CursesFrontend final : public Frontend, public TerminalOwner {
   int nextGraphPair_ = kGraphPairBase;
 
   tui::StatusLine status_;
-  std::string note_;  // why a forced --gfx mode was not used
-  int fillPair_ = 0;  // the colours around the screen, for an empty status row
+  std::string note_;          // why a forced --gfx mode was not used
+  int fillPair_ = 0;          // the colours around the screen, for an empty status row
   std::string directStatus_;  // the status row written past curses (pixel graphs)
   std::unique_ptr<tui::TerminalTitle> title_;
 

@@ -5,8 +5,7 @@
 namespace velmora::tui {
 
 std::optional<PixelRect> findFrame(std::span<const uint8_t> lines, int width, int height) {
-  if (width <= 0 || height <= 0 || lines.size() < static_cast<size_t>(width) * height)
-    return std::nullopt;
+  if (width <= 0 || height <= 0 || lines.size() < static_cast<size_t>(width) * height) return std::nullopt;
   auto lit = [&](int x, int y) {
     return lines[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] != 0;
   };
@@ -87,8 +86,8 @@ double AxisMap::at(double pixel) const {
                                static_cast<double>(span->pixelEnd - span->pixelBegin);
 }
 
-CellMap makeCellMap(int width, int height, int cols, int rows,
-                    const std::optional<PixelRect>& frame, int textCellHeight, int textRows) {
+CellMap makeCellMap(int width, int height, int cols, int rows, const std::optional<PixelRect>& frame,
+                    int textCellHeight, int textRows) {
   CellMap map{AxisMap(width, cols), AxisMap(height, rows)};
   if (!frame || textCellHeight <= 0 || textRows <= 0) return map;
   const int ch = textCellHeight;
@@ -107,14 +106,13 @@ CellMap makeCellMap(int width, int height, int cols, int rows,
   return map;
 }
 
-std::vector<uint8_t> poolByRank(std::span<const uint8_t> pixels, int width,
-                                std::span<const int> xEdges, std::span<const int> yEdges,
-                                const std::array<uint8_t, 16>& rank, uint8_t background) {
+std::vector<uint8_t> poolByRank(std::span<const uint8_t> pixels, int width, std::span<const int> xEdges,
+                                std::span<const int> yEdges, const std::array<uint8_t, 16>& rank,
+                                uint8_t background) {
   const int outWidth = static_cast<int>(xEdges.size()) - 1;
   const int outHeight = static_cast<int>(yEdges.size()) - 1;
   if (outWidth <= 0 || outHeight <= 0) return {};
-  std::vector<uint8_t> out(static_cast<size_t>(outWidth) * static_cast<size_t>(outHeight),
-                           background);
+  std::vector<uint8_t> out(static_cast<size_t>(outWidth) * static_cast<size_t>(outHeight), background);
   if (width <= 0) return out;
   const int height = static_cast<int>(pixels.size() / static_cast<size_t>(width));
   auto block = [](std::span<const int> edges, int i, int limit) {

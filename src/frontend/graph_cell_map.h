@@ -63,8 +63,8 @@ struct CellMap {
 // as the text in them takes a row whatever the scale, and the frame with all
 // between shares the other rows evenly; this is dropped for the even map when
 // it would leave the frame less than half the rows.
-CellMap makeCellMap(int width, int height, int cols, int rows,
-                    const std::optional<PixelRect>& frame, int textCellHeight, int textRows);
+CellMap makeCellMap(int width, int height, int cols, int rows, const std::optional<PixelRect>& frame,
+                    int textCellHeight, int textRows);
 
 // Line-preserving reduction by drawing priority: every part of the map (the
 // blocks between the edges, xEdges.size() - 1 by yEdges.size() - 1 of them)
@@ -72,8 +72,8 @@ CellMap makeCellMap(int width, int height, int cols, int rows,
 // the highest rank[colour], then the most frequent, then the smaller number.
 // A block with no pixel takes the pixel at its start. pixels holds colour
 // numbers 0..15, width a row.
-std::vector<uint8_t> poolByRank(std::span<const uint8_t> pixels, int width,
-                                std::span<const int> xEdges, std::span<const int> yEdges,
-                                const std::array<uint8_t, 16>& rank, uint8_t background);
+std::vector<uint8_t> poolByRank(std::span<const uint8_t> pixels, int width, std::span<const int> xEdges,
+                                std::span<const int> yEdges, const std::array<uint8_t, 16>& rank,
+                                uint8_t background);
 
 }  // namespace velmora::tui

@@ -12,9 +12,9 @@
 #include <cstring>
 #include <string>
 
-#include "platform/cp437.h"
 #include "frontend/graph_cell_map.h"
 #include "frontend/graph_text_overlay.h"
+#include "platform/cp437.h"
 #include "platform/graphics_adapter.h"
 
 namespace velmora::tui {
@@ -71,8 +71,7 @@ void writeAll(int fd, const char* data, size_t length) {
   }
 }
 
-std::vector<uint8_t> toRgba(const std::vector<uint8_t>& indexed,
-                            const std::array<uint32_t, 16>& palette) {
+std::vector<uint8_t> toRgba(const std::vector<uint8_t>& indexed, const std::array<uint32_t, 16>& palette) {
   std::vector<uint8_t> rgba(indexed.size() * 4);
   for (size_t i = 0; i < indexed.size(); ++i) {
     uint32_t rgb = palette[indexed[i] & 15];
@@ -102,9 +101,8 @@ struct Detected {
 };
 
 Detected detectFromEnvironment(ChafaTermInfo* info) {
-  return Detected{
-      chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1) != FALSE,
-      chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_SIXELS) != FALSE};
+  return Detected{chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1) != FALSE,
+                  chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_SIXELS) != FALSE};
 }
 
 ChafaTermInfo* detectTermInfo() {
@@ -135,9 +133,12 @@ char32_t quadrantCell(const std::vector<uint8_t>& pooled, int width, int cellX, 
 // colourless terminals draw everything in one colour on the background.
 struct SymbolColours {
   SymbolColours(const GraphicsAdapter& graphics, ColourDepth depth)
-      : depth(depth), palette(graphics.palette()), mono(graphics.mode() != 9),
+      : depth(depth),
+        palette(graphics.palette()),
+        mono(graphics.mode() != 9),
         twoColour(mono || depth == ColourDepth::None),
-        onColour(mono ? palette[1] : 0xFFFFFF), fixedFg(terminal(onColour)),
+        onColour(mono ? palette[1] : 0xFFFFFF),
+        fixedFg(terminal(onColour)),
         background(terminal(palette[0])) {}
 
   int terminal(uint32_t rgb) const {
@@ -172,11 +173,10 @@ std::vector<int> everyCell(int cells, int step) {
 // resamples to its own cell bitmaps first, which at some sizes smears a row
 // of dots over two.
 void packBraille(const std::vector<uint8_t>& pixels, int width, const CellMap& map,
-                 const std::array<uint8_t, 16>& rank, const SymbolColours& colours,
-                 SymbolImage& image) {
+                 const std::array<uint8_t, 16>& rank, const SymbolColours& colours, SymbolImage& image) {
   const int poolWidth = image.cols * kBrailleDotsX;
-  const std::vector<uint8_t> pooled = poolByRank(
-      pixels, width, map.columns.edges(kBrailleDotsX), map.rows.edges(kBrailleDotsY), rank, 0);
+  const std::vector<uint8_t> pooled =
+      poolByRank(pixels, width, map.columns.edges(kBrailleDotsX), map.rows.edges(kBrailleDotsY), rank, 0);
   // A braille cell has one colour: that of the highest item among its dots.
   const std::vector<uint8_t> cellColour =
       poolByRank(pooled, poolWidth, everyCell(image.cols, kBrailleDotsX),
@@ -193,12 +193,11 @@ void packBraille(const std::vector<uint8_t>& pixels, int width, const CellMap& m
 
 // Lines in chafa's block symbols (the Linux console has no braille).
 void packBlocks(const std::vector<uint8_t>& pixels, int width, const CellMap& map,
-                const std::array<uint8_t, 16>& rank, const SymbolColours& colours,
-                SymbolImage& image) {
+                const std::array<uint8_t, 16>& rank, const SymbolColours& colours, SymbolImage& image) {
   const int poolWidth = image.cols * kBlockPixelsX;
   const int poolHeight = image.rows * kBlockPixelsY;
-  std::vector<uint8_t> pooled = poolByRank(
-      pixels, width, map.columns.edges(kBlockPixelsX), map.rows.edges(kBlockPixelsY), rank, 0);
+  std::vector<uint8_t> pooled =
+      poolByRank(pixels, width, map.columns.edges(kBlockPixelsX), map.rows.edges(kBlockPixelsY), rank, 0);
   // A cell shows two colours: the highest item in it takes the whole shape
   // of what is drawn there, the background the rest.
   const std::vector<uint8_t> cellColour =
@@ -227,7 +226,7 @@ void packBlocks(const std::vector<uint8_t>& pixels, int width, const CellMap& ma
 
   ChafaCanvasConfig* config = chafa_canvas_config_new();
   chafa_canvas_config_set_geometry(config, image.cols, image.rows);
-  ChafaCanvasMode canvasMode = colours.twoColour                        ? CHAFA_CANVAS_MODE_FGBG
+  ChafaCanvasMode canvasMode = colours.twoColour                       ? CHAFA_CANVAS_MODE_FGBG
                                : colours.depth == ColourDepth::Full256 ? CHAFA_CANVAS_MODE_INDEXED_240
                                                                        : CHAFA_CANVAS_MODE_INDEXED_8;
   chafa_canvas_config_set_canvas_mode(config, canvasMode);
@@ -237,13 +236,13 @@ void packBlocks(const std::vector<uint8_t>& pixels, int width, const CellMap& ma
     chafa_canvas_config_set_bg_color(config, colours.palette[0]);
   }
   ChafaSymbolMap* symbols = chafa_symbol_map_new();
-  chafa_symbol_map_add_by_tags(symbols, static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_BLOCK |
-                                                                     CHAFA_SYMBOL_TAG_BORDER |
-                                                                     CHAFA_SYMBOL_TAG_SPACE));
+  chafa_symbol_map_add_by_tags(
+      symbols, static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_BLOCK | CHAFA_SYMBOL_TAG_BORDER |
+                                            CHAFA_SYMBOL_TAG_SPACE));
   chafa_canvas_config_set_symbol_map(config, symbols);
   ChafaCanvas* canvas = chafa_canvas_new(config);
-  chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(), chafaWidth,
-                               chafaHeight, chafaWidth * 4);
+  chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(), chafaWidth, chafaHeight,
+                               chafaWidth * 4);
   for (int y = 0; y < image.rows; ++y) {
     for (int x = 0; x < image.cols; ++x) {
       SymbolCell& out = image.cells[static_cast<size_t>(y) * image.cols + x];
@@ -256,8 +255,8 @@ void packBlocks(const std::vector<uint8_t>& pixels, int width, const CellMap& ma
         chafa_canvas_get_raw_colors_at(canvas, x, y, &fg, &bg);
         // chafa's colours are averages over the cell and blend a thin line
         // with the background; the screen's own colours of the cell replace them.
-        CellColourPair own = dominantColours(pooled, poolWidth, x * kBlockPixelsX,
-                                             y * kBlockPixelsY, kBlockPixelsX, kBlockPixelsY);
+        CellColourPair own = dominantColours(pooled, poolWidth, x * kBlockPixelsX, y * kBlockPixelsY,
+                                             kBlockPixelsX, kBlockPixelsY);
         uint32_t first = colours.palette[own.first & 15];
         uint32_t second = colours.palette[own.second & 15];
         uint32_t chafaFg = fg >= 0 ? colours.rgbOf(fg) : first;
@@ -304,10 +303,8 @@ std::vector<uint8_t> markPoints(const GraphicsAdapter& graphics, const CellMap& 
     }
     // The part of the cell that shows background takes the point's colour.
     const int colour = colours.terminal(colours.palette[circle.colour & 15]);
-    if (out.bg != colours.background && out.fg == colours.background && out.ch != U' ')
-      out.fg = colour;
-    else
-      out.bg = colour;
+    if (out.bg != colours.background && out.fg == colours.background && out.ch != U' ') out.fg = colour;
+    else out.bg = colour;
   }
   return marked;
 }
@@ -325,8 +322,7 @@ std::array<uint8_t, 16> drawingRanks(const GraphColourRoles& roles) {
   return rank;
 }
 
-PixelMode choosePixelMode(GfxMode requested, bool inTmux, bool detectedKitty,
-                          bool detectedSixel) {
+PixelMode choosePixelMode(GfxMode requested, bool inTmux, bool detectedKitty, bool detectedSixel) {
   // tmux passes neither sixel nor kitty images through (Debian's build).
   if (inTmux) return PixelMode::Symbols;
   switch (requested) {
@@ -340,8 +336,7 @@ PixelMode choosePixelMode(GfxMode requested, bool inTmux, bool detectedKitty,
   return PixelMode::Symbols;
 }
 
-char32_t brailleCell(std::span<const uint8_t> dots, int width, int cellX, int cellY,
-                     uint8_t background) {
+char32_t brailleCell(std::span<const uint8_t> dots, int width, int cellX, int cellY, uint8_t background) {
   // Unicode's dot numbering: 1-3 down the left column, 4-6 down the right,
   // 7 and 8 the bottom row, bit n-1 for dot n.
   static constexpr std::array<std::array<uint8_t, 2>, 4> kDotBits = {
@@ -384,10 +379,9 @@ bool deviceAttributesHaveSixel(std::string_view reply) {
   return false;
 }
 
-std::vector<uint8_t> poolPixels(std::span<const uint8_t> pixels, int width, int height,
-                                int outWidth, int outHeight, uint8_t background) {
-  std::vector<uint8_t> out(static_cast<size_t>(outWidth) * static_cast<size_t>(outHeight),
-                           background);
+std::vector<uint8_t> poolPixels(std::span<const uint8_t> pixels, int width, int height, int outWidth,
+                                int outHeight, uint8_t background) {
+  std::vector<uint8_t> out(static_cast<size_t>(outWidth) * static_cast<size_t>(outHeight), background);
   if (width <= 0 || height <= 0 || pixels.size() < static_cast<size_t>(width) * height) return out;
   std::array<int, 256> counts{};
   std::vector<uint8_t> seen;
@@ -477,14 +471,14 @@ uint32_t xterm256ToRgb(int index) {
     return level << 16 | level << 8 | level;
   }
   int cube = index - 16;
-  return kLevels[static_cast<size_t>(cube / 36)] << 16 |
-         kLevels[static_cast<size_t>(cube / 6 % 6)] << 8 | kLevels[static_cast<size_t>(cube % 6)];
+  return kLevels[static_cast<size_t>(cube / 36)] << 16 | kLevels[static_cast<size_t>(cube / 6 % 6)] << 8 |
+         kLevels[static_cast<size_t>(cube % 6)];
 }
 
 uint32_t ansiToRgb(int index) { return xterm256ToRgb(index & 7); }
 
-CellColourPair dominantColours(std::span<const uint8_t> pixels, int width, int x0, int y0,
-                               int cellWidth, int cellHeight) {
+CellColourPair dominantColours(std::span<const uint8_t> pixels, int width, int x0, int y0, int cellWidth,
+                               int cellHeight) {
   std::array<int, 256> counts{};
   int height = width > 0 ? static_cast<int>(pixels.size()) / width : 0;
   for (int y = y0; y < std::min(y0 + cellHeight, height); ++y)
@@ -524,15 +518,14 @@ struct GraphRenderer::Chafa {
   }
 };
 
-GraphRenderer::GraphRenderer(GfxMode requested, ColourDepth depth, int outFd, bool inTmux,
-                             bool probedSixel)
+GraphRenderer::GraphRenderer(GfxMode requested, ColourDepth depth, int outFd, bool inTmux, bool probedSixel)
     : depth_(depth), outFd_(outFd), chafa_(std::make_unique<Chafa>()) {
   const char* term = std::getenv("TERM");
   braille_ = terminalHasBraille(term != nullptr ? term : "");
   chafa_->termInfo = detectTermInfo();
   Detected found = detectFromEnvironment(chafa_->termInfo);
   mode_ = choosePixelMode(requested, inTmux, found.kitty, found.sixel || probedSixel);
-  bool haveSequences = mode_ == PixelMode::Kitty  ? found.kitty
+  bool haveSequences = mode_ == PixelMode::Kitty   ? found.kitty
                        : mode_ == PixelMode::Sixel ? found.sixel
                                                    : true;
   if (!haveSequences) {
@@ -582,15 +575,13 @@ bool GraphRenderer::probeSixel(int inFd, int outFd) {
   return deviceAttributesHaveSixel(reply);
 }
 
-SymbolImage GraphRenderer::renderSymbols(const GraphicsAdapter& graphics, int areaCols,
-                                         int areaRows) {
+SymbolImage GraphRenderer::renderSymbols(const GraphicsAdapter& graphics, int areaCols, int areaRows) {
   CellPixels cell = cellPixels(outFd_);
   SymbolImage image;
   image.cols = areaCols;
   image.rows = areaRows;
   chafa_calc_canvas_geometry(kAspectWidth, kAspectHeight, &image.cols, &image.rows,
-                             static_cast<float>(cell.width) / static_cast<float>(cell.height),
-                             TRUE, FALSE);
+                             static_cast<float>(cell.width) / static_cast<float>(cell.height), TRUE, FALSE);
   image.left = (areaCols - image.cols) / 2;
   image.top = (areaRows - image.rows) / 2;
   image.cells.resize(static_cast<size_t>(image.cols) * image.rows);
@@ -602,8 +593,8 @@ SymbolImage GraphRenderer::renderSymbols(const GraphicsAdapter& graphics, int ar
   // own; their pixels would only add noise.
   const int width = graphics.width();
   std::vector<uint8_t> pixels = graphics.indexedPixels();
-  clearTextPixels(pixels, width, graphics.textLayer(), graphics.textColumns(),
-                  graphics.cellWidth(), graphics.cellHeight(), 0);
+  clearTextPixels(pixels, width, graphics.textLayer(), graphics.textColumns(), graphics.cellWidth(),
+                  graphics.cellHeight(), 0);
   const std::vector<uint8_t>& outline = graphics.circleOutline();
   for (size_t i = 0; i < pixels.size() && i < outline.size(); ++i)
     if (outline[i] != 0) pixels[i] = 0;
@@ -657,8 +648,7 @@ void GraphRenderer::writePixels(const GraphicsAdapter& graphics, int termCols, i
   int cols = termCols;
   int rows = termRows - 1;
   chafa_calc_canvas_geometry(kAspectWidth, kAspectHeight, &cols, &rows,
-                             static_cast<float>(cell.width) / static_cast<float>(cell.height),
-                             TRUE, FALSE);
+                             static_cast<float>(cell.width) / static_cast<float>(cell.height), TRUE, FALSE);
   if (cols <= 0 || rows <= 0) return;
   const int left = (termCols - cols) / 2;
   const int top = (termRows - 1 - rows) / 2;

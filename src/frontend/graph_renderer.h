@@ -25,14 +25,12 @@ enum class PixelMode { Symbols, Sixel, Kitty };
 
 // The way graphs go out: inside tmux only symbols get through; a forced mode
 // is taken as asked; auto takes what the terminal is known to speak.
-PixelMode choosePixelMode(GfxMode requested, bool inTmux, bool detectedKitty,
-                          bool detectedSixel);
+PixelMode choosePixelMode(GfxMode requested, bool inTmux, bool detectedKitty, bool detectedSixel);
 
 // The braille character (U+2800 + dot bits) whose dots are the pixels other
 // than background of the 2 x 4 block at cell (cellX, cellY) of dots, an
 // image width pixels a row; pixels outside the image are unlit.
-char32_t brailleCell(std::span<const uint8_t> dots, int width, int cellX, int cellY,
-                     uint8_t background);
+char32_t brailleCell(std::span<const uint8_t> dots, int width, int cellX, int cellY, uint8_t background);
 
 // Whether the fonts of a terminal of this TERM have the braille patterns.
 bool terminalHasBraille(std::string_view term);
@@ -45,8 +43,8 @@ bool deviceAttributesHaveSixel(std::string_view reply);
 // output pixel takes the most frequent colour other than background in its
 // block of source pixels (the smaller colour number on a tie), so that lines
 // one pixel wide survive the shrinking. Needs pixels.size() == width * height.
-std::vector<uint8_t> poolPixels(std::span<const uint8_t> pixels, int width, int height,
-                                int outWidth, int outHeight, uint8_t background);
+std::vector<uint8_t> poolPixels(std::span<const uint8_t> pixels, int width, int height, int outWidth,
+                                int outHeight, uint8_t background);
 
 // Nearest xterm-256 colour (16..255, the cube and the grey ramp) and nearest
 // ANSI colour (0..7) of a 0xRRGGBB colour.
@@ -64,8 +62,8 @@ struct CellColourPair {
   uint8_t first = 0;
   uint8_t second = 0;
 };
-CellColourPair dominantColours(std::span<const uint8_t> pixels, int width, int x0, int y0,
-                               int cellWidth, int cellHeight);
+CellColourPair dominantColours(std::span<const uint8_t> pixels, int width, int x0, int y0, int cellWidth,
+                               int cellHeight);
 
 // Whether chafa's foreground stands for the first colour and its background
 // for the second (rather than the other way round): the pairing with the
@@ -86,7 +84,7 @@ struct SymbolImage {
   int rows = 0;
   int left = 0;  // position on the terminal, 0-based
   int top = 0;
-  int background = -1;  // colour of the terminal around the image
+  int background = -1;            // colour of the terminal around the image
   std::vector<SymbolCell> cells;  // row by row
 };
 

@@ -92,8 +92,7 @@ class LineFinder {
     const double midY = (py0 + py1) / 2.0, midX = (px0 + px1) / 2.0;
     for (int y = std::max(py0 - ch / 2, 0); y <= std::min(py1 + ch / 2, height_ - 1); ++y) {
       // A line that runs on under the text is not one it names.
-      if ((px0 >= 0 && px0 < width_ && lit(px0, y)) || (px1 >= 0 && px1 < width_ && lit(px1, y)))
-        continue;
+      if ((px0 >= 0 && px0 < width_ && lit(px0, y)) || (px1 >= 0 && px1 < width_ && lit(px1, y))) continue;
       for (int x = px1 + 1; x <= std::min(px1 + cw, width_ - 1); ++x)
         if (lit(x, y)) {
           consider(Anchor::Row, y, run(x, y, 1, 0, cw), std::abs(y - midY));
@@ -141,9 +140,7 @@ class LineFinder {
   int width_, height_;
 };
 
-int startAround(double centre, int size) {
-  return static_cast<int>(std::floor(centre - size / 2.0 + 0.5));
-}
+int startAround(double centre, int size) { return static_cast<int>(std::floor(centre - size / 2.0 + 0.5)); }
 
 }  // namespace
 
@@ -197,7 +194,8 @@ TextOverlay layoutTextOverlay(std::span<const GraphTextCell> layer, int gridCols
   for (int pass = 0; pass < runCount; ++pass) {
     bool changed = false;
     for (int i = 0; i < runCount; ++i) {
-      for (int k = i + 2; k < runCount && runs[static_cast<size_t>(k)].row == runs[static_cast<size_t>(i)].row; ++k) {
+      for (int k = i + 2;
+           k < runCount && runs[static_cast<size_t>(k)].row == runs[static_cast<size_t>(i)].row; ++k) {
         if (findRoot(parent, i) != findRoot(parent, k)) continue;
         for (int j = i + 1; j < k; ++j) changed |= unite(parent, i, j);
       }
@@ -243,8 +241,7 @@ TextOverlay layoutTextOverlay(std::span<const GraphTextCell> layer, int gridCols
   const size_t imageCells = static_cast<size_t>(imageCols) * static_cast<size_t>(imageRows);
   const std::span<const uint8_t> lineArt = geometry.lineArt;
   const bool haveLineArt = lineArt.size() >= imageCells;
-  const LineFinder lines(geometry.namedLines, geometry.map.columns.pixels(),
-                         geometry.map.rows.pixels());
+  const LineFinder lines(geometry.namedLines, geometry.map.columns.pixels(), geometry.map.rows.pixels());
   const int cw = std::max(geometry.cellWidth, 1), ch = std::max(geometry.cellHeight, 1);
   auto onFrame = [&](int x, int y) {
     if (!geometry.frame) return false;
@@ -301,8 +298,7 @@ TextOverlay layoutTextOverlay(std::span<const GraphTextCell> layer, int gridCols
         if ((dy == 0) != (pass == 0)) continue;
         for (int dx = -maxCols; dx <= maxCols; ++dx) {
           const int x = wantX + dx, y = wantY + dy;
-          if (x < 0 || y < 0 || x > std::max(0, imageCols - w) || y > std::max(0, imageRows - h))
-            continue;
+          if (x < 0 || y < 0 || x > std::max(0, imageCols - w) || y > std::max(0, imageRows - h)) continue;
           if (!free(x, y)) continue;
           int cost = std::abs(dx) + kRowShiftCost * std::abs(dy);
           if (dodgesLines) cost += kHiddenLineCost * hiddenLines(x, y);
@@ -318,8 +314,7 @@ TextOverlay layoutTextOverlay(std::span<const GraphTextCell> layer, int gridCols
     for (int y = std::max(top, 0); y < std::min(top + h, imageRows); ++y)
       for (int x = std::max(left, 0); x < std::min(left + w, imageCols); ++x)
         taken[static_cast<size_t>(y) * imageCols + static_cast<size_t>(x)] = true;
-    out.boxes.push_back(
-        OverlayBox{left, top, std::min(w, imageCols - left), std::min(h, imageRows - top)});
+    out.boxes.push_back(OverlayBox{left, top, std::min(w, imageCols - left), std::min(h, imageRows - top)});
     for (int i : block.runs) {
       const TextRun& run = runs[static_cast<size_t>(i)];
       for (int c = run.col0; c <= run.col1; ++c) {
@@ -341,9 +336,8 @@ TextOverlay layoutTextOverlay(std::span<const GraphTextCell> layer, int gridCols
   return layoutTextOverlay(layer, gridCols, gridRows, geometry);
 }
 
-void clearTextPixels(std::vector<uint8_t>& pixels, int width,
-                     std::span<const GraphTextCell> layer, int gridCols, int cellWidth,
-                     int cellHeight, uint8_t background) {
+void clearTextPixels(std::vector<uint8_t>& pixels, int width, std::span<const GraphTextCell> layer,
+                     int gridCols, int cellWidth, int cellHeight, uint8_t background) {
   if (width <= 0 || gridCols <= 0) return;
   const int height = static_cast<int>(pixels.size() / static_cast<size_t>(width));
   for (size_t i = 0; i < layer.size(); ++i) {

@@ -77,14 +77,12 @@ TextOverlay layoutTextOverlay(std::span<const GraphTextCell> layer, int gridCols
 // The same for a text grid spread evenly over imageCols x imageRows cells,
 // with no lines to name and no frame.
 TextOverlay layoutTextOverlay(std::span<const GraphTextCell> layer, int gridCols, int gridRows,
-                              int imageCols, int imageRows,
-                              std::span<const uint8_t> lineArt = {});
+                              int imageCols, int imageRows, std::span<const uint8_t> lineArt = {});
 
 // Sets the pixels of every printed text cell (cellWidth x cellHeight pixels,
 // gridCols a row) to background, so that the letters' pixels do not show as
 // noise next to the placed characters. pixels is width pixels a row.
-void clearTextPixels(std::vector<uint8_t>& pixels, int width,
-                     std::span<const GraphTextCell> layer, int gridCols, int cellWidth,
-                     int cellHeight, uint8_t background);
+void clearTextPixels(std::vector<uint8_t>& pixels, int width, std::span<const GraphTextCell> layer,
+                     int gridCols, int cellWidth, int cellHeight, uint8_t background);
 
 }  // namespace velmora::tui

@@ -52,7 +52,8 @@ ScriptKey namedKey(std::string_view name) {
   if (name == "PrtSc") return ScriptKey{PcKey{}, true};
   for (const auto& entry : kNamedKeys)
     if (entry.name == name) return ScriptKey{entry.key, false};
-  if (name.size() == 3 && name[0] == 'A' && name[1] == '-' && std::isupper(static_cast<unsigned char>(name[2])))
+  if (name.size() == 3 && name[0] == 'A' && name[1] == '-' &&
+      std::isupper(static_cast<unsigned char>(name[2])))
     return ScriptKey{keys::extended(keys::altLetterScan(name[2])), false};
   throw std::invalid_argument("unknown key <" + std::string(name) + "> in key script");
 }
@@ -102,7 +103,8 @@ std::vector<ScriptKey> parseKeyScript(std::string_view script) {
       continue;
     }
     size_t end = i;
-    while (end < script.size() && !std::isspace(static_cast<unsigned char>(script[end])) && script[end] != '#')
+    while (end < script.size() && !std::isspace(static_cast<unsigned char>(script[end])) &&
+           script[end] != '#')
       ++end;
     typeToken(script.substr(i, end - i), out);
     i = end;

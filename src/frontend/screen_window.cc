@@ -4,8 +4,7 @@
 
 namespace velmora::tui {
 
-int firstShownRow(int screenRows, int termRows, int cursorRow, bool cursorVisible,
-                  int lastOutputRow) {
+int firstShownRow(int screenRows, int termRows, int cursorRow, bool cursorVisible, int lastOutputRow) {
   if (termRows <= 0 || termRows >= screenRows) return 1;
   const int maxTop = screenRows - termRows + 1;
   auto withBottom = [&](int row) { return std::clamp(row - termRows + 1, 1, maxTop); };
@@ -23,8 +22,7 @@ bool terminalTooSmall(int cols, int rows) { return cols < kMinCols || rows < kMi
 
 std::string tooSmallMessage(int cols, int rows) {
   return "Please make this terminal at least " + std::to_string(kMinCols) + " x " +
-         std::to_string(kMinRows) + " (it is " + std::to_string(cols) + " x " +
-         std::to_string(rows) + ").";
+         std::to_string(kMinRows) + " (it is " + std::to_string(cols) + " x " + std::to_string(rows) + ").";
 }
 
 }  // namespace velmora::tui

@@ -63,9 +63,9 @@ std::string statusTitle(std::string_view text) {
 
 bool terminalTakesXtermTitle(std::string_view term) {
   // The families that follow xterm here; the Linux console has no title.
-  for (std::string_view family : {"xterm", "rxvt", "screen", "tmux", "vte", "gnome", "konsole",
-                                  "alacritty", "foot", "kitty", "wezterm", "st-", "mlterm",
-                                  "putty", "contour", "ghostty"})
+  for (std::string_view family :
+       {"xterm", "rxvt", "screen", "tmux", "vte", "gnome", "konsole", "alacritty", "foot", "kitty",
+        "wezterm", "st-", "mlterm", "putty", "contour", "ghostty"})
     if (term.substr(0, family.size()) == family) return true;
   return false;
 }

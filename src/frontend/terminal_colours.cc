@@ -8,16 +8,15 @@ namespace {
 
 // The PC's 16 colours in the xterm 256-colour cube: the same on every colour
 // theme, and with a real brown for colour 6.
-constexpr std::array<int, 16> kXterm256 = {16,  19,  34,  37,  124, 127, 130, 248,
-                                           240, 63,  83,  87,  203, 207, 227, 231};
+constexpr std::array<int, 16> kXterm256 = {16,  19, 34, 37, 124, 127, 130, 248,
+                                           240, 63, 83, 87, 203, 207, 227, 231};
 // PC colour order (black, blue, green, cyan, red, magenta, brown, grey) to
 // ANSI order (black, red, green, yellow, blue, magenta, cyan, white).
 constexpr std::array<int, 8> kPcToAnsi = {0, 4, 2, 6, 1, 5, 3, 7};
 // The PC colours as RGB, and their brightness (Rec. 601 weights, times
 // 1000) to choose reverse video where there is no colour.
-constexpr std::array<uint32_t, 16> kPcRgb = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA,
-                                             0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-                                             0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
+constexpr std::array<uint32_t, 16> kPcRgb = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
+                                             0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
                                              0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
 constexpr int luminance(int colour) {
   uint32_t rgb = kPcRgb[static_cast<size_t>(colour)];

@@ -14,8 +14,8 @@ namespace {
 
 TerminalGuard guard;
 
-constexpr std::array<int, 10> kGuardedSignals = {SIGTERM, SIGHUP,  SIGINT,  SIGQUIT, SIGSEGV,
-                                                 SIGABRT, SIGBUS,  SIGFPE,  SIGILL,  SIGTRAP};
+constexpr std::array<int, 10> kGuardedSignals = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV,
+                                                 SIGABRT, SIGBUS, SIGFPE, SIGILL,  SIGTRAP};
 
 // Room for a crash handler when the stack itself has overflowed.
 std::array<char, 64 * 1024> alternateStack;

@@ -11,9 +11,32 @@ namespace velmora::tui {
 
 // Function and editing keys as curses reports them, without curses' codes.
 enum class TermKey {
-  F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
-  Up, Down, Left, Right, Home, End, PageUp, PageDown, Ins, Del, CtrlEnd,
-  ShiftTab, Enter, Backspace,
+  F1,
+  F2,
+  F3,
+  F4,
+  F5,
+  F6,
+  F7,
+  F8,
+  F9,
+  F10,
+  F11,
+  F12,
+  Up,
+  Down,
+  Left,
+  Right,
+  Home,
+  End,
+  PageUp,
+  PageDown,
+  Ins,
+  Del,
+  CtrlEnd,
+  ShiftTab,
+  Enter,
+  Backspace,
 };
 
 // What a key read from the terminal means to the front end.

@@ -82,8 +82,8 @@ GfxMode confirmForcedGfx(GfxMode requested, bool inTmux, const std::optional<std
   } else {
     return requested;
   }
-  note = std::string("velmora: --gfx=") + (sixel ? "sixel" : "kitty") +
-         ": graphs were shown as symbols; " + why;
+  note = std::string("velmora: --gfx=") + (sixel ? "sixel" : "kitty") + ": graphs were shown as symbols; " +
+         why;
   return GfxMode::Symbols;
 }
 

@@ -25,7 +25,8 @@ std::string trimmed(std::string_view field) {
   if (first == std::string_view::npos) return "";
   const size_t last = field.find_last_not_of(" \t");
   std::string out(field.substr(first, last + 1 - first));
-  if (out.size() >= 2 && out.front() == '"' && out.back() == '"') out = trimmed(out.substr(1, out.size() - 2));
+  if (out.size() >= 2 && out.front() == '"' && out.back() == '"')
+    out = trimmed(out.substr(1, out.size() - 2));
   return out;
 }
 
@@ -63,7 +64,8 @@ std::optional<std::string> numberText(std::string text) {
 
 // A header names the columns: its first field does not start like a number.
 bool isHeader(const std::string& firstField) {
-  return firstField.empty() || std::string_view("0123456789+-.,").find(firstField[0]) == std::string_view::npos;
+  return firstField.empty() ||
+         std::string_view("0123456789+-.,").find(firstField[0]) == std::string_view::npos;
 }
 
 std::optional<bool> failedState(const std::string& field) {

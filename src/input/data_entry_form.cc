@@ -44,9 +44,7 @@ constexpr char kDataHeading[] = "Data \x19";
 
 const std::string kBlankValue(kFormValueWidth, ' ');
 
-bool isAllBlanks(const std::string& text) {
-  return text.find_first_not_of(' ') == std::string::npos;
-}
+bool isAllBlanks(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
 
 bool sameIgnoringCase(const std::string& a, const std::string& b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
@@ -173,8 +171,8 @@ FormExit runDataEntryForm(ProgramState& state, Machine& machine) {
 
   std::vector<std::string> prompts, values;
   std::vector<int16_t> types, lengths, rows, cols;
-  const auto addField = [&](const char* prompt, int16_t type, int16_t length, int16_t row,
-                            int16_t col, const std::string& value) {
+  const auto addField = [&](const char* prompt, int16_t type, int16_t length, int16_t row, int16_t col,
+                            const std::string& value) {
     prompts.emplace_back(prompt);
     types.push_back(type);
     lengths.push_back(length);
@@ -182,13 +180,10 @@ FormExit runDataEntryForm(ProgramState& state, Machine& machine) {
     cols.push_back(col);
     values.push_back(value);
   };
-  addField(kSaveField.prompt, kSaveField.type, kSaveField.length, kSaveField.row, kSaveField.col,
-           fv[1]);
-  addField(kNameField.prompt, kNameField.type, kNameField.length, kNameField.row, kNameField.col,
-           fv[2]);
+  addField(kSaveField.prompt, kSaveField.type, kSaveField.length, kSaveField.row, kSaveField.col, fv[1]);
+  addField(kNameField.prompt, kNameField.type, kNameField.length, kNameField.row, kNameField.col, fv[2]);
   for (int k = kFirstValueField; k <= kDataFormFieldCount; ++k) {
-    addField(kValuePrompt, kValueType, kFormValueWidth, dataFieldRow(k), dataFieldPromptCol(k),
-             fv[k]);
+    addField(kValuePrompt, kValueType, kFormValueWidth, dataFieldRow(k), dataFieldPromptCol(k), fv[k]);
   }
   for (size_t i = 0; i < prompts.size(); ++i) {
     const int endCol = cols[i] + static_cast<int>(prompts[i].size()) + lengths[i];
@@ -232,8 +227,8 @@ FormExit runDataEntryForm(ProgramState& state, Machine& machine) {
       // Every value typed stays on the form, to be saved under another name
       // (or not at all, with the answer N).
       machine.buzz();
-      showFormMessage(machine, cp437FileName(target.realName).value_or(target.realName) + " not saved: " +
-                                   errorReport(error));
+      showFormMessage(machine, cp437FileName(target.realName).value_or(target.realName) +
+                                   " not saved: " + errorReport(error));
       messageShown = true;
       continue;
     }

@@ -20,10 +20,10 @@ inline constexpr int kDataFormFieldCount = 142;
 inline constexpr int kFirstValueField = 3;
 
 namespace loc {
-inline constexpr int32_t kDataFormFileEntry = 2400;   // the menu's file entry
-inline constexpr int32_t kSaveListing = 2410;         // looking for the old file
-inline constexpr int32_t kSaveFileName = 2411;        // a name we refuse
-inline constexpr int32_t kSaveWrite = 2412;           // writing the file
+inline constexpr int32_t kDataFormFileEntry = 2400;  // the menu's file entry
+inline constexpr int32_t kSaveListing = 2410;        // looking for the old file
+inline constexpr int32_t kSaveFileName = 2411;       // a name we refuse
+inline constexpr int32_t kSaveWrite = 2412;          // writing the file
 }  // namespace loc
 
 // Place of data field k (3..142): 7 columns of 20 rows, filled down.

@@ -38,8 +38,8 @@ constexpr size_t kReadPiece = 64 * 1024;
 constexpr size_t kLongestItem = 4096;
 
 struct Item {
-  std::string text;      // leading and trailing blanks removed
-  int line = 1;          // line of the file where the item starts
+  std::string text;       // leading and trailing blanks removed
+  int line = 1;           // line of the file where the item starts
   bool cutShort = false;  // longer than kLongestItem: text holds its start
 };
 
@@ -120,7 +120,6 @@ std::string shownItem(const std::string& text) {
 
 std::string quoted(const std::string& text) { return "\"" + shownItem(text) + "\""; }
 
-
 std::string where(const std::string& file, const Item& item) {
   return file + " line " + std::to_string(item.line) + ": ";
 }
@@ -128,7 +127,8 @@ std::string where(const std::string& file, const Item& item) {
 // A number beyond the single range cannot be analysed (and would end the
 // program when read); it is refused as the file is read.
 void refuseOutOfRange(const Item& item, const std::string& file) {
-  if (numericValueOverflows(item.text)) throw BadData(where(file, item) + shownItem(item.text) + " is out of range");
+  if (numericValueOverflows(item.text))
+    throw BadData(where(file, item) + shownItem(item.text) + " is out of range");
 }
 
 // The number of an item; BadData when the item is not one decimal number in
@@ -185,7 +185,8 @@ bool valueListIsEmpty(const ProgramState& state, size_t fileValues) {
 }  // namespace
 
 void readFileIntoForm(ProgramState& state, Machine& machine, const std::string& realFileName) {
-  const std::unique_ptr<InputFile> content = machine.files.openForReading(realFileName, loc::kReadFileIntoForm);
+  const std::unique_ptr<InputFile> content =
+      machine.files.openForReading(realFileName, loc::kReadFileIntoForm);
   std::vector<std::string> fields(DATA_CAPACITY, std::string(kFormValueWidth, ' '));
   ItemReader reader(*content);
   for (std::string& field : fields) {
@@ -275,8 +276,9 @@ void loadPreRanked(ProgramState& state, Machine& machine) {
     fs.push_back(f);
   }
   if (xs.empty()) {
-    throw BadData(firstRefused ? where(file, *firstRefused) + "the first point lies past the right-censor limits"
-                               : file + " holds no point");
+    throw BadData(firstRefused
+                      ? where(file, *firstRefused) + "the first point lies past the right-censor limits"
+                      : file + " holds no point");
   }
 
   // The first fraction gives the count of observations, which the analyses

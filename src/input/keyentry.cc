@@ -19,24 +19,24 @@ constexpr std::string_view kFileNameExtras = " !#$%&'()-0123456789_`{}.:";
 
 // Indexed by type code; entry 0 takes nothing and stands for unknown codes.
 constexpr FieldType kFieldTypes[kFieldTypeCount + 1] = {
-    {'\x01', '\x00', "", true},         // 0: no characters
-    {'!', '~', " ", true},              // 1: printable, blank
-    {' ', '~', "", true},               // 2: printable (graph-screen file names)
-    {'0', '9', " +-.E", true},          // 3: numbers (data and censor values)
-    {'A', 'Z', " ", true},              // 4: letters
-    {'@', 'Z', kFileNameExtras, true},  // 5: file names of the data entry form
-    {'0', '9', " ", true},              // 6: whole numbers
-    {'X', 'Z', " APL", true},           // 7
-    {'0', '1', " ", true},              // 8
-    {'0', '9', "-. ", true},            // 9
-    {'N', 'N', "Y", true},              // 10: save answer
-    {'0', '9', ". ", true},             // 11
-    {'0', '9', "-. L", true},           // 12
-    {'N', 'N', "TGX", true},            // 13: AutoPrint option
-    {'N', 'N', "LW", true},             // 14: distribution
-    {'A', 'A', "D", true},              // 15
-    {'B', 'C', "S", true},              // 16
-    {'#', 'z', kFileNameExtras, false}, // 17: file names, case kept
+    {'\x01', '\x00', "", true},          // 0: no characters
+    {'!', '~', " ", true},               // 1: printable, blank
+    {' ', '~', "", true},                // 2: printable (graph-screen file names)
+    {'0', '9', " +-.E", true},           // 3: numbers (data and censor values)
+    {'A', 'Z', " ", true},               // 4: letters
+    {'@', 'Z', kFileNameExtras, true},   // 5: file names of the data entry form
+    {'0', '9', " ", true},               // 6: whole numbers
+    {'X', 'Z', " APL", true},            // 7
+    {'0', '1', " ", true},               // 8
+    {'0', '9', "-. ", true},             // 9
+    {'N', 'N', "Y", true},               // 10: save answer
+    {'0', '9', ". ", true},              // 11
+    {'0', '9', "-. L", true},            // 12
+    {'N', 'N', "TGX", true},             // 13: AutoPrint option
+    {'N', 'N', "LW", true},              // 14: distribution
+    {'A', 'A', "D", true},               // 15
+    {'B', 'C', "S", true},               // 16
+    {'#', 'z', kFileNameExtras, false},  // 17: file names, case kept
 };
 
 constexpr uint8_t kEnterCode = 13;
@@ -45,9 +45,8 @@ constexpr uint8_t kTabCode = 9;
 constexpr uint8_t kEscCode = 27;
 
 constexpr uint8_t kAcceptedScans[] = {
-    keys::kLeft, keys::kRight,   keys::kUp,       keys::kDown, keys::kHome,
-    keys::kEnd,  keys::kIns,     keys::kDel,      keys::kCtrlEnd, keys::kShiftTab,
-    keys::kF1,   keys::kF2,      keys::kF4,
+    keys::kLeft, keys::kRight,   keys::kUp,       keys::kDown, keys::kHome, keys::kEnd, keys::kIns,
+    keys::kDel,  keys::kCtrlEnd, keys::kShiftTab, keys::kF1,   keys::kF2,   keys::kF4,
 };
 
 constexpr int kFooterRow = 24;
@@ -72,7 +71,11 @@ class FieldEditor {
  public:
   FieldEditor(Machine& machine, const FieldType& type, int row, int col, int width,
               const std::string& value)
-      : machine_(machine), type_(type), row_(row), col_(col), width_(width),
+      : machine_(machine),
+        type_(type),
+        row_(row),
+        col_(col),
+        width_(width),
         text_(fitToWidth(value, width)) {}
 
   // Edits until a key leaves the field; returns how it was left.
@@ -127,19 +130,14 @@ class FieldEditor {
   }
 
   std::optional<Leave> extendedKey(uint8_t scan) {
-    if (std::find(std::begin(kAcceptedScans), std::end(kAcceptedScans), scan) ==
-        std::end(kAcceptedScans)) {
+    if (std::find(std::begin(kAcceptedScans), std::end(kAcceptedScans), scan) == std::end(kAcceptedScans)) {
       refuse();
       return std::nullopt;
     }
     if (insert_ && scan != keys::kIns) setInsert(false);
     switch (scan) {
-      case keys::kIns:
-        setInsert(!insert_);
-        break;
-      case keys::kHome:
-        pos_ = 1;
-        break;
+      case keys::kIns: setInsert(!insert_); break;
+      case keys::kHome: pos_ = 1; break;
       case keys::kLeft:
         if (pos_ > 1) {
           --pos_;
@@ -165,28 +163,20 @@ class FieldEditor {
         }
         break;
       }
-      case keys::kDel:
-        deleteAtCursor();
-        break;
+      case keys::kDel: deleteAtCursor(); break;
       case keys::kCtrlEnd:
         if (pos_ <= width_) {
           std::fill(text_.begin() + (pos_ - 1), text_.end(), ' ');
           redraw();
         }
         break;
-      case keys::kDown:
-        return Leave::Forward;
-      case keys::kF2:
-        return Leave::Continue;
-      case keys::kF4:
-        return Leave::Help;
+      case keys::kDown: return Leave::Forward;
+      case keys::kF2: return Leave::Continue;
+      case keys::kF4: return Leave::Help;
       case keys::kUp:
-      case keys::kShiftTab:
-        return Leave::Backward;
-      case keys::kF1:
-        return Leave::End;
-      default:
-        break;
+      case keys::kShiftTab: return Leave::Backward;
+      case keys::kF1: return Leave::End;
+      default: break;
     }
     showCursor();
     return std::nullopt;
@@ -302,9 +292,9 @@ void KEYENTRY(Machine& machine, int16_t count, const std::vector<std::string>& p
               const std::vector<int16_t>& fieldRows, const std::vector<int16_t>& fieldCols,
               std::vector<std::string>& values, int16_t& exitCode, int16_t firstField) {
   // Never run past the shortest table the caller gave.
-  const int n = static_cast<int>(std::min({static_cast<size_t>(std::max<int16_t>(count, 0)),
-                                           prompts.size(), fieldTypes.size(), fieldLengths.size(),
-                                           fieldRows.size(), fieldCols.size(), values.size()}));
+  const int n = static_cast<int>(
+      std::min({static_cast<size_t>(std::max<int16_t>(count, 0)), prompts.size(), fieldTypes.size(),
+                fieldLengths.size(), fieldRows.size(), fieldCols.size(), values.size()}));
   if (n == 0) return;
   const bool formMode = exitCode == 0;
 

@@ -96,7 +96,8 @@ int chosenFileEntry(const ProgramState& state) {
   // Written so that a NaN fails every test and names no entry.
   if (!(r >= 1) || (r < kNewFileReply && r > count) || !(r <= count + kDirectReadOffset)) return 0;
   if (r == kNewFileReply) return 0;
-  const long entry = r < kDirectReadOffset ? roundHalfEven(r) : roundHalfEven(double(r) - kDirectReadOffset);
+  const long entry =
+      r < kDirectReadOffset ? roundHalfEven(r) : roundHalfEven(double(r) - kDirectReadOffset);
   return entry >= 1 && entry <= state.fileCount ? static_cast<int>(entry) : 0;
 }
 

@@ -96,7 +96,7 @@ struct ProgramState {
   Xy4PlotState xyPlotState;
   PlotterState plotterState;  // drawing mode of the plot file records, kept for the run
 
-  std::vector<std::string> fileNames;  // 8-character base names, blank padded
+  std::vector<std::string> fileNames;      // 8-character base names, blank padded
   std::vector<std::string> fileRealNames;  // real file names for opening
   int16_t fileCount = 0;
   float fileChoice = 0;

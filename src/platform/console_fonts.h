@@ -30,8 +30,8 @@ struct CellFont {
 // through its Unicode table. nullopt when the file cannot be read or parsed.
 struct PsfFont {
   int height = 0;
-  std::vector<uint8_t> glyphRows;          // glyphCount * height bytes
-  std::map<char32_t, uint32_t> glyphOf;    // Unicode character -> glyph index
+  std::vector<uint8_t> glyphRows;        // glyphCount * height bytes
+  std::map<char32_t, uint32_t> glyphOf;  // Unicode character -> glyph index
 };
 std::optional<PsfFont> readPsfFont(const std::string& path);
 
@@ -50,8 +50,7 @@ bool ownGlyphPreferred(uint8_t code);
 // The fonts of one adapter, each loaded on first use and kept.
 class ConsoleFonts {
  public:
-  explicit ConsoleFonts(std::string directory = kConsoleFontDirectory)
-      : directory_(std::move(directory)) {}
+  explicit ConsoleFonts(std::string directory = kConsoleFontDirectory) : directory_(std::move(directory)) {}
 
   // Font for cells 8 pixels high (Uni2-VGA8) or 14 high (Uni2-VGA14).
   const CellFont& font(int cellHeight);

@@ -92,8 +92,8 @@ Decimal exactDecimal(double value) {
   value = std::fabs(value);
   if (value == 0.0) return d;
   char buffer[kExactDoubleDigits + 16];
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
-                              std::chars_format::scientific, kExactDoubleDigits);
+  auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific,
+                              kExactDoubleDigits);
   std::string_view text(buffer, static_cast<size_t>(result.ptr - buffer));
   const size_t e = text.find('e');
   for (size_t i = 0; i < e; ++i) {

@@ -58,7 +58,8 @@ bool isPlainName(std::string_view name) {
 void checkFolderName(const std::string& name, const std::string& privateFolder, int32_t location) {
   std::string_view plain = name;
   const std::string prefix = privateFolder + "/";
-  if (!privateFolder.empty() && plain.substr(0, prefix.size()) == prefix) plain.remove_prefix(prefix.size());
+  if (!privateFolder.empty() && plain.substr(0, prefix.size()) == prefix)
+    plain.remove_prefix(prefix.size());
   if (!isPlainName(plain)) raiseError(err::kBadFileName, location);
 }
 
@@ -196,7 +197,8 @@ void PosixFileSystem::writeFile(const std::string& name, std::string_view conten
   writeReplacing(name, content, location, true);
 }
 
-void PosixFileSystem::writeScratchFile(const std::string& name, std::string_view content, int32_t location) {
+void PosixFileSystem::writeScratchFile(const std::string& name, std::string_view content,
+                                       int32_t location) {
   writeReplacing(name, content, location, false);
 }
 

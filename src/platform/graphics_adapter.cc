@@ -49,7 +49,8 @@ void GraphicsAdapter::setMode(int mode) {
 
 int GraphicsAdapter::width() const {
   switch (mode_) {
-    case 2: case 9: return 640;
+    case 2:
+    case 9: return 640;
     case 3: return 720;
     default: return 0;
   }
@@ -286,8 +287,8 @@ void GraphicsAdapter::locate(int row, int col) {
 
 GraphicsAdapter::CellSpan GraphicsAdapter::cellsTouched(int x0, int y0, int x1, int y1) const {
   const int cw = cellWidth(), ch = cellHeight();
-  return CellSpan{std::max(y0, 0) / ch, std::max(x0, 0) / cw,
-                  std::min(y1 / ch, textRows() - 1), std::min(x1 / cw, textColumns() - 1)};
+  return CellSpan{std::max(y0, 0) / ch, std::max(x0, 0) / cw, std::min(y1 / ch, textRows() - 1),
+                  std::min(x1 / cw, textColumns() - 1)};
 }
 
 std::vector<uint8_t> GraphicsAdapter::saveRect(int x0, int y0, int x1, int y1) {
@@ -313,8 +314,7 @@ std::vector<uint8_t> GraphicsAdapter::saveRect(int x0, int y0, int x1, int y1) {
   return saved;
 }
 
-void GraphicsAdapter::restoreRect(int x0, int y0, int x1, int y1,
-                                  const std::vector<uint8_t>& saved) {
+void GraphicsAdapter::restoreRect(int x0, int y0, int x1, int y1, const std::vector<uint8_t>& saved) {
   if (x0 > x1) std::swap(x0, x1);
   if (y0 > y1) std::swap(y0, y1);
   size_t at = 0;
@@ -368,7 +368,8 @@ uint16_t GraphicsAdapter::segment() const {
 uint16_t GraphicsAdapter::memoryLength() const {
   switch (mode_) {
     case 2: return 0x4000;
-    case 3: case 9: return 0x8000;
+    case 3:
+    case 9: return 0x8000;
     default: return 0;
   }
 }

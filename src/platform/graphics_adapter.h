@@ -65,9 +65,9 @@ class GraphicsAdapter {
   int mode() const { return mode_; }
   int width() const;
   int height() const;
-  int cellWidth() const;   // 8, or 9 in mode 3
-  int cellHeight() const;  // 8, or 14 in mode 3
-  int textRows() const;    // 25, or 43 in mode 9
+  int cellWidth() const;    // 8, or 9 in mode 3
+  int cellHeight() const;   // 8, or 14 in mode 3
+  int textRows() const;     // 25, or 43 in mode 9
   int textColumns() const;  // 80
   // Vertical to horizontal radius of a round circle: 4/3 * height / width.
   float aspect() const;
@@ -79,7 +79,7 @@ class GraphicsAdapter {
   int foreground() const { return foreground_; }
   int background() const { return background_; }
 
-  void clear();  // every pixel colour 0
+  void clear();                             // every pixel colour 0
   void setPixel(int x, int y, int colour);  // ignored outside the screen
   int pixel(int x, int y) const;            // colour number at (x, y)
   void line(int x0, int y0, int x1, int y1, int colour);
@@ -168,7 +168,7 @@ class GraphicsAdapter {
   int cursorRow_ = 1;
   int cursorCol_ = 1;
   uint64_t version_ = 0;
-  uint32_t printCount_ = 0;  // print calls, numbering the text layer's cells
+  uint32_t printCount_ = 0;      // print calls, numbering the text layer's cells
   std::vector<uint8_t> memory_;  // raw display memory (4 planes in mode 9)
   std::vector<GraphTextCell> textLayer_;
   std::vector<SavedText> savedText_;

@@ -122,7 +122,8 @@ class Interpreter {
 
   void warn(const std::string& what, size_t at) {
     ++page_.skippedInstructions;
-    if (page_.warnings.size() < kMaxWarningTexts) page_.warnings.push_back(what + " at byte " + std::to_string(at));
+    if (page_.warnings.size() < kMaxWarningTexts)
+      page_.warnings.push_back(what + " at byte " + std::to_string(at));
   }
 
   bool atMnemonic() const { return i_ + 1 < s_.size() && isLetter(s_[i_]) && isLetter(s_[i_ + 1]); }
@@ -141,7 +142,8 @@ class Interpreter {
     if (i_ < s_.size() && s_[i_] == '.') {
       i_ += 2;
       size_t j = i_;
-      while (j < s_.size() && (isSeparator(s_[j]) || s_[j] == ';' || s_[j] == '.' || (s_[j] >= '0' && s_[j] <= '9')))
+      while (j < s_.size() &&
+             (isSeparator(s_[j]) || s_[j] == ';' || s_[j] == '.' || (s_[j] >= '0' && s_[j] <= '9')))
         ++j;
       if (j < s_.size() && s_[j] == ':') i_ = j + 1;
     }
@@ -242,7 +244,8 @@ class Interpreter {
         window_ = PlotWindow{};
       } else if (n == 4) {
         window_ = {std::max(0.0, std::min(p[0], p[2])), std::max(0.0, std::min(p[1], p[3])),
-                   std::min(kPlotAreaWidth, std::max(p[0], p[2])), std::min(kPlotAreaHeight, std::max(p[1], p[3]))};
+                   std::min(kPlotAreaWidth, std::max(p[0], p[2])),
+                   std::min(kPlotAreaHeight, std::max(p[1], p[3]))};
       } else {
         wrongCount();
       }
@@ -332,8 +335,9 @@ class Interpreter {
 
   static bool isKnown(const std::string& m) {
     static constexpr std::array<std::string_view, 34> kKnown = {
-        "IN", "DF", "IP", "IW", "SC", "SP", "PU", "PD", "PA", "PR", "LT", "CI", "AA", "AR", "CP", "DI", "DR",
-        "SI", "SR", "SL", "VS", "OA", "OC", "OD", "OE", "OF", "OH", "OI", "OO", "OP", "OS", "OW", "IM", "LB"};
+        "IN", "DF", "IP", "IW", "SC", "SP", "PU", "PD", "PA", "PR", "LT", "CI",
+        "AA", "AR", "CP", "DI", "DR", "SI", "SR", "SL", "VS", "OA", "OC", "OD",
+        "OE", "OF", "OH", "OI", "OO", "OP", "OS", "OW", "IM", "LB"};
     return std::find(kKnown.begin(), kKnown.end(), m) != kKnown.end();
   }
 
@@ -466,7 +470,8 @@ class Interpreter {
     if (t0 > 0 || t1 < 1) clippedSomething_ = true;
     // Cut points are put on the window exactly, whatever the rounding.
     auto inside = [&](PlotPoint p) {
-      return PlotPoint{std::clamp(p.x, window_.left, window_.right), std::clamp(p.y, window_.bottom, window_.top)};
+      return PlotPoint{std::clamp(p.x, window_.left, window_.right),
+                       std::clamp(p.y, window_.bottom, window_.top)};
     };
     addVisible(t0 > 0 ? inside(a + t0 * (b - a)) : a, t1 < 1 ? inside(a + t1 * (b - a)) : b);
   }
@@ -547,7 +552,8 @@ class Interpreter {
       f.width = sizeWidth_ * kUnitsPerCentimetre;
       f.height = sizeHeight_ * kUnitsPerCentimetre;
     }
-    PlotPoint d = relativeDirection_ ? PlotPoint{run_ / 100 * span.x, rise_ / 100 * span.y} : PlotPoint{run_, rise_};
+    PlotPoint d =
+        relativeDirection_ ? PlotPoint{run_ / 100 * span.x, rise_ / 100 * span.y} : PlotPoint{run_, rise_};
     const double norm = std::hypot(d.x, d.y);
     d = norm > 0 ? (1 / norm) * d : PlotPoint{1, 0};
     f.along = d;
@@ -581,7 +587,8 @@ class Interpreter {
 
   void label(size_t at) {
     const size_t end = s_.find(terminator_, i_);
-    const std::string_view text = s_.substr(i_, end == std::string_view::npos ? std::string_view::npos : end - i_);
+    const std::string_view text =
+        s_.substr(i_, end == std::string_view::npos ? std::string_view::npos : end - i_);
     i_ = end == std::string_view::npos ? s_.size() : end + 1;
     if (end == std::string_view::npos) warn("label without its terminator", at);
 
@@ -697,6 +704,8 @@ class Interpreter {
 
 }  // namespace
 
-PlotPage interpretHpgl(std::string_view stream, const HersheyFont* font) { return Interpreter(stream, font).run(); }
+PlotPage interpretHpgl(std::string_view stream, const HersheyFont* font) {
+  return Interpreter(stream, font).run();
+}
 
 }  // namespace velmora

@@ -13,10 +13,10 @@ struct PcKey {
 };
 
 namespace keys {
-inline constexpr uint8_t kF1 = 59, kF2 = 60, kF3 = 61, kF4 = 62, kF5 = 63, kF6 = 64, kF7 = 65,
-                         kF8 = 66, kF9 = 67, kF10 = 68;
-inline constexpr uint8_t kHome = 71, kUp = 72, kLeft = 75, kRight = 77, kEnd = 79, kDown = 80,
-                         kIns = 82, kDel = 83, kCtrlEnd = 117, kShiftTab = 15;
+inline constexpr uint8_t kF1 = 59, kF2 = 60, kF3 = 61, kF4 = 62, kF5 = 63, kF6 = 64, kF7 = 65, kF8 = 66,
+                         kF9 = 67, kF10 = 68;
+inline constexpr uint8_t kHome = 71, kUp = 72, kLeft = 75, kRight = 77, kEnd = 79, kDown = 80, kIns = 82,
+                         kDel = 83, kCtrlEnd = 117, kShiftTab = 15;
 inline constexpr uint8_t kAltW = 17, kAltT = 20, kAltB = 48;
 
 constexpr PcKey ascii(uint8_t c) { return PcKey{c, 0}; }

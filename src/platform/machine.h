@@ -46,7 +46,7 @@ class Machine {
 
   TextScreen text;
   GraphicsAdapter graphics;
-  uint8_t keyboardStatus = 0;  // BIOS keyboard status byte
+  uint8_t keyboardStatus = 0;   // BIOS keyboard status byte
   std::string adapter = "vga";  // --adapter value
 
   Frontend& frontend;

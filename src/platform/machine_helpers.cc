@@ -16,10 +16,9 @@ struct AdapterEntry {
 
 // What each --adapter value answers: adapter type and its display type.
 constexpr AdapterEntry kAdapters[] = {
-    {"vga", adapter::kVga, 5},       {"ega", adapter::kEga, 3},   {"cga", adapter::kCga, 2},
-    {"hercules", adapter::kHgc, 1},  {"hgcplus", adapter::kHgcPlus, 1},
-    {"incolor", adapter::kInColor, 3}, {"mcga", adapter::kMcga, 5}, {"mda", adapter::kMda, 1},
-    {"none", adapter::kNone, 0},
+    {"vga", adapter::kVga, 5},      {"ega", adapter::kEga, 3},         {"cga", adapter::kCga, 2},
+    {"hercules", adapter::kHgc, 1}, {"hgcplus", adapter::kHgcPlus, 1}, {"incolor", adapter::kInColor, 3},
+    {"mcga", adapter::kMcga, 5},    {"mda", adapter::kMda, 1},         {"none", adapter::kNone, 0},
 };
 
 }  // namespace

@@ -42,10 +42,10 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 // Where the number at the start of a text ends, and the facts needed to tell
 // an overflow from an underflow when the value is out of range.
 struct ScannedNumber {
-  size_t end = 0;             // one past the last character of the number
-  bool hasDigits = false;     // at least one mantissa digit
+  size_t end = 0;                 // one past the last character of the number
+  bool hasDigits = false;         // at least one mantissa digit
   bool danglingExponent = false;  // an "E" without digits follows the mantissa
-  long order = 0;             // decimal exponent of the first significant digit
+  long order = 0;                 // decimal exponent of the first significant digit
   bool allZero = true;
 };
 
@@ -54,7 +54,7 @@ ScannedNumber scanNumber(std::string_view text, size_t pos) {
   ScannedNumber s;
   size_t i = pos;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-  long intDigits = 0;        // integer digits from the first nonzero one on
+  long intDigits = 0;         // integer digits from the first nonzero one on
   long leadingFracZeros = 0;  // fraction zeros before the first nonzero digit
   while (i < text.size() && isDigit(text[i])) {
     if (text[i] != '0') s.allZero = false;
@@ -104,8 +104,8 @@ Conversion convertNumber(std::string_view number, const ScannedNumber& s, float&
   // from_chars takes no '+' in front of the mantissa.
   if (!number.empty() && number.front() == '+') number.remove_prefix(1);
   float v = 0.0f;
-  auto result = std::from_chars(number.data(), number.data() + number.size(), v,
-                                std::chars_format::general);
+  auto result =
+      std::from_chars(number.data(), number.data() + number.size(), v, std::chars_format::general);
   if (result.ec == std::errc::result_out_of_range) {
     if (!s.allZero && s.order >= 0) return Conversion::kOverflow;
     v = 0.0f;
@@ -216,16 +216,13 @@ struct PictureField {
   bool hasPoint = false;
   int decimals = 0;
   bool exponent = false;
-  int width() const {
-    return integerPlaces + (hasPoint ? 1 : 0) + decimals + (exponent ? 4 : 0);
-  }
+  int width() const { return integerPlaces + (hasPoint ? 1 : 0) + decimals + (exponent ? 4 : 0); }
 };
 
 PictureField findField(std::string_view picture) {
   PictureField f;
   for (size_t i = 0; i < picture.size(); ++i) {
-    if (picture[i] == '#' ||
-        (picture[i] == '.' && i + 1 < picture.size() && picture[i + 1] == '#')) {
+    if (picture[i] == '#' || (picture[i] == '.' && i + 1 < picture.size() && picture[i + 1] == '#')) {
       f.start = i;
       break;
     }
@@ -309,10 +306,8 @@ bool readsBackAs(ScaledDecimal candidate, float target) {
   constexpr int kMaxExactPower = 10;
   if (candidate.digits < (uint64_t(1) << 24) && std::abs(candidate.place) <= kMaxExactPower) {
     const auto digits = static_cast<float>(candidate.digits);
-    const float back =
-        candidate.place >= 0
-            ? digits * kSinglePowersOfTen[candidate.place]
-            : digits / kSinglePowersOfTen[-candidate.place];
+    const float back = candidate.place >= 0 ? digits * kSinglePowersOfTen[candidate.place]
+                                            : digits / kSinglePowersOfTen[-candidate.place];
     return back == target;
   }
 #endif
@@ -407,9 +402,8 @@ void appendGeneralNumber(std::string& text, float value) {
   // Exact ties at the seventh digit go to the even digit, as a correctly
   // rounding binary-to-decimal conversion does.
   const CutDecimal cut = cutToDigits(value, kSignificantDigits + 1);
-  const ShortDigits d =
-      cut.done ? shortDigits(roundCut(cut, 1, Ties::kToEven))
-               : shortDigits(roundToDigits(value, kSignificantDigits, Ties::kToEven));
+  const ShortDigits d = cut.done ? shortDigits(roundCut(cut, 1, Ties::kToEven))
+                                 : shortDigits(roundToDigits(value, kSignificantDigits, Ties::kToEven));
   char buffer[kShortTextRoom];
   char* end = writeShortText(buffer, value < 0, d);
   *end++ = ' ';
@@ -455,7 +449,7 @@ std::string plotterNumber(float value) {
     constexpr int kCut = kSignificantDigits + 1;
     constexpr uint32_t kUnits[kCut] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
     const auto all = static_cast<uint32_t>(cut.digits);  // below 10^8
-    uint32_t kept[kCut + 1];  // kept[d]: the first d digits
+    uint32_t kept[kCut + 1];                             // kept[d]: the first d digits
     kept[kCut] = all;
     for (int digits = kCut - 1; digits >= 1; --digits) kept[digits] = kept[digits + 1] / 10;
     for (int digits = 1; digits < kSignificantDigits; ++digits) {

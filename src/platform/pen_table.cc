@@ -7,10 +7,10 @@ namespace velmora {
 namespace {
 
 constexpr std::pair<std::string_view, PenColour> kNamedColours[] = {
-    {"black", {0, 0, 0}},        {"red", {204, 0, 0}},     {"green", {0, 136, 0}},
-    {"blue", {0, 0, 204}},       {"violet", {136, 0, 170}}, {"brown", {136, 68, 0}},
-    {"magenta", {204, 0, 204}},  {"cyan", {0, 153, 170}},   {"yellow", {221, 187, 0}},
-    {"orange", {238, 119, 0}},   {"gray", {119, 119, 119}}, {"grey", {119, 119, 119}},
+    {"black", {0, 0, 0}},       {"red", {204, 0, 0}},      {"green", {0, 136, 0}},
+    {"blue", {0, 0, 204}},      {"violet", {136, 0, 170}}, {"brown", {136, 68, 0}},
+    {"magenta", {204, 0, 204}}, {"cyan", {0, 153, 170}},   {"yellow", {221, 187, 0}},
+    {"orange", {238, 119, 0}},  {"gray", {119, 119, 119}}, {"grey", {119, 119, 119}},
 };
 
 int hexDigit(char c) {
@@ -54,7 +54,8 @@ std::optional<std::string> parsePenTable(std::string_view text, PenTable& table)
     if (!entry.empty()) {
       std::optional<PenColour> colour = colourOf(entry);
       if (!colour)
-        return "pen " + std::to_string(pen) + ": '" + std::string(entry) + "' is no colour (#rrggbb or a name)";
+        return "pen " + std::to_string(pen) + ": '" + std::string(entry) +
+               "' is no colour (#rrggbb or a name)";
       result[pen] = *colour;
     }
     if (comma == std::string_view::npos) break;

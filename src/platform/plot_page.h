@@ -47,15 +47,15 @@ struct PlotStroke {
 // superscripts arrive. Its strokes are strokes[firstStroke ..
 // firstStroke + strokeCount) of the page.
 struct PlotLabel {
-  std::string text;        // printable characters in the order drawn
+  std::string text;  // printable characters in the order drawn
   int pen = 1;
-  PlotPoint origin;        // pen position when the first character came
-  PlotPoint direction;     // unit vector along the baseline
-  double charWidth = 0;    // character body, plotter units
+  PlotPoint origin;      // pen position when the first character came
+  PlotPoint direction;   // unit vector along the baseline
+  double charWidth = 0;  // character body, plotter units
   double charHeight = 0;
   size_t firstStroke = 0;
   size_t strokeCount = 0;
-  bool clipped = false;    // some of its strokes fell outside the window
+  bool clipped = false;  // some of its strokes fell outside the window
 };
 
 struct PlotPage {

@@ -7,7 +7,7 @@ namespace velmora {
 namespace {
 
 constexpr double kPointsPerUnit = 72.0 / kPlotterUnitsPerInch;
-constexpr double kAreaLeft = (kSheetWidth - kPlotAreaWidth) / 2;    // sheet units
+constexpr double kAreaLeft = (kSheetWidth - kPlotAreaWidth) / 2;  // sheet units
 constexpr double kAreaBottom = (kSheetHeight - kPlotAreaHeight) / 2;
 
 void drawPage(cairo_t* cr, const PlotPage& page, const PenTable& pens) {
@@ -24,7 +24,8 @@ void drawPage(cairo_t* cr, const PlotPage& page, const PenTable& pens) {
     }
     // A stroke of two equal points is a dot: cairo draws its round cap.
     cairo_move_to(cr, stroke.points[0].x, stroke.points[0].y);
-    for (size_t k = 1; k < stroke.points.size(); ++k) cairo_line_to(cr, stroke.points[k].x, stroke.points[k].y);
+    for (size_t k = 1; k < stroke.points.size(); ++k)
+      cairo_line_to(cr, stroke.points[k].x, stroke.points[k].y);
   }
   if (pen >= 0) cairo_stroke(cr);
 }
@@ -52,29 +53,32 @@ bool writePdf(const std::string& path, double width, double height, const std::s
 
 }  // namespace
 
-bool writePlotPagePdf(const PlotPage& page, const PenTable& pens, const std::string& path, const std::string& title) {
-  return writePdf(path, kSheetWidth * kPointsPerUnit, kSheetHeight * kPointsPerUnit, title, [&](cairo_t* cr) {
-    // Plotter units, y upwards, the plotting area centred on the sheet.
-    cairo_matrix_t m;
-    cairo_matrix_init(&m, kPointsPerUnit, 0, 0, -kPointsPerUnit, kAreaLeft * kPointsPerUnit,
-                      (kSheetHeight - kAreaBottom) * kPointsPerUnit);
-    cairo_set_matrix(cr, &m);
-    drawPage(cr, page, pens);
-  });
+bool writePlotPagePdf(const PlotPage& page, const PenTable& pens, const std::string& path,
+                      const std::string& title) {
+  return writePdf(path, kSheetWidth * kPointsPerUnit, kSheetHeight * kPointsPerUnit, title,
+                  [&](cairo_t* cr) {
+                    // Plotter units, y upwards, the plotting area centred on the sheet.
+                    cairo_matrix_t m;
+                    cairo_matrix_init(&m, kPointsPerUnit, 0, 0, -kPointsPerUnit, kAreaLeft * kPointsPerUnit,
+                                      (kSheetHeight - kAreaBottom) * kPointsPerUnit);
+                    cairo_set_matrix(cr, &m);
+                    drawPage(cr, page, pens);
+                  });
 }
 
-bool writeSheetPdf(const PlotPage& top, const PlotPage& bottom, const PenTable& pens, const std::string& path,
-                   const std::string& title) {
-  return writePdf(path, kSheetHeight * kPointsPerUnit, kSheetWidth * kPointsPerUnit, title, [&](cairo_t* cr) {
-    // The landscape sheet turned clockwise: plotter x runs down the page,
-    // plotter y to the right, so the left (top-half) side comes on top.
-    cairo_matrix_t m;
-    cairo_matrix_init(&m, 0, kPointsPerUnit, kPointsPerUnit, 0, kAreaBottom * kPointsPerUnit,
-                      kAreaLeft * kPointsPerUnit);
-    cairo_set_matrix(cr, &m);
-    drawPage(cr, top, pens);
-    drawPage(cr, bottom, pens);
-  });
+bool writeSheetPdf(const PlotPage& top, const PlotPage& bottom, const PenTable& pens,
+                   const std::string& path, const std::string& title) {
+  return writePdf(path, kSheetHeight * kPointsPerUnit, kSheetWidth * kPointsPerUnit, title,
+                  [&](cairo_t* cr) {
+                    // The landscape sheet turned clockwise: plotter x runs down the page,
+                    // plotter y to the right, so the left (top-half) side comes on top.
+                    cairo_matrix_t m;
+                    cairo_matrix_init(&m, 0, kPointsPerUnit, kPointsPerUnit, 0,
+                                      kAreaBottom * kPointsPerUnit, kAreaLeft * kPointsPerUnit);
+                    cairo_set_matrix(cr, &m);
+                    drawPage(cr, top, pens);
+                    drawPage(cr, bottom, pens);
+                  });
 }
 
 }  // namespace velmora

@@ -12,12 +12,13 @@ namespace velmora {
 
 // Writes the page on an 11 by 8.5 inch landscape sheet; false when the file
 // cannot be written.
-bool writePlotPagePdf(const PlotPage& page, const PenTable& pens, const std::string& path, const std::string& title);
+bool writePlotPagePdf(const PlotPage& page, const PenTable& pens, const std::string& path,
+                      const std::string& title);
 
 // Writes two pages drawn on one sheet (a top-half plot and a bottom-half
 // plot) turned a quarter turn clockwise to an 8.5 by 11 inch portrait page,
 // so that both graphs stand upright, the top half above.
-bool writeSheetPdf(const PlotPage& top, const PlotPage& bottom, const PenTable& pens, const std::string& path,
-                   const std::string& title);
+bool writeSheetPdf(const PlotPage& top, const PlotPage& bottom, const PenTable& pens,
+                   const std::string& path, const std::string& title);
 
 }  // namespace velmora

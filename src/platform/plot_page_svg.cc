@@ -83,14 +83,16 @@ std::string plotPageSvg(const PlotPage& page, const PenTable& pens, std::string_
       const PlotLabel& label = page.labels[nextLabel++];
       out += "<g class=\"label\"><title>" + xmlText(label.text) + "</title>\n";
       std::string d;
-      for (size_t j = label.firstStroke; j < label.firstStroke + label.strokeCount; ++j) appendStroke(d, page.strokes[j]);
+      for (size_t j = label.firstStroke; j < label.firstStroke + label.strokeCount; ++j)
+        appendStroke(d, page.strokes[j]);
       appendPath(out, label.pen, pens, d);
       out += "</g>\n";
       k = label.firstStroke + label.strokeCount;
       continue;
     }
     // Strokes up to the next label, one path per run of one pen.
-    const size_t end = nextLabel < page.labels.size() ? page.labels[nextLabel].firstStroke : page.strokes.size();
+    const size_t end =
+        nextLabel < page.labels.size() ? page.labels[nextLabel].firstStroke : page.strokes.size();
     std::string d;
     int pen = page.strokes[k].pen;
     for (; k < end; ++k) {

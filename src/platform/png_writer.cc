@@ -44,8 +44,8 @@ bool encodeRows(std::string* out, int width, int height, int bitDepth, const png
     return false;
   }
   png_set_write_fn(png, out, appendOutput, flushNothing);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height),
-               bitDepth, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), bitDepth,
+               PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
   png_set_PLTE(png, info, colours, colourCount);
   png_write_info(png, info);
@@ -135,8 +135,7 @@ bool writePng(const std::string& path, int width, int height, const std::vector<
 
 bool writePng(const std::string& path, const GraphicsAdapter& graphics) {
   if (graphics.mode() == 0) return false;
-  return writePng(path, graphics.width(), graphics.height(), graphics.indexedPixels(),
-                  graphics.palette());
+  return writePng(path, graphics.width(), graphics.height(), graphics.indexedPixels(), graphics.palette());
 }
 
 }  // namespace velmora

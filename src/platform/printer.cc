@@ -85,7 +85,8 @@ std::optional<std::string> printerFolderProblem(const std::string& folder) {
   struct stat info {};
   if (::stat(folder.c_str(), &info) == 0) {
     if (!S_ISDIR(info.st_mode)) return shown + " is not a folder";
-    if (::access(folder.c_str(), W_OK | X_OK) != 0) return shown + " cannot be written (" + std::strerror(errno) + ")";
+    if (::access(folder.c_str(), W_OK | X_OK) != 0)
+      return shown + " cannot be written (" + std::strerror(errno) + ")";
     return std::nullopt;
   }
   if (errno != ENOENT) return shown + " cannot be used (" + std::strerror(errno) + ")";
@@ -94,16 +95,20 @@ std::optional<std::string> printerFolderProblem(const std::string& folder) {
   while (parent.size() > 1 && parent.back() == '/') parent.pop_back();
   const size_t slash = parent.rfind('/');
   parent = slash == std::string::npos ? "." : slash == 0 ? "/" : parent.substr(0, slash);
-  const auto cannotBeMade = [&](int error) { return shown + " cannot be made (" + std::strerror(error) + ")"; };
+  const auto cannotBeMade = [&](int error) {
+    return shown + " cannot be made (" + std::strerror(error) + ")";
+  };
   if (::stat(parent.c_str(), &info) != 0) return cannotBeMade(errno);
   if (!S_ISDIR(info.st_mode)) return cannotBeMade(ENOTDIR);
   if (::access(parent.c_str(), W_OK | X_OK) != 0) return cannotBeMade(errno);
   return std::nullopt;
 }
 
-FolderPrinter::FolderPrinter(std::string folder, std::vector<std::string> printCommand,
-                             StatusSink* status, PageWriter writer)
-    : folder_(std::move(folder)), printCommand_(std::move(printCommand)), status_(status),
+FolderPrinter::FolderPrinter(std::string folder, std::vector<std::string> printCommand, StatusSink* status,
+                             PageWriter writer)
+    : folder_(std::move(folder)),
+      printCommand_(std::move(printCommand)),
+      status_(status),
       writer_(std::move(writer)) {}
 
 FolderPrinter::~FolderPrinter() {

@@ -55,9 +55,7 @@ class ProgramError : public std::exception {
   int32_t location_;
 };
 
-[[noreturn]] inline void raiseError(int16_t code, int32_t location) {
-  throw ProgramError(code, location);
-}
+[[noreturn]] inline void raiseError(int16_t code, int32_t location) { throw ProgramError(code, location); }
 
 // The one place where an errno value becomes an error code.
 int16_t errorCodeFromErrno(int errnoValue);

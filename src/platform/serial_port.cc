@@ -111,7 +111,8 @@ int openWithin(const std::string& path, int flags, Clock::time_point deadline, i
     if (fd >= 0) return fd;
     const int error = errno;
     struct stat info;
-    const bool fifoWithoutReader = error == ENXIO && ::stat(path.c_str(), &info) == 0 && S_ISFIFO(info.st_mode);
+    const bool fifoWithoutReader =
+        error == ENXIO && ::stat(path.c_str(), &info) == 0 && S_ISFIFO(info.st_mode);
     if (error != EINTR && !fifoWithoutReader) raiseError(errorCodeFromErrno(error), location);
     const int slice = pollSlice(deadline);
     if (slice == 0) raiseError(err::kDeviceTimeout, location);
@@ -168,7 +169,8 @@ void TtySerialPort::open(int32_t location) {
   closeDescriptor(fd_);
   // Non-blocking for good: without CLOCAL yet a serial open may wait for
   // carrier, and every write waits through poll, within the limit.
-  fd_ = openWithin(path_, O_RDWR | O_NOCTTY, Clock::now() + std::chrono::milliseconds(ctsLimitMs_), location);
+  fd_ =
+      openWithin(path_, O_RDWR | O_NOCTTY, Clock::now() + std::chrono::milliseconds(ctsLimitMs_), location);
   struct termios attributes;
   if (::tcgetattr(fd_, &attributes) != 0) {
     int saved = errno;
@@ -264,7 +266,8 @@ void PlotFileSerialPort::open(int32_t location) {
     char base[16];
     std::snprintf(base, sizeof base, "plot%03d", number);
     std::string name = std::string(base) + ".hpgl";
-    if (pathExists(pathOf(std::string(base) + ".svg")) || pathExists(pathOf(std::string(base) + ".pdf"))) continue;
+    if (pathExists(pathOf(std::string(base) + ".svg")) || pathExists(pathOf(std::string(base) + ".pdf")))
+      continue;
     // O_EXCL: a file that appears meanwhile is never overwritten.
     fd_ = ::open(pathOf(name).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd_ >= 0) {
@@ -339,7 +342,8 @@ std::string findOnPath(const std::string& program) {
     if (directory.empty()) directory = ".";
     std::string candidate = directory + "/" + program;
     struct stat info;
-    if (::stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(candidate.c_str(), X_OK) == 0) {
+    if (::stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+        ::access(candidate.c_str(), X_OK) == 0) {
       return candidate;
     }
     if (colon == std::string_view::npos) return "";
@@ -347,7 +351,8 @@ std::string findOnPath(const std::string& program) {
   }
 }
 
-std::unique_ptr<SerialPort> makeSerialPort(const std::string& com1Option, const PenTable& pens, int limitMs) {
+std::unique_ptr<SerialPort> makeSerialPort(const std::string& com1Option, const PenTable& pens,
+                                           int limitMs) {
   if (com1Option.empty()) return std::make_unique<PlotFileSerialPort>("", pens);
   struct stat info;
   if (::stat(com1Option.c_str(), &info) == 0 && S_ISCHR(info.st_mode)) {
@@ -365,12 +370,15 @@ std::optional<std::string> serialPortProblem(const std::string& com1Option) {
   if (com1Option.empty()) return std::nullopt;
   struct stat info {};
   if (::stat(com1Option.c_str(), &info) != 0) {
-    if (errno != ENOENT && errno != ENOTDIR) return "cannot use " + com1Option + ": " + std::strerror(errno);
+    if (errno != ENOENT && errno != ENOTDIR)
+      return "cannot use " + com1Option + ": " + std::strerror(errno);
     // Devices are not made by writing to them.
     if (com1Option.rfind("/dev/", 0) == 0) return "there is no device " + com1Option;
     // A new file: its folder must exist and take new files.
     const size_t slash = com1Option.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : com1Option.substr(0, slash);
+    const std::string folder = slash == std::string::npos ? "."
+                               : slash == 0               ? "/"
+                                                          : com1Option.substr(0, slash);
     if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
       return "the folder " + folder + " does not exist";
     if (::access(folder.c_str(), W_OK | X_OK) != 0)

@@ -146,7 +146,8 @@ std::string findOnPath(const std::string& program);
 // The first serial port of the --com1 option: empty, a PlotFileSerialPort
 // drawing with pens; a terminal device, a TtySerialPort; any other path, a
 // FileSerialPort; the device waits are limitMs long.
-std::unique_ptr<SerialPort> makeSerialPort(const std::string& com1Option, const PenTable& pens = defaultPenTable(),
+std::unique_ptr<SerialPort> makeSerialPort(const std::string& com1Option,
+                                           const PenTable& pens = defaultPenTable(),
                                            int limitMs = TtySerialPort::kDefaultCtsLimitMs);
 
 // Why the --com1 path cannot take plots, checked at start-up: its folder

@@ -120,7 +120,8 @@ void TextScreen::setCell(int row, int col, Cell cell) {
 std::string TextScreen::rowText(int row) const {
   std::string out(kCols, ' ');
   if (row < 1 || row > rows_) return out;
-  for (int c = 0; c < kCols; ++c) out[c] = static_cast<char>(cells_[static_cast<size_t>(row - 1) * kCols + c].ch);
+  for (int c = 0; c < kCols; ++c)
+    out[c] = static_cast<char>(cells_[static_cast<size_t>(row - 1) * kCols + c].ch);
   return out;
 }
 

@@ -77,7 +77,10 @@ class TextScreen {
   void putChar(uint8_t ch);
   void lineFeed();
   void scrollUp();
-  void touch(int row) { lastOutputRow_ = row; ++version_; }
+  void touch(int row) {
+    lastOutputRow_ = row;
+    ++version_;
+  }
 
   int rows_ = 25;
   std::vector<Cell> cells_;

@@ -38,8 +38,8 @@ Labels cdfLabels(const ProgramState& state) {
   return labels;
 }
 
-void draw(ProgramState& state, Machine& machine, const Labels& labels, int n,
-          std::vector<float>& xs, std::vector<float>& ys, int16_t mode) {
+void draw(ProgramState& state, Machine& machine, const Labels& labels, int n, std::vector<float>& xs,
+          std::vector<float>& ys, int16_t mode) {
   int16_t nPoints = static_cast<int16_t>(n);
   int16_t Qflg = mode;
   XY4PLOT(nPoints, xs, ys, Qflg, labels.title, labels.xTitle, labels.yTitle, state.plotParams,
@@ -161,8 +161,7 @@ void cdfPlot(ProgramState& state, Machine& machine) {
   file.control(kSolidLine);
   if (n >= 1) stepCurve(state, machine, labels, n, file);
 
-  if (n >= 1 && state.options.fitLineFlag != 0.0f &&
-      fitIsDrawable(state.options.distCode, state.fit)) {
+  if (n >= 1 && state.options.fitLineFlag != 0.0f && fitIsDrawable(state.options.distCode, state.fit)) {
     fittedCurve(state, machine, labels, box, file);
     if (state.options.confidencePct != 50) screenBands(state, machine, labels);
   }

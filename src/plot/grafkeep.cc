@@ -47,13 +47,13 @@ constexpr std::string_view kHplotTitle = " Hplot filename ";
 // The pixels under an open popup, put back exactly when it closes.
 class Popup {
  public:
-  Popup(Machine& machine, const PixelRect& rect, int row, int col,
-        std::span<const std::string_view> lines)
-      : graphics_(machine.graphics), rect_(rect),
-        cursorRow_(graphics_.cursorRow()), cursorCol_(graphics_.cursorCol()),
+  Popup(Machine& machine, const PixelRect& rect, int row, int col, std::span<const std::string_view> lines)
+      : graphics_(machine.graphics),
+        rect_(rect),
+        cursorRow_(graphics_.cursorRow()),
+        cursorCol_(graphics_.cursorCol()),
         popupBuffer_(graphics_.saveRect(rect.x0, rect.y0, rect.x1, rect.y1)) {
-    for (size_t i = 0; i < lines.size(); ++i)
-      machine.printAt(row + static_cast<int>(i), col, lines[i]);
+    for (size_t i = 0; i < lines.size(); ++i) machine.printAt(row + static_cast<int>(i), col, lines[i]);
   }
   void close() {
     if (closed_) return;
@@ -93,8 +93,8 @@ std::string askFileName(Machine& machine, const GraphKeepLayout& layout, std::st
   std::vector<std::string> values{std::string(kNameFieldWidth, ' ')};
   // The exit code is not looked at: after F1 the field keeps its 14 blanks.
   int16_t exitCode = kPlainMode;
-  KEYENTRY(machine, 1, {""}, {kNameFieldType}, {kNameFieldWidth}, {kNameFieldRow},
-           {kNameFieldCol}, values, exitCode);
+  KEYENTRY(machine, 1, {""}, {kNameFieldType}, {kNameFieldWidth}, {kNameFieldRow}, {kNameFieldCol}, values,
+           exitCode);
   popup.close();
   return enteredFileName(values[0]);
 }
@@ -179,12 +179,9 @@ std::array<std::string, 6> copyFailureLines(std::string_view name, std::string_v
   const std::string double_(kInside, '\xCD');
   const std::string single(kInside, '\xC4');
   return {
-      "\xC9" + double_ + "\xBB",
-      framed(" " + std::string(name) + " not written"),
-      framed(" " + std::string(report)),
-      "\xC7" + single + "\xB6",
-      std::string(kHelpBoxLines[9]),
-      "\xC8" + double_ + "\xBC",
+      "\xC9" + double_ + "\xBB",         framed(" " + std::string(name) + " not written"),
+      framed(" " + std::string(report)), "\xC7" + single + "\xB6",
+      std::string(kHelpBoxLines[9]),     "\xC8" + double_ + "\xBC",
   };
 }
 
@@ -309,9 +306,7 @@ void GRAFKEEP(PlotterState& plotterState, Machine& machine, const std::string& p
     }
     if (key.code == kEscCode) break;
     switch (key.code & kLetterMask) {
-      case kTopOfPageLetter:
-        machine.printer.sendText("\f\r\n");
-        break;
+      case kTopOfPageLetter: machine.printer.sendText("\f\r\n"); break;
       case kBsaveLetter: {
         // No name, no file: the bell, and the graph as it was.
         const std::string name = askFileName(machine, layout, kBsaveTitle);
@@ -333,8 +328,7 @@ void GRAFKEEP(PlotterState& plotterState, Machine& machine, const std::string& p
         }
         break;
       }
-      default:
-        ring();
+      default: ring();
     }
   }
   leaveGraph(machine, layout, plotFileName, keptPlotName);

@@ -47,17 +47,46 @@ struct PageLayout {
   std::string_view bottomTick, topTick, leftTick, rightTick;
 };
 
-constexpr PageLayout kWholePageLayout = {
-    "IP460,730,9540,6826;IW460,730,9540,6826;", "SC0,9,0,6;", "SR.556,1.5;", "SP1;DI1,0;",
-    0.9f, 8.67f, 1.2f, 5.92f, false,
-    "PU;PA4.785,.41;LB", "PA4.785,.16;LB", "PU;PA4.785,.66;LB", "PA.3,3.56;", "DI0,1;LB",
-    "DI1,0;", kTickUp, kTickDown, kTickRight, kTickLeft};
+constexpr PageLayout kWholePageLayout = {"IP460,730,9540,6826;IW460,730,9540,6826;",
+                                         "SC0,9,0,6;",
+                                         "SR.556,1.5;",
+                                         "SP1;DI1,0;",
+                                         0.9f,
+                                         8.67f,
+                                         1.2f,
+                                         5.92f,
+                                         false,
+                                         "PU;PA4.785,.41;LB",
+                                         "PA4.785,.16;LB",
+                                         "PU;PA4.785,.66;LB",
+                                         "PA.3,3.56;",
+                                         "DI0,1;LB",
+                                         "DI1,0;",
+                                         kTickUp,
+                                         kTickDown,
+                                         kTickRight,
+                                         kTickLeft};
 
 constexpr PageLayout halfPage(std::string_view window) {
-  return {window, "SC0,4,0,6;", "SR1.25,1.5;", "SP1;DI0,1",
-          0.9f, 5.67f, 1.2f, 3.92f, true,
-          "PU;PA3.59,3.285;LB", "PA3.84,3.285;LB", "PU;PA3.34,3.285;LB", "PA1.44,.3;", "DI-1,0;LB",
-          "DI0,1;", kTickLeft, kTickRight, kTickUp, kTickDown};
+  return {window,
+          "SC0,4,0,6;",
+          "SR1.25,1.5;",
+          "SP1;DI0,1",
+          0.9f,
+          5.67f,
+          1.2f,
+          3.92f,
+          true,
+          "PU;PA3.59,3.285;LB",
+          "PA3.84,3.285;LB",
+          "PU;PA3.34,3.285;LB",
+          "PA1.44,.3;",
+          "DI-1,0;LB",
+          "DI0,1;",
+          kTickLeft,
+          kTickRight,
+          kTickUp,
+          kTickDown};
 }
 
 constexpr std::array<PageLayout, 3> kPageLayouts = {
@@ -278,15 +307,16 @@ class PlotJob {
   void xValueLabel(float value) {
     std::string text = formatAxisValue(value, x_);
     if (text.size() > kMaxValueLabel) stopPlot("X-axis value too large");
-    send(join(layout_.valueLabelDirection, kXValueLabel, kLineFeed, std::string(text.size() / 2, kBackspace), text,
-              kLabelEnd));
+    send(join(layout_.valueLabelDirection, kXValueLabel, kLineFeed,
+              std::string(text.size() / 2, kBackspace), text, kLabelEnd));
   }
 
   // Value label left of a left-edge position, ending at it.
   void yValueLabel(float value) {
     std::string text = formatAxisValue(value, y_);
     if (text.size() > kMaxValueLabel) stopPlot("Y-axis value too large");
-    send(join(layout_.valueLabelDirection, kYValueLabel, std::string(text.size(), kBackspace), text, kLabelEnd));
+    send(join(layout_.valueLabelDirection, kYValueLabel, std::string(text.size(), kBackspace), text,
+              kLabelEnd));
   }
 
   void drawXAxis() {

@@ -111,7 +111,8 @@ std::string formatLinearValue(float value, int decimals) {
     } else if (pointAt >= static_cast<long>(digits.size())) {
       text = digits + std::string(static_cast<size_t>(pointAt) - digits.size(), '0');
     } else {
-      text = digits.substr(0, static_cast<size_t>(pointAt)) + "." + digits.substr(static_cast<size_t>(pointAt));
+      text = digits.substr(0, static_cast<size_t>(pointAt)) + "." +
+             digits.substr(static_cast<size_t>(pointAt));
     }
   }
   size_t point = text.find('.');

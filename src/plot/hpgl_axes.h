@@ -12,9 +12,9 @@ namespace velmora {
 
 // One axis of the header record, with what checkAxis derives from it.
 struct PlotAxis {
-  char letter = 'X';      // "X" or "Y" in the messages
-  bool linear = true;     // false: logarithmic (the step is not used)
-  float minimum = 0;      // data units
+  char letter = 'X';   // "X" or "Y" in the messages
+  bool linear = true;  // false: logarithmic (the step is not used)
+  float minimum = 0;   // data units
   float maximum = 0;
   float step = 0;
   int16_t decimals = 0;       // fraction digits of linear value labels

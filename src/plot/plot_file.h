@@ -21,10 +21,10 @@ inline constexpr int32_t kPlotFileWrite = 5700;  // writing the plot file on clo
 inline constexpr const char* kPlotFileName = "erase-me.plt";
 
 // Control record codes the plot drivers write.
-inline constexpr int kDataSymbol = 1;     // following points drawn as symbol 1
-inline constexpr int kCommandLine = 0;    // next line goes to the plotter as it is
-inline constexpr int kSolidLine = -1;     // following points joined, line type 1
-inline constexpr int kDashedLine = -2;    // following points joined, line type 2
+inline constexpr int kDataSymbol = 1;   // following points drawn as symbol 1
+inline constexpr int kCommandLine = 0;  // next line goes to the plotter as it is
+inline constexpr int kSolidLine = -1;   // following points joined, line type 1
+inline constexpr int kDashedLine = -2;  // following points joined, line type 2
 
 // Axis ranges and grid steps in axis units (scaled values times factors),
 // from the screen plotter's state after a frame set-up.

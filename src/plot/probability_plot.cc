@@ -27,9 +27,7 @@ constexpr int kMinimumPlotEntries = 100;
 constexpr int kBandSampleDivisor = 20;  // one band point per 20 observations
 
 // BASIC's STR$ of a whole number: a blank before a value that is not negative.
-std::string decimalText(int value) {
-  return (value < 0 ? "" : " ") + std::to_string(value);
-}
+std::string decimalText(int value) { return (value < 0 ? "" : " ") + std::to_string(value); }
 
 std::string field(const std::string& label, float value) {
   return label + pictureNumber(kValueField, value) + " ";
@@ -69,8 +67,8 @@ Labels probabilityLabels(const ProgramState& state) {
 void drawPoints(ProgramState& state, Machine& machine, const Labels& labels, int n, int16_t mode) {
   int16_t nPoints = static_cast<int16_t>(n);
   int16_t Qflg = mode;
-  XY4PLOT(nPoints, state.sample.plotX, state.sample.plotY, Qflg, labels.title, labels.xTitle,
-          labels.yTitle, state.plotParams, state.xyPlotState, machine.graphics, nullptr);
+  XY4PLOT(nPoints, state.sample.plotX, state.sample.plotY, Qflg, labels.title, labels.xTitle, labels.yTitle,
+          state.plotParams, state.xyPlotState, machine.graphics, nullptr);
 }
 
 void selectColour(const ProgramState& state, Machine& machine, int16_t colour) {
@@ -79,8 +77,8 @@ void selectColour(const ProgramState& state, Machine& machine, int16_t colour) {
 
 // The fitted line between the median ranks of ranks 1 and N (or the first
 // and last pre-ranked fractions), cut to the x range in the plot file only.
-void fittedLine(ProgramState& state, Machine& machine, const Labels& labels,
-                const PlotPaper& paper, const AxisBox& box, PlotFile& file) {
+void fittedLine(ProgramState& state, Machine& machine, const Labels& labels, const PlotPaper& paper,
+                const AxisBox& box, PlotFile& file) {
   Sample& s = state.sample;
   const int n = failureCount(s);
   const float N = s.sampleSize;
@@ -116,9 +114,8 @@ void fittedLine(ProgramState& state, Machine& machine, const Labels& labels,
 
 // One band: its fractions stored, the points inside the axis box written,
 // the whole band drawn clipped on the screen.
-void drawBand(ProgramState& state, Machine& machine, const Labels& labels,
-              const PlotPaper& paper, const AxisBox& box, PlotFile& file,
-              const std::array<float, 30>& fractions) {
+void drawBand(ProgramState& state, Machine& machine, const Labels& labels, const PlotPaper& paper,
+              const AxisBox& box, PlotFile& file, const std::array<float, 30>& fractions) {
   Sample& s = state.sample;
   const int count = state.bands.bandCount;
   file.control(kDashedLine);
@@ -129,12 +126,12 @@ void drawBand(ProgramState& state, Machine& machine, const Labels& labels,
   if (allFinite(count, s.plotX, s.plotY)) drawPoints(state, machine, labels, count, kClippedLine);
 }
 
-void confidenceBands(ProgramState& state, Machine& machine, const Labels& labels,
-                     const PlotPaper& paper, const AxisBox& box, PlotFile& file) {
+void confidenceBands(ProgramState& state, Machine& machine, const Labels& labels, const PlotPaper& paper,
+                     const AxisBox& box, PlotFile& file) {
   Sample& s = state.sample;
   std::vector<float> abscissae;
-  computeConfidenceBands(observationCount(s), s.sampleSize, state.options.confidencePct, paper,
-                         state.bands, abscissae);
+  computeConfidenceBands(observationCount(s), s.sampleSize, state.options.confidencePct, paper, state.bands,
+                         abscissae);
   std::copy(abscissae.begin(), abscissae.end(), s.plotX.begin());
   selectColour(state, machine, state.colours.boundColour);
   drawBand(state, machine, labels, paper, box, file, state.bands.lowerBand);
@@ -152,13 +149,10 @@ float PlotPaper::ordinate(float F) const {
 
 float PlotPaper::abscissa(float F) const {
   switch (distCode) {
-    case kNormalCode:
-      return fit.xmean + fit.sigx * normalQuantile(F);
-    case kLognormalCode:
-      return fit.lnMean + fit.lnSigma * normalQuantile(F);
+    case kNormalCode: return fit.xmean + fit.sigx * normalQuantile(F);
+    case kLognormalCode: return fit.lnMean + fit.lnSigma * normalQuantile(F);
     default: {
-      const auto logScale =
-          static_cast<float>(std::log(static_cast<Extended>(fit.scale) - fit.xo));
+      const auto logScale = static_cast<float>(std::log(static_cast<Extended>(fit.scale) - fit.xo));
       return logScale + ordinate(F) / fit.shape;
     }
   }
@@ -166,12 +160,9 @@ float PlotPaper::abscissa(float F) const {
 
 float PlotPaper::quantile(float F) const {
   switch (distCode) {
-    case kNormalCode:
-      return abscissa(F);
-    case kLognormalCode:
-      return static_cast<float>(std::exp(static_cast<Extended>(abscissa(F)))) + fit.xo;
-    default:
-      return weibullQuantile(F, fit.scale, fit.shape, fit.xo);
+    case kNormalCode: return abscissa(F);
+    case kLognormalCode: return static_cast<float>(std::exp(static_cast<Extended>(abscissa(F)))) + fit.xo;
+    default: return weibullQuantile(F, fit.scale, fit.shape, fit.xo);
   }
 }
 
@@ -182,8 +173,7 @@ float PlotPaper::bandAbscissa(float F) const {
 
 bool fitIsDrawable(int16_t distCode, const FitResults& fit) {
   switch (distCode) {
-    case kNormalCode:
-      return std::isfinite(fit.xmean) && std::isfinite(fit.sigx);
+    case kNormalCode: return std::isfinite(fit.xmean) && std::isfinite(fit.sigx);
     case kLognormalCode:
       return std::isfinite(fit.lnMean) && std::isfinite(fit.lnSigma) && std::isfinite(fit.xo);
     default:
@@ -205,8 +195,7 @@ std::string probabilityPlotTitle(const ProgramState& state) {
 
 std::string parameterLabels(int16_t distCode, const FitResults& fit) {
   switch (distCode) {
-    case kNormalCode:
-      return field("mu =", fit.xmean) + field(" sigma =", fit.sigx);
+    case kNormalCode: return field("mu =", fit.xmean) + field(" sigma =", fit.sigx);
     case kLognormalCode:
       if (fit.xo > 0.0f) {
         return field("mu(ln x-x@o) =", fit.lnMean) + field(" sigma(ln x-x@o) =", fit.lnSigma) +
@@ -229,9 +218,8 @@ std::string boundLabel(const AnalysisOptions& options, const FitResults& fit) {
          pictureNumber(kValueField, fit.percentileBound);
 }
 
-void computeConfidenceBands(int observations, float sampleSize, int confidencePct,
-                            const PlotPaper& paper, BandArrays& bands,
-                            std::vector<float>& abscissae) {
+void computeConfidenceBands(int observations, float sampleSize, int confidencePct, const PlotPaper& paper,
+                            BandArrays& bands, std::vector<float>& abscissae) {
   const int N = observations;
   const int step = bandStep(N);
   const std::vector<int> ranks = bandRanks(N, step);
@@ -279,8 +267,7 @@ void enterGraphScreen(const ProgramState& state, Machine& machine) {
       machine.graphics.setMode(9);
       machine.graphics.setColours(state.colours.foreColour, state.colours.backColour);
       // For front ends that put several items into one cell: which is which.
-      machine.graphics.setColourRoles(GraphColourRoles{state.colours.gridColour,
-                                                       state.colours.pointColour,
+      machine.graphics.setColourRoles(GraphColourRoles{state.colours.gridColour, state.colours.pointColour,
                                                        state.colours.lineColour,
                                                        state.colours.boundColour});
       setBorderColour(machine, state.colours.backColour);
@@ -312,8 +299,7 @@ void probabilityPlot(ProgramState& state, Machine& machine) {
   PlotFile file;
   file.header(box);
   file.line(labels.title);
-  file.line(parameterLabels(state.options.distCode, state.fit) +
-            boundLabel(state.options, state.fit));
+  file.line(parameterLabels(state.options.distCode, state.fit) + boundLabel(state.options, state.fit));
   file.line(labels.xTitle);
   file.line(labels.yTitle);
   file.control(kDataSymbol);

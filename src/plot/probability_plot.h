@@ -54,9 +54,8 @@ int bandStep(int N);
 // paper, the binomial bounds of each. Fills bands (count, natural-unit
 // abscissae, lower and upper fractions) and the band points' abscissae on
 // the paper.
-void computeConfidenceBands(int observations, float sampleSize, int confidencePct,
-                            const PlotPaper& paper, BandArrays& bands,
-                            std::vector<float>& abscissae);
+void computeConfidenceBands(int observations, float sampleSize, int confidencePct, const PlotPaper& paper,
+                            BandArrays& bands, std::vector<float>& abscissae);
 
 // Switches to the run's graph screen with its colours and clears it.
 void enterGraphScreen(const ProgramState& state, Machine& machine);

@@ -41,9 +41,7 @@ float pow10Single(float exponent) {
   return static_cast<float>(std::pow(10.0L, static_cast<int>(e)));
 }
 
-int floorToInt(float value) {
-  return static_cast<int>(std::clamp(std::floor(value), -32768.0f, 32767.0f));
-}
+int floorToInt(float value) { return static_cast<int>(std::clamp(std::floor(value), -32768.0f, 32767.0f)); }
 
 // A pixel coordinate becomes an integer as a drawing statement rounds it.
 int pixelCoordinate(float value) {
@@ -82,8 +80,7 @@ int regionCode(float x, float y, const PlotFrame& f) {
 }
 
 // Number of points that may be read: nPoints, which must fit the arrays.
-int pointCount(int16_t nPoints, const std::vector<float>& xValues,
-               const std::vector<float>& yValues) {
+int pointCount(int16_t nPoints, const std::vector<float>& xValues, const std::vector<float>& yValues) {
   const int n = std::max<int>(nPoints, 0);
   if (static_cast<size_t>(n) > xValues.size() || static_cast<size_t>(n) > yValues.size()) {
     raiseError(err::kSubscriptOutOfRange, loc::kPlotPointCount);
@@ -107,20 +104,19 @@ void drawClippedPolyline(int n, const std::vector<float>& xs, const std::vector<
     float x0 = pixelX(xs[i - 2], p), y0 = pixelY(ys[i - 2], p);
     float x1 = pixelX(xs[i - 1], p), y1 = pixelY(ys[i - 1], p);
     if (clipSegment(x0, y0, x1, y1, frame)) {
-      graphics.line(pixelCoordinate(x0), pixelCoordinate(y0), pixelCoordinate(x1),
-                    pixelCoordinate(y1), graphics.foreground());
+      graphics.line(pixelCoordinate(x0), pixelCoordinate(y0), pixelCoordinate(x1), pixelCoordinate(y1),
+                    graphics.foreground());
     }
   }
 }
 
 // A point on a frame edge counts as inside.
-void drawCircles(int n, const std::vector<float>& xs, const std::vector<float>& ys,
-                 const PlotParams& p, GraphicsAdapter& graphics) {
+void drawCircles(int n, const std::vector<float>& xs, const std::vector<float>& ys, const PlotParams& p,
+                 GraphicsAdapter& graphics) {
   for (int i = 1; i <= n; ++i) {
     const float x = pixelX(xs[i - 1], p), y = pixelY(ys[i - 1], p);
     if (x >= p(1) && x <= p(2) && y >= p(4) && y <= p(3)) {
-      graphics.circle(pixelCoordinate(x), pixelCoordinate(y), kCircleRadius,
-                      graphics.foreground());
+      graphics.circle(pixelCoordinate(x), pixelCoordinate(y), kCircleRadius, graphics.foreground());
     }
   }
 }
@@ -194,9 +190,8 @@ int smoothPoints(int n, std::vector<float>& xs, std::vector<float>& ys, std::str
 }
 
 void frameSetUp(int n, const std::vector<float>& xs, const std::vector<float>& ys,
-                const std::string& topTitle, const std::string& xTitle,
-                const std::string& yTitle, PlotParams& p, Xy4PlotState& kept,
-                GraphicsAdapter& graphics) {
+                const std::string& topTitle, const std::string& xTitle, const std::string& yTitle,
+                PlotParams& p, Xy4PlotState& kept, GraphicsAdapter& graphics) {
   const PlotGeometry& geo = plotGeometry(static_cast<int>(roundHalfEven(p(13))));
   const PlotTextLayout text = plotTextLayout(geo);
 
@@ -235,8 +230,7 @@ void frameSetUp(int n, const std::vector<float>& xs, const std::vector<float>& y
     const int row = i == 0 ? text.bottomValueRow : floorToInt(rB - fi * (rB - rT) / ny + 1.0f);
     printCells(graphics, row, text.valueColumn, pictureNumber(kValuePicture, fi * y.step + y.minimum));
     const int pixelRow = pixelCoordinate(geo.bottom - fi * (geo.bottom - geo.top + 1.0f) / ny);
-    graphics.line(pixelCoordinate(geo.left), pixelRow, pixelCoordinate(geo.right), pixelRow,
-                  gridColour);
+    graphics.line(pixelCoordinate(geo.left), pixelRow, pixelCoordinate(geo.right), pixelRow, gridColour);
     if (i >= 1) {
       printCells(graphics, lastRow, floorToInt(40.0f - xTitleLength / 2.0f), xTitle);
       if (x.factor != 1.0f) {
@@ -365,10 +359,9 @@ bool clipSegment(float& xs, float& ys, float& xe, float& ye, const PlotFrame& fr
   return false;
 }
 
-void XY4PLOT(int16_t& nPoints, std::vector<float>& xValues, std::vector<float>& yValues,
-             int16_t& Qflg, const std::string& topTitle, const std::string& xTitle,
-             const std::string& yTitle, PlotParams& plotParams, Xy4PlotState& kept,
-             GraphicsAdapter& graphics, std::string* file1) {
+void XY4PLOT(int16_t& nPoints, std::vector<float>& xValues, std::vector<float>& yValues, int16_t& Qflg,
+             const std::string& topTitle, const std::string& xTitle, const std::string& yTitle,
+             PlotParams& plotParams, Xy4PlotState& kept, GraphicsAdapter& graphics, std::string* file1) {
   if (Qflg <= 1) {
     const int n = pointCount(nPoints, xValues, yValues);
     frameSetUp(n, xValues, yValues, topTitle, xTitle, yTitle, plotParams, kept, graphics);

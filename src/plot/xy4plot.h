@@ -94,9 +94,8 @@ inline constexpr const char* kNoGridMessage = "No grid drawn, CHECK Qflg paramet
 // Qflg (2) and the value arrays rewritten; 5 as 4, also appending each curve
 // point to *file1 as a plot-file point record. xValues and yValues hold
 // element k at index k - 1. REQUIRES: graphics in the mode of plotParams(13).
-void XY4PLOT(int16_t& nPoints, std::vector<float>& xValues, std::vector<float>& yValues,
-             int16_t& Qflg, const std::string& topTitle, const std::string& xTitle,
-             const std::string& yTitle, PlotParams& plotParams, Xy4PlotState& kept,
-             GraphicsAdapter& graphics, std::string* file1);
+void XY4PLOT(int16_t& nPoints, std::vector<float>& xValues, std::vector<float>& yValues, int16_t& Qflg,
+             const std::string& topTitle, const std::string& xTitle, const std::string& yTitle,
+             PlotParams& plotParams, Xy4PlotState& kept, GraphicsAdapter& graphics, std::string* file1);
 
 }  // namespace velmora

@@ -72,10 +72,11 @@ bool BINOMIAL(int16_t r, int16_t n, float P, float C, float tol, float& result) 
     const Extended a = (lo + hi) * 0.5L;
     const Extended b = static_cast<Extended>(n) - a + 1.0L;
     const Extended beta = betaFn(static_cast<float>(a), static_cast<float>(b));
-    const Extended I = power(x, a) * power(1.0L - x, b - 1.0L) / (a * beta) *
-                       continuedFraction(a, b, x, tolerance);
+    const Extended I =
+        power(x, a) * power(1.0L - x, b - 1.0L) / (a * beta) * continuedFraction(a, b, x, tolerance);
     if (std::fabs((confidence - I) / confidence) < tolerance) {
-      result = static_cast<float>((a - kBenardRankOffset) / (static_cast<Extended>(n) + kBenardCountOffset));
+      result =
+          static_cast<float>((a - kBenardRankOffset) / (static_cast<Extended>(n) + kBenardCountOffset));
       return true;
     }
     if (confidence < I) {

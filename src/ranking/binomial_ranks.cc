@@ -170,8 +170,8 @@ Estimate quickCdf(int k, int n, Extended q) {
   const Extended count = n;
   auto logMass = [&](int i) {
     const Extended x = i;
-    return logGamma(count + 1.0L) - logGamma(x + 1.0L) - logGamma(count - x + 1.0L) +
-           x * logQ + (count - x) * logP;
+    return logGamma(count + 1.0L) - logGamma(x + 1.0L) - logGamma(count - x + 1.0L) + x * logQ +
+           (count - x) * logP;
   };
   if (k < (count + 1.0L) * q - 1.0L) {
     // Below the mode: mass(i - 1) / mass(i) = i / ((n - i + 1) t) < 1.
@@ -198,8 +198,7 @@ bool cdfBelow(int k, int n, Extended q, Extended target) {
   if (!(q > 0.0L && q < 1.0L)) return boundaryCdf(k, n, q) < target;
   // For k >= n, K is 1; only the rounding of the full sums differs.
   const Estimate estimate = k >= n ? Estimate{1.0L, 0.0L} : quickCdf(k, n, q);
-  const Extended margin =
-      kSafetyFactor * (estimate.error + kFullRelativeError * std::fabs(estimate.value));
+  const Extended margin = kSafetyFactor * (estimate.error + kFullRelativeError * std::fabs(estimate.value));
   if (estimate.value < target - margin) return true;
   if (estimate.value > target + margin) return false;
   return fullCdfBelow(k, n, q, target);
@@ -235,9 +234,7 @@ long double binomialCdf(int k, int n, long double q) {
   return sum.times(power);
 }
 
-bool binomialCdfBelow(int k, int n, long double q, long double target) {
-  return cdfBelow(k, n, q, target);
-}
+bool binomialCdfBelow(int k, int n, long double q, long double target) { return cdfBelow(k, n, q, target); }
 
 float confidenceRank(int j, int n, float c, float tol) {
   return static_cast<float>(confidenceRankExtended(j, n, c, tol));

@@ -147,8 +147,7 @@ std::optional<std::string> printCommandProblem(const std::vector<std::string>& p
     return std::nullopt;
   }
   struct stat info {};
-  if (::stat(program.c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
-      ::access(program.c_str(), X_OK) != 0)
+  if (::stat(program.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || ::access(program.c_str(), X_OK) != 0)
     return "--print-command: '" + program + "' is not an executable program";
   return std::nullopt;
 }

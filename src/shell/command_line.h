@@ -13,13 +13,13 @@
 namespace velmora {
 
 struct CommandLine {
-  std::string text;  // the words of the colour argument, joined by blanks
-  std::string command;  // a command name given as the first word, else empty
+  std::string text;                      // the words of the colour argument, joined by blanks
+  std::string command;                   // a command name given as the first word, else empty
   std::vector<std::string> commandArgs;  // the words after it, the command's own
   std::string adapter = "vga";
   GfxMode gfx = GfxMode::Auto;
   std::string printerDir = "printer";
-  bool printerDirGiven = false;  // --printer was on the command line
+  bool printerDirGiven = false;           // --printer was on the command line
   std::vector<std::string> printCommand;  // program and its first arguments
   std::string com1;
   PenTable pens = defaultPenTable();  // colours of the rendered plot pages

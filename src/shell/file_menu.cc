@@ -60,7 +60,8 @@ struct DataFile {
 
 bool hasDataExtension(const std::string& realName) {
   const size_t dot = realName.rfind('.');
-  return dot != std::string::npos && equalsIgnoringCase(std::string_view(realName).substr(dot + 1), kDataExtension);
+  return dot != std::string::npos &&
+         equalsIgnoringCase(std::string_view(realName).substr(dot + 1), kDataExtension);
 }
 
 // A data file when the extension is "dat" in any case and the base name fits
@@ -119,10 +120,9 @@ int gatherFileList(ProgramState& state, Machine& machine) {
   const size_t perRow = kCellColumns.size();
   screen.writeText(kListingPathRow, 1, shownPath(machine.files.currentPath()));
   for (size_t i = 0; i < listed; ++i) {
-    const std::string cell = padded(found[i].base, kNameWidth) +
-                             padded("." + found[i].extension, 4);
-    screen.writeText(kListingFirstRow + static_cast<int>(i / perRow),
-                     kCellColumns[i % perRow], padded(cell, kCellWidth));
+    const std::string cell = padded(found[i].base, kNameWidth) + padded("." + found[i].extension, 4);
+    screen.writeText(kListingFirstRow + static_cast<int>(i / perRow), kCellColumns[i % perRow],
+                     padded(cell, kCellWidth));
   }
   const int freeRow = kListingFirstRow + static_cast<int>((listed + perRow - 1) / perRow);
   screen.writeText(freeRow, 1, " " + std::to_string(machine.files.freeSpace()) + " Bytes free");

@@ -13,8 +13,9 @@
 
 #include "batch/batch_command.h"
 #include "frontend/curses_frontend.h"
-#include "platform/file_system.h"
 #include "frontend/headless_frontend.h"
+#include "model/program_state.h"
+#include "platform/file_system.h"
 #include "platform/machine.h"
 #include "platform/printer.h"
 #include "platform/serial_port.h"
@@ -22,7 +23,6 @@
 #include "shell/command_line.h"
 #include "shell/error_trap.h"
 #include "shell/main_loop.h"
-#include "model/program_state.h"
 
 namespace {
 
@@ -136,6 +136,7 @@ int main(int argc, char** argv) {
   frontend.reset();
   if (!note.empty()) std::fprintf(stderr, "%s\n", note.c_str());
   if (!report.empty()) std::fprintf(stderr, "%s\n", report.c_str());
-  for (const std::string& failure : printer.failures()) std::fprintf(stderr, "velmora: %s\n", failure.c_str());
+  for (const std::string& failure : printer.failures())
+    std::fprintf(stderr, "velmora: %s\n", failure.c_str());
   return status;
 }

@@ -108,8 +108,8 @@ void showAnimationFrame(Machine& machine, int frame) {
   machine.present();
 }
 
-const std::string kPressAnyKey = std::string(1, kBar) + std::string(26, ' ') + "Press ANY key to continue" +
-                                 " " + std::string(1, kBar);
+const std::string kPressAnyKey =
+    std::string(1, kBar) + std::string(26, ' ') + "Press ANY key to continue" + " " + std::string(1, kBar);
 
 }  // namespace
 

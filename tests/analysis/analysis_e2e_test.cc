@@ -30,7 +30,8 @@ std::string resultScreen(const e2e::Run& run) {
 }
 
 std::string pass(const std::string& file, const std::string& options, const std::string& location) {
-  return "<Enter> <Enter>\n" + file + " <Enter>\n" + options + " <F2>\n<F2>\n" + location + "<Enter>\n0 <Enter> 0 <Enter>\n";
+  return "<Enter> <Enter>\n" + file + " <Enter>\n" + options + " <F2>\n<F2>\n" + location +
+         "<Enter>\n0 <Enter> 0 <Enter>\n";
 }
 
 TEST(AnalysisE2E, WeibullOnTheCompleteSample) {
@@ -74,7 +75,8 @@ TEST(AnalysisE2E, LognormalAndPreRankedPasses) {
   EXPECT_NEAR(valueAfter(s, "sig(ln x-xo)= ", "by MAXLLHD"), std::sqrt(sq / 4), 1e-5);
 
   // Pre-ranked points (AutoPrint X, file number plus 100): GRAPH lines only.
-  const auto ranked = runProgram(folder, pass("102", "N<Tab><Tab><Tab><Tab><Tab><Tab><Tab>X", ""), "--adapter=none");
+  const auto ranked =
+      runProgram(folder, pass("102", "N<Tab><Tab><Tab><Tab><Tab><Tab><Tab>X", ""), "--adapter=none");
   const std::string r = resultScreen(ranked);
   EXPECT_NE(r.find("by GRAPH  xmean= "), std::string::npos);
   EXPECT_EQ(r.find("MAXLLHD"), std::string::npos);
@@ -84,9 +86,9 @@ TEST(AnalysisE2E, AutomaticPrintingPrintsTheFormsAndTheResult) {
   Folder folder;
   folder.copySample("FIVE.DAT");
   // AutoPrint T: no continue prompt; the menu follows once the screen is printed.
-  const auto run = runProgram(folder,
-                              "<Enter> <Enter>\n1 <Enter>\nN <Tab><Tab><Tab><Tab><Tab><Tab><Tab>T <F2>\n<F2>\n0 <Enter>\n",
-                              "--adapter=none");
+  const auto run = runProgram(
+      folder, "<Enter> <Enter>\n1 <Enter>\nN <Tab><Tab><Tab><Tab><Tab><Tab><Tab>T <F2>\n<F2>\n0 <Enter>\n",
+      "--adapter=none");
   EXPECT_EQ(run.exitStatus, 0);
   std::string printed;
   for (const auto& entry : std::filesystem::directory_iterator(folder.path() / "printer"))

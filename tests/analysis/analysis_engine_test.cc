@@ -158,20 +158,39 @@ std::vector<float> scaleBeyondRange() {
   return values;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Samples, AnalysisStops,
-    testing::Values(
-        StopCase{"AllSuspended", {-10, -20}, kWeibullCode, notice::kAllSuspended,
-                 AnalysisPhase::SampleChecks, false, false},
-        StopCase{"OneFailureNormal", {10}, kNormalCode, notice::kOneFailure,
-                 AnalysisPhase::SampleChecks, false, false},
-        StopCase{"NoPositiveCc", {1000000.0f, 1000000.0625f}, kLognormalCode,
-                 notice::kNoPositiveCc, AnalysisPhase::LocationSearch, true, false},
-        StopCase{"NoNormalLine", {1000000.0f, 1000000.0625f}, kNormalCode, notice::kNoLine,
-                 AnalysisPhase::GraphFit, false, false},
-        StopCase{"WeibullScaleBeyondRange", scaleBeyondRange(), kWeibullCode,
-                 notice::kScaleOutOfRange, AnalysisPhase::GraphFit, true, true}),
-    [](const testing::TestParamInfo<StopCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Samples, AnalysisStops,
+                         testing::Values(StopCase{"AllSuspended",
+                                                  {-10, -20},
+                                                  kWeibullCode,
+                                                  notice::kAllSuspended,
+                                                  AnalysisPhase::SampleChecks,
+                                                  false,
+                                                  false},
+                                         StopCase{"OneFailureNormal",
+                                                  {10},
+                                                  kNormalCode,
+                                                  notice::kOneFailure,
+                                                  AnalysisPhase::SampleChecks,
+                                                  false,
+                                                  false},
+                                         StopCase{"NoPositiveCc",
+                                                  {1000000.0f, 1000000.0625f},
+                                                  kLognormalCode,
+                                                  notice::kNoPositiveCc,
+                                                  AnalysisPhase::LocationSearch,
+                                                  true,
+                                                  false},
+                                         StopCase{"NoNormalLine",
+                                                  {1000000.0f, 1000000.0625f},
+                                                  kNormalCode,
+                                                  notice::kNoLine,
+                                                  AnalysisPhase::GraphFit,
+                                                  false,
+                                                  false},
+                                         StopCase{"WeibullScaleBeyondRange", scaleBeyondRange(),
+                                                  kWeibullCode, notice::kScaleOutOfRange,
+                                                  AnalysisPhase::GraphFit, true, true}),
+                         [](const testing::TestParamInfo<StopCase>& info) { return info.param.name; });
 
 // The MAXLLHD outcomes and the fit that the percentile line and the plots
 // take from each.
@@ -197,9 +216,8 @@ TEST(AnalysisRecord, MaxLikelihoodOutcomesAndTheFinalFit) {
   EXPECT_EQ(plotFitResults(failed).xmean, failed.graph->moments->xmean);
 
   AnalysisBench ranked;
-  ranked.loadPreRanked({{10, 0.129630f}, {20, 0.314815f}, {30, 0.5f}, {40, 0.685185f},
-                        {50, 0.870370f}},
-                       5, kWeibullCode);
+  ranked.loadPreRanked({{10, 0.129630f}, {20, 0.314815f}, {30, 0.5f}, {40, 0.685185f}, {50, 0.870370f}}, 5,
+                       kWeibullCode);
   const AnalysisResult graphOnly = analysed(ranked);
   EXPECT_EQ(graphOnly.maxllhd.status, MaxLikelihoodStatus::NotRun);
   EXPECT_EQ(plotFitResults(graphOnly).shape, graphOnly.graph->shape);
@@ -242,18 +260,18 @@ TEST_P(PlotPoints, FailuresOnTheDistributionsPaper) {
 }
 
 // Fractions (i - 0.3) / 5.4; on the log scales the location 5 is taken off.
-const std::vector<double> kLogs = {1.6094379124, 2.7080502011, 3.2188758249, 3.5553480615,
-                                   3.8066624898};
-const std::vector<double> kNormalY = {-1.1281436453, -0.4822482148, 0.0, 0.4822482148,
-                                      1.1281436453};
+const std::vector<double> kLogs = {1.6094379124, 2.7080502011, 3.2188758249, 3.5553480615, 3.8066624898};
+const std::vector<double> kNormalY = {-1.1281436453, -0.4822482148, 0.0, 0.4822482148, 1.1281436453};
 
 INSTANTIATE_TEST_SUITE_P(
     Distributions, PlotPoints,
     testing::Values(PlotPointCase{"Normal", kNormalCode, {10, 20, 30, 40, 50}, kNormalY},
                     PlotPointCase{"Lognormal", kLognormalCode, kLogs, kNormalY},
-                    PlotPointCase{"Weibull", kWeibullCode, kLogs,
-                                  {-1.9744586944, -0.9726861412, -0.3665129206, 0.1447673963,
-                                   0.7144554863}}),
+                    PlotPointCase{
+                        "Weibull",
+                        kWeibullCode,
+                        kLogs,
+                        {-1.9744586944, -0.9726861412, -0.3665129206, 0.1447673963, 0.7144554863}}),
     [](const testing::TestParamInfo<PlotPointCase>& info) { return info.param.name; });
 
 // The record's lines printed off the screen are the interactive screen's
@@ -289,21 +307,41 @@ TEST_P(OffScreenLines, SameRowsAsTheInteractiveScreen) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, OffScreenLines,
     testing::Values(
-        OffScreenCase{"WeibullAtFive", {10, 20, 30, 40, 50}, kWeibullCode, "5", 5,
+        OffScreenCase{
+            "WeibullAtFive", {10, 20, 30, 40, 50}, kWeibullCode, "5", 5, "Press ENTER key to continue..."},
+        OffScreenCase{
+            "WeibullCensored", {10, -15, 20, 30}, kWeibullCode, "", 0, "Press ENTER key to continue..."},
+        OffScreenCase{"LognormalCensored",
+                      {10, -15, 20, 30, -35, 40},
+                      kLognormalCode,
+                      "2",
+                      2,
                       "Press ENTER key to continue..."},
-        OffScreenCase{"WeibullCensored", {10, -15, 20, 30}, kWeibullCode, "", 0,
+        OffScreenCase{
+            "NormalCensored", {10, -15, 20, 30}, kNormalCode, "", 0, "Press ENTER key to continue..."},
+        OffScreenCase{"NormalMaxLikelihoodBreaks",
+                      {10, 11, 12, -1000},
+                      kNormalCode,
+                      "",
+                      0,
                       "Press ENTER key to continue..."},
-        OffScreenCase{"LognormalCensored", {10, -15, 20, 30, -35, 40}, kLognormalCode, "2", 2,
-                      "Press ENTER key to continue..."},
-        OffScreenCase{"NormalCensored", {10, -15, 20, 30}, kNormalCode, "", 0,
-                      "Press ENTER key to continue..."},
-        OffScreenCase{"NormalMaxLikelihoodBreaks", {10, 11, 12, -1000}, kNormalCode, "", 0,
-                      "Press ENTER key to continue..."},
-        OffScreenCase{"StopAtTheChecks", {-10, -20}, kLognormalCode, "", 0,
+        OffScreenCase{"StopAtTheChecks",
+                      {-10, -20},
+                      kLognormalCode,
+                      "",
+                      0,
                       "Press any key to return to the file menu..."},
-        OffScreenCase{"StopAfterTheSearch", {1000000.0f, 1000000.0625f}, kWeibullCode, "", 0,
+        OffScreenCase{"StopAfterTheSearch",
+                      {1000000.0f, 1000000.0625f},
+                      kWeibullCode,
+                      "",
+                      0,
                       "Press any key to return to the file menu..."},
-        OffScreenCase{"StopAtTheNormalLine", {1000000.0f, 1000000.0625f}, kNormalCode, "", 0,
+        OffScreenCase{"StopAtTheNormalLine",
+                      {1000000.0f, 1000000.0625f},
+                      kNormalCode,
+                      "",
+                      0,
                       "Press any key to return to the file menu..."}),
     [](const testing::TestParamInfo<OffScreenCase>& info) { return info.param.name; });
 

@@ -87,8 +87,8 @@ inline void expectFragments(const std::string& text, std::initializer_list<std::
   bool first = true;
   for (std::string_view part : parts) {
     const std::size_t found = text.find(part, at);
-    ASSERT_NE(found, std::string::npos) << "\"" << part << "\" missing after column " << at
-                                        << " of \"" << text << "\"";
+    ASSERT_NE(found, std::string::npos)
+        << "\"" << part << "\" missing after column " << at << " of \"" << text << "\"";
     if (first) {
       EXPECT_EQ(found, 0u) << "\"" << text << "\" does not start with \"" << part << "\"";
     }

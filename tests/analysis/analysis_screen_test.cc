@@ -1,14 +1,13 @@
 // The result screens as the user sees them, and where each analysis leads.
 // Expected rows: the "screen rows" of tests/analysis/analysis_reference.py,
 // the single-precision model's values in the general number form.
-#include "analysis/analysis.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "analysis/analysis.h"
 #include "analysis/analysis_fixture.h"
 #include "analysis/analysis_report.h"
 #include "analysis/sample_checks.h"
@@ -40,8 +39,7 @@ TEST_F(WeibullScreen, CompleteSampleFromHeaderToPrompt) {
   EXPECT_EQ(bench.row(16), "but should be based on physical reasoning independent of the data");
   EXPECT_EQ(bench.row(17), "               * * * * * * * * * * * * * *");
   EXPECT_EQ(bench.row(18), "What, in your judgement, is the location parameter? xo=0");
-  EXPECT_EQ(bench.row(19),
-            "xo=  0 by GRAPH  shape=  1.640932   scale(=x.63)=  35.1363   cc=  .9948749");
+  EXPECT_EQ(bench.row(19), "xo=  0 by GRAPH  shape=  1.640932   scale(=x.63)=  35.1363   cc=  .9948749");
   EXPECT_EQ(bench.row(20), "  xmean=  31.43327   sigx=  19.65538   covx=  .625305");
   EXPECT_EQ(bench.row(21), "xo=  0 by MAXLLHD  shape=  2.294673   scale(=x.63)=  33.79651");
   EXPECT_EQ(bench.row(22), "  x.53 =  xmean=  29.94005   sigx=  13.83359   covx=  .4620429");
@@ -86,13 +84,13 @@ TEST_P(ContinueReply, LeadsOnOrBackToTheMenu) {
   EXPECT_EQ(bench.tm.frontend.remaining(), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Replies, ContinueReply,
-    testing::Values(ReplyCase{"Empty", "<Enter> <Enter>", AnalysisExit::ToPlots},
-                    ReplyCase{"Zero", "0<Enter> 0<Enter>", AnalysisExit::ToMenu},
-                    ReplyCase{"DoubleZero", "0<Enter> 00<Enter>", AnalysisExit::ToPlots},
-                    ReplyCase{"Text", "0<Enter> no<Enter>", AnalysisExit::ToPlots}),
-    [](const testing::TestParamInfo<ReplyCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Replies, ContinueReply,
+                         testing::Values(ReplyCase{"Empty", "<Enter> <Enter>", AnalysisExit::ToPlots},
+                                         ReplyCase{"Zero", "0<Enter> 0<Enter>", AnalysisExit::ToMenu},
+                                         ReplyCase{"DoubleZero", "0<Enter> 00<Enter>",
+                                                   AnalysisExit::ToPlots},
+                                         ReplyCase{"Text", "0<Enter> no<Enter>", AnalysisExit::ToPlots}),
+                         [](const testing::TestParamInfo<ReplyCase>& info) { return info.param.name; });
 
 TEST_F(WeibullScreen, TextAtTheLocationPromptIsRedone) {
   EXPECT_EQ(bench.run("abc<Enter> 0<Enter> <Enter>"), AnalysisExit::ToPlots);
@@ -121,13 +119,13 @@ TEST_P(LocationReply, OutOfRangeBecomesZero) {
   expectFragments(bench.row(19), {"xo= " + generalNumber(GetParam().xo) + "by GRAPH"});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Replies, LocationReply,
-    testing::Values(LocationCase{"Empty", "", 0.0f}, LocationCase{"Inside", "5", 5.0f},
-                    LocationCase{"JustBelowLimit", "9.9999", 9.9999f},
-                    LocationCase{"AboveLimit", "9.99995", 0.0f},
-                    LocationCase{"AtSmallest", "10", 0.0f}, LocationCase{"Negative", "-1", 0.0f}),
-    [](const testing::TestParamInfo<LocationCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Replies, LocationReply,
+                         testing::Values(LocationCase{"Empty", "", 0.0f}, LocationCase{"Inside", "5", 5.0f},
+                                         LocationCase{"JustBelowLimit", "9.9999", 9.9999f},
+                                         LocationCase{"AboveLimit", "9.99995", 0.0f},
+                                         LocationCase{"AtSmallest", "10", 0.0f},
+                                         LocationCase{"Negative", "-1", 0.0f}),
+                         [](const testing::TestParamInfo<LocationCase>& info) { return info.param.name; });
 
 TEST_F(WeibullScreen, AutoPrintPrintsTheScreenInsteadOfThePrompt) {
   bench.state.options.autoPrint = 1;
@@ -142,17 +140,15 @@ TEST(WeibullScreenCensored, SuspensionCountsInTheHeader) {
   bench.load({10, -15, 20, 30}, kWeibullCode);
   bench.run("0<Enter> <Enter>");
   EXPECT_EQ(bench.row(1), " 4  observed data,  3  failed data,  1  suspended data - Weibull");
-  EXPECT_EQ(bench.row(19),
-            "xo=  0 by GRAPH  shape=  1.925259   scale(=x.63)=  25.07498   cc=  .9993988");
+  EXPECT_EQ(bench.row(19), "xo=  0 by GRAPH  shape=  1.925259   scale(=x.63)=  25.07498   cc=  .9993988");
   EXPECT_EQ(bench.row(21), "xo=  0 by MAXLLHD  shape=  3.008523   scale(=x.63)=  23.61767");
 }
 
 TEST(WeibullScreenPreRanked, OnlyTheGraphLines) {
   // The Benard positions of 10, 20, 30, 40, 50; N = 0.7 / 0.12963 - 0.4 = 5.
   AnalysisBench bench;
-  bench.loadPreRanked({{10, 0.129630f}, {20, 0.314815f}, {30, 0.5f}, {40, 0.685185f},
-                       {50, 0.870370f}},
-                      5, kWeibullCode);
+  bench.loadPreRanked({{10, 0.129630f}, {20, 0.314815f}, {30, 0.5f}, {40, 0.685185f}, {50, 0.870370f}}, 5,
+                      kWeibullCode);
   EXPECT_EQ(bench.run("0<Enter> <Enter>"), AnalysisExit::ToPlots);
   expectFragments(bench.row(19), {"xo=  0 by GRAPH  shape=  1.6409"});
   expectFragments(bench.row(20), {"  xmean=  31.43"});
@@ -246,8 +242,7 @@ TEST(PercentileScreen, RankNNeedsALargerSampleButShowsTheEstimate) {
   bench.state.options.percentileLabel = " x.99";
   bench.run("<Enter>");
   // 30 + sqrt(250) x 2.326348 = 66.7828.
-  expectFragments(bench.row(5),
-                  {"Larger sample needed to bound x.99[75% CR] x.99[50% CR] =  66.78"});
+  expectFragments(bench.row(5), {"Larger sample needed to bound x.99[75% CR] x.99[50% CR] =  66.78"});
   EXPECT_EQ(bench.state.fit.percentileBound, 0.0f);
 }
 
@@ -302,33 +297,61 @@ INSTANTIATE_TEST_SUITE_P(
     Samples, AbandonedAnalysis,
     testing::Values(
         AbandonCase{"Empty", {}, kWeibullCode, 0, 1, "x", notice::kEmptySample},
-        AbandonCase{"AllSuspended", {-10, -20, -30}, kWeibullCode, 0, 1, "x",
-                    notice::kAllSuspended},
-        AbandonCase{"AllSuspendedNormal", {-10, -20}, kNormalCode, 0, 1, "x",
-                    notice::kAllSuspended},
+        AbandonCase{"AllSuspended", {-10, -20, -30}, kWeibullCode, 0, 1, "x", notice::kAllSuspended},
+        AbandonCase{"AllSuspendedNormal", {-10, -20}, kNormalCode, 0, 1, "x", notice::kAllSuspended},
         // 0.7 / 3.4 = 0.206 > 0.1: the first failure is past the percentile.
-        AbandonCase{"FirstFailurePastRightCensorFraction", {10, 20, 30}, kNormalCode, 0, 0.1f,
-                    "x", notice::kNoFailurePoint},
-        AbandonCase{"FirstFailureAfterSuspensionsPastFraction", {-5, -6, 10, 20}, kWeibullCode,
-                    0, 0.2f, "x", notice::kNoFailurePoint},
-        AbandonCase{"EveryValueAboveRightCensor", {10, 20, 30}, kLognormalCode, 5, 1, "x",
+        AbandonCase{"FirstFailurePastRightCensorFraction",
+                    {10, 20, 30},
+                    kNormalCode,
+                    0,
+                    0.1f,
+                    "x",
+                    notice::kNoFailurePoint},
+        AbandonCase{"FirstFailureAfterSuspensionsPastFraction",
+                    {-5, -6, 10, 20},
+                    kWeibullCode,
+                    0,
+                    0.2f,
+                    "x",
+                    notice::kNoFailurePoint},
+        AbandonCase{"EveryValueAboveRightCensor",
+                    {10, 20, 30},
+                    kLognormalCode,
+                    5,
+                    1,
+                    "x",
                     notice::kNoFailureBelowCensor},
         AbandonCase{"OneFailure", {10, -20}, kWeibullCode, 0, 1, "x", notice::kOneFailure},
         AbandonCase{"OneFailureNormal", {10}, kNormalCode, 0, 1, "x", notice::kOneFailure},
         AbandonCase{"EqualFailures", {7, 7, 7}, kNormalCode, 0, 1, "x", notice::kEqualFailures},
-        AbandonCase{"EqualFailuresWithSuspension", {7, -9, 7}, kWeibullCode, 0, 1, "x",
-                    notice::kEqualFailures},
-        AbandonCase{"FailureAtZeroWeibull", {0, 10, 20}, kWeibullCode, 0, 1, "x",
-                    notice::kValueNotPositive},
-        AbandonCase{"FailureAtZeroLognormal", {0, 10, 20}, kLognormalCode, 0, 1, "x",
-                    notice::kValueNotPositive},
+        AbandonCase{
+            "EqualFailuresWithSuspension", {7, -9, 7}, kWeibullCode, 0, 1, "x", notice::kEqualFailures},
+        AbandonCase{
+            "FailureAtZeroWeibull", {0, 10, 20}, kWeibullCode, 0, 1, "x", notice::kValueNotPositive},
+        AbandonCase{
+            "FailureAtZeroLognormal", {0, 10, 20}, kLognormalCode, 0, 1, "x", notice::kValueNotPositive},
         // Every step of the grid: a line that the single sums cannot resolve.
-        AbandonCase{"TooCloseForAnyLocation", {1000000.0f, 1000000.0625f}, kWeibullCode, 0, 1,
-                    "x", notice::kNoPositiveCc},
-        AbandonCase{"TooCloseForAnyLocationLognormal", {1000000.0f, 1000000.0625f},
-                    kLognormalCode, 0, 1, "x", notice::kNoPositiveCc},
-        AbandonCase{"TooCloseForTheNormalLine", {1000000.0f, 1000000.0625f}, kNormalCode, 0, 1,
-                    "x", notice::kNoLine}),
+        AbandonCase{"TooCloseForAnyLocation",
+                    {1000000.0f, 1000000.0625f},
+                    kWeibullCode,
+                    0,
+                    1,
+                    "x",
+                    notice::kNoPositiveCc},
+        AbandonCase{"TooCloseForAnyLocationLognormal",
+                    {1000000.0f, 1000000.0625f},
+                    kLognormalCode,
+                    0,
+                    1,
+                    "x",
+                    notice::kNoPositiveCc},
+        AbandonCase{"TooCloseForTheNormalLine",
+                    {1000000.0f, 1000000.0625f},
+                    kNormalCode,
+                    0,
+                    1,
+                    "x",
+                    notice::kNoLine}),
     [](const testing::TestParamInfo<AbandonCase>& info) { return info.param.name; });
 
 TEST(AbandonedAnalysis, WeibullScaleBeyondTheSingleRange) {
@@ -387,14 +410,12 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         PreRankedCase{"NoPoint", {}, kWeibullCode, notice::kNoPoint},
         PreRankedCase{"OnePoint", {{10, 0.13f}}, kNormalCode, notice::kOneFailure},
-        PreRankedCase{"Descending", {{20, 0.13f}, {10, 0.31f}}, kWeibullCode,
-                      notice::kPointsNotAscending},
-        PreRankedCase{"FractionZero", {{10, 0}, {20, 0.31f}}, kNormalCode,
-                      notice::kFractionOutOfRange},
-        PreRankedCase{"FractionAboveOne", {{10, 0.5f}, {20, 1.5f}}, kLognormalCode,
-                      notice::kFractionOutOfRange},
-        PreRankedCase{"FractionOneOnWeibull", {{10, 0.5f}, {20, 1}}, kWeibullCode,
-                      notice::kFractionOneOnWeibull}),
+        PreRankedCase{"Descending", {{20, 0.13f}, {10, 0.31f}}, kWeibullCode, notice::kPointsNotAscending},
+        PreRankedCase{"FractionZero", {{10, 0}, {20, 0.31f}}, kNormalCode, notice::kFractionOutOfRange},
+        PreRankedCase{
+            "FractionAboveOne", {{10, 0.5f}, {20, 1.5f}}, kLognormalCode, notice::kFractionOutOfRange},
+        PreRankedCase{
+            "FractionOneOnWeibull", {{10, 0.5f}, {20, 1}}, kWeibullCode, notice::kFractionOneOnWeibull}),
     [](const testing::TestParamInfo<PreRankedCase>& info) { return info.param.name; });
 
 TEST(AbandonedPreRanked, FractionOneIsAPointOnNormalPaper) {

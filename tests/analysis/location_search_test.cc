@@ -50,36 +50,45 @@ TEST_P(LocationGridTable, CcAndSuggestion) {
   EXPECT_NEAR(grid.suggestion, c.suggestion, 1e-6 * (1 + c.suggestion));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Samples, LocationGridTable,
-    testing::Values(
-        // cc falls steadily from xo 0 to xo 9: the suggestion is xo 0.
-        GridCase{"CompleteWeibull", {10, 20, 30, 40, 50}, kWeibullCode,
-                 {0.994874895, 0.993828177, 0.99250114, 0.990792513, 0.988561034, 0.985584557,
-                  0.9814924, 0.975611627, 0.966525435, 0.950236797},
-                 1, 0.0},
-        // The suspension at 15 counts in x1 only through dataValues(1) = 10.
-        GridCase{"CensoredWeibull", {10, -15, 20, 30}, kWeibullCode,
-                 {0.999398768, 0.999065161, 0.99859345, 0.997938216, 0.997023165, 0.995735824,
-                  0.993886113, 0.991138399, 0.986802995, 0.979017317},
-                 1, 0.0},
-        // The bearings peak at step 6: the parabola vertex lies between
-        // (8.1096 with the cc of double-precision sums).
-        GridCase{"BallBearings",
-                 {17.88f, 28.92f, 33.00f, 41.52f, 42.12f, 45.60f, 48.48f, 51.84f, 51.96f,
-                  54.12f, 55.56f, 67.80f, 68.64f, 68.64f, 68.88f, 84.12f, 93.12f, 98.64f,
-                  105.12f, 105.84f, 127.92f, 128.04f, 173.40f},
-                 kWeibullCode,
-                 {0.985062957, 0.986284554, 0.987396717, 0.988309145, 0.988899589, 0.988932908,
-                  0.987992883, 0.985210121, 0.978482068, 0.960762441},
-                 6, 8.10720539},
-        // A large common offset: the best step is the last, 0.9 x1. The sums
-        // of ln x near 4.7 lose the fourth digit of cc to rounding.
-        GridCase{"OffsetLognormal", {105, 108, 112, 118, 126, 140}, kLognormalCode,
-                 {0.973095834, 0.97388047, 0.97479707, 0.976025105, 0.977451861, 0.979273975,
-                  0.981649697, 0.98491174, 0.989522874, 0.996078551},
-                 10, 94.5}),
-    [](const testing::TestParamInfo<GridCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Samples, LocationGridTable,
+                         testing::Values(
+                             // cc falls steadily from xo 0 to xo 9: the suggestion is xo 0.
+                             GridCase{"CompleteWeibull",
+                                      {10, 20, 30, 40, 50},
+                                      kWeibullCode,
+                                      {0.994874895, 0.993828177, 0.99250114, 0.990792513, 0.988561034,
+                                       0.985584557, 0.9814924, 0.975611627, 0.966525435, 0.950236797},
+                                      1,
+                                      0.0},
+                             // The suspension at 15 counts in x1 only through dataValues(1) = 10.
+                             GridCase{"CensoredWeibull",
+                                      {10, -15, 20, 30},
+                                      kWeibullCode,
+                                      {0.999398768, 0.999065161, 0.99859345, 0.997938216, 0.997023165,
+                                       0.995735824, 0.993886113, 0.991138399, 0.986802995, 0.979017317},
+                                      1,
+                                      0.0},
+                             // The bearings peak at step 6: the parabola vertex lies between
+                             // (8.1096 with the cc of double-precision sums).
+                             GridCase{"BallBearings",
+                                      {17.88f, 28.92f, 33.00f,  41.52f,  42.12f,  45.60f,  48.48f, 51.84f,
+                                       51.96f, 54.12f, 55.56f,  67.80f,  68.64f,  68.64f,  68.88f, 84.12f,
+                                       93.12f, 98.64f, 105.12f, 105.84f, 127.92f, 128.04f, 173.40f},
+                                      kWeibullCode,
+                                      {0.985062957, 0.986284554, 0.987396717, 0.988309145, 0.988899589,
+                                       0.988932908, 0.987992883, 0.985210121, 0.978482068, 0.960762441},
+                                      6,
+                                      8.10720539},
+                             // A large common offset: the best step is the last, 0.9 x1. The sums
+                             // of ln x near 4.7 lose the fourth digit of cc to rounding.
+                             GridCase{"OffsetLognormal",
+                                      {105, 108, 112, 118, 126, 140},
+                                      kLognormalCode,
+                                      {0.973095834, 0.97388047, 0.97479707, 0.976025105, 0.977451861,
+                                       0.979273975, 0.981649697, 0.98491174, 0.989522874, 0.996078551},
+                                      10,
+                                      94.5}),
+                         [](const testing::TestParamInfo<GridCase>& info) { return info.param.name; });
 
 TEST(LocationGrid, SuspensionBelowEveryFailureSetsTheGrid) {
   AnalysisBench bench;

@@ -17,8 +17,7 @@ namespace velmora {
 namespace {
 
 RegressionSums logSums(const Sample& s, float xo) {
-  return regressionSums(failureValues(s), xo, failureFractions(s), failureCount(s),
-                        kLognormalCode);
+  return regressionSums(failureValues(s), xo, failureFractions(s), failureCount(s), kLognormalCode);
 }
 
 TEST(LognormalMoments, SigmaOneHalf) {

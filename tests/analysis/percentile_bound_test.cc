@@ -124,20 +124,20 @@ TEST_P(PercentileLine, PrintsTheLine) {
   EXPECT_EQ(printed(options, result), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, PercentileLine,
-    testing::Values(
-        // The bound with its trailing blank, blanks up to the next
-        // 14-column zone (column 29), the estimate.
-        LineCase{"Bound", BoundKind::Interpolated, " x.10", 90, 12.5f, 20.0f,
-                 " x.10[90% CR] =  12.5        x.10[50% CR] =  20"},
-        LineCase{"FractionalRank", BoundKind::FractionalRank, " x.05", 75, 3.25f, 8.0f,
-                 " x.05[75% CR] =  3.25        x.05[50% CR] =  8"},
-        LineCase{"LackData", BoundKind::LackData, " x.05", 75, 0.0f, 9.5f,
-                 "Lack data to interpolate x.05[75% CR] x.05[50% CR] =  9.5"},
-        LineCase{"LargerSample", BoundKind::LargerSampleNeeded, " x.99", 75, 0.0f, 66.5f,
-                 "Larger sample needed to bound x.99[75% CR] x.99[50% CR] =  66.5"}),
-    [](const testing::TestParamInfo<LineCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, PercentileLine,
+                         testing::Values(
+                             // The bound with its trailing blank, blanks up to the next
+                             // 14-column zone (column 29), the estimate.
+                             LineCase{"Bound", BoundKind::Interpolated, " x.10", 90, 12.5f, 20.0f,
+                                      " x.10[90% CR] =  12.5        x.10[50% CR] =  20"},
+                             LineCase{"FractionalRank", BoundKind::FractionalRank, " x.05", 75, 3.25f, 8.0f,
+                                      " x.05[75% CR] =  3.25        x.05[50% CR] =  8"},
+                             LineCase{"LackData", BoundKind::LackData, " x.05", 75, 0.0f, 9.5f,
+                                      "Lack data to interpolate x.05[75% CR] x.05[50% CR] =  9.5"},
+                             LineCase{"LargerSample", BoundKind::LargerSampleNeeded, " x.99", 75, 0.0f,
+                                      66.5f,
+                                      "Larger sample needed to bound x.99[75% CR] x.99[50% CR] =  66.5"}),
+                         [](const testing::TestParamInfo<LineCase>& info) { return info.param.name; });
 
 TEST(PercentileLine, EstimateOutOfRangeIsANotice) {
   AnalysisOptions options;

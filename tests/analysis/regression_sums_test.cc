@@ -49,23 +49,33 @@ TEST_P(RegressionSumsTable, SumsAndCorrelation) {
 INSTANTIATE_TEST_SUITE_P(
     Codes, RegressionSumsTable,
     testing::Values(
-        SumsCase{"Weibull", 3, 0.0f,
-                 {8.699514389038086f, 25.844453811645508f, -1.8599860668182373f,
-                  3.438420295715332f, -4.206682205200195f},
+        SumsCase{"Weibull",
+                 3,
+                 0.0f,
+                 {8.699514389038086f, 25.844453811645508f, -1.8599860668182373f, 3.438420295715332f,
+                  -4.206682205200195f},
                  0.9993984962},
-        SumsCase{"WeibullWithLocation", 3, 4.5f,
-                 {7.684266567230225f, 20.907407760620117f, -1.8599860668182373f,
-                  3.438420295715332f, -3.0971932411193848f},
+        SumsCase{"WeibullWithLocation",
+                 3,
+                 4.5f,
+                 {7.684266567230225f, 20.907407760620117f, -1.8599860668182373f, 3.438420295715332f,
+                  -3.0971932411193848f},
                  0.9964356049},
-        SumsCase{"Normal", 1, 0.0f,
+        SumsCase{"Normal",
+                 1,
+                 0.0f,
                  {60.0f, 1400.0f, -0.3703187108039856f, 1.5281381607055664f, 9.805370330810547f},
                  0.9995933451},
-        SumsCase{"NormalIgnoresLocation", 1, 4.5f,
+        SumsCase{"NormalIgnoresLocation",
+                 1,
+                 4.5f,
                  {60.0f, 1400.0f, -0.3703187108039856f, 1.5281381607055664f, 9.805370330810547f},
                  0.9995933451},
-        SumsCase{"Lognormal", 2, 4.5f,
-                 {7.684266567230225f, 20.907407760620117f, -0.3703187108039856f,
-                  1.5281381607055664f, 0.37916749715805054f},
+        SumsCase{"Lognormal",
+                 2,
+                 4.5f,
+                 {7.684266567230225f, 20.907407760620117f, -0.3703187108039856f, 1.5281381607055664f,
+                  0.37916749715805054f},
                  0.9853528255}),
     [](const testing::TestParamInfo<SumsCase>& info) { return info.param.name; });
 
@@ -73,8 +83,7 @@ TEST(RegressionSums, WeibullSumsAreTheLogarithms) {
   const RegressionSums s = regressionSums(kValues, 0.0f, kRanks, 3, 3);
   EXPECT_NEAR(s.Sx, std::log(10.0) + std::log(20.0) + std::log(30.0), 1e-5);
   EXPECT_NEAR(s.Sy,
-              std::log(-std::log(0.840909)) + std::log(-std::log(0.537879)) +
-                  std::log(-std::log(0.234848)),
+              std::log(-std::log(0.840909)) + std::log(-std::log(0.537879)) + std::log(-std::log(0.234848)),
               1e-5);
 }
 
@@ -94,13 +103,13 @@ TEST(RegressionSums, UnknownCodeAndNoPointsSumNothing) {
 
 // The sums as their definition reads, in one pass: every x by logl of the
 // extended difference, every sum in the extended format, rounded once.
-RegressionSums directSums(const std::vector<float>& values, float xo,
-                          const std::vector<float>& ranks, int16_t distCode) {
+RegressionSums directSums(const std::vector<float>& values, float xo, const std::vector<float>& ranks,
+                          int16_t distCode) {
   long double sx = 0, sxx = 0, sy = 0, syy = 0, sxy = 0;
   for (std::size_t j = 0; j < values.size(); ++j) {
     const long double F = ranks[j];
-    const long double y = distCode == 3 ? std::log(-std::log(1.0L - F))
-                                        : static_cast<long double>(normalQuantile(ranks[j]));
+    const long double y =
+        distCode == 3 ? std::log(-std::log(1.0L - F)) : static_cast<long double>(normalQuantile(ranks[j]));
     const long double x = distCode == 1 ? static_cast<long double>(values[j])
                                         : std::log(static_cast<long double>(values[j]) - xo);
     sx += x;
@@ -175,26 +184,30 @@ constexpr float kMidpointLocation = 0x1.833f4p-28f;
 INSTANTIATE_TEST_SUITE_P(
     Samples, RegressionSumsBitForBit,
     testing::Values(
-        HardSample{"Lifetimes8000", [] { return randomValues(8000, 50, 1500, 1); },
+        HardSample{"Lifetimes8000",
+                   [] { return randomValues(8000, 50, 1500, 1); },
                    {0.0f, 5.0f, 25.0f, 49.0f, 49.99f}},
-        HardSample{"LocationAtTheSmallest", [] { return randomValues(500, 10, 30, 2); },
-                   {0.0f, 9.9f, 9.9999f}},
-        HardSample{"DifferencesNearOne", [] {
+        HardSample{
+            "LocationAtTheSmallest", [] { return randomValues(500, 10, 30, 2); }, {0.0f, 9.9f, 9.9999f}},
+        HardSample{"DifferencesNearOne",
+                   [] {
                      std::vector<float> v;
                      for (int k = -200; k <= 200; ++k) v.push_back(6.0f + k * 0x1p-21f);
                      return v;
                    },
                    {5.0f, 5.0f + 0x1p-20f}},
-        HardSample{"SingleRangeEnds", [] {
+        HardSample{"SingleRangeEnds",
+                   [] {
                      return std::vector<float>{1e-44f, 1e-40f, 1.2e-38f, 1e-10f, 1.0f,
                                                1e10f,  1e30f,  1e38f,    3.4e38f};
                    },
                    {0.0f, 1e-45f}},
-        HardSample{"LocationTinyBesideTheValues", [] { return randomValues(300, 1e29f, 1e30f, 3); },
+        HardSample{"LocationTinyBesideTheValues",
+                   [] { return randomValues(300, 1e29f, 1e30f, 3); },
                    {1e-30f, 1e20f, 9.9e28f}},
         HardSample{"TiedValues", [] { return std::vector<float>(1000, 123.456f); }, {0.0f, 100.0f}},
-        HardSample{"MidpointLogarithm", [] { return std::vector<float>{kMidpointValue}; },
-                   {kMidpointLocation}}),
+        HardSample{
+            "MidpointLogarithm", [] { return std::vector<float>{kMidpointValue}; }, {kMidpointLocation}}),
     [](const testing::TestParamInfo<HardSample>& info) { return info.param.name; });
 
 TEST(CorrelationCoefficient, UndefinedLines) {

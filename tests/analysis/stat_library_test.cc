@@ -26,8 +26,8 @@ void expectRelative(double actual, double expected, double relative) {
 
 TEST(GammaFn, SevenFigureValues) {
   const Case cases[] = {
-      {1.0f, 1.0},        {2.0f, 1.0},       {0.5f, 1.7724539},  {1.5f, 0.8862270},
-      {3.7f, 4.170652},   {10.0f, 362880.0}, {0.1f, 9.513508},   {-2.5f, 1.329340},
+      {1.0f, 1.0},      {2.0f, 1.0},       {0.5f, 1.7724539}, {1.5f, 0.8862270},
+      {3.7f, 4.170652}, {10.0f, 362880.0}, {0.1f, 9.513508},  {-2.5f, 1.329340},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.argument);
@@ -42,9 +42,9 @@ TEST(GammaFn, SevenFigureValues) {
 // 2.2E-16, the rounding of their last published digits.)
 TEST(GammaFn, AgreesWithExactGamma) {
   const Case cases[] = {
-      {0.05f, 19.47008501},  {0.3f, 2.991568863},  {0.7f, 1.298055352},   {0.95f, 1.031453325},
-      {1.25f, 0.9064024771}, {1.6f, 0.893515352},  {1.9f, 0.9617658237},  {1.999f, 0.999577607705},
-      {0.01f, 99.4325873541}, {4.5f, 11.6317284},  {7.25f, 1155.381014},  {20.5f, 5.406242982e17},
+      {0.05f, 19.47008501},    {0.3f, 2.991568863},      {0.7f, 1.298055352},  {0.95f, 1.031453325},
+      {1.25f, 0.9064024771},   {1.6f, 0.893515352},      {1.9f, 0.9617658237}, {1.999f, 0.999577607705},
+      {0.01f, 99.4325873541},  {4.5f, 11.6317284},       {7.25f, 1155.381014}, {20.5f, 5.406242982e17},
       {34.5f, 5.044620868e37}, {35.0f, 2.9523279904e38},
   };
   for (const Case& c : cases) {
@@ -64,11 +64,8 @@ TEST(BetaFn, Values) {
     double expected;
   };
   const BetaCase cases[] = {
-      {2.0f, 3.0f, 0.0833333333333},
-      {0.5f, 0.5f, 3.14159265359},
-      {0.4148f, 10.5852f, 0.812482558503},
-      {1.5f, 20.25f, 0.009549813358},
-      {0.3f, 30.7f, 1.074597962},  // Gamma(31) is beyond the single range
+      {2.0f, 3.0f, 0.0833333333333},  {0.5f, 0.5f, 3.14159265359}, {0.4148f, 10.5852f, 0.812482558503},
+      {1.5f, 20.25f, 0.009549813358}, {0.3f, 30.7f, 1.074597962},  // Gamma(31) is beyond the single range
   };
   for (const BetaCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.a << ", " << c.b);
@@ -84,9 +81,8 @@ TEST(NormalCdf, SixPlaceValuesAndFormula) {
   EXPECT_NEAR(normalCdf(-3.0f), 0.001350, 5e-7);
   // The approximation evaluated exactly: single results within an ulp.
   const Case formula[] = {
-      {1.0f, 0.841344680779},  {1.96f, 0.975001980076}, {-3.0f, 0.0013498125282},
-      {-1.0f, 0.158655319221}, {0.5f, 0.691462546056},  {-0.25f, 0.401293633646},
-      {2.5f, 0.993790403793},  {6.0f, 0.999999998752},
+      {1.0f, 0.841344680779}, {1.96f, 0.975001980076},  {-3.0f, 0.0013498125282}, {-1.0f, 0.158655319221},
+      {0.5f, 0.691462546056}, {-0.25f, 0.401293633646}, {2.5f, 0.993790403793},   {6.0f, 0.999999998752},
   };
   for (const Case& c : formula) {
     SCOPED_TRACE(c.argument);
@@ -103,7 +99,10 @@ TEST(NormalCdf, TailsAreSymmetric) {
 
 TEST(NormalPdf, Values) {
   const Case cases[] = {
-      {0.0f, 0.3989423},  {1.0f, 0.2419707}, {-2.5f, 0.0175283004936}, {3.3f, 0.00172256921011},
+      {0.0f, 0.3989423},
+      {1.0f, 0.2419707},
+      {-2.5f, 0.0175283004936},
+      {3.3f, 0.00172256921011},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.argument);
@@ -114,8 +113,8 @@ TEST(NormalPdf, Values) {
 TEST(NormalQuantile, SixPlaceValuesAndClamp) {
   EXPECT_EQ(normalQuantile(0.5f), 0.0f);
   const Case sixPlaces[] = {
-      {0.05f, -1.644854}, {0.95f, 1.644853}, {0.01f, -2.326348}, {0.001f, -3.090232},
-      {0.0f, -13.0},      {1.0f, 13.0},
+      {0.05f, -1.644854},  {0.95f, 1.644853}, {0.01f, -2.326348},
+      {0.001f, -3.090232}, {0.0f, -13.0},     {1.0f, 13.0},
   };
   for (const Case& c : sixPlaces) {
     SCOPED_TRACE(c.argument);
@@ -125,11 +124,9 @@ TEST(NormalQuantile, SixPlaceValuesAndClamp) {
 
 TEST(NormalQuantile, AgreesWithTheRationalApproximation) {
   const Case formula[] = {
-      {0.05f, -1.64485363201},  {0.95f, 1.64485352365}, {0.01f, -2.32634788568},
-      {0.001f, -3.09023227716}, {0.3f, -0.524400489581}, {0.999f, 3.09023611495},
-      {1e-10f, -6.36134088814}, {0.75f, 0.674489749382},
-      {0.0f, -12.9999961957},   {1.0f, 12.9999961957},   {-0.5f, -12.9999961957},
-      {1.5f, 12.9999961957},
+      {0.05f, -1.64485363201}, {0.95f, 1.64485352365},  {0.01f, -2.32634788568},  {0.001f, -3.09023227716},
+      {0.3f, -0.524400489581}, {0.999f, 3.09023611495}, {1e-10f, -6.36134088814}, {0.75f, 0.674489749382},
+      {0.0f, -12.9999961957},  {1.0f, 12.9999961957},   {-0.5f, -12.9999961957},  {1.5f, 12.9999961957},
   };
   for (const Case& c : formula) {
     SCOPED_TRACE(c.argument);

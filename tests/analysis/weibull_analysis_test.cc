@@ -11,16 +11,15 @@
 
 #include "analysis/analysis_fixture.h"
 #include "analysis/sample_checks.h"
-#include "platform/number_format.h"
 #include "analysis/stat_library.h"
+#include "platform/number_format.h"
 
 namespace velmora {
 namespace {
 
-const std::vector<float> kBearings = {17.88f, 28.92f, 33.00f,  41.52f,  42.12f,  45.60f,
-                                      48.48f, 51.84f, 51.96f,  54.12f,  55.56f,  67.80f,
-                                      68.64f, 68.64f, 68.88f,  84.12f,  93.12f,  98.64f,
-                                      105.12f, 105.84f, 127.92f, 128.04f, 173.40f};
+const std::vector<float> kBearings = {17.88f, 28.92f, 33.00f,  41.52f,  42.12f,  45.60f,  48.48f, 51.84f,
+                                      51.96f, 54.12f, 55.56f,  67.80f,  68.64f,  68.64f,  68.88f, 84.12f,
+                                      93.12f, 98.64f, 105.12f, 105.84f, 127.92f, 128.04f, 173.40f};
 
 struct WeibullCase {
   const char* name;
@@ -40,8 +39,7 @@ class WeibullFits : public testing::TestWithParam<WeibullCase> {
   void SetUp() override { bench.load(GetParam().values, kWeibullCode); }
   RegressionSums sums(float xo) const {
     const Sample& s = bench.state.sample;
-    return regressionSums(failureValues(s), xo, failureFractions(s), failureCount(s),
-                          kWeibullCode);
+    return regressionSums(failureValues(s), xo, failureFractions(s), failureCount(s), kWeibullCode);
   }
   AnalysisBench bench;
 };
@@ -70,8 +68,7 @@ TEST_P(WeibullFits, MaxLikelihoodFromTheGraphShape) {
   const WeibullCase& c = GetParam();
   const Sample& s = bench.state.sample;
   const WeibullFit graph = weibullGraphFit(sums(0), s.pointCount, 0);
-  const WeibullMaxLikelihood mle =
-      weibullMaxLikelihood(s.dataValues, failureValues(s), 0, graph.shape);
+  const WeibullMaxLikelihood mle = weibullMaxLikelihood(s.dataValues, failureValues(s), 0, graph.shape);
   ASSERT_TRUE(mle.valid);
   EXPECT_TRUE(mle.converged);
   EXPECT_EQ(mle.passes, c.passes);
@@ -88,37 +85,62 @@ TEST_P(WeibullFits, MaxLikelihoodFromTheGraphShape) {
   EXPECT_NEAR(weibullCdf(moments->xmean, mle.scale, mle.shape, 0), c.meanFraction, 5 * kSingle);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Samples, WeibullFits,
-    testing::Values(
-        // GRAPH shape 1.6409, scale 35.136, mean 31.433, spread 19.655;
-        // MAXLLHD in 5 passes: 2.295, 33.80, 29.94, 13.83, the mean at x.53.
-        WeibullCase{"Complete", {10, 20, 30, 40, 50},
-                    1.64093184, 35.1362991, 0.994874895, 31.4332733, 19.6553822,
-                    2.29467297, 33.7965126, 5, 29.9400463, 13.8335857, 0.531059086,
-                    1.6409316, 35.1363015, 2.293807, 33.942907},
-        // GRAPH 1.925, 25.08, cc 0.99940; MAXLLHD 3.009, 23.62. The
-        // suspension enters S0 and S1 but not S2.
-        WeibullCase{"Censored", {10, -15, 20, 30},
-                    1.92525876, 25.0749798, 0.999398768, 22.2417622, 12.0321159,
-                    3.00852346, 23.6176662, 5, 21.0927334, 7.64660454, 0.509168506,
-                    1.9252583, 25.0749863, 3.008918, 23.593440},
-        // Rank regression of x on y with Benard's ranks: shape 2.248, scale
-        // 80.97; maximum likelihood 2.102 at scale 81.88, from which the
-        // damped iteration's scale 82.61 sits 0.9 % away.
-        WeibullCase{"BallBearings", kBearings,
-                    2.24789166, 80.972374, 0.985062957, 71.7192078, 33.7547798,
-                    2.10026121, 82.6068726, 3, 73.1643219, 36.5991783, 0.539279103,
-                    2.2478926, 80.9723518, 2.102059, 81.878334}),
-    [](const testing::TestParamInfo<WeibullCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Samples, WeibullFits,
+                         testing::Values(
+                             // GRAPH shape 1.6409, scale 35.136, mean 31.433, spread 19.655;
+                             // MAXLLHD in 5 passes: 2.295, 33.80, 29.94, 13.83, the mean at x.53.
+                             WeibullCase{"Complete",
+                                         {10, 20, 30, 40, 50},
+                                         1.64093184,
+                                         35.1362991,
+                                         0.994874895,
+                                         31.4332733,
+                                         19.6553822,
+                                         2.29467297,
+                                         33.7965126,
+                                         5,
+                                         29.9400463,
+                                         13.8335857,
+                                         0.531059086,
+                                         1.6409316,
+                                         35.1363015,
+                                         2.293807,
+                                         33.942907},
+                             // GRAPH 1.925, 25.08, cc 0.99940; MAXLLHD 3.009, 23.62. The
+                             // suspension enters S0 and S1 but not S2.
+                             WeibullCase{"Censored",
+                                         {10, -15, 20, 30},
+                                         1.92525876,
+                                         25.0749798,
+                                         0.999398768,
+                                         22.2417622,
+                                         12.0321159,
+                                         3.00852346,
+                                         23.6176662,
+                                         5,
+                                         21.0927334,
+                                         7.64660454,
+                                         0.509168506,
+                                         1.9252583,
+                                         25.0749863,
+                                         3.008918,
+                                         23.593440},
+                             // Rank regression of x on y with Benard's ranks: shape 2.248, scale
+                             // 80.97; maximum likelihood 2.102 at scale 81.88, from which the
+                             // damped iteration's scale 82.61 sits 0.9 % away.
+                             WeibullCase{"BallBearings", kBearings, 2.24789166, 80.972374, 0.985062957,
+                                         71.7192078, 33.7547798, 2.10026121, 82.6068726, 3, 73.1643219,
+                                         36.5991783, 0.539279103, 2.2478926, 80.9723518, 2.102059,
+                                         81.878334}),
+                         [](const testing::TestParamInfo<WeibullCase>& info) { return info.param.name; });
 
 TEST(WeibullFits, BallBearingsGraphToFourDigits) {
   AnalysisBench bench;
   bench.load(kBearings, kWeibullCode);
   const Sample& s = bench.state.sample;
   const WeibullFit fit = weibullGraphFit(
-      regressionSums(failureValues(s), 0, failureFractions(s), failureCount(s), kWeibullCode),
-      s.pointCount, 0);
+      regressionSums(failureValues(s), 0, failureFractions(s), failureCount(s), kWeibullCode), s.pointCount,
+      0);
   // Published to four digits.
   EXPECT_NEAR(fit.shape, 2.248, 0.0005);
   EXPECT_NEAR(fit.scale, 80.97, 0.005);
@@ -127,8 +149,7 @@ TEST(WeibullFits, BallBearingsGraphToFourDigits) {
 TEST(WeibullFits, MeanFieldOfTheCompleteSampleShowsX53) {
   const auto moments = weibullMoments(2.2946722f, 33.7965559f, 0);
   ASSERT_TRUE(moments.has_value());
-  EXPECT_EQ(pictureNumber("  x.## =", weibullCdf(moments->xmean, 33.7965559f, 2.2946722f, 0)),
-            "  x.53 =");
+  EXPECT_EQ(pictureNumber("  x.## =", weibullCdf(moments->xmean, 33.7965559f, 2.2946722f, 0)), "  x.53 =");
 }
 
 TEST(WeibullMoments, HandValues) {
@@ -155,8 +176,7 @@ TEST(WeibullMaxLikelihood, PassCapStopsWithTheLastShape) {
   AnalysisBench bench;
   bench.load({10, 20, 30, 40, 50}, kWeibullCode);
   const Sample& s = bench.state.sample;
-  const WeibullMaxLikelihood mle =
-      weibullMaxLikelihood(s.dataValues, failureValues(s), 0, 1.6409316f, 2);
+  const WeibullMaxLikelihood mle = weibullMaxLikelihood(s.dataValues, failureValues(s), 0, 1.6409316f, 2);
   EXPECT_TRUE(mle.valid);
   EXPECT_FALSE(mle.converged);
   EXPECT_EQ(mle.passes, 2);
@@ -173,11 +193,10 @@ TEST(WeibullMaxLikelihood, LargeShapeOnLargeValuesStaysInRange) {
   bench.load(values, kWeibullCode);
   const Sample& s = bench.state.sample;
   const WeibullFit graph = weibullGraphFit(
-      regressionSums(failureValues(s), 0, failureFractions(s), failureCount(s), kWeibullCode),
-      s.pointCount, 0);
+      regressionSums(failureValues(s), 0, failureFractions(s), failureCount(s), kWeibullCode), s.pointCount,
+      0);
   EXPECT_NEAR(graph.shape, 86.8176, 0.02);  // single sums of ln x near 6.9
-  const WeibullMaxLikelihood mle =
-      weibullMaxLikelihood(s.dataValues, failureValues(s), 0, graph.shape);
+  const WeibullMaxLikelihood mle = weibullMaxLikelihood(s.dataValues, failureValues(s), 0, graph.shape);
   ASSERT_TRUE(mle.valid);
   EXPECT_TRUE(mle.converged);
   EXPECT_NEAR(mle.shape, 93.7748, 0.03);
@@ -189,8 +208,7 @@ TEST(WeibullPaper, LineIsLogScalePlusOrdinateOverShape) {
   for (float F : {0.01f, 0.1f, 0.5f, 0.9f, 0.99f}) {
     const long double expected = std::log(100.0L) + paper.ordinate(F) / 2.5L;
     EXPECT_NEAR(static_cast<double>(paper.line(F)), static_cast<double>(expected), 1e-5) << F;
-    EXPECT_NEAR(static_cast<double>(paper.natural(paper.line(F))),
-                weibullQuantile(F, 120, 2.5f, 20), 1e-4);
+    EXPECT_NEAR(static_cast<double>(paper.natural(paper.line(F))), weibullQuantile(F, 120, 2.5f, 20), 1e-4);
   }
 }
 

@@ -84,19 +84,24 @@ TEST_P(WeibullPassSumsBitForBit, EqualTheDirectSums) {
 INSTANTIATE_TEST_SUITE_P(
     Samples, WeibullPassSumsBitForBit,
     testing::Values(
-        PassCase{"Lifetimes8000", [] { return lifetimes(8000, 50, 1500, 1); }, 0,
+        PassCase{"Lifetimes8000",
+                 [] { return lifetimes(8000, 50, 1500, 1); },
+                 0,
                  {0.3f, 1.0f, 2.629232f, 3.0f, 17.5f}},
-        PassCase{"LocationNearTheSmallest", [] { return lifetimes(400, 40, 900, 2); }, 39.9f,
+        PassCase{"LocationNearTheSmallest",
+                 [] { return lifetimes(400, 40, 900, 2); },
+                 39.9f,
                  {0.5f, 2.6f, 8.0f}},
         // ln t < 0: S1 negative, and near 0 where t is near 1.
-        PassCase{"BelowOne", [] { return lifetimes(500, 0.001f, 1.2f, 3); }, 0,
-                 {0.5f, 2.6f, 40.0f}},
+        PassCase{"BelowOne", [] { return lifetimes(500, 0.001f, 1.2f, 3); }, 0, {0.5f, 2.6f, 40.0f}},
         // t^b past the single range (the pass is summed again by powl) and
         // b ln t past the double exponent (powl term by term).
-        PassCase{"PastTheRanges", [] { return lifetimes(300, 50, 1500, 4); }, 0,
+        PassCase{"PastTheRanges",
+                 [] { return lifetimes(300, 50, 1500, 4); },
+                 0,
                  {14.0f, 90.0f, 300.0f, 2000.0f}},
-        PassCase{"ShapesOffTheIteration", [] { return lifetimes(200, 0.5f, 30, 5); }, 0,
-                 {0.0f, -1.5f, 1e-6f}},
+        PassCase{
+            "ShapesOffTheIteration", [] { return lifetimes(200, 0.5f, 30, 5); }, 0, {0.0f, -1.5f, 1e-6f}},
         // 4097^2 = 16785409 lies halfway between the singles 16785408 and
         // 16785410 and rounds to the even 16785408; exp(2 ln 4097) in
         // double lands above the midpoint.
@@ -104,11 +109,15 @@ INSTANTIATE_TEST_SUITE_P(
         // ln(x - xo) = 1 + 5.5 2^-23 less about 2^-54: logl rounds it to the
         // single below the midpoint, log in double to the midpoint itself,
         // which the tie takes to the single above.
-        PassCase{"MidpointLogarithm", [] { return std::vector<float>{0x1.5bf0c8p+1f}; },
-                 0x1.833f4p-28f, {1.0f}},
+        PassCase{
+            "MidpointLogarithm", [] { return std::vector<float>{0x1.5bf0c8p+1f}; }, 0x1.833f4p-28f, {1.0f}},
         // A failure at the location: ln 0.
-        PassCase{"FailureAtTheLocation", [] { return std::vector<float>{3.0f, 5.0f, -7.0f}; },
-                 3.0f, {1.5f}}),
+        PassCase{"FailureAtTheLocation",
+                 [] {
+                   return std::vector<float>{3.0f, 5.0f, -7.0f};
+                 },
+                 3.0f,
+                 {1.5f}}),
     [](const testing::TestParamInfo<PassCase>& info) { return info.param.name; });
 
 TEST(WeibullPassSums, TieRoundsToEven) {

@@ -29,7 +29,8 @@ TEST(AnalyzeCommand, BadFilesAmongGoodOnes) {
   folder.write("BAD.DAT", "10\r\n2O\r\n30\r\n");
   folder.write("ONE.DAT", "10\r\n-20\r\n");
   std::filesystem::create_directory(folder.path() / "SUB.DAT");
-  CommandRun run = runVelmora(folder, "analyze FIVE.DAT BAD.DAT MISSING.DAT SUB.DAT ONE.DAT MIXED.DAT --dist=normal");
+  CommandRun run =
+      runVelmora(folder, "analyze FIVE.DAT BAD.DAT MISSING.DAT SUB.DAT ONE.DAT MIXED.DAT --dist=normal");
   EXPECT_EQ(run.exitStatus, 1);
   EXPECT_EQ(run.err,
             "velmora analyze: BAD.DAT: line 2: \"2O\" is not a number\n"
@@ -38,7 +39,8 @@ TEST(AnalyzeCommand, BadFilesAmongGoodOnes) {
             "velmora analyze: ONE.DAT (Normal): Only one failure: the fit needs at least two failures.\n");
   const size_t five = run.out.find("==> FIVE.DAT <==\n 5  observed data");
   const size_t bad = run.out.find("==> BAD.DAT <==\nBAD.DAT: line 2");
-  const size_t one = run.out.find("==> ONE.DAT <==\n 2  observed data,  1  failed data,  1  suspended data - Normal");
+  const size_t one =
+      run.out.find("==> ONE.DAT <==\n 2  observed data,  1  failed data,  1  suspended data - Normal");
   const size_t mixed = run.out.find("==> MIXED.DAT <==\n 7  observed data");
   EXPECT_TRUE(five < bad && bad < one && one < mixed && mixed != std::string::npos) << run.out;
 
@@ -144,7 +146,8 @@ TEST(AnalyzeCommand, JobsGiveTheOutputOfOneJob) {
   for (int f = 0; f < 40; ++f) {
     std::string values;
     const int n = 5 + (f * 37) % 400;
-    for (int i = 1; i <= n; ++i) values += std::to_string(((i * 7919 + f * 31) % 1000) / 10.0 + 1) + (i % 5 ? "\r\n" : "-\r\n");
+    for (int i = 1; i <= n; ++i)
+      values += std::to_string(((i * 7919 + f * 31) % 1000) / 10.0 + 1) + (i % 5 ? "\r\n" : "-\r\n");
     const std::string name = "S" + std::to_string(f) + ".DAT";
     folder.write(name, values);
     files += name + (f % 8 == 0 ? " BEARINGS.DAT STRENGTH.DAT " : " ");

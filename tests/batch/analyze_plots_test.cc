@@ -46,14 +46,16 @@ TEST_P(AnalyzePlots, AreThoseOfTheInteractiveProgram) {
   // plot; the first showing of each is the one to compare.
   std::vector<int> graphScreens;
   for (size_t i = 0; i < run.screens.size(); ++i)
-    if (run.screens[i].find(" graphics mode ") != std::string::npos) graphScreens.push_back(static_cast<int>(i) + 1);
+    if (run.screens[i].find(" graphics mode ") != std::string::npos)
+      graphScreens.push_back(static_cast<int>(i) + 1);
   ASSERT_EQ(graphScreens.size(), 4u);
 
-  const auto batch = runVelmora(folder, std::string("analyze ") + c.sample + " --dist=" + c.dist + " " + c.batchArgs +
-                                            " --plots=out/plots");
+  const auto batch = runVelmora(folder, std::string("analyze ") + c.sample + " --dist=" + c.dist + " " +
+                                            c.batchArgs + " --plots=out/plots");
   ASSERT_EQ(batch.exitStatus, 0) << batch.err;
   const std::string out = "out/plots/" + std::string(c.stem) + "-";
-  EXPECT_EQ(folder.read(out + "probability.png"), folder.read(".log." + std::to_string(graphScreens[0]) + ".png"));
+  EXPECT_EQ(folder.read(out + "probability.png"),
+            folder.read(".log." + std::to_string(graphScreens[0]) + ".png"));
   EXPECT_EQ(folder.read(out + "cdf.png"), folder.read(".log." + std::to_string(graphScreens[2]) + ".png"));
   const std::string page1 = folder.read("plot001.hpgl"), page2 = folder.read("plot002.hpgl");
   ASSERT_FALSE(page1.empty());
@@ -69,7 +71,9 @@ TEST_P(AnalyzePlots, AreThoseOfTheInteractiveProgram) {
   }
   // Nothing else is left in the folder.
   size_t files = 0;
-  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.path() / "out/plots")) ++files;
+  for ([[maybe_unused]] const auto& entry :
+       std::filesystem::directory_iterator(folder.path() / "out/plots"))
+    ++files;
   size_t renderings = 0;
   for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
     if (entry.path().filename().string().starts_with("plot00")) ++renderings;
@@ -79,8 +83,8 @@ TEST_P(AnalyzePlots, AreThoseOfTheInteractiveProgram) {
 INSTANTIATE_TEST_SUITE_P(
     Samples, AnalyzePlots,
     testing::Values(PlotCase{"BearingsWeibull", "BEARINGS.DAT", 'W', "", "", "", "BEARINGS-weibull"},
-                    PlotCase{"MixedLognormalAt2", "MIXED.DAT", 'L', "--xo=2 --confidence=90", "<Tab>90", "2",
-                             "MIXED-lognormal"},
+                    PlotCase{"MixedLognormalAt2", "MIXED.DAT", 'L', "--xo=2 --confidence=90", "<Tab>90",
+                             "2", "MIXED-lognormal"},
                     PlotCase{"PrerankNormal", "PRERANK.DAT", 'N', "--pre-ranked --extra=1",
                              "<Tab><Tab><Tab>1<Tab><Tab><Tab><Tab>X", "", "PRERANK-normal"}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -153,7 +153,8 @@ TEST_P(AnalyzeScreens, RecordHoldsTheScreensNumbers) {
     EXPECT_EQ(e["converged"].text(), "true");
     EXPECT_TRUE(e["logLikelihood"].asNumber().has_value());
     EXPECT_NEAR(*e["aic"].asNumber(),
-                2 * (std::string(c.batchArgs).find("search") != std::string::npos ? 3 : 2) - 2 * *e["logLikelihood"].asNumber(),
+                2 * (std::string(c.batchArgs).find("search") != std::string::npos ? 3 : 2) -
+                    2 * *e["logLikelihood"].asNumber(),
                 1e-9);
   }
 }
@@ -163,22 +164,23 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(ScreenCase{"FiveWeibull", "FIVE.DAT", 'W', "", "", ""},
                     ScreenCase{"FiveNormal", "FIVE.DAT", 'N', "", "", ""},
                     ScreenCase{"FiveLognormal", "FIVE.DAT", 'L', "", "", ""},
-                    ScreenCase{"BearingsWeibullSearched", "BEARINGS.DAT", 'W', "--xo=search", "", "8.107205"},
-                    ScreenCase{"BearingsNormalAt90For10", "BEARINGS.DAT", 'N', "--confidence=90 --percentile=10",
-                               "<Tab>90<Tab>10", ""},
+                    ScreenCase{"BearingsWeibullSearched", "BEARINGS.DAT", 'W', "--xo=search", "",
+                               "8.107205"},
+                    ScreenCase{"BearingsNormalAt90For10", "BEARINGS.DAT", 'N',
+                               "--confidence=90 --percentile=10", "<Tab>90<Tab>10", ""},
                     ScreenCase{"BearingsLognormalAt10", "BEARINGS.DAT", 'L', "--xo=10", "", "10"},
                     ScreenCase{"CensoredWeibull", "CENSORED.DAT", 'W', "--xo=0", "", "0"},
                     ScreenCase{"CensoredNormal", "CENSORED.DAT", 'N', "", "", ""},
-                    ScreenCase{"CensoredLognormalExtraUnits", "CENSORED.DAT", 'L', "--extra=3 --censor-value=40",
-                               "<Tab><Tab><Tab>3<Tab>40", ""},
+                    ScreenCase{"CensoredLognormalExtraUnits", "CENSORED.DAT", 'L',
+                               "--extra=3 --censor-value=40", "<Tab><Tab><Tab>3<Tab>40", ""},
                     ScreenCase{"MixedWeibullAt2", "MIXED.DAT", 'W', "--xo=2", "", "2"},
                     ScreenCase{"MixedNormal", "MIXED.DAT", 'N', "", "", ""},
                     ScreenCase{"MixedLognormal", "MIXED.DAT", 'L', "", "", ""},
                     ScreenCase{"StrengthWeibullRightCensored", "STRENGTH.DAT", 'W', "--right-censor=500",
                                "<Tab><Tab><Tab><Tab><Tab>500", ""},
                     ScreenCase{"StrengthNormal", "STRENGTH.DAT", 'N', "", "", ""},
-                    ScreenCase{"StrengthLognormalPercentileAtCensor", "STRENGTH.DAT", 'L', "--right-censor-pct=50",
-                               "<Tab><Tab><Tab><Tab><Tab><Tab>50", ""},
+                    ScreenCase{"StrengthLognormalPercentileAtCensor", "STRENGTH.DAT", 'L',
+                               "--right-censor-pct=50", "<Tab><Tab><Tab><Tab><Tab><Tab>50", ""},
                     ScreenCase{"PrerankWeibull", "PRERANK.DAT", 'W', "--pre-ranked",
                                "<Tab><Tab><Tab><Tab><Tab><Tab><Tab>X", ""},
                     ScreenCase{"PrerankNormal", "PRERANK.DAT", 'N', "--pre-ranked",

@@ -17,7 +17,8 @@ TEST(ImportCommand, WritesTheDataFileAsTheFormDoes) {
   // The bad last row refuses the whole file.
   auto run = runVelmora(folder, "import 'bearing test.csv' PARTS");
   EXPECT_EQ(run.exitStatus, 1);
-  EXPECT_NE(run.err.find("bearing test.csv row 4: \"-x\" is not a number; nothing written"), std::string::npos)
+  EXPECT_NE(run.err.find("bearing test.csv row 4: \"-x\" is not a number; nothing written"),
+            std::string::npos)
       << run.err;
   EXPECT_FALSE(folder.exists("PARTS.DAT"));
 
@@ -58,8 +59,13 @@ TEST(ImportCommand, RefusesBadCommandLines) {
   e2e::Folder folder;
   folder.write("a.csv", "1,F\n");
   folder.write("toolongname.csv", "1,F\n");
-  const char* cases[] = {"import", "import a.dat", "import a.csv NINECHARS", "import a.csv 'A B'",
-                         "import toolongname.csv", "import a.csv B C", "import --frce a.csv"};
+  const char* cases[] = {"import",
+                         "import a.dat",
+                         "import a.csv NINECHARS",
+                         "import a.csv 'A B'",
+                         "import toolongname.csv",
+                         "import a.csv B C",
+                         "import --frce a.csv"};
   for (const char* args : cases) {
     const auto run = runVelmora(folder, args);
     EXPECT_EQ(run.exitStatus, 2) << args;

@@ -28,7 +28,8 @@ TEST(JsonValue, TextOfEachKind) {
 
 TEST(JsonValue, FlattensForColumns) {
   JsonValue v = JsonValue::object();
-  v.set("file", "a,b").set("graph", JsonValue::object().set("cc", JsonValue::single(0.5f)).set("note", JsonValue()));
+  v.set("file", "a,b")
+      .set("graph", JsonValue::object().set("cc", JsonValue::single(0.5f)).set("note", JsonValue()));
   v.set("list", JsonValue::array().push(1).push(JsonValue::object().set("xo", 2)));
   const auto columns = v.flattened();
   EXPECT_EQ(columns.at("file"), "a,b");

@@ -65,9 +65,10 @@ TEST_P(BandedRows, TextRowsOutsideTheFrameTakeARowEach) {
 // cut to the 348 of the screen. Mode 2 at 80 x 25: [8, 176) over 21 rows.
 INSTANTIATE_TEST_SUITE_P(
     Screens, BandedRows,
-    testing::Values(BandCase{"EGA", 640, 350, 24, 8, 43, {80, 9, 601, 317}, {0, 8, 23, 39, 320, 328, 336, 350}},
-                    BandCase{"Hercules", 720, 348, 24, 14, 25, {80, 15, 676, 305}, {0, 14, 28, 43, 308, 322, 336, 348}},
-                    BandCase{"CGA", 640, 200, 25, 8, 25, {80, 9, 601, 175}, {0, 8, 16, 24, 176, 184, 192, 200}}),
+    testing::Values(
+        BandCase{"EGA", 640, 350, 24, 8, 43, {80, 9, 601, 317}, {0, 8, 23, 39, 320, 328, 336, 350}},
+        BandCase{"Hercules", 720, 348, 24, 14, 25, {80, 15, 676, 305}, {0, 14, 28, 43, 308, 322, 336, 348}},
+        BandCase{"CGA", 640, 200, 25, 8, 25, {80, 9, 601, 175}, {0, 8, 16, 24, 176, 184, 192, 200}}),
     [](const testing::TestParamInfo<BandCase>& info) { return info.param.name; });
 
 TEST(BandedRows, EvenWithoutAFrameOrWhenTheFrameWouldGetUnderHalf) {
@@ -93,7 +94,8 @@ TEST(FindFrame, OutermostLongLines) {
   EXPECT_EQ(findFrame(lines, kWidth, kHeight), (PixelRect{80, 9, 601, 317}));
   // Without vertical lines there is no frame.
   for (int y = 0; y < kHeight; ++y)
-    for (int x : {80, 341, 601}) lines[static_cast<size_t>(y) * kWidth + x] = y == 9 || y == 163 || y == 317;
+    for (int x : {80, 341, 601})
+      lines[static_cast<size_t>(y) * kWidth + x] = y == 9 || y == 163 || y == 317;
   EXPECT_EQ(findFrame(lines, kWidth, kHeight), std::nullopt);
 }
 
@@ -110,10 +112,8 @@ TEST(PoolByRank, HighestItemThenCommonestThenSmallerNumber) {
   };
   const Case cases[] = {
       {{10, 10, 10, 14}, 14},  // one pixel of the line outranks three of the grid
-      {{11, 14, 11, 11}, 14},
-      {{10, 11, 10, 0}, 11},
-      {{10, 9, 9, 0}, 9},      // same rank: the commoner
-      {{10, 9, 0, 0}, 9},      // and on a tie the smaller number
+      {{11, 14, 11, 11}, 14}, {{10, 11, 10, 0}, 11}, {{10, 9, 9, 0}, 9},  // same rank: the commoner
+      {{10, 9, 0, 0}, 9},                                                 // and on a tie the smaller number
       {{0, 0, 0, 0}, 0},
   };
   const std::vector<int> xEdges{0, 2}, yEdges{0, 2};

@@ -30,15 +30,14 @@ TEST(BrailleCell, DotsFollowUnicodeNumbering) {
   const BrailleCase cases[] = {
       {"none", {0, 0, 0, 0, 0, 0, 0, 0}, U'\u2800'},
       {"all", {1, 2, 3, 4, 5, 6, 7, 8}, U'\u28FF'},
-      {"top row", {1, 1, 0, 0, 0, 0, 0, 0}, U'\u2809'},    // dots 1 and 4
-      {"bottom row", {0, 0, 0, 0, 0, 0, 1, 1}, U'\u28C0'}, // dots 7 and 8
-      {"left column", {1, 0, 1, 0, 1, 0, 1, 0}, U'\u2847'},  // dots 1, 2, 3, 7
-      {"right column", {0, 1, 0, 1, 0, 1, 0, 1}, U'\u28B8'}, // dots 4, 5, 6, 8
+      {"top row", {1, 1, 0, 0, 0, 0, 0, 0}, U'\u2809'},          // dots 1 and 4
+      {"bottom row", {0, 0, 0, 0, 0, 0, 1, 1}, U'\u28C0'},       // dots 7 and 8
+      {"left column", {1, 0, 1, 0, 1, 0, 1, 0}, U'\u2847'},      // dots 1, 2, 3, 7
+      {"right column", {0, 1, 0, 1, 0, 1, 0, 1}, U'\u28B8'},     // dots 4, 5, 6, 8
       {"third row right", {0, 0, 0, 0, 0, 9, 0, 0}, U'\u2820'},  // dot 6
       {"second row left", {0, 0, 4, 0, 0, 0, 0, 0}, U'\u2802'},  // dot 2
   };
-  for (const BrailleCase& c : cases)
-    EXPECT_EQ(brailleCell(c.dots, 2, 0, 0, 0), c.expected) << c.name;
+  for (const BrailleCase& c : cases) EXPECT_EQ(brailleCell(c.dots, 2, 0, 0, 0), c.expected) << c.name;
 }
 
 TEST(BrailleCell, BackgroundIsTheUnlitColourAndCellsAreAddressed) {
@@ -237,9 +236,8 @@ TEST(TerminalColours, XtermNumbersToRgb) {
     int index;
     uint32_t rgb;
   };
-  const Case cases[] = {{16, 0x000000}, {231, 0xFFFFFF}, {196, 0xFF0000}, {130, 0xAF5F00},
-                        {19, 0x0000AF},  {232, 0x080808}, {255, 0xEEEEEE}, {248, 0xA8A8A8},
-                        {1, 0xCD0000},   {7, 0xE5E5E5}};
+  const Case cases[] = {{16, 0x000000},  {231, 0xFFFFFF}, {196, 0xFF0000}, {130, 0xAF5F00}, {19, 0x0000AF},
+                        {232, 0x080808}, {255, 0xEEEEEE}, {248, 0xA8A8A8}, {1, 0xCD0000},   {7, 0xE5E5E5}};
   for (const Case& c : cases) EXPECT_EQ(xterm256ToRgb(c.index), c.rgb) << c.index;
   for (int index = 16; index < 256; ++index)
     EXPECT_EQ(nearestXterm256(xterm256ToRgb(index)), index) << "round trip " << index;
@@ -250,9 +248,8 @@ TEST(TerminalColours, NearestAnsi) {
     uint32_t rgb;
     int ansi;
   };
-  const Case cases[] = {{0x000000, 0}, {0xFFFFFF, 7}, {0xFF0000, 1}, {0x00FF00, 2},
-                        {0x0000FF, 4}, {0xFFFF00, 3}, {0x00FFFF, 6}, {0xFF00FF, 5},
-                        {0x101010, 0}, {0xAAAAAA, 7}};
+  const Case cases[] = {{0x000000, 0}, {0xFFFFFF, 7}, {0xFF0000, 1}, {0x00FF00, 2}, {0x0000FF, 4},
+                        {0xFFFF00, 3}, {0x00FFFF, 6}, {0xFF00FF, 5}, {0x101010, 0}, {0xAAAAAA, 7}};
   for (const Case& c : cases) EXPECT_EQ(nearestAnsi(c.rgb), c.ansi) << std::hex << c.rgb;
 }
 
@@ -287,11 +284,11 @@ TEST(DeviceAttributes, SixelIsAttributeFourAfterTheClass) {
       {"\x1b[?63;1;2;4;6;9;15;22c", true},  // VT340-like
       {"\x1b[?62;4c", true},
       {"\x1b[?65;1;9c", false},
-      {"\x1b[?1;2c", false},               // tmux
-      {"\x1b[?4;6c", false},               // class 4, no attributes
-      {"\x1b[?64;14;24c", false},          // 4 only as a digit of other numbers
+      {"\x1b[?1;2c", false},       // tmux
+      {"\x1b[?4;6c", false},       // class 4, no attributes
+      {"\x1b[?64;14;24c", false},  // 4 only as a digit of other numbers
       {"junk\x1b[?62;1;4c", true},
-      {"\x1b[?62;1;4", false},             // cut short
+      {"\x1b[?62;1;4", false},  // cut short
       {"", false},
   };
   for (const Case& c : cases) EXPECT_EQ(deviceAttributesHaveSixel(c.reply), c.sixel);
@@ -314,11 +311,9 @@ TEST(PoolPixels, MostFrequentColourOtherThanBackground) {
     uint8_t expected;
   };
   const Case cases[] = {
-      {{0, 0, 0, 0}, 0, 0},
-      {{0, 0, 0, 7}, 0, 7},    // a lone pixel beats three of background
-      {{2, 2, 5, 0}, 0, 2},
-      {{5, 2, 2, 5}, 0, 2},    // tie: the smaller colour number
-      {{1, 1, 1, 4}, 1, 4},    // another background colour
+      {{0, 0, 0, 0}, 0, 0}, {{0, 0, 0, 7}, 0, 7},  // a lone pixel beats three of background
+      {{2, 2, 5, 0}, 0, 2}, {{5, 2, 2, 5}, 0, 2},  // tie: the smaller colour number
+      {{1, 1, 1, 4}, 1, 4},                        // another background colour
       {{9, 9, 9, 9}, 0, 9},
   };
   for (const Case& c : cases)

@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp437.h"
 #include "frontend/graph_renderer.h"
+#include "platform/cp437.h"
 #include "platform/graphics_adapter.h"
 #include "shell/main_loop.h"
 #include "support/test_machine.h"
@@ -111,7 +111,7 @@ struct PcGraph {
   std::vector<int> gridRows;                     // pixel rows of the horizontal grid lines
   std::vector<int> gridColumns;                  // pixel columns of the vertical ones
   struct Text {
-    std::string text;  // visible characters, blanks inside kept
+    std::string text;                 // visible characters, blanks inside kept
     int row = 0, col0 = 0, col1 = 0;  // text cells, 0-based
     bool vertical = false;
   };
@@ -188,7 +188,8 @@ PcGraph readPcGraph(const GraphicsAdapter& g) {
           downCol = c;
           downwards[r] = s;
         } else {
-          pc.texts.push_back({s.substr(a, b - a + 1), r, c + static_cast<int>(a), c + static_cast<int>(b), false});
+          pc.texts.push_back(
+              {s.substr(a, b - a + 1), r, c + static_cast<int>(a), c + static_cast<int>(b), false});
         }
       }
       c = end;
@@ -208,9 +209,7 @@ PcGraph readPcGraph(const GraphicsAdapter& g) {
 
 struct Cells {
   const SymbolImage& image;
-  const SymbolCell& at(int x, int y) const {
-    return image.cells[static_cast<size_t>(y) * image.cols + x];
-  }
+  const SymbolCell& at(int x, int y) const { return image.cells[static_cast<size_t>(y) * image.cols + x]; }
   // A cell of line art: braille dots, block or box-drawing symbols.
   bool drawn(int x, int y) const {
     const char32_t ch = at(x, y).ch;
@@ -262,7 +261,10 @@ std::vector<Found> findText(const Cells& cells, const std::string& text, bool ve
     if (x < 0 || y < 0 || x >= cells.image.cols || y >= cells.image.rows) return '\0';
     return cells.text(x, y);
   };
-  auto isText = [&](int x, int y) { const char c = ch(x, y); return c != '\0' && c != ' '; };
+  auto isText = [&](int x, int y) {
+    const char c = ch(x, y);
+    return c != '\0' && c != ' ';
+  };
   for (int y = 0; y < cells.image.rows; ++y)
     for (int x = 0; x < cells.image.cols; ++x) {
       bool match = true;
@@ -384,8 +386,8 @@ void checkScreen(const GraphicsAdapter& graphics, const SymbolImage& image, cons
     std::ostringstream column;
     for (int y = frameTop; y <= frameBottom; ++y) {
       const SymbolCell& c = cells.at(x, y);
-      column << "\n  row " << y << ": U+" << std::hex << static_cast<uint32_t>(c.ch) << std::dec
-             << " fg " << c.fg << " bg " << c.bg;
+      column << "\n  row " << y << ": U+" << std::hex << static_cast<uint32_t>(c.ch) << std::dec << " fg "
+             << c.fg << " bg " << c.bg;
     }
     ADD_FAILURE() << "no fitted line in column " << x << column.str();
   }
@@ -399,8 +401,8 @@ struct Case {
 
 std::string caseName(const testing::TestParamInfo<Case>& info) {
   const Case& c = info.param;
-  return std::string(kPasses[c.pass].name) + "_" + std::to_string(c.cols) + "x" +
-         std::to_string(c.rows) + (c.blocks ? "_blocks" : "_braille");
+  return std::string(kPasses[c.pass].name) + "_" + std::to_string(c.cols) + "x" + std::to_string(c.rows) +
+         (c.blocks ? "_blocks" : "_braille");
 }
 
 std::vector<Case> allCases() {

@@ -23,9 +23,9 @@ TEST(ClearTextPixels, OnlyPrintedCellsBecomeBackground) {
   constexpr int kWidth = 640, kHeight = 200;
   std::vector<uint8_t> pixels(static_cast<size_t>(kWidth) * kHeight, 1);
   std::vector<GraphTextCell> layer(80 * 25);
-  layer[1 * 80 + 2] = GraphTextCell{'A', 1, true, 1};   // row 2, column 3
+  layer[1 * 80 + 2] = GraphTextCell{'A', 1, true, 1};    // row 2, column 3
   layer[24 * 80 + 79] = GraphTextCell{' ', 1, true, 2};  // a printed blank, last cell
-  layer[3 * 80 + 3] = GraphTextCell{'B', 1, false, 0};  // not printed
+  layer[3 * 80 + 3] = GraphTextCell{'B', 1, false, 0};   // not printed
   clearTextPixels(pixels, kWidth, layer, 80, 8, 8, 0);
   int cleared = 0;
   for (int y = 0; y < kHeight; ++y) {
@@ -62,8 +62,8 @@ class TextOverlayLayout : public testing::Test {
   }
   void print(int row, int col, const std::string& text) { graphics_.printAt(row, col, text); }
   TextOverlay layout(int cols, int rows, const std::vector<uint8_t>& lineArt = {}) {
-    return layoutTextOverlay(graphics_.textLayer(), graphics_.textColumns(), graphics_.textRows(),
-                             cols, rows, lineArt);
+    return layoutTextOverlay(graphics_.textLayer(), graphics_.textColumns(), graphics_.textRows(), cols,
+                             rows, lineArt);
   }
   GraphicsAdapter graphics_;
 };

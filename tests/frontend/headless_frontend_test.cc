@@ -17,19 +17,10 @@ TEST(KeyScript, TokensNamedKeysAndComments) {
   const auto keys = parseKeyScript(
       "<Enter>  2 <Enter>   # file menu\n"
       "W<Tab>90 <Lt> <A-W> <PrtSc> <C-End> <S-Tab> <Space>");
-  std::vector<PcKey> expected = {keys::kEnter,
-                                 keys::ascii('2'),
-                                 keys::kEnter,
-                                 keys::ascii('W'),
-                                 keys::kTab,
-                                 keys::ascii('9'),
-                                 keys::ascii('0'),
-                                 keys::ascii('<'),
-                                 keys::extended(17),
-                                 PcKey{},
-                                 keys::extended(117),
-                                 keys::extended(15),
-                                 keys::ascii(' ')};
+  std::vector<PcKey> expected = {
+      keys::kEnter,        keys::ascii('2'),   keys::kEnter,     keys::ascii('W'),   keys::kTab,
+      keys::ascii('9'),    keys::ascii('0'),   keys::ascii('<'), keys::extended(17), PcKey{},
+      keys::extended(117), keys::extended(15), keys::ascii(' ')};
   ASSERT_EQ(keys.size(), expected.size());
   for (size_t i = 0; i < keys.size(); ++i) EXPECT_EQ(keys[i].key, expected[i]) << i;
   EXPECT_TRUE(keys[9].printScreen);
@@ -79,8 +70,8 @@ TEST(HeadlessFrontend, GraphSnapshotsFollowTheScreen) {
   machine.graphics.setColours(15, 1);
   machine.graphics.line(0, 0, 100, 50, 12);
   auto expected = [&] {
-    return encodePng(machine.graphics.width(), machine.graphics.height(),
-                     machine.graphics.indexedPixels(), machine.graphics.palette());
+    return encodePng(machine.graphics.width(), machine.graphics.height(), machine.graphics.indexedPixels(),
+                     machine.graphics.palette());
   };
   machine.waitKey();
   const std::string first = expected();

@@ -17,9 +17,8 @@ namespace {
 
 // The CGA/EGA colours 0..15 as RGB.
 // The CGA/EGA colours 0..15 as RGB.
-constexpr std::array<uint32_t, 16> kCgaRgb = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA,
-                                              0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-                                              0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
+constexpr std::array<uint32_t, 16> kCgaRgb = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
+                                              0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
                                               0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
 
 struct AttributeCase {
@@ -35,7 +34,9 @@ std::string attributeCaseName(const testing::TestParamInfo<AttributeCase>& info)
   const AttributeCase& c = info.param;
   char hex[3];
   std::snprintf(hex, sizeof hex, "%02X", static_cast<unsigned>(c.attr));
-  const char* depth = c.depth == ColourDepth::Full256 ? "Full256" : c.depth == ColourDepth::Eight ? "Eight" : "NoColour";
+  const char* depth = c.depth == ColourDepth::Full256 ? "Full256"
+                      : c.depth == ColourDepth::Eight ? "Eight"
+                                                      : "NoColour";
   return std::string(depth) + "_" + hex;
 }
 

@@ -52,15 +52,15 @@ TEST(KeyDecoding, FunctionAndEditingKeysGivePcScanCodes) {
     KeyDecision expected;
   };
   const Case cases[] = {
-      {TermKey::F1, ext(59)},        {TermKey::F2, ext(60)},      {TermKey::F3, ext(61)},
-      {TermKey::F4, ext(62)},        {TermKey::F5, ext(63)},      {TermKey::F6, ext(64)},
-      {TermKey::F7, ext(65)},        {TermKey::F8, ext(66)},      {TermKey::F9, ext(67)},
-      {TermKey::F10, ext(68)},       {TermKey::F11, ext(133)},    {TermKey::F12, ext(134)},
-      {TermKey::Up, ext(72)},        {TermKey::Down, ext(80)},    {TermKey::Left, ext(75)},
-      {TermKey::Right, ext(77)},     {TermKey::Home, ext(71)},    {TermKey::End, ext(79)},
-      {TermKey::PageUp, ext(73)},    {TermKey::PageDown, ext(81)}, {TermKey::Ins, ext(82)},
-      {TermKey::Del, ext(83)},       {TermKey::CtrlEnd, ext(117)}, {TermKey::ShiftTab, ext(15)},
-      {TermKey::Enter, key(13)},     {TermKey::Backspace, key(8)},
+      {TermKey::F1, ext(59)},     {TermKey::F2, ext(60)},       {TermKey::F3, ext(61)},
+      {TermKey::F4, ext(62)},     {TermKey::F5, ext(63)},       {TermKey::F6, ext(64)},
+      {TermKey::F7, ext(65)},     {TermKey::F8, ext(66)},       {TermKey::F9, ext(67)},
+      {TermKey::F10, ext(68)},    {TermKey::F11, ext(133)},     {TermKey::F12, ext(134)},
+      {TermKey::Up, ext(72)},     {TermKey::Down, ext(80)},     {TermKey::Left, ext(75)},
+      {TermKey::Right, ext(77)},  {TermKey::Home, ext(71)},     {TermKey::End, ext(79)},
+      {TermKey::PageUp, ext(73)}, {TermKey::PageDown, ext(81)}, {TermKey::Ins, ext(82)},
+      {TermKey::Del, ext(83)},    {TermKey::CtrlEnd, ext(117)}, {TermKey::ShiftTab, ext(15)},
+      {TermKey::Enter, key(13)},  {TermKey::Backspace, key(8)},
   };
   for (const Case& c : cases)
     EXPECT_EQ(decodeTermKey(c.key), c.expected) << "key " << static_cast<int>(c.key);

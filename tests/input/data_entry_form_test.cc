@@ -37,9 +37,8 @@ struct GridCase {
 // bottom of the first column, value 21 at the top of the second, value 140
 // at the bottom right.
 constexpr GridCase kGrid[] = {
-    {3, 3, 2},   {4, 4, 2},    {22, 22, 2},  {23, 3, 13},  {42, 22, 13},
-    {43, 3, 24}, {63, 3, 35},  {83, 3, 46},  {103, 3, 57}, {123, 3, 68},
-    {124, 4, 68}, {142, 22, 68},
+    {3, 3, 2},   {4, 4, 2},   {22, 22, 2},  {23, 3, 13},  {42, 22, 13}, {43, 3, 24},
+    {63, 3, 35}, {83, 3, 46}, {103, 3, 57}, {123, 3, 68}, {124, 4, 68}, {142, 22, 68},
 };
 
 TEST(DataEntryGrid, FieldPositions) {
@@ -97,8 +96,7 @@ TEST_F(DataEntryFormTest, NewFileScreen) {
     const int row = dataFieldRow(k), col = dataFieldPromptCol(k);
     EXPECT_EQ(at(row, col, 11), "\x10         \x11") << "field " << k;
   }
-  EXPECT_EQ(at(24, 10, 60),
-            "[F1] - END            [F2] - CONTINUE" + std::string(12, ' ') + "[F4] - HELP");
+  EXPECT_EQ(at(24, 10, 60), "[F1] - END            [F2] - CONTINUE" + std::string(12, ' ') + "[F4] - HELP");
   EXPECT_EQ(tm.machine.text.cell(24, 39).attr, 0x0F);
 
   EXPECT_EQ(state.formValues[1], "Y");
@@ -194,8 +192,7 @@ const StopCase kStopCases[] = {
 
 void PrintTo(const StopCase& c, std::ostream* os) { *os << c.name; }
 
-class DataEntrySaveStop : public DataEntryFormTest, public ::testing::WithParamInterface<StopCase> {
-};
+class DataEntrySaveStop : public DataEntryFormTest, public ::testing::WithParamInterface<StopCase> {};
 
 TEST_P(DataEntrySaveStop, SavedLines) {
   newFile();
@@ -241,7 +238,8 @@ TEST_P(DataEntryNameRefused, MessageCursorOnTheNameValuesKept) {
     row.erase(row.find_last_not_of(' ') + 1);
     seen.push_back({row, m.text.cursorRow(), m.text.cursorCol()});
   };
-  EXPECT_EQ(run(std::string("<Tab>") + c.typed + "<Tab>10<Tab>-15<F2>" + "OK<C-End><F2>"), FormExit::Continue);
+  EXPECT_EQ(run(std::string("<Tab>") + c.typed + "<Tab>10<Tab>-15<F2>" + "OK<C-End><F2>"),
+            FormExit::Continue);
   EXPECT_EQ(tm.frontend.buzzes, 1);
   // The wait right after the refused F2: message shown, cursor on the name.
   const size_t firstKeyOfFix = seen.size() - 4;  // O, K, Ctrl-End, F2
@@ -262,7 +260,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DataEntryNameRefused, ::testing::ValuesIn(kNameC
 // user says so; N (or Esc) brings the cursor back to the name.
 struct ReplaceAskCase {
   const char* name;
-  bool listed;          // the form was loaded from RUN1.DAT
+  bool listed;           // the form was loaded from RUN1.DAT
   const char* existing;  // besides RUN1.DAT
   const char* keys;      // from the save answer on
   const char* question;  // row 23 at the question; "" when none is asked
@@ -288,7 +286,8 @@ const ReplaceAskCase kReplaceAskCases[] = {
 
 void PrintTo(const ReplaceAskCase& c, std::ostream* os) { *os << c.name; }
 
-class DataEntryReplaceAsk : public DataEntryFormTest, public ::testing::WithParamInterface<ReplaceAskCase> {};
+class DataEntryReplaceAsk : public DataEntryFormTest,
+                            public ::testing::WithParamInterface<ReplaceAskCase> {};
 
 TEST_P(DataEntryReplaceAsk, AsksBeforeReplacing) {
   const ReplaceAskCase& c = GetParam();
@@ -411,7 +410,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, SaveReplace, ::testing::ValuesIn(kReplaceCases),
 TEST_F(SaveDataFileTest, FailedWriteRaisesAndKeepsTheOldFile) {
   tm.files.files["RUN1.DAT"] = "old\r\n";
   tm.files.writeError = err::kDiskFull;
-  EXPECT_TRUE(raisesProgramError([&] { saveDataFile(tm.machine, "RUN1    ", values); }, err::kDiskFull, loc::kSaveWrite));
+  EXPECT_TRUE(raisesProgramError([&] { saveDataFile(tm.machine, "RUN1    ", values); }, err::kDiskFull,
+                                 loc::kSaveWrite));
   EXPECT_EQ(tm.files.files["RUN1.DAT"], "old\r\n");
   EXPECT_EQ(tm.files.files.size(), 1u);
 }
@@ -466,7 +466,8 @@ TEST_F(SaveDataFileTest, FailedSaveFromTheFormKeepsTheForm) {
 
 TEST_F(SaveDataFileTest, NamesThatLeaveTheDirectoryOrAreEmptyAreRefused) {
   for (const char* name : {"../X    ", "A/B     ", "/TMP    ", "        ", ""}) {
-    EXPECT_TRUE(raisesProgramError([&] { saveDataFile(tm.machine, name, values); }, err::kBadFileName, loc::kSaveFileName))
+    EXPECT_TRUE(raisesProgramError([&] { saveDataFile(tm.machine, name, values); }, err::kBadFileName,
+                                   loc::kSaveFileName))
         << "'" << name << "'";
   }
   EXPECT_TRUE(tm.files.files.empty());

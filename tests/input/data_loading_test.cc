@@ -77,28 +77,30 @@ TEST_P(FormReadTest, ItemsBecomeNineCharacterFields) {
   readFileIntoForm(state, tm.machine, "RUN1.DAT");
   for (int k = 3; k <= 142; ++k) {
     const size_t i = static_cast<size_t>(k - 3);
-    EXPECT_EQ(state.formValues[k], i < c.fields.size() ? field(c.fields[i]) : kBlankField)
-        << "field " << k;
+    EXPECT_EQ(state.formValues[k], i < c.fields.size() ? field(c.fields[i]) : kBlankField) << "field " << k;
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Separators, FormReadTest,
-    ::testing::Values(
-        FormReadCase{"CrLf", "10\r\n20\r\n-15\r\n30\r\n", {"10", "20", "-15", "30"}},
-        FormReadCase{"Lf", "10\n20\n-15\n30\n", {"10", "20", "-15", "30"}},
-        FormReadCase{"LoneCr", "10\r20\r-15\r30", {"10", "20", "-15", "30"}},
-        FormReadCase{"Commas", "10,20,-15,30", {"10", "20", "-15", "30"}},
-        FormReadCase{"LeadingBlanks", "  10,  20\r\n\t-15 , 30  \r\n", {"10", "20", "-15", "30"}},
-        // As the data entry form saves a file: 9 characters a line.
-        FormReadCase{"AsSaved", "10       \r\n-1.5E+03 \r\n", {"10", "-1.5E+03"}},
-        FormReadCase{"BlankLinesHoldNoItem", "10\r\n\r\n   \r\n20\r\n", {"10", "20"}},
-        FormReadCase{"EmptyItemBetweenCommas", "10,,20", {"10", "", "20"}},
-        FormReadCase{"CommaAtLineEnd", "10,\r\n20,\r\n", {"10", "20"}},
-        FormReadCase{"CtrlZEndsTheFile", "10\r\n20\r\n\x1a" "30\r\n", {"10", "20"}},
-        FormReadCase{"TextIsKept", "abc\r\n12x\r\n", {"abc", "12x"}},
-        FormReadCase{"NineCharacters", "123456789", {"123456789"}},
-        FormReadCase{"Empty", "", {}}),
+    ::testing::Values(FormReadCase{"CrLf", "10\r\n20\r\n-15\r\n30\r\n", {"10", "20", "-15", "30"}},
+                      FormReadCase{"Lf", "10\n20\n-15\n30\n", {"10", "20", "-15", "30"}},
+                      FormReadCase{"LoneCr", "10\r20\r-15\r30", {"10", "20", "-15", "30"}},
+                      FormReadCase{"Commas", "10,20,-15,30", {"10", "20", "-15", "30"}},
+                      FormReadCase{
+                          "LeadingBlanks", "  10,  20\r\n\t-15 , 30  \r\n", {"10", "20", "-15", "30"}},
+                      // As the data entry form saves a file: 9 characters a line.
+                      FormReadCase{"AsSaved", "10       \r\n-1.5E+03 \r\n", {"10", "-1.5E+03"}},
+                      FormReadCase{"BlankLinesHoldNoItem", "10\r\n\r\n   \r\n20\r\n", {"10", "20"}},
+                      FormReadCase{"EmptyItemBetweenCommas", "10,,20", {"10", "", "20"}},
+                      FormReadCase{"CommaAtLineEnd", "10,\r\n20,\r\n", {"10", "20"}},
+                      FormReadCase{"CtrlZEndsTheFile",
+                                   "10\r\n20\r\n\x1a"
+                                   "30\r\n",
+                                   {"10", "20"}},
+                      FormReadCase{"TextIsKept", "abc\r\n12x\r\n", {"abc", "12x"}},
+                      FormReadCase{"NineCharacters", "123456789", {"123456789"}},
+                      FormReadCase{"Empty", "", {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DataLoadingTest, FormTakesTheFirst140ItemsOfALongerFile) {
@@ -167,11 +169,13 @@ TEST_F(DataLoadingTest, LoadingReadsOnlyWhatItUses) {
   const Case cases[] = {
       {"form", numberLines(140) + tail},
       {"direct", numberLines(8000) + tail},
-      {"preranked", [] {
+      {"preranked",
+       [] {
          std::string points;
          for (int i = 1; i <= 8000; ++i) points += std::to_string(i) + ",0.5\r\n";
          return points;
-       }() + tail},
+       }() +
+           tail},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
@@ -203,8 +207,8 @@ TEST_F(DataLoadingTest, LoadingReadsOnlyWhatItUses) {
 }
 
 TEST_F(DataLoadingTest, FormReadingOfAMissingFileFailsThroughTheTrap) {
-  EXPECT_TRUE(raisesProgramError([&] { readFileIntoForm(state, tm.machine, "GONE.DAT"); }, err::kFileNotFound,
-                                 loc::kReadFileIntoForm));
+  EXPECT_TRUE(raisesProgramError([&] { readFileIntoForm(state, tm.machine, "GONE.DAT"); },
+                                 err::kFileNotFound, loc::kReadFileIntoForm));
 }
 
 // ------------------------------------------------------ form path: converting
@@ -370,7 +374,9 @@ TEST_F(DataLoadingTest, DirectPathBadData) {
       {"1\r\n1e39\r\n", "run1.Dat line 2: 1e39 is out of range"},
       {"1\r\n5E\r\n", "run1.Dat line 2: \"5E\" is not a number"},
       {"abcdefghijklmnopqrstuvwxyz", "run1.Dat line 1: \"abcdefghijklmnopq...\" is not a number"},
-      {"a\x07" "b", "run1.Dat line 1: \"a?b\" is not a number"},
+      {"a\x07"
+       "b",
+       "run1.Dat line 1: \"a?b\" is not a number"},
       {"", "run1.Dat holds no value"},
       {"\r\n  \r\n", "run1.Dat holds no value"},
   };
@@ -406,7 +412,8 @@ TEST_F(DataLoadingTest, DirectPathOfAMissingFileFailsThroughTheTrap) {
   listRun1("");
   tm.files.files.clear();
   state.fileChoice = 101;
-  EXPECT_TRUE(raisesProgramError([&] { loadDirect(state, tm.machine); }, err::kFileNotFound, loc::kReadDirect));
+  EXPECT_TRUE(
+      raisesProgramError([&] { loadDirect(state, tm.machine); }, err::kFileNotFound, loc::kReadDirect));
 }
 
 // ------------------------------------------------------------ pre-ranked path
@@ -451,10 +458,17 @@ INSTANTIATE_TEST_SUITE_P(
     Files, PreRankedTest,
     ::testing::Values(
         PreRankedCase{"OneLineEach", "5,0.1\r\n7,0.3\r\n9,0.5\r\n", 0, 1, {5, 7, 9}, {0.1f, 0.3f, 0.5f}, 7},
-        PreRankedCase{"TwoLinesEach", "5\r\n0.1\r\n7\r\n0.3\r\n9\r\n0.5\r\n", 0, 1, {5, 7, 9}, {0.1f, 0.3f, 0.5f}, 7},
+        PreRankedCase{
+            "TwoLinesEach", "5\r\n0.1\r\n7\r\n0.3\r\n9\r\n0.5\r\n", 0, 1, {5, 7, 9}, {0.1f, 0.3f, 0.5f}, 7},
         PreRankedCase{"Lf", "5, 0.1\n7, 0.3\n9, 0.5", 0, 1, {5, 7, 9}, {0.1f, 0.3f, 0.5f}, 7},
         PreRankedCase{"RightCensor8", "5,0.1\r\n7,0.3\r\n9,0.5\r\n", 8, 1, {5, 7}, {0.1f, 0.3f}, 7},
-        PreRankedCase{"RightCensorEqualPasses", "5,0.1\r\n7,0.3\r\n9,0.5\r\n", 9, 1, {5, 7, 9}, {0.1f, 0.3f, 0.5f}, 7},
+        PreRankedCase{"RightCensorEqualPasses",
+                      "5,0.1\r\n7,0.3\r\n9,0.5\r\n",
+                      9,
+                      1,
+                      {5, 7, 9},
+                      {0.1f, 0.3f, 0.5f},
+                      7},
         PreRankedCase{"FractionLimit", "5,0.1\r\n7,0.3\r\n9,0.5\r\n", 0, 0.3f, {5, 7}, {0.1f, 0.3f}, 7},
         PreRankedCase{"LaterPointsNotRead", "5,0.1\r\n9,0.5\r\n7,0.3\r\n", 8, 1, {5}, {0.1f}, 7},
         PreRankedCase{"FirstF005", "2,0.05\r\n", 0, 1, {2}, {0.05f}, 14},
@@ -526,9 +540,8 @@ TEST_F(DataLoadingTest, PreRankedPathNeedsAFileNumberPlus100) {
     float fileChoice;
     const char* message;
   };
-  for (const Case& c :
-       {Case{2, "RUN2.DAT: choose the file number plus 100 to read pre-ranked points"},
-        Case{99, "Choose a listed file number plus 100 to read pre-ranked points"}}) {
+  for (const Case& c : {Case{2, "RUN2.DAT: choose the file number plus 100 to read pre-ranked points"},
+                        Case{99, "Choose a listed file number plus 100 to read pre-ranked points"}}) {
     state.fileChoice = c.fileChoice;
     EXPECT_EQ(badDataMessage([&] { loadPreRanked(state, tm.machine); }), c.message);
   }
@@ -539,7 +552,7 @@ TEST_F(DataLoadingTest, PreRankedPathNeedsAFileNumberPlus100) {
 TEST_F(DataLoadingTest, EveryMessageFitsOneRowForTheLongestNames) {
   // Long items far down a file with an 8-character name: each message must
   // still fit the 79 columns from column 2.
-  const std::string tooBig(300, '9');                     // beyond the single range
+  const std::string tooBig(300, '9');                            // beyond the single range
   const std::string tinyF = "0." + std::string(300, '0') + "1";  // reads as 0
   const std::string longOne = "1." + std::string(300, '0');
   std::string lines, points, blankLines;
@@ -554,13 +567,13 @@ TEST_F(DataLoadingTest, EveryMessageFitsOneRowForTheLongestNames) {
     float rightCensor;
   };
   const Case cases[] = {
-      {lines + "1\r\n" + tooBig + "x\r\n", false, 0},   // not a number, item 8000
-      {"", false, 0},                                     // no value
-      {points + "5," + tooBig + "\r\n", true, 0},         // F not a number
-      {points + "5," + tinyF + "\r\n", true, 0},          // F outside (0, 1]
-      {points + longOne + "\r\n", true, 0},               // no F
-      {blankLines + "1,0.5\r\n", true, 0.5f},              // first point refused
-      {"", true, 0},                                      // no point
+      {lines + "1\r\n" + tooBig + "x\r\n", false, 0},  // not a number, item 8000
+      {"", false, 0},                                  // no value
+      {points + "5," + tooBig + "\r\n", true, 0},      // F not a number
+      {points + "5," + tinyF + "\r\n", true, 0},       // F outside (0, 1]
+      {points + longOne + "\r\n", true, 0},            // no F
+      {blankLines + "1,0.5\r\n", true, 0.5f},          // first point refused
+      {"", true, 0},                                   // no point
   };
   listFile("ABCDEFGH", "ABCDEFGH.DAT", "");
   state.fileChoice = 101;
@@ -580,7 +593,8 @@ TEST_F(DataLoadingTest, EveryMessageFitsOneRowForTheLongestNames) {
   state.fileChoice = 1;
   EXPECT_LE(badDataMessage([&] { loadPreRanked(state, tm.machine); }).size(), 79u);
   tm.files.files["ABCDEFGH.DAT"] = blankLines + "1\r\n" + longOne + "\r\n";
-  const std::string formMessage = badDataMessage([&] { readFileIntoForm(state, tm.machine, "ABCDEFGH.DAT"); });
+  const std::string formMessage =
+      badDataMessage([&] { readFileIntoForm(state, tm.machine, "ABCDEFGH.DAT"); });
   EXPECT_EQ(formMessage.rfind("ABCDEFGH.DAT line 4001: ", 0), 0u) << formMessage;
   EXPECT_LE(formMessage.size(), 79u);
   setFormFields({});

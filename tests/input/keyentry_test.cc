@@ -26,8 +26,7 @@ struct Fields {
   std::vector<int16_t> types, lengths, rows, cols;
   std::vector<std::string> values;
 
-  void add(std::string prompt, int16_t type, int16_t length, int16_t row, int16_t col,
-           std::string value) {
+  void add(std::string prompt, int16_t type, int16_t length, int16_t row, int16_t col, std::string value) {
     prompts.push_back(std::move(prompt));
     types.push_back(type);
     lengths.push_back(length);
@@ -42,16 +41,16 @@ class KeyentryTest : public ::testing::Test {
  protected:
   KeyentryTest() {
     tm.frontend.onWait = [this](Machine& m, WaitKind) {
-      cursors.push_back({m.text.cursorRow(), m.text.cursorCol(), m.text.cursorVisible(),
-                         m.text.cursorShape()});
+      cursors.push_back(
+          {m.text.cursorRow(), m.text.cursorCol(), m.text.cursorVisible(), m.text.cursorShape()});
     };
   }
 
   // Runs the editor over the fields with the key script; returns exitCode.
   int16_t run(Fields& fields, std::string_view script, int16_t exitCode = 0) {
     tm.frontend.script(script);
-    KEYENTRY(tm.machine, fields.count(), fields.prompts, fields.types, fields.lengths,
-             fields.rows, fields.cols, fields.values, exitCode);
+    KEYENTRY(tm.machine, fields.count(), fields.prompts, fields.types, fields.lengths, fields.rows,
+             fields.cols, fields.values, exitCode);
     return exitCode;
   }
 
@@ -68,29 +67,25 @@ struct TypeCase {
 };
 
 constexpr TypeCase kTypeCases[] = {
-    {1, ' ', true},   {1, '!', true},  {1, '~', true},  {1, '\x7f', false},
-    {2, ' ', true},   {2, '~', true},  {2, '\x1f', false},
-    {3, '7', true},   {3, ' ', true},  {3, '+', true},  {3, '-', true},  {3, '.', true},
-    {3, 'E', true},   {3, 'D', false}, {3, ',', false},
-    {4, 'A', true},   {4, 'Z', true},  {4, ' ', true},  {4, '1', false},
-    {5, '@', true},   {5, 'Z', true},  {5, '[', false}, {5, '`', true},  {5, '{', true},
-    {5, '}', true},   {5, '_', true},  {5, ':', true},  {5, '.', true},  {5, '!', true},
-    {5, '/', false},  {5, '\\', false}, {5, '|', false}, {5, '"', false}, {5, '*', false},
-    {6, '0', true},   {6, '9', true},  {6, ' ', true},  {6, '.', false}, {6, '-', false},
-    {7, 'X', true},   {7, 'Z', true},  {7, 'A', true},  {7, 'P', true},  {7, 'L', true},
-    {7, ' ', true},   {7, 'B', false},
-    {8, '0', true},   {8, '1', true},  {8, ' ', true},  {8, '2', false},
-    {9, '-', true},   {9, '.', true},  {9, ' ', true},  {9, '+', false},
-    {10, 'N', true},  {10, 'Y', true}, {10, 'M', false}, {10, ' ', false},
-    {11, '.', true},  {11, ' ', true}, {11, '-', false},
-    {12, 'L', true},  {12, '-', true}, {12, 'E', false},
-    {13, 'N', true},  {13, 'T', true}, {13, 'G', true}, {13, 'X', true}, {13, 'Y', false},
-    {14, 'N', true},  {14, 'L', true}, {14, 'W', true}, {14, 'M', false},
-    {15, 'A', true},  {15, 'D', true}, {15, 'B', false},
-    {16, 'B', true},  {16, 'C', true}, {16, 'S', true}, {16, 'A', false},
-    {17, '#', true},  {17, 'z', true}, {17, 'a', true}, {17, ' ', true}, {17, '!', true},
-    {17, '{', true},  {17, '"', false}, {17, '|', false}, {17, '~', false},
-    {0, 'A', false},  {18, 'A', false},
+    {1, ' ', true},   {1, '!', true},     {1, '~', true},   {1, '\x7f', false}, {2, ' ', true},
+    {2, '~', true},   {2, '\x1f', false}, {3, '7', true},   {3, ' ', true},     {3, '+', true},
+    {3, '-', true},   {3, '.', true},     {3, 'E', true},   {3, 'D', false},    {3, ',', false},
+    {4, 'A', true},   {4, 'Z', true},     {4, ' ', true},   {4, '1', false},    {5, '@', true},
+    {5, 'Z', true},   {5, '[', false},    {5, '`', true},   {5, '{', true},     {5, '}', true},
+    {5, '_', true},   {5, ':', true},     {5, '.', true},   {5, '!', true},     {5, '/', false},
+    {5, '\\', false}, {5, '|', false},    {5, '"', false},  {5, '*', false},    {6, '0', true},
+    {6, '9', true},   {6, ' ', true},     {6, '.', false},  {6, '-', false},    {7, 'X', true},
+    {7, 'Z', true},   {7, 'A', true},     {7, 'P', true},   {7, 'L', true},     {7, ' ', true},
+    {7, 'B', false},  {8, '0', true},     {8, '1', true},   {8, ' ', true},     {8, '2', false},
+    {9, '-', true},   {9, '.', true},     {9, ' ', true},   {9, '+', false},    {10, 'N', true},
+    {10, 'Y', true},  {10, 'M', false},   {10, ' ', false}, {11, '.', true},    {11, ' ', true},
+    {11, '-', false}, {12, 'L', true},    {12, '-', true},  {12, 'E', false},   {13, 'N', true},
+    {13, 'T', true},  {13, 'G', true},    {13, 'X', true},  {13, 'Y', false},   {14, 'N', true},
+    {14, 'L', true},  {14, 'W', true},    {14, 'M', false}, {15, 'A', true},    {15, 'D', true},
+    {15, 'B', false}, {16, 'B', true},    {16, 'C', true},  {16, 'S', true},    {16, 'A', false},
+    {17, '#', true},  {17, 'z', true},    {17, 'a', true},  {17, ' ', true},    {17, '!', true},
+    {17, '{', true},  {17, '"', false},   {17, '|', false}, {17, '~', false},   {0, 'A', false},
+    {18, 'A', false},
 };
 
 TEST(FieldTypes, AllowedCharacters) {
@@ -211,8 +206,8 @@ TEST_F(KeyentryTest, RefusedKeyBuzzesThenDropsTypedAheadKeys) {
 struct KeepCase {
   const char* name;
   const char* initial;
-  const char* keys;       // typed after the wait
-  const char* ahead;      // typed ahead right after them, then F2 typed ahead
+  const char* keys;   // typed after the wait
+  const char* ahead;  // typed ahead right after them, then F2 typed ahead
   const char* text;
   std::vector<Event> signals;
 };
@@ -297,8 +292,7 @@ const MoveCase kMoveCases[] = {
     {"ShiftTabFromFirstToLast", "<S-Tab>Z<F2>", {"aaa", "bbb", "Zcc"}, 0, 4},
     {"UpFromFirstToLast", "<Up>Z<F2>", {"aaa", "bbb", "Zcc"}, 0, 4},
     {"EnterFromLastToFirst", "<Enter><Tab><Down>Q<F2>", {"Qaa", "bbb", "ccc"}, 0, 2},
-    {"EditsKeptWhenLeaving", "X<Tab>Y<Enter>Z<S-Tab><S-Tab>W<F2>",
-     {"Waa", "Ybb", "Zcc"}, 0, 2},
+    {"EditsKeptWhenLeaving", "X<Tab>Y<Enter>Z<S-Tab><S-Tab>W<F2>", {"Waa", "Ybb", "Zcc"}, 0, 2},
     {"F1DropsCurrentField", "X<Tab>Y<F1>", {"Xaa", "bbb", "ccc"}, -1, 3},
     {"F2StoresCurrentField", "<Tab>Y<F2>", {"aaa", "Ybb", "ccc"}, 0, 3},
     // Tab keeps insert mode in its field, but the next field starts in
@@ -351,17 +345,37 @@ TEST_F(KeyentryTest, NumberBeyondTheSingleRangeKeepsTheField) {
     std::vector<std::string> values;
     int16_t exitCode;
     int buzzes;
-    const char* messageRow;  // row 23 at the end, trailing blanks removed
+    const char* messageRow;   // row 23 at the end, trailing blanks removed
     const char* messageSeen;  // row 23 at the wait after the refusal
   };
   const Case cases[] = {
-      {"TabRefused", "9E99<Tab><End><BS><Tab><F2>", {"9E9      ", "0        "}, 0, 1, "",
+      {"TabRefused",
+       "9E99<Tab><End><BS><Tab><F2>",
+       {"9E9      ", "0        "},
+       0,
+       1,
+       "",
        " 9E99 is out of range"},
-      {"F2Refused", "<Tab>-5E40<F2><Home><C-End>40<F2>", {"0        ", "40       "}, 0, 1, "",
+      {"F2Refused",
+       "<Tab>-5E40<F2><Home><C-End>40<F2>",
+       {"0        ", "40       "},
+       0,
+       1,
+       "",
        " -5E40 is out of range"},
-      {"EveryWayOut", "1E39<Enter><Down><S-Tab><F4><End><BS>8<F2>", {"1E38     ", "0        "}, 0, 4, "",
+      {"EveryWayOut",
+       "1E39<Enter><Down><S-Tab><F4><End><BS>8<F2>",
+       {"1E38     ", "0        "},
+       0,
+       4,
+       "",
        " 1E39 is out of range"},
-      {"F1StillEnds", "9E99<Tab><F1>", {"0        ", "0        "}, -1, 1, " 9E99 is out of range",
+      {"F1StillEnds",
+       "9E99<Tab><F1>",
+       {"0        ", "0        "},
+       -1,
+       1,
+       " 9E99 is out of range",
        " 9E99 is out of range"},
   };
   for (const Case& c : cases) {
@@ -421,8 +435,8 @@ TEST_F(KeyentryTest, FormModeDrawsInGreyAndShowsHelpKey) {
   run(fields, "<F2>", 0);
   EXPECT_EQ(tm.machine.text.rowText(24).substr(58, 11), "[F4] - HELP");
   EXPECT_EQ(tm.machine.text.cell(24, 59).attr, 0x07);
-  EXPECT_EQ(tm.machine.text.cell(2, 1).attr, 0x07);   // prompt
-  EXPECT_EQ(tm.machine.text.cell(2, 5).attr, 0x07);   // value
+  EXPECT_EQ(tm.machine.text.cell(2, 1).attr, 0x07);  // prompt
+  EXPECT_EQ(tm.machine.text.cell(2, 5).attr, 0x07);  // value
   EXPECT_EQ(tm.machine.text.rowText(2).substr(0, 7), "One:aaa");
 }
 
@@ -474,8 +488,7 @@ TEST_F(KeyentryTest, HelpPanelCoversAndRestoresTheForm) {
     mapLowGlyphs(line);
     EXPECT_EQ(panelRows[kHelpRow - 1 + i].substr(kHelpCol - 1, kHelpLineWidth), line) << i;
   }
-  EXPECT_EQ(panelRows[kHelpRow - 2].substr(kHelpCol - 1, kHelpLineWidth),
-            std::string(kHelpLineWidth, ' '));
+  EXPECT_EQ(panelRows[kHelpRow - 2].substr(kHelpCol - 1, kHelpLineWidth), std::string(kHelpLineWidth, ' '));
   // Afterwards the row under the panel is whole again, colours included.
   EXPECT_EQ(tm.machine.text.rowText(10), std::string(80, 'x'));
   for (int c = 1; c <= 80; ++c) EXPECT_EQ(tm.machine.text.cell(10, c).attr, 0x0F) << c;
@@ -516,8 +529,8 @@ TEST(HelpLines, StoredShiftedAndFortyNineWide) {
   }
   EXPECT_TRUE(sawQuote);
   EXPECT_TRUE(sawArrow);
-  for (const char* key : {"Enter", "Tab", "Shift-Tab", "Home", "End", "Ins", "Del", "Backspace",
-                          "Ctrl-End", "F1", "F2", "F4", "Esc"}) {
+  for (const char* key : {"Enter", "Tab", "Shift-Tab", "Home", "End", "Ins", "Del", "Backspace", "Ctrl-End",
+                          "F1", "F2", "F4", "Esc"}) {
     EXPECT_NE(all.find(key), std::string::npos) << key;
   }
 }

@@ -19,7 +19,7 @@ constexpr FieldTexts kDefaults = {"W", "75", "05", "0   ", "0        ", "0      
 
 struct DeriveCase {
   const char* name;
-  int field;          // 1..8, the field changed from the defaults (0: none)
+  int field;  // 1..8, the field changed from the defaults (0: none)
   const char* text;
   AnalysisOptions expected;
   const char* field3After;
@@ -51,28 +51,33 @@ const DeriveCase kDeriveCases[] = {
        o.percentile = 10;
        o.percentileLabel = " x.10";
        o.percentilePlotLabel = " x@1@0";
-     }), "10"},
+     }),
+     "10"},
     {"PercentileDigitThenBlank", 3, "5 ", defaults(), "5 "},
     {"PercentileBlankThenDigit", 3, " 9", with([](auto& o) {
        o.percentile = 9;
        o.percentileLabel = " x.09";
        o.percentilePlotLabel = " x@0@9";
-     }), " 9"},
+     }),
+     " 9"},
     {"Percentile00Means50", 3, "00", with([](auto& o) {
        o.percentile = 50;
        o.percentileLabel = " x.50";
        o.percentilePlotLabel = " x@5@0";
-     }), "50"},
+     }),
+     "50"},
     {"PercentileBlankMeans50", 3, "  ", with([](auto& o) {
        o.percentile = 50;
        o.percentileLabel = " x.50";
        o.percentilePlotLabel = " x@5@0";
-     }), "50"},
+     }),
+     "50"},
     {"Percentile99", 3, "99", with([](auto& o) {
        o.percentile = 99;
        o.percentileLabel = " x.99";
        o.percentilePlotLabel = " x@9@9";
-     }), "99"},
+     }),
+     "99"},
     {"ExtraCount", 4, "12  ", with([](auto& o) { o.extraCount = 12; }), "05"},
     {"NegativeCensorValue", 5, "-40      ", with([](auto& o) { o.censorValue = 40; }), "05"},
     {"CensorValueExponent", 5, "+3.5E1   ", with([](auto& o) { o.censorValue = 35; }), "05"},
@@ -88,7 +93,8 @@ const DeriveCase kDeriveCases[] = {
     {"PreRankedWithoutLine", 8, "X", with([](auto& o) {
        o.analysisMode = 2;
        o.fitLineFlag = 0;
-     }), "05"},
+     }),
+     "05"},
 };
 
 void PrintTo(const DeriveCase& c, std::ostream* os) { *os << c.name; }
@@ -197,8 +203,7 @@ TEST_F(OptionsFormTest, ShowsDefaultsBetweenTrianglesAndFooter) {
     EXPECT_EQ(tm.machine.text.charAt(f.row, 57 + f.length), 0x11);
   }
   // "CONTINUE" ends in column 46; the editor's help key starts in column 59.
-  EXPECT_EQ(at(24, 10, 60),
-            "[F1] - END            [F2] - CONTINUE" + std::string(12, ' ') + "[F4] - HELP");
+  EXPECT_EQ(at(24, 10, 60), "[F1] - END            [F2] - CONTINUE" + std::string(12, ' ') + "[F4] - HELP");
   EXPECT_EQ(tm.machine.text.cell(24, 39).attr, 0x0F);
   EXPECT_EQ(tm.machine.text.cell(24, 46).attr, 0x0F);
   EXPECT_EQ(tm.machine.text.cell(24, 38).attr, 0x07);

@@ -13,13 +13,12 @@ struct GlyphCase {
 // Spot checks over every range of the code page: blank, control glyphs,
 // ASCII, accented letters, box drawing, blocks, Greek and maths signs.
 constexpr GlyphCase kGlyphs[] = {
-    {0x00, U' '},      {0x01, U'\u263A'}, {0x02, U'\u263B'}, {0x0A, U'\u25D9'},
-    {0x10, U'\u25BA'}, {0x11, U'\u25C4'}, {0x1F, U'\u25BC'}, {0x20, U' '},
-    {0x41, U'A'},      {0x7E, U'~'},      {0x7F, U'\u2302'}, {0x80, U'\u00C7'},
-    {0x9B, U'\u00A2'}, {0xB0, U'\u2591'}, {0xB3, U'\u2502'}, {0xC9, U'\u2554'},
-    {0xCD, U'\u2550'}, {0xDB, U'\u2588'}, {0xDC, U'\u2584'}, {0xE0, U'\u03B1'},
-    {0xE1, U'\u00DF'}, {0xE6, U'\u00B5'}, {0xF1, U'\u00B1'}, {0xF8, U'\u00B0'},
-    {0xFE, U'\u25A0'}, {0xFF, U'\u00A0'},
+    {0x00, U' '},      {0x01, U'\u263A'}, {0x02, U'\u263B'}, {0x0A, U'\u25D9'}, {0x10, U'\u25BA'},
+    {0x11, U'\u25C4'}, {0x1F, U'\u25BC'}, {0x20, U' '},      {0x41, U'A'},      {0x7E, U'~'},
+    {0x7F, U'\u2302'}, {0x80, U'\u00C7'}, {0x9B, U'\u00A2'}, {0xB0, U'\u2591'}, {0xB3, U'\u2502'},
+    {0xC9, U'\u2554'}, {0xCD, U'\u2550'}, {0xDB, U'\u2588'}, {0xDC, U'\u2584'}, {0xE0, U'\u03B1'},
+    {0xE1, U'\u00DF'}, {0xE6, U'\u00B5'}, {0xF1, U'\u00B1'}, {0xF8, U'\u00B0'}, {0xFE, U'\u25A0'},
+    {0xFF, U'\u00A0'},
 };
 
 TEST(Cp437, MapsCodesToUnicode) {

@@ -57,12 +57,12 @@ TEST(CutDecimalTest, HardCases) {
   const Case cases[] = {
       {0.1, 18, 100000000000000005ull, -18, true},  // 0.1000000000000000055511...
       {0.5, 8, 50000000, -8, false},
-      {1e22, 8, 10000000, 15, false},                 // exact double
-      {1e23, 18, 999999999999999916ull, 5, true},     // 99999999999999991611392
+      {1e22, 8, 10000000, 15, false},              // exact double
+      {1e23, 18, 999999999999999916ull, 5, true},  // 99999999999999991611392
       {static_cast<double>(FLT_MAX), 8, 34028234, 31, true},
       {static_cast<double>(std::numeric_limits<float>::denorm_min()), 8, 14012984, -52, true},
       {static_cast<double>(FLT_MIN), 3, 117, -40, true},
-      {1048576.5, 8, 10485765, -1, false},            // a tie at the eighth digit
+      {1048576.5, 8, 10485765, -1, false},  // a tie at the eighth digit
       {9999999.5, 8, 99999995, -1, false},
       {0x1.fffffffffffffp-1, 18, 999999999999999888ull, -18, true},
       {123.0, 1, 1, 2, true},
@@ -82,7 +82,7 @@ TEST(CutDecimalTest, HardCases) {
 TEST(CutDecimalTest, BeyondTheTablesIsNotDone) {
   EXPECT_FALSE(cutToDigits(DBL_MAX, 8).done);
   EXPECT_FALSE(cutToDigits(std::numeric_limits<double>::denorm_min(), 8).done);
-  EXPECT_FALSE(cutAtPlace(1e20, -2).done);  // 10^22 digits do not fit 64 bits
+  EXPECT_FALSE(cutAtPlace(1e20, -2).done);   // 10^22 digits do not fit 64 bits
   EXPECT_TRUE(cutAtPlace(1e-300, -2).done);  // all below the cut
   EXPECT_EQ(cutAtPlace(1e-300, -2).digits, 0u);
   EXPECT_TRUE(cutAtPlace(1e-300, -2).rest);

@@ -105,7 +105,7 @@ TEST(ErrnoCodes, OnePlaceForTheMapping) {
     int errnoValue;
     int16_t code;
   };
-  const Case cases[] = {{ENOENT, 53}, {ENOSPC, 61}, {EACCES, 70}, {EPERM, 70}, {EROFS, 70},
+  const Case cases[] = {{ENOENT, 53}, {ENOSPC, 61},       {EACCES, 70}, {EPERM, 70},  {EROFS, 70},
                         {EIO, 57},    {ENAMETOOLONG, 64}, {EINVAL, 64}, {ENOTDIR, 76}};
   for (const Case& c : cases) EXPECT_EQ(errorCodeFromErrno(c.errnoValue), c.code) << c.errnoValue;
 }

@@ -89,8 +89,8 @@ TEST(GraphicsAdapter, PixelLandsWhereTheLayoutSays) {
     const std::vector<uint8_t> memory = g.displayMemory();
     for (size_t i = 0; i < memory.size(); ++i) {
       const uint8_t expected = i == c.offset ? c.bit : 0;
-      ASSERT_EQ(memory[i], expected)
-          << "mode " << c.mode << " pixel (" << c.x << ", " << c.y << ") byte " << i;
+      ASSERT_EQ(memory[i], expected) << "mode " << c.mode << " pixel (" << c.x << ", " << c.y << ") byte "
+                                     << i;
     }
     EXPECT_EQ(g.pixel(c.x, c.y), 1);
   }
@@ -286,7 +286,9 @@ TEST(GraphicsAdapter, Mode3CellsAreNineWide) {
   if (!consoleFontsInstalled()) GTEST_SKIP() << "console fonts not installed";
   GraphicsAdapter g;
   g.setMode(3);
-  g.printAt(1, 1, "\xC4" "A");  // horizontal line, then a letter
+  g.printAt(1, 1,
+            "\xC4"
+            "A");  // horizontal line, then a letter
   // U+2500 in Uni2-VGA14: row 7 is 0xFF; the ninth column repeats the eighth.
   for (int x = 0; x < 9; ++x) EXPECT_EQ(g.pixel(x, 7), 1) << x;
   for (int y = 0; y < 14; ++y) {
@@ -353,7 +355,9 @@ TEST(GraphicsAdapterText, PrintRecordsCharacterAndColourAndScrolls) {
   g.setColours(14, 1);
   g.printAt(1, 30, "BEARINGS Data");
   g.setForeground(11);
-  g.printAt(43, 79, "\xC9" "xy");  // the y wraps past column 80 and scrolls
+  g.printAt(43, 79,
+            "\xC9"
+            "xy");  // the y wraps past column 80 and scrolls
 
   EXPECT_EQ(rowText(g, 1, 29, 43), std::string(15, '.'));  // the title went off the top
   EXPECT_EQ(rowText(g, 42, 78, 80), ".\xC9x");
@@ -426,9 +430,9 @@ constexpr int kPopupX0 = 160, kPopupY0 = 56, kPopupX1 = 487, kPopupY1 = 143;
 TEST(GraphicsAdapterText, PopupRectangleRestoresTheTextUnderIt) {
   GraphicsAdapter g;
   g.setMode(9);
-  g.printAt(8, 10, "under the top edge");   // columns 10..27, half inside
-  g.printAt(12, 40, "0.00");                // wholly inside
-  g.printAt(19, 30, "below");               // outside
+  g.printAt(8, 10, "under the top edge");  // columns 10..27, half inside
+  g.printAt(12, 40, "0.00");               // wholly inside
+  g.printAt(19, 30, "below");              // outside
   const std::vector<GraphTextCell> textBefore = g.textLayer();
   const std::vector<uint8_t> pixelsBefore = g.indexedPixels();
 

@@ -2,9 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
-
 #include <cmath>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -46,7 +45,6 @@ struct StrokeCase {
 
 void PrintTo(const StrokeCase& c, std::ostream* os) { *os << c.name; }
 
-
 class Strokes : public ::testing::TestWithParam<StrokeCase> {};
 
 TEST_P(Strokes, LandWhereTheScalingPutsThem) {
@@ -75,25 +73,37 @@ const StrokeCase kStrokeCases[] = {
      "IP5508,1238,9540,7334;IW5508,1238,9540,7334;SC0,4,0,6;\rSP1;PA 2.8, .9;\r;SP2;PD\rPA 2.8, 5.67;\r"
      "PA .08, 5.67;\rPU;SP1\r",
      {{{8330.4, 2152.4}, {8330.4, 6998.72}, {5588.64, 6998.72}}}},
-    {"PlotterUnitsWithoutScale", "SP1;PA100,200;PD;PA300,400,500,400;PU;PA0,0;", {{{100, 200}, {300, 400}, {500, 400}}}},
+    {"PlotterUnitsWithoutScale",
+     "SP1;PA100,200;PD;PA300,400,500,400;PU;PA0,0;",
+     {{{100, 200}, {300, 400}, {500, 400}}}},
     {"LowerCaseMnemonics", "sp1;pa100,200;pd;pa300,400;", {{{100, 200}, {300, 400}}}},
-    {"PenDownWithCoordinates", "SP1;PA100,100;PD200,100;PU300,100;PD400,100;",
+    {"PenDownWithCoordinates",
+     "SP1;PA100,100;PD200,100;PU300,100;PD400,100;",
      {{{100, 100}, {200, 100}}, {{300, 100}, {400, 100}}}},
-    {"RelativeMovesInUserUnits", "IP0,0,1000,2000;SC0,10,0,10;SP1;PA1,1;PD;PR1,1,1,0;",
+    {"RelativeMovesInUserUnits",
+     "IP0,0,1000,2000;SC0,10,0,10;SP1;PA1,1;PD;PR1,1,1,0;",
      {{{100, 200}, {200, 400}, {300, 400}}}},
-    {"NewScalingPointsRescale", "IP0,0,1000,1000;SC0,10,0,10;IP1000,1000,2000,2000;SP1;PA0,0;PD;PA10,10;",
+    {"NewScalingPointsRescale",
+     "IP0,0,1000,1000;SC0,10,0,10;IP1000,1000,2000,2000;SP1;PA0,0;PD;PA10,10;",
      {{{1000, 1000}, {2000, 2000}}}},
-    {"OnlyP1MovesBoth", "IP0,0,1000,1000;IP500,500;SC0,1,0,1;SP1;PA0,0;PD;PA1,1;", {{{500, 500}, {1500, 1500}}}},
+    {"OnlyP1MovesBoth",
+     "IP0,0,1000,1000;IP500,500;SC0,1,0,1;SP1;PA0,0;PD;PA1,1;",
+     {{{500, 500}, {1500, 1500}}}},
     {"ScaleOffAgain", "IP0,0,1000,1000;SC0,10,0,10;SC;SP1;PA10,10;PD;PA20,10;", {{{10, 10}, {20, 10}}}},
-    {"TicksComeBack", "IP0,0,1000,1000;SC0,10,0,10;SP1;PA5,5;PD;PR0,.08;PU;PR0,-.08;PD;PR.08,0;",
+    {"TicksComeBack",
+     "IP0,0,1000,1000;SC0,10,0,10;SP1;PA5,5;PD;PR0,.08;PU;PR0,-.08;PD;PR.08,0;",
      {{{500, 500}, {500, 508}}, {{500, 500}, {508, 500}}}},
     // Clipping to the window: cut exactly at its edges.
-    {"ClippedAcrossTheWindow", "IW1000,1000,2000,2000;SP1;PA0,1500;PD;PA3000,1500;PU;PA500,500;PD;PA2500,2500;",
+    {"ClippedAcrossTheWindow",
+     "IW1000,1000,2000,2000;SP1;PA0,1500;PD;PA3000,1500;PU;PA500,500;PD;PA2500,2500;",
      {{{1000, 1500}, {2000, 1500}}, {{1000, 1000}, {2000, 2000}}}},
     {"OutsideTheWindowNothing", "IW1000,1000,2000,2000;SP1;PA0,0;PD;PA3000,0;PA3000,3000;", {}},
-    {"LeavingAndComingBack", "IW1000,1000,2000,2000;SP1;PA1500,1500;PD;PA2500,1500;PA2500,1800;PA1500,1800;",
+    {"LeavingAndComingBack",
+     "IW1000,1000,2000,2000;SP1;PA1500,1500;PD;PA2500,1500;PA2500,1800;PA1500,1800;",
      {{{1500, 1500}, {2000, 1500}}, {{2000, 1800}, {1500, 1800}}}},
-    {"WindowWithinThePlottingArea", "IW-100,-100,20000,20000;SP1;PA-50,100;PD;PA20000,100;", {{{0, 100}, {10365, 100}}}},
+    {"WindowWithinThePlottingArea",
+     "IW-100,-100,20000,20000;SP1;PA-50,100;PD;PA20000,100;",
+     {{{0, 100}, {10365, 100}}}},
     {"InitialiseResetsTheWindow", "IW0,0,10,10;IN;SP1;PA100,100;PD;PA200,100;", {{{100, 100}, {200, 100}}}},
     // Nothing is drawn before a pen is taken, nor after it is put away.
     {"NoPenNoInk", "PA0,0;PD;PA100,0;SP1;PA200,0;SP0;PA300,0;", {{{100, 0}, {200, 0}}}},
@@ -131,7 +141,6 @@ struct PatternCase {
 
 void PrintTo(const PatternCase& c, std::ostream* os) { *os << c.name; }
 
-
 class LinePatterns : public ::testing::TestWithParam<PatternCase> {};
 
 TEST_P(LinePatterns, DrawThePlottersDashes) {
@@ -146,8 +155,13 @@ TEST_P(LinePatterns, DrawThePlottersDashes) {
 
 const PatternCase kPatternCases[] = {
     // Type 2: half the pattern down, half up.
-    {"HalfDashes", "LT2;PA0,0;PD;PA1000,0;",
-     {{{0, 0}, {100, 0}}, {{200, 0}, {300, 0}}, {{400, 0}, {500, 0}}, {{600, 0}, {700, 0}}, {{800, 0}, {900, 0}}}},
+    {"HalfDashes",
+     "LT2;PA0,0;PD;PA1000,0;",
+     {{{0, 0}, {100, 0}},
+      {{200, 0}, {300, 0}},
+      {{400, 0}, {500, 0}},
+      {{600, 0}, {700, 0}},
+      {{800, 0}, {900, 0}}}},
     // The pattern goes on over a corner of the line.
     {"OverACorner", "LT2;PA0,0;PD;PA150,0;PA150,150;", {{{0, 0}, {100, 0}}, {{150, 50}, {150, 150}}}},
     // A length in per cent of the diagonal: 2 % is 100 plotter units.
@@ -157,14 +171,17 @@ const PatternCase kPatternCases[] = {
     // Type 0: a dot at every point plotted.
     {"DotsAtPoints", "LT0;PA0,0;PD;PA100,0,200,0;", {{{100, 0}, {100, 0}}, {{200, 0}, {200, 0}}}},
     // Lifting the pen starts the pattern afresh.
-    {"PenUpRestarts", "LT2;PA0,0;PD;PA150,0;PU;PA0,10;PD;PA150,10;",
+    {"PenUpRestarts",
+     "LT2;PA0,0;PD;PA150,0;PU;PA0,10;PD;PA150,10;",
      {{{0, 0}, {100, 0}}, {{0, 10}, {100, 10}}}},
     // Type 4: 80 down, 10 up, a dot, 10 up (of 200: 160, 20, dot, 20).
-    {"DashDot", "LT4;PA0,0;PD;PA390,0;",
+    {"DashDot",
+     "LT4;PA0,0;PD;PA390,0;",
      {{{0, 0}, {160, 0}}, {{180, 0}, {180, 0}}, {{200, 0}, {360, 0}}, {{380, 0}, {380, 0}}}},
     {"SolidAgain", "LT2;LT;PA0,0;PD;PA1000,0;", {{{0, 0}, {1000, 0}}}},
     // A window cuts the dashes where they stand on the whole line.
-    {"ClippedDashes", "IW250,0,650,100;LT2;PA0,50;PD;PA1000,50;",
+    {"ClippedDashes",
+     "IW250,0,650,100;LT2;PA0,50;PD;PA1000,50;",
      {{{250, 50}, {300, 50}}, {{400, 50}, {500, 50}}, {{600, 50}, {650, 50}}}},
 };
 
@@ -255,7 +272,6 @@ struct MarkupCase {
 
 void PrintTo(const MarkupCase& c, std::ostream* os) { *os << c.name; }
 
-
 class LabelMarkup : public ::testing::TestWithParam<MarkupCase> {};
 
 // A marked character is drawn 0.4 line below (or above) the others, as a
@@ -275,11 +291,29 @@ TEST_P(LabelMarkup, IsOneLabelWithShiftedCharacters) {
 }
 
 const MarkupCase kMarkupCases[] = {
-    {"SubscriptO", "LBx\x03" "CP0,-.4;LBo\x03" "CP0,.4;LB\x03LB =\x03", "xo =", {0, -0.4, 0}, {0, 1, 3}},
+    {"SubscriptO",
+     "LBx\x03"
+     "CP0,-.4;LBo\x03"
+     "CP0,.4;LB\x03LB =\x03",
+     "xo =",
+     {0, -0.4, 0},
+     {0, 1, 3}},
     {"Subscript63",
-     "LBx\x03" "CP0,-.4;LB6\x03" "CP0,.4;LB\x03LB\x03" "CP0,-.4;LB3\x03" "CP0,.4;LB\x03LB)\x03", "x63)",
-     {0, -0.4, -0.4, 0}, {0, 1, 2, 3}},
-    {"Superscript", "LB10\x03" "CP0,.4;LB3\x03" "CP0,-.4;LB\x03LB\x03", "103", {0, 0, 0.4}, {0, 1, 2}},
+     "LBx\x03"
+     "CP0,-.4;LB6\x03"
+     "CP0,.4;LB\x03LB\x03"
+     "CP0,-.4;LB3\x03"
+     "CP0,.4;LB\x03LB)\x03",
+     "x63)",
+     {0, -0.4, -0.4, 0},
+     {0, 1, 2, 3}},
+    {"Superscript",
+     "LB10\x03"
+     "CP0,.4;LB3\x03"
+     "CP0,-.4;LB\x03LB\x03",
+     "103",
+     {0, 0, 0.4},
+     {0, 1, 2}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Hpgl, LabelMarkup, ::testing::ValuesIn(kMarkupCases),
@@ -295,7 +329,8 @@ TEST(HpglLabels, LineFeedInsideAnAxisValueLabel) {
   const double start = 1368 + 0.5 * space - space, base = 1949.2 - 2 * h;
   ASSERT_EQ(page.strokes.size(), 3u);
   for (int k = 0; k < 3; ++k)
-    expectPoints(page.strokes[k], {{start + k * space + w / 2, base + h}, {start + k * space + w / 2, base}});
+    expectPoints(page.strokes[k],
+                 {{start + k * space + w / 2, base + h}, {start + k * space + w / 2, base}});
   ASSERT_EQ(page.labels.size(), 1u);
   EXPECT_EQ(page.labels[0].text, "5.5");
   EXPECT_EQ(page.labels[0].origin, (PlotPoint{1368 + 0.5 * space, 1949.2}));
@@ -335,7 +370,10 @@ TEST(HpglLabels, RelativeSizeFollowsTheScalingPointsAbsoluteSizeDoesNot) {
 TEST(HpglLabels, CarriageReturnAndCharacterPlotLines) {
   // CR goes back to where the pen was put; CP with no parameters starts the
   // next line there; CP moves by spaces and lines without drawing.
-  const PlotPage page = run("SP1;PA1000,1000;CP1,0;LBII\rI\x03" "CP;LBI\x03" "CP-1,1;PD;PR0,1;");
+  const PlotPage page =
+      run("SP1;PA1000,1000;CP1,0;LBII\rI\x03"
+          "CP;LBI\x03"
+          "CP-1,1;PD;PR0,1;");
   ASSERT_EQ(page.strokes.size(), 5u);
   expectPoints(page.strokes[0], bar(1000 + kSpace, 1000));
   expectPoints(page.strokes[1], bar(1000 + 2 * kSpace, 1000));
@@ -400,7 +438,6 @@ struct MalformedCase {
 
 void PrintTo(const MalformedCase& c, std::ostream* os) { *os << c.name; }
 
-
 class Malformed : public ::testing::TestWithParam<MalformedCase> {};
 
 // Skipped with a warning each, and what follows is carried out.
@@ -447,9 +484,10 @@ TEST(HpglMalformed, LabelWithoutTerminatorRunsToTheEnd) {
 // Random bytes and random instruction soup: never a crash, every point a
 // number inside its window.
 TEST(HpglMalformed, RandomStreamsDrawOnlyInsideTheWindow) {
-  const std::string pieces[] = {"PA", "PR", "PD", "PU", "SP1;", "SP2", "LB", "\x03", "CI", "AR", "AA", "SC",
-                                "IP", "IW", "LT", "CP", "DI", "SR", "SI", "SL", "SM", "DT", ",", ";", "-", ".",
-                                "1", "99", "-3.5", "1e5", "\b", "\n", "\r", "\x1b.", "IN", "DF", " "};
+  const std::string pieces[] = {"PA", "PR", "PD", "PU",    "SP1;", "SP2", "LB", "\x03", "CI",   "AR",
+                                "AA", "SC", "IP", "IW",    "LT",   "CP",  "DI", "SR",   "SI",   "SL",
+                                "SM", "DT", ",",  ";",     "-",    ".",   "1",  "99",   "-3.5", "1e5",
+                                "\b", "\n", "\r", "\x1b.", "IN",   "DF",  " "};
   std::mt19937 random(1234);
   for (int round = 0; round < 200; ++round) {
     std::string stream;

@@ -22,9 +22,8 @@ TEST(MachineHelpers, IdentifyVideoFromTheAdapterSetting) {
     const char* name;
     uint8_t type;
   };
-  const Case cases[] = {{"vga", 5},  {"ega", 3},     {"cga", 2},     {"hercules", 0x80},
-                        {"mda", 1},  {"hgcplus", 0x81}, {"incolor", 0x82}, {"mcga", 4},
-                        {"none", 0}};
+  const Case cases[] = {{"vga", 5},        {"ega", 3},        {"cga", 2},  {"hercules", 0x80}, {"mda", 1},
+                        {"hgcplus", 0x81}, {"incolor", 0x82}, {"mcga", 4}, {"none", 0}};
   for (const Case& c : cases) {
     TestMachine t;
     t.machine.adapter = c.name;

@@ -36,7 +36,7 @@ TEST(NumericValueTest, ReadsLongestLeadingNumber) {
       {"12", 12.0f},
       {"   12", 12.0f},
       {"\t4", 4.0f},
-      {"01", 1.0f},   // two-character colour numbers of the command line
+      {"01", 1.0f},  // two-character colour numbers of the command line
       {" 7", 7.0f},
       {"9,", 9.0f},
       {"-3.5", -3.5f},
@@ -52,7 +52,7 @@ TEST(NumericValueTest, ReadsLongestLeadingNumber) {
       {"1,2", 1.0f},
       {"1 2", 1.0f},
       {"3-4", 3.0f},
-      {"1E", 1.0f},   // an exponent letter without digits is not part of it
+      {"1E", 1.0f},  // an exponent letter without digits is not part of it
       {"1E+", 1.0f},
       {"2e-x", 2.0f},
       {"1.5.5", 1.5f},
@@ -97,9 +97,9 @@ TEST(NumericValueTest, OverflowIsToldWithoutRaising) {
     const char* text;
     bool overflows;
   };
-  const Case cases[] = {{"  9E99", true},   {"9E99X", true},      {"-9E99 1", true},
-                        {"3.4028234E38", false}, {"1E-99", false}, {"1 9E99", false},
-                        {"", false},        {"E99", false},       {"9E", false}};
+  const Case cases[] = {{"  9E99", true}, {"9E99X", true},   {"-9E99 1", true}, {"3.4028234E38", false},
+                        {"1E-99", false}, {"1 9E99", false}, {"", false},       {"E99", false},
+                        {"9E", false}};
   for (const Case& c : cases) EXPECT_EQ(numericValueOverflows(c.text), c.overflows) << c.text;
 }
 
@@ -112,14 +112,12 @@ struct ReplyCase {
 
 TEST(IsNumericReplyTest, AcceptsOneNumberOrNothing) {
   const ReplyCase cases[] = {
-      {"", true},       {"   ", true},    {"5", true},      {"  5  ", true},
-      {"0", true},      {"-2.5", true},   {"+3", true},     {".5", true},
-      {"5.", true},     {"1E3", true},    {"1e-3", true},   {"99", true},
-      {"102", true},    {"1E-60", true},  {"abc", false},   {"12x", false},
-      {"1,2", false},   {"1 2", false},   {".", false},     {"-", false},
-      {"+", false},     {"1E", false},    {"1E+", false},   {"E3", false},
-      {"--1", false},   {"0x10", false},  {"inf", false},   {"nan", false},
-      {"1E39", false},  // too big for a single
+      {"", true},     {"   ", true},   {"5", true},    {"  5  ", true}, {"0", true},     {"-2.5", true},
+      {"+3", true},   {".5", true},    {"5.", true},   {"1E3", true},   {"1e-3", true},  {"99", true},
+      {"102", true},  {"1E-60", true}, {"abc", false}, {"12x", false},  {"1,2", false},  {"1 2", false},
+      {".", false},   {"-", false},    {"+", false},   {"1E", false},   {"1E+", false},  {"E3", false},
+      {"--1", false}, {"0x10", false}, {"inf", false}, {"nan", false},  {"1E39", false},  // too big for a
+                                                                                          // single
   };
   for (const ReplyCase& c : cases) {
     SCOPED_TRACE(c.text);
@@ -202,7 +200,7 @@ TEST(GeneralNumberTest, PlainAndExponentForms) {
       {0.9f, " .9 "},
       {1.2f, " 1.2 "},
       {2.0f / 3.0f, " .6666667 "},
-      {0.0001f, " .0001 "},  // 9.99999997e-5 rounds up to 1e-4
+      {0.0001f, " .0001 "},        // 9.99999997e-5 rounds up to 1e-4
       {0.0000123f, " .0000123 "},  // four zeros and three digits: seven places
       {1e-7f, " .0000001 "},
       {1e-8f, " 1E-08 "},  // 9.99999994e-9 rounds up into the next decade
@@ -275,9 +273,9 @@ INSTANTIATE_TEST_SUITE_P(
                       PictureCase{"Field_99_995", "##.##", 99.995, "%100.00"},
                       PictureCase{"Field_Minus9_996", "##.##", -9.996, "%-10.00"},
                       PictureCase{"Field_Minus10", "##.##", -10.0, "%-10.00"},
-                      PictureCase{"Field_2_125", "##.##", 2.125, " 2.13"},   // exact half: away from zero
+                      PictureCase{"Field_2_125", "##.##", 2.125, " 2.13"},  // exact half: away from zero
                       PictureCase{"Field_Minus2_125", "##.##", -2.125, "-2.13"},
-                      PictureCase{"Field_2_675", "##.##", 2.675, " 2.67"},   // the double lies below 2.675
+                      PictureCase{"Field_2_675", "##.##", 2.675, " 2.67"},  // the double lies below 2.675
                       PictureCase{"Field_1e10", "##.##", 1e10, "%10000000000.00"},
                       PictureCase{"Field_Single0_1", "##.##", static_cast<double>(0.1f), " 0.10"},
                       PictureCase{"ShapeLegend_2_5", "shape =##.## ", 2.5, "shape = 2.50 "},
@@ -310,7 +308,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PictureCase{"FractionField_0_598706", "  x.## =", 0.598706, "  x.60 ="},
                       PictureCase{"FractionField_0_996", "  x.## =", 0.996, "  x%1.00 ="},
                       PictureCase{"FractionField_1", "  x.## =", 1.0, "  x%1.00 ="},
-                      PictureCase{"FractionField_0_995", "  x.## =", 0.995, "  x.99 ="},  // double just below .995
+                      PictureCase{"FractionField_0_995", "  x.## =", 0.995,
+                                  "  x.99 ="},  // double just below .995
                       PictureCase{"FractionField_0_125", "  x.## =", 0.125, "  x.13 ="},
                       PictureCase{"FractionField_0_001", "  x.## =", 0.001, "  x.00 ="},
                       PictureCase{"FractionField_0", "  x.## =", 0.0, "  x.00 ="},
@@ -338,14 +337,15 @@ INSTANTIATE_TEST_SUITE_P(
     pictureCaseName);
 
 // Pictures without a field, and values no field can show.
-INSTANTIATE_TEST_SUITE_P(
-    Unusual, PictureNumberTest,
-    ::testing::Values(PictureCase{"NoField_3", "no field", 3.0, "no field"},
-                      PictureCase{"Field_Infinity", "##.##", std::numeric_limits<double>::infinity(), "  INF"},
-                      PictureCase{"Confidence_MinusInfinity", "[##% CR]", -std::numeric_limits<double>::infinity(),
-                                  "[%-INF% CR]"},
-                      PictureCase{"Field_NaN", "##.##", std::nan(""), "  NAN"}),
-    pictureCaseName);
+INSTANTIATE_TEST_SUITE_P(Unusual, PictureNumberTest,
+                         ::testing::Values(PictureCase{"NoField_3", "no field", 3.0, "no field"},
+                                           PictureCase{"Field_Infinity", "##.##",
+                                                       std::numeric_limits<double>::infinity(), "  INF"},
+                                           PictureCase{"Confidence_MinusInfinity", "[##% CR]",
+                                                       -std::numeric_limits<double>::infinity(),
+                                                       "[%-INF% CR]"},
+                                           PictureCase{"Field_NaN", "##.##", std::nan(""), "  NAN"}),
+                         pictureCaseName);
 
 // ----------------------------------------------------------- plotterNumber
 

@@ -1,11 +1,10 @@
 #include "platform/plot_page_renderer.h"
 
 #include <gtest/gtest.h>
-
-#include <ostream>
 #include <unistd.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -33,7 +32,6 @@ struct SheetCase {
 };
 
 void PrintTo(const SheetCase& c, std::ostream* os) { *os << c.name; }
-
 
 class Sheets : public ::testing::TestWithParam<SheetCase> {};
 

@@ -35,8 +35,10 @@ TEST(PlotPageSvg, LabelsAreGroupsWithTheirTextAsTitle) {
       "<path stroke=\"#000000\" d=\"M500 500L510 520M600 500L610 520\"/>\n</g>\n";
   EXPECT_NE(svg.find(group), std::string::npos) << svg;
   // The strokes before it, a path per pen; the dot as a path of no length.
-  EXPECT_NE(svg.find("<path stroke=\"#cc0000\" d=\"M100 200L300.13 400\"/>\n<path stroke=\"#000000\" d=\"M10 10L10 10\"/>"),
-            std::string::npos)
+  EXPECT_NE(
+      svg.find(
+          "<path stroke=\"#cc0000\" d=\"M100 200L300.13 400\"/>\n<path stroke=\"#000000\" d=\"M10 10L10 10\"/>"),
+      std::string::npos)
       << svg;
   EXPECT_NE(svg.find(group + "<path stroke=\"#000000\" d=\"M0 0L1 1\"/>"), std::string::npos) << svg;
   EXPECT_EQ(svg.find("<desc>"), std::string::npos);
@@ -46,7 +48,8 @@ TEST(PlotPageSvg, LabelsAreGroupsWithTheirTextAsTitle) {
 // 8.5 inch sheet (11176 by 8636 units): offsets 405.5 and 337.
 TEST(PlotPageSvg, SheetAndPlottingArea) {
   const std::string svg = plotPageSvg(PlotPage{}, defaultPenTable(), "p");
-  EXPECT_NE(svg.find("width=\"279.4mm\" height=\"215.9mm\" viewBox=\"0 0 11176 8636\""), std::string::npos) << svg;
+  EXPECT_NE(svg.find("width=\"279.4mm\" height=\"215.9mm\" viewBox=\"0 0 11176 8636\""), std::string::npos)
+      << svg;
   EXPECT_NE(svg.find("<g transform=\"matrix(1 0 0 -1 405.5 8299)\""), std::string::npos) << svg;
   EXPECT_NE(svg.find("stroke-width=\"12\" stroke-linecap=\"round\""), std::string::npos) << svg;
 }
@@ -56,9 +59,11 @@ TEST(PlotPageSvg, SkippedInstructionsAreTold) {
   page.skippedInstructions = 2;
   page.warnings = {"unknown instruction ZZ at byte 4", "stray characters at byte 9"};
   const std::string svg = plotPageSvg(page, defaultPenTable(), "p");
-  EXPECT_NE(svg.find("<desc>2 HP-GL instruction(s) skipped; unknown instruction ZZ at byte 4; stray characters at "
-                     "byte 9</desc>"),
-            std::string::npos)
+  EXPECT_NE(
+      svg.find(
+          "<desc>2 HP-GL instruction(s) skipped; unknown instruction ZZ at byte 4; stray characters at "
+          "byte 9</desc>"),
+      std::string::npos)
       << svg;
 }
 
@@ -66,13 +71,18 @@ TEST(PlotPageSvg, PenColoursAndCodePageText) {
   PlotPage page;
   page.strokes.push_back({3, PlotWindow{}, {{0, 0}, {1, 0}}});
   PlotLabel label;
-  label.text = "\x9c" "5";  // the pound sign of code page 437
+  label.text =
+      "\x9c"
+      "5";  // the pound sign of code page 437
   page.labels.push_back(label);
   PenTable pens = defaultPenTable();
   pens[3] = {0x12, 0xab, 0xef};
   const std::string svg = plotPageSvg(page, pens, "p");
   EXPECT_NE(svg.find("stroke=\"#12abef\""), std::string::npos) << svg;
-  EXPECT_NE(svg.find("<title>\xc2\xa3" "5</title>"), std::string::npos) << svg;
+  EXPECT_NE(svg.find("<title>\xc2\xa3"
+                     "5</title>"),
+            std::string::npos)
+      << svg;
 }
 
 }  // namespace

@@ -30,8 +30,8 @@ class PngWriterTest : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = std::filesystem::temp_directory_path() /
-           ("velmora_png_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-            "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+           ("velmora_png_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(dir_);
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }
@@ -91,7 +91,8 @@ TEST_F(PngWriterTest, EveryPixelComesBack) {
       ASSERT_EQ(h, height);
       for (size_t i = 0; i < pixels.size(); ++i) {
         const uint32_t c = palette[pixels[i]];
-        ASSERT_EQ(rgb[3 * i], (c >> 16) & 0xFF) << colours << " colours, width " << width << ", pixel " << i;
+        ASSERT_EQ(rgb[3 * i], (c >> 16) & 0xFF)
+            << colours << " colours, width " << width << ", pixel " << i;
         ASSERT_EQ(rgb[3 * i + 1], (c >> 8) & 0xFF);
         ASSERT_EQ(rgb[3 * i + 2], c & 0xFF);
       }

@@ -31,7 +31,8 @@ TEST_F(PrinterStatus, EachPageFileWrittenIsReported) {
   spool.sendText("first page\f");
   t.machine.graphics.setMode(9);
   spool.copyScreen(t.machine);
-  EXPECT_EQ(statuses(), (std::vector<std::string>{dir + "/page001.txt written", dir + "/page002.png written"}));
+  EXPECT_EQ(statuses(),
+            (std::vector<std::string>{dir + "/page001.txt written", dir + "/page002.png written"}));
   EXPECT_TRUE(std::filesystem::exists(dir + "/page002.png"));
 }
 

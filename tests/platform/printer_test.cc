@@ -114,7 +114,8 @@ TEST_F(PrinterFolder, APageThatCannotBeWrittenIsKeptAndReported) {
     ASSERT_FALSE(status.messages.empty());
     EXPECT_EQ(status.messages.back(), failure);
     const std::string page = c.graph ? "page001.png" : "page001.txt";
-    EXPECT_EQ(failure.rfind(page + " could not be written to " + folder.string() + " (" + c.reason + ")", 0), 0u)
+    EXPECT_EQ(
+        failure.rfind(page + " could not be written to " + folder.string() + " (" + c.reason + ")", 0), 0u)
         << failure;
     if (c.fallbackError != 0) {
       EXPECT_EQ(failure.substr(failure.size() - 12), " and is lost") << failure;
@@ -146,8 +147,8 @@ TEST_F(PrinterFolder, FolderProblemsAtStartUp) {
       {(dir_ / "pages" / "").string(), ""},
       {(dir_ / "new").string(), ""},  // made at the first page
       {(dir_ / "file").string(), "printer folder '" + (dir_ / "file").string() + "' is not a folder"},
-      {(dir_ / "missing" / "pages").string(),
-       "printer folder '" + (dir_ / "missing" / "pages").string() + "' cannot be made (No such file or directory)"},
+      {(dir_ / "missing" / "pages").string(), "printer folder '" + (dir_ / "missing" / "pages").string() +
+                                                  "' cannot be made (No such file or directory)"},
       {(dir_ / "file" / "pages").string(),
        "printer folder '" + (dir_ / "file" / "pages").string() + "' cannot be used (Not a directory)"},
       {"", "the printer folder has no name"},

@@ -136,8 +136,10 @@ TEST(TtySerialPort, TimesOutWithoutClearToSend) {
   });
   port.open(kTestLocation);
   auto start = std::chrono::steady_clock::now();
-  EXPECT_TRUE(raisesProgramError([&] { port.write("PU;\r", kTestLocation); }, err::kDeviceTimeout, kTestLocation));
-  auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+  EXPECT_TRUE(
+      raisesProgramError([&] { port.write("PU;\r", kTestLocation); }, err::kDeviceTimeout, kTestLocation));
+  auto waited =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
   EXPECT_GE(waited.count(), kLimitMs);
   EXPECT_LT(waited.count(), 2000);
   EXPECT_GE(polls, 2);
@@ -177,7 +179,8 @@ TEST(TtySerialPort, OpenFailuresAreProgramErrors) {
 class TempDirectory {
  public:
   explicit TempDirectory(const std::string& name = "dir") {
-    path_ = fs::temp_directory_path() / ("velmora-serial-" + std::to_string(getpid()) + "-" + std::to_string(++count_));
+    path_ = fs::temp_directory_path() /
+            ("velmora-serial-" + std::to_string(getpid()) + "-" + std::to_string(++count_));
     path_ /= name;
     fs::create_directories(path_);
   }
@@ -215,7 +218,8 @@ TEST(FileSerialPort, MissingFolderIsAFileError) {
 }
 
 // A minimal page: frame of a square and a label.
-const std::string kPage = "IN;SP1;PU;PA1000,1000;PD;PA3000,1000,3000,3000,1000,3000,1000,1000;PU;LBok\x03\rSP0;\r";
+const std::string kPage =
+    "IN;SP1;PU;PA1000,1000;PD;PA3000,1000,3000,3000,1000,3000,1000,1000;PU;LBok\x03\rSP0;\r";
 
 TEST(PlotFileSerialPort, NumbersPlotsFromTheFirstFreeNumber) {
   TempDirectory dir;
@@ -301,7 +305,8 @@ TEST(MakeSerialPort, ChoosesByTheOption) {
   EXPECT_NE(dynamic_cast<PlotFileSerialPort*>(makeSerialPort("").get()), nullptr);
   EXPECT_NE(dynamic_cast<TtySerialPort*>(makeSerialPort(pty.slavePath()).get()), nullptr);
   EXPECT_NE(dynamic_cast<FileSerialPort*>(makeSerialPort("/dev/null").get()), nullptr);
-  EXPECT_NE(dynamic_cast<FileSerialPort*>(makeSerialPort((dir.path() / "new.hpgl").string()).get()), nullptr);
+  EXPECT_NE(dynamic_cast<FileSerialPort*>(makeSerialPort((dir.path() / "new.hpgl").string()).get()),
+            nullptr);
 }
 
 // Targets of --com1 that nobody reads or that refuse the bytes: every open
@@ -355,7 +360,8 @@ TEST(MakeSerialPort, TargetsThatNeverHangAndSayWhatFailed) {
       const auto before = std::chrono::steady_clock::now();
       call();
       longestCallMs = std::max<long>(longestCallMs, std::chrono::duration_cast<std::chrono::milliseconds>(
-                                                        std::chrono::steady_clock::now() - before).count());
+                                                        std::chrono::steady_clock::now() - before)
+                                                        .count());
     };
     try {
       for (int plot = 0; plot < c.plots; ++plot) {

@@ -47,14 +47,16 @@ void fiveFailures(PlotBench& b) {
   b.state.options.confidencePct = 50;
 }
 
-const std::vector<ExpectedLine> kHead5 = {
-    L("Landscape,linear, 10 , 50 , 5 ,linear, 0 , 1 , .2 "), L("DEMO Data"),
-    L("mu =30.00  sigma =15.00  "), L("x"), L("Normal CDF"), L("-10000,-1")};
+const std::vector<ExpectedLine> kHead5 = {L("Landscape,linear, 10 , 50 , 5 ,linear, 0 , 1 , .2 "),
+                                          L("DEMO Data"),
+                                          L("mu =30.00  sigma =15.00  "),
+                                          L("x"),
+                                          L("Normal CDF"),
+                                          L("-10000,-1")};
 // Two halves of five points sharing (30, .31); no riser at x 50 up to .87.
 const std::vector<ExpectedLine> kSteps5 = {
-    R(" 10 ", " 0 "),   R(" 10 ", " .13 "), R(" 20 ", " .13 "), R(" 20 ", " .31 "),
-    R(" 30 ", " .31 "), R(" 30 ", " .31 "), R(" 30 ", " .5 "),  R(" 40 ", " .5 "),
-    R(" 40 ", " .69 "), R(" 50 ", " .69 ")};
+    R(" 10 ", " 0 "),   R(" 10 ", " .13 "), R(" 20 ", " .13 "), R(" 20 ", " .31 "), R(" 30 ", " .31 "),
+    R(" 30 ", " .31 "), R(" 30 ", " .5 "),  R(" 40 ", " .5 "),  R(" 40 ", " .69 "), R(" 50 ", " .69 ")};
 
 std::vector<ExpectedLine> concat(std::initializer_list<std::vector<ExpectedLine>> parts) {
   std::vector<ExpectedLine> out;
@@ -79,7 +81,8 @@ TEST(CdfPlotFile, AxesThePlotterCannotScaleStopThePlotNotTheProgram) {
     const char* name;
     std::vector<float> x;
   };
-  for (const Case& c : {Case{"NarrowRange", {1.0000001f, 1.0000002f}}, Case{"AxisOverflow", {1.0f, 3.4e38f}}}) {
+  for (const Case& c :
+       {Case{"NarrowRange", {1.0000001f, 1.0000002f}}, Case{"AxisOverflow", {1.0f, 3.4e38f}}}) {
     SCOPED_TRACE(c.name);
     PlotBench b;
     b.sample(c.x, {.3f, .7f}, 2, {}, {});
@@ -91,7 +94,8 @@ TEST(CdfPlotFile, AxesThePlotterCannotScaleStopThePlotNotTheProgram) {
     ASSERT_FALSE(b.seenFiles.empty());
     const std::string& file = b.seenFiles.front();
     const std::string header = file.substr(0, file.find("\r\n"));
-    for (const char* word : {"INF", "NAN", "inf", "nan"}) EXPECT_EQ(file.find(word), std::string::npos) << file;
+    for (const char* word : {"INF", "NAN", "inf", "nan"})
+      EXPECT_EQ(file.find(word), std::string::npos) << file;
     // Every number of the header is a number of the single range.
     size_t comma = header.find(',', header.find("linear,"));
     for (int field = 0; field < 3; ++field, comma = header.find(',', comma + 1)) {
@@ -114,8 +118,7 @@ TEST(CdfPlotFile, TwoFailures) {
   // x 10..20 in steps of 2 (factor 10, step .2, both ends on lines).
   expectPlotFile(run(b), {L("Landscape,linear, 10 , 20 , 2 ,linear, 0 , 1 , .2 "), L("DEMO Data"),
                           L("mu =15.00  sigma = 5.00  "), L("x"), L("Normal CDF"), L("-10000,-1"),
-                          R(" 10 ", " 0 "), R(" 10 ", " .3 "), R(" 10 ", " .3 "),
-                          R(" 20 ", " .3 ")});
+                          R(" 10 ", " 0 "), R(" 10 ", " .3 "), R(" 10 ", " .3 "), R(" 20 ", " .3 ")});
 }
 
 // ----------------------------------------------------------- fitted curve
@@ -150,28 +153,45 @@ const std::vector<CurveCase>& curveCases() {
     // (F .09 gives 9.89, F .91 gives 50.11). (0, 0) lies left of the axis.
     c.push_back({"Normal", 1, normalFit(30, 15), kX5, kF5, 5,
                  "Landscape,linear, 10 , 50 , 5 ,linear, 0 , 1 , .2 ", "Normal CDF",
-                 "mu =30.00  sigma =15.00  ", kSteps5, 81, P(10.7767266, .1), P(49.2232714, .9),
-                 1.0f,
+                 "mu =30.00  sigma =15.00  ", kSteps5, 81, P(10.7767266, .1), P(49.2232714, .9), 1.0f,
                  [](long double F) { return 30 + 15 * referenceNormalQuantile(F); }});
     // Fewer than half failed: the fraction axis ends at .3 (factor .1, step
     // .5), so the curve runs up to .297 in steps of .003.
-    c.push_back({"last fraction below one half", 1, normalFit(35, 15), {10, 20, 30},
-                 {.07f, .16f, .26f}, 10, "Landscape,linear, 10 , 30 , 2 ,linear, 0 , .3 , .05 ",
-                 "Normal CDF", "mu =35.00  sigma =15.00  ",
+    c.push_back({"last fraction below one half",
+                 1,
+                 normalFit(35, 15),
+                 {10, 20, 30},
+                 {.07f, .16f, .26f},
+                 10,
+                 "Landscape,linear, 10 , 30 , 2 ,linear, 0 , .3 , .05 ",
+                 "Normal CDF",
+                 "mu =35.00  sigma =15.00  ",
                  {R(" 10 ", " 0 "), R(" 10 ", " .07 "), R(" 20 ", " .07 "), R(" 20 ", " .07 "),
                   R(" 20 ", " .16 "), R(" 30 ", " .16 ")},
-                 84, P(10.0315571, .048), P(27.0042732, .297), 0.3f,
+                 84,
+                 P(10.0315571, .048),
+                 P(27.0042732, .297),
+                 0.3f,
                  [](long double F) { return 35 + 15 * referenceNormalQuantile(F); }});
     // The x axis starts at 0: the Normal curve's start (0, 0) is written.
     FitResults n42 = normalFit(4, 2);
     n42.xo = 3;  // left from an earlier Weibull pass: the Normal curve still starts at 0
-    c.push_back({"Normal starting inside the range", 1, n42, {.8f, 2, 4, 5.5f, 7.3f}, kF5, 5,
-                 "Landscape,linear, 0 , 8 , 1 ,linear, 0 , 1 , .2 ", "Normal CDF",
+    c.push_back({"Normal starting inside the range",
+                 1,
+                 n42,
+                 {.8f, 2, 4, 5.5f, 7.3f},
+                 kF5,
+                 5,
+                 "Landscape,linear, 0 , 8 , 1 ,linear, 0 , 1 , .2 ",
+                 "Normal CDF",
                  "mu = 4.00  sigma = 2.00  ",
                  {R(" .8 ", " 0 "), R(" .8 ", " .13 "), R(" 2 ", " .13 "), R(" 2 ", " .31 "),
                   R(" 4 ", " .31 "), R(" 4 ", " .31 "), R(" 4 ", " .5 "), R(" 5.5 ", " .5 "),
                   R(" 5.5 ", " .69 "), R(" 7.3 ", " .69 ")},
-                 96, R(" 0 ", " 0 "), P(7.76158806, .97), 1.0f,
+                 96,
+                 R(" 0 ", " 0 "),
+                 P(7.76158806, .97),
+                 1.0f,
                  [](long double F) { return 4 + 2 * referenceNormalQuantile(F); }});
     FitResults w;
     w.shape = 2;
@@ -179,8 +199,8 @@ const std::vector<CurveCase>& curveCases() {
     w.xo = 12;
     c.push_back({"Weibull with location inside the range", 3, w, kX5, kF5, 5,
                  "Landscape,linear, 10 , 50 , 5 ,linear, 0 , 1 , .2 ", "Weibull CDF",
-                 "shape = 2.00  scale(=x@6@3) =40.00  x@o =12.00  ", kSteps5, 85,
-                 R(" 12 ", " 0 "), P(49.9044026, .84), 1.0f,
+                 "shape = 2.00  scale(=x@6@3) =40.00  x@o =12.00  ", kSteps5, 85, R(" 12 ", " 0 "),
+                 P(49.9044026, .84), 1.0f,
                  [](long double F) { return 12 + 28 * std::sqrt(-std::log(1 - F)); }});
     FitResults ln;
     ln.lnMean = 3.4f;
@@ -211,8 +231,8 @@ TEST(CdfPlotFile, FittedCurveInsideTheXRange) {
     ASSERT_EQ(lines.size(), head + c.curveRecords) << file;
 
     // Head, step curve, curve head, first and last curve point as listed.
-    std::vector<ExpectedLine> expected = {L(c.header), L("DEMO Data"), L(c.legend), L("x"),
-                                          L(c.yLabel), L("-10000,-1")};
+    std::vector<ExpectedLine> expected = {L(c.header), L("DEMO Data"), L(c.legend),
+                                          L("x"),      L(c.yLabel),    L("-10000,-1")};
     expected.insert(expected.end(), c.steps.begin(), c.steps.end());
     for (const char* t : {"-10000,0", "SP2;", "-10000,-1"}) expected.push_back(L(t));
     expected.push_back(c.first);

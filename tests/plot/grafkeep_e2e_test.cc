@@ -66,10 +66,10 @@ TEST(GrafkeepE2E, HelpPopupRestoresTheGraphAndOtherKeysRing) {
   }
   ASSERT_GT(first, 0);
   auto png = [&](int n) { return folder.read(".log." + std::to_string(n) + ".png"); };
-  EXPECT_NE(png(first), png(first + 1));   // the popup is shown
-  EXPECT_EQ(png(first), png(first + 2));   // and taken away pixel for pixel
-  EXPECT_EQ(png(first), png(first + 3));   // A rang the bell, nothing drawn
-  EXPECT_EQ(png(first), png(first + 4));   // so did F3
+  EXPECT_NE(png(first), png(first + 1));  // the popup is shown
+  EXPECT_EQ(png(first), png(first + 2));  // and taken away pixel for pixel
+  EXPECT_EQ(png(first), png(first + 3));  // A rang the bell, nothing drawn
+  EXPECT_EQ(png(first), png(first + 4));  // so did F3
   const size_t graphLog = run.log.find("=== screen " + std::to_string(first + 2) + " graphics");
   ASSERT_NE(graphLog, std::string::npos);
   EXPECT_NE(run.log.find("--- bell\n=== screen " + std::to_string(first + 3), graphLog), std::string::npos);
@@ -81,9 +81,10 @@ TEST(GrafkeepE2E, HelpPopupRestoresTheGraphAndOtherKeysRing) {
 TEST(GrafkeepE2E, AutomaticGraphPrintingMakesPngPages) {
   Folder folder;
   folder.copySample("FIVE.DAT");
-  const auto run = runProgram(folder,
-                              "<Enter> <Enter> 1 <Enter> W<Tab><Tab><Tab><Tab><Tab><Tab><Tab>G <F2> <F2> 0 <Enter>\n"
-                              "0 <Enter>\n");
+  const auto run =
+      runProgram(folder,
+                 "<Enter> <Enter> 1 <Enter> W<Tab><Tab><Tab><Tab><Tab><Tab><Tab>G <F2> <F2> 0 <Enter>\n"
+                 "0 <Enter>\n");
   ASSERT_EQ(run.exitStatus, 0);
   int pngPages = 0, textPages = 0;
   for (const auto& entry : std::filesystem::directory_iterator(folder.path() / "printer")) {

@@ -69,21 +69,16 @@ std::string utf8ToCp437(std::string_view utf8) {
 }
 
 const char* const kHelpBoxUtf8[] = {
-    "╔═══════════════════════════════════════╗",
-    "║     [F4] <═> this HELP screen         ║",
-    "║    [Esc] <═> ESCape back to program   ║",
-    "║      [B] <═> Bsave screen to file     ║",
-    "║      [T] <═> print Top of page        ║",
-    "║ [Alt][T] <═> Top half page HP plot    ║",
-    "║ [Alt][B] <═> Bottom half page HP plot ║",
-    "║ [Alt][W] <═> Whole page HP plot       ║",
-    "╟───────────────────────────────────────╢",
-    "║    press ◄─┘ to continue ...          ║",
+    "╔═══════════════════════════════════════╗", "║     [F4] <═> this HELP screen         ║",
+    "║    [Esc] <═> ESCape back to program   ║", "║      [B] <═> Bsave screen to file     ║",
+    "║      [T] <═> print Top of page        ║", "║ [Alt][T] <═> Top half page HP plot    ║",
+    "║ [Alt][B] <═> Bottom half page HP plot ║", "║ [Alt][W] <═> Whole page HP plot       ║",
+    "╟───────────────────────────────────────╢", "║    press ◄─┘ to continue ...          ║",
     "╚═══════════════════════════════════════╝",
 };
 
 std::vector<std::string> nameBoxUtf8(const std::string& title) {
-  return {"╔════════════════╗", "║" + title + "║", "║►              ◄║",
+  return {"╔════════════════╗", "║" + title + "║",    "║►              ◄║",
           "╟────────────────╢", "║[F2] to continue║", "╚════════════════╝"};
 }
 
@@ -114,8 +109,7 @@ class GrafkeepTest : public testing::Test {
     const int colours = mode == 9 ? 15 : 1;
     machine.graphics.line(0, 0, w - 1, h - 1, 1);
     machine.graphics.line(0, h - 1, w - 1, 0, 1);
-    for (int k = 0; k < 40; ++k)
-      machine.graphics.line(w / 2, 0, k * w / 40, h - 1, 1 + k % colours);
+    for (int k = 0; k < 40; ++k) machine.graphics.line(w / 2, 0, k * w / 40, h - 1, 1 + k % colours);
     machine.graphics.line(0, 0, w - 1, 0, 1);
     machine.graphics.line(0, h - 1, w - 1, h - 1, 1);
     graph = machine.graphics.indexedPixels();
@@ -133,8 +127,8 @@ class GrafkeepTest : public testing::Test {
   MemorySerialPort serial;
   Machine machine{frontend, files, printer, serial};
   PlotterState plotterState;
-  std::vector<uint8_t> graph;                // the graph before the call
-  std::vector<std::vector<uint8_t>> shown;   // the screen at every wait
+  std::vector<uint8_t> graph;               // the graph before the call
+  std::vector<std::vector<uint8_t>> shown;  // the screen at every wait
 };
 
 // ---- tables ------------------------------------------------------------------
@@ -190,12 +184,9 @@ TEST(GraphKeepTexts, EnteredFileName) {
     std::string field, name;
   };
   const Case cases[] = {
-      {"KEPT.PLT      ", "KEPT.PLT"},
-      {"A B           ", "A B"},  // inner blanks stay
-      {" LEAD.PLT     ", " LEAD.PLT"},
-      {std::string("AB\0CD         ", 14), "AB"},
-      {std::string("\0BC           ", 14), ""},
-      {"              ", ""},
+      {"KEPT.PLT      ", "KEPT.PLT"},           {"A B           ", "A B"},  // inner blanks stay
+      {" LEAD.PLT     ", " LEAD.PLT"},          {std::string("AB\0CD         ", 14), "AB"},
+      {std::string("\0BC           ", 14), ""}, {"              ", ""},
       {"ABCDEFGHIJKLMN", "ABCDEFGHIJKLMN"},
   };
   for (const auto& c : cases) EXPECT_EQ(enteredFileName(c.field), c.name) << c.field;
@@ -239,8 +230,8 @@ TEST_F(GrafkeepTest, AutoPrintGraphsPrintsOnceWithShiftBitSet) {
     int16_t autoPrint;
     uint8_t before, during;
   };
-  const Case cases[] = {{3, 0x00, 0x01}, {3, 0x20, 0x21}, {3, 0x01, 0x01}, {3, 0xF2, 0xF3},
-                        {2, 0x00, 0x01}};
+  const Case cases[] = {
+      {3, 0x00, 0x01}, {3, 0x20, 0x21}, {3, 0x01, 0x01}, {3, 0xF2, 0xF3}, {2, 0x00, 0x01}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.autoPrint << " " << int{c.before});
     files.files[kPlotFile] = kPlotContent;
@@ -400,8 +391,9 @@ TEST_F(GrafkeepTest, HplotWithoutANameChangesNothing) {
     const char* script;
     const char* kept;  // "" for no copy
   };
-  for (const Case& c : {Case{"H <F2> <Esc>", ""}, Case{"H <F1> <Esc>", ""},
-                        Case{"H <Space> <Space> <F2> <Esc>", ""}, Case{"H first <F2> H <F2> <Esc>", "FIRST"}}) {
+  for (const Case& c :
+       {Case{"H <F2> <Esc>", ""}, Case{"H <F1> <Esc>", ""}, Case{"H <Space> <Space> <F2> <Esc>", ""},
+        Case{"H first <F2> H <F2> <Esc>", "FIRST"}}) {
     SCOPED_TRACE(c.script);
     files.files = {{kPlotFile, kPlotContent}};
     frontend.bells = 0;
@@ -445,8 +437,8 @@ TEST_F(GrafkeepTest, HplotCopyThatCannotBeWrittenIsReportedOverTheGraph) {
                                   graphKeepLayout(2).helpBox));
     EXPECT_EQ(machine.graphics.indexedPixels(), graph);
     const std::string code = c.folderError ? "70" : "64";
-    const auto lines = copyFailureLines(c.report.substr(0, c.report.find(' ')),
-                                        "error # " + code + "  at line # 5603 ");
+    const auto lines =
+        copyFailureLines(c.report.substr(0, c.report.find(' ')), "error # " + code + "  at line # 5603 ");
     EXPECT_EQ(lines[1], "\xBA " + c.report + std::string(39 - 1 - c.report.size(), ' ') + "\xBA");
     GraphicsAdapter reference;
     reference.setMode(2);
@@ -466,12 +458,9 @@ TEST_F(GrafkeepTest, HplotCopyThatCannotBeWrittenIsReportedOverTheGraph) {
 TEST(GraphKeepTexts, CopyFailureLines) {
   const auto lines = copyFailureLines("KEPT.PLT", "error # 70  at line # 5603 ");
   const char* const expected[] = {
-      "╔═══════════════════════════════════════╗",
-      "║ KEPT.PLT not written                  ║",
-      "║ error # 70  at line # 5603            ║",
-      "╟───────────────────────────────────────╢",
-      "║    press ◄─┘ to continue ...          ║",
-      "╚═══════════════════════════════════════╝",
+      "╔═══════════════════════════════════════╗", "║ KEPT.PLT not written                  ║",
+      "║ error # 70  at line # 5603            ║", "╟───────────────────────────────────────╢",
+      "║    press ◄─┘ to continue ...          ║", "╚═══════════════════════════════════════╝",
   };
   for (size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i], utf8ToCp437(expected[i])) << i;
 }
@@ -481,7 +470,8 @@ TEST_F(GrafkeepTest, MissingPlotFileOnLeavingGoesToTheErrorTrap) {
     const char* script;
     int32_t location;
   };
-  for (const Case& c : {Case{"<Esc>", loc::kPlotFileDelete}, Case{"H kept <F2> <Esc>", loc::kPlotCopyRead}}) {
+  for (const Case& c :
+       {Case{"<Esc>", loc::kPlotFileDelete}, Case{"H kept <F2> <Esc>", loc::kPlotCopyRead}}) {
     SCOPED_TRACE(c.script);
     files.files.clear();
     EXPECT_TRUE(raisesProgramError([&] { run(c.script); }, err::kFileNotFound, c.location));
@@ -495,7 +485,8 @@ TEST_F(GrafkeepTest, StopSignalLeavesNoPlotFile) {
     const char* script;
     int stopAtWait;
   };
-  for (const Case& c : {Case{"<Esc>", 1}, Case{"<F4> <Enter> <Esc>", 2}, Case{"H kept <F2> <Esc> <Enter>", 8}}) {
+  for (const Case& c :
+       {Case{"<Esc>", 1}, Case{"<F4> <Enter> <Esc>", 2}, Case{"H kept <F2> <Esc> <Enter>", 8}}) {
     SCOPED_TRACE(c.script);
     files.files = {{kPlotFile, kPlotContent}};
     files.folderWriteError = err::kPermissionDenied;
@@ -536,8 +527,8 @@ TEST_F(GrafkeepTest, BsaveWritesHeaderAndDisplayMemoryWithoutThePopup) {
     EXPECT_EQ(saved.substr(0, 7), c.header);
     EXPECT_EQ(saved.substr(7), std::string(memory.begin(), memory.end()));
     // The popup was shown while the name was typed, and is gone.
-    EXPECT_TRUE(differsOnlyInside(shown[1], graph, machine.graphics.width(),
-                                  graphKeepLayout(c.mode).nameBox));
+    EXPECT_TRUE(
+        differsOnlyInside(shown[1], graph, machine.graphics.width(), graphKeepLayout(c.mode).nameBox));
     EXPECT_EQ(machine.graphics.indexedPixels(), graph);
     EXPECT_FALSE(files.exists(kPlotFile));
   }
@@ -623,7 +614,8 @@ TEST_F(GrafkeepTest, PlotsCanRepeatAndKeepTheDrawingMode) {
 // A plot stopped by a check (here a symbol code out of range) leaves the
 // graph as it is, and the loop waits for the next key.
 TEST_F(GrafkeepTest, StoppedPlotLeavesTheGraphAndTheLoopGoesOn) {
-  files.files[kPlotFile] = plotFileText({"Landscape,linear, 0 , 4 , 2 ,linear, 0 , 3 , 1 ", "", "-10000,9"});
+  files.files[kPlotFile] =
+      plotFileText({"Landscape,linear, 0 , 4 , 2 ,linear, 0 , 3 , 1 ", "", "-10000,9"});
   run("<A-W> <Esc>");
   EXPECT_EQ(serial.opens, 1);
   EXPECT_EQ(serial.data.find(kClosingLine), std::string::npos);
@@ -641,13 +633,16 @@ TEST_F(GrafkeepTest, StatusLineSaysWhatEachKeyWrote) {
     std::vector<std::string> statuses;
     size_t hints;
   };
-  const std::string stopped = plotFileText({"Landscape,linear, 0 , 4 , 2 ,linear, 0 , 3 , 1 ", "", "-10000,9"});
+  const std::string stopped =
+      plotFileText({"Landscape,linear, 0 , 4 , 2 ,linear, 0 , 3 , 1 ", "", "-10000,9"});
   const Case cases[] = {
       {"<Esc>", {}, 1},
       {"A <F3> <Esc>", {}, 3},
       {"<A-W> <A-B> <Esc>", {"plot001.hpgl written", "plot001.hpgl written"}, 1},
       {"B SHOT1 <F2> <Esc>", {"SHOT1 saved"}, 1},
-      {"H KEEP1 <F2> <Esc>", {"plot file to be kept as KEEP1 on leaving the graph", "plot file kept as KEEP1"}, 1},
+      {"H KEEP1 <F2> <Esc>",
+       {"plot file to be kept as KEEP1 on leaving the graph", "plot file kept as KEEP1"},
+       1},
       {"T <F4> <Enter> <Esc>", {}, 1},
   };
   for (const auto& c : cases) {
@@ -665,8 +660,9 @@ TEST_F(GrafkeepTest, StatusLineSaysWhatEachKeyWrote) {
   files.files = {{kPlotFile, stopped}};
   frontend.statuses.clear();
   run("<A-W> <Esc>");
-  EXPECT_EQ(frontend.statuses, std::vector<std::string>{
-                                   "plot stopped: Error in point set parameter, value is  9; plot001.hpgl written"});
+  EXPECT_EQ(frontend.statuses,
+            std::vector<std::string>{
+                "plot stopped: Error in point set parameter, value is  9; plot001.hpgl written"});
 }
 
 }  // namespace

@@ -18,9 +18,9 @@ namespace velmora {
 namespace {
 
 // Control characters of the instruction lines, as shown in expectations.
-const std::string BS = "\b";    // label backspace
+const std::string BS = "\b";     // label backspace
 const std::string ETX = "\x03";  // label terminator
-const std::string LF = "\n";    // label line feed
+const std::string LF = "\n";     // label line feed
 
 std::string backspaces(int n) { return std::string(static_cast<size_t>(n), '\b'); }
 
@@ -89,9 +89,8 @@ const std::vector<MarkupCase> kMarkup = {
     {"", "\r"},
     {"LBx@o\x03", "LBx" + ETX + "CP0,-.4;LBo" + ETX + "CP0,.4;LB" + ETX + "LB" + ETX + "\r"},
     {"LBa@^2b\x03", "LBa" + ETX + "CP0,.4;LB2" + ETX + "CP0,-.4;LB" + ETX + "LBb" + ETX + "\r"},
-    {" scale(=x@6@3)",
-     " scale(=x" + ETX + "CP0,-.4;LB6" + ETX + "CP0,.4;LB" + ETX + "LB" + ETX + "CP0,-.4;LB3" + ETX + "CP0,.4;LB" +
-         ETX + "LB)\r"},
+    {" scale(=x@6@3)", " scale(=x" + ETX + "CP0,-.4;LB6" + ETX + "CP0,.4;LB" + ETX + "LB" + ETX +
+                           "CP0,-.4;LB3" + ETX + "CP0,.4;LB" + ETX + "LB)\r"},
     {"@@", ETX + "CP0,-.4;LB@" + ETX + "CP0,.4;LB" + ETX + "LB\r"},
     {"ab@", "ab" + ETX + "CP0,-.4;LB" + ETX + "CP0,.4;LB" + ETX + "LB\r"},
 };
@@ -138,7 +137,8 @@ const std::vector<LayoutCase> kLayouts = {
 // header at once.
 TEST_F(PlotterTest, EmptyTitleSendsSetUpRecordsAndClosingLine) {
   for (const auto& c : kLayouts) {
-    std::string sent = plot(c.code, plotFile({kSampleHeader, "", "-10000,1", " 0            -4 ", " 8             2 "}));
+    std::string sent =
+        plot(c.code, plotFile({kSampleHeader, "", "-10000,1", " 0            -4 ", " 8             2 "}));
     EXPECT_EQ(sent, lines({c.window, c.size, c.direction, "LT;", "PU;" + c.corner + "CI.030,30;",
                            "PU;" + c.far + "CI.030,30;", kClosing}))
         << "layout " << c.code;
@@ -193,13 +193,14 @@ TEST_F(PlotterTest, WholePageInstructionsInOrder) {
   std::vector<std::string> expected = {
       kWholeWindow, "SR.556,1.5;", "SP1;DI1,0;",
       // texts
-      "PU;PA4.785,.41;LB" + backspaces(4) + "Demo Data" + ETX, "PA4.785,.16;LB" + backspaces(6) + "shape = 1.85 " + ETX,
-      "PU;PA4.785,.66;LB" + BS + kSubscriptO, "PA.3,3.56;", "DI0,1;LB" + backspaces(6) + "Weibull Scale" + ETX,
+      "PU;PA4.785,.41;LB" + backspaces(4) + "Demo Data" + ETX,
+      "PA4.785,.16;LB" + backspaces(6) + "shape = 1.85 " + ETX, "PU;PA4.785,.66;LB" + BS + kSubscriptO,
+      "PA.3,3.56;", "DI0,1;LB" + backspaces(6) + "Weibull Scale" + ETX,
       // frame
       "PA .9, 1.2;", ";SP2;PD", "PA 8.67, 1.2;", "PA 8.67, 5.92;", "PA .9, 5.92;", "PA .9, 1.2;", "PU;SP1",
       // x axis: bottom ticks up with labels, top ticks down
-      xLabel(d, "0."), "PA 4.785, 1.2;", kUp, xLabel(d, "2."), "PA 8.67, 1.2;", xLabel(d, "4."), "PA 4.785, 5.92;",
-      kDown,
+      xLabel(d, "0."), "PA 4.785, 1.2;", kUp, xLabel(d, "2."), "PA 8.67, 1.2;", xLabel(d, "4."),
+      "PA 4.785, 5.92;", kDown,
       // y axis: left ticks right with labels, right ticks left
       "PA .9, 1.2;", yLabel(d, "0."), "PA .9, 2.773;", kRight, yLabel(d, "1."), "PA .9, 4.347;", kRight,
       yLabel(d, "2."), "PA .9, 5.92;", yLabel(d, "3."), "PA 8.67, 2.773;", kLeft, "PA 8.67, 4.347;", kLeft,
@@ -215,16 +216,16 @@ TEST_F(PlotterTest, WholePageInstructionsInOrder) {
 TEST_F(PlotterTest, HalfPageInstructionsInOrder) {
   const std::string d = "DI0,1;";
   std::vector<std::string> expected = {
-      kTopWindow, "SR1.25,1.5;", "SP1;DI0,1",
-      "PU;PA3.59,3.285;LB" + backspaces(4) + "Demo Data" + ETX, "PA3.84,3.285;LB" + backspaces(6) + "shape = 1.85 " + ETX,
-      "PU;PA3.34,3.285;LB" + BS + kSubscriptO, "PA1.44,.3;", "DI-1,0;LB" + backspaces(6) + "Weibull Scale" + ETX,
-      "PA 2.8, .9;", ";SP2;PD", "PA 2.8, 5.67;", "PA .08, 5.67;", "PA .08, .9;", "PA 2.8, .9;", "PU;SP1",
+      kTopWindow, "SR1.25,1.5;", "SP1;DI0,1", "PU;PA3.59,3.285;LB" + backspaces(4) + "Demo Data" + ETX,
+      "PA3.84,3.285;LB" + backspaces(6) + "shape = 1.85 " + ETX, "PU;PA3.34,3.285;LB" + BS + kSubscriptO,
+      "PA1.44,.3;", "DI-1,0;LB" + backspaces(6) + "Weibull Scale" + ETX, "PA 2.8, .9;", ";SP2;PD",
+      "PA 2.8, 5.67;", "PA .08, 5.67;", "PA .08, .9;", "PA 2.8, .9;", "PU;SP1",
       // turned: bottom-edge ticks point left, top-edge ticks right
-      xLabel(d, "0."), "PA 2.8, 3.285;", kLeft, xLabel(d, "2."), "PA 2.8, 5.67;", xLabel(d, "4."), "PA .08, 3.285;",
-      kRight,
+      xLabel(d, "0."), "PA 2.8, 3.285;", kLeft, xLabel(d, "2."), "PA 2.8, 5.67;", xLabel(d, "4."),
+      "PA .08, 3.285;", kRight,
       // left-edge ticks point up, right-edge ticks down
-      "PA 2.8, .9;", yLabel(d, "0."), "PA 1.893, .9;", kUp, yLabel(d, "1."), "PA .987, .9;", kUp, yLabel(d, "2."),
-      "PA .08, .9;", yLabel(d, "3."), "PA 1.893, 5.67;", kDown, "PA .987, 5.67;", kDown,
+      "PA 2.8, .9;", yLabel(d, "0."), "PA 1.893, .9;", kUp, yLabel(d, "1."), "PA .987, .9;", kUp,
+      yLabel(d, "2."), "PA .08, .9;", yLabel(d, "3."), "PA 1.893, 5.67;", kDown, "PA .987, 5.67;", kDown,
       "LT;", "PU;PA 1.893, 3.285;CI.030,30;", "SP2;", "LT;", "PU;PA 2.8, .9;PD;", "PA .08, 5.67;",
       "PU;PA 1.893, 3.285;", "CP.33,-.25;LB" + kSuperscript2, kClosing};
   EXPECT_EQ(splitLines(plot(1, kSmallPlot)), expected);
@@ -256,7 +257,8 @@ TEST_F(PlotterTest, EmptyLegendLineIsNotSent) {
 // and rounds down, x = 6 just below 6.7275 likewise (worked out with the
 // values rounded to 32 bits).
 TEST_F(PlotterTest, PagePositionsUseSingles) {
-  std::string sent = plot(0, plotFile({kSampleHeader, "", "-10000,-1", " 2            -4 ", " 6            -4 "}));
+  std::string sent =
+      plot(0, plotFile({kSampleHeader, "", "-10000,-1", " 2            -4 ", " 6            -4 "}));
   EXPECT_EQ(splitLines(sent)[4], "PU;PA 2.842, 1.2;PD;");
   EXPECT_EQ(splitLines(sent)[5], "PA 6.727, 1.2;");
 }
@@ -274,7 +276,8 @@ void PrintTo(const StopCase& c, std::ostream* os) { *os << c.name; }
 
 const std::vector<std::string> kTexts = {"Demo Data", "", "x", "y"};
 
-std::vector<std::string> withTexts(const std::string& header, const std::vector<std::string>& records = {}) {
+std::vector<std::string> withTexts(const std::string& header,
+                                   const std::vector<std::string>& records = {}) {
   std::vector<std::string> file = {header};
   file.insert(file.end(), kTexts.begin(), kTexts.end());
   file.insert(file.end(), records.begin(), records.end());
@@ -295,21 +298,32 @@ const std::vector<StopCase> kStops = {
     {"LogTooSmall", withTexts("Landscape,linear, 0 , 8 , 1 ,log, .00005 , .0005 , 0 "),
      "Y axis values cannot fit into 6 characters", "SP1;DI1,0;"},
     // 1..5 is no whole decade: texts and frame are out, the x axis stops.
-    {"AxisScaling", withTexts("Landscape,log, 1 , 5 , 0 ,linear,-4 , 2 , 1 "), "Error in axis scaling", "PU;SP1"},
+    {"AxisScaling", withTexts("Landscape,log, 1 , 5 , 0 ,linear,-4 , 2 , 1 "), "Error in axis scaling",
+     "PU;SP1"},
     // 100000 passes the end check (ln / 2.303 = 4.9991) but "100000." has
     // seven characters: the stop comes after the point of the x maximum.
-    {"XValueTooLarge", withTexts("Landscape,linear, 0 , 100000 , 20000 ,linear, 0 , 3 , 1 "), "X-axis value too large",
-     "PA 8.67, 1.2;"},
+    {"XValueTooLarge", withTexts("Landscape,linear, 0 , 100000 , 20000 ,linear, 0 , 3 , 1 "),
+     "X-axis value too large", "PA 8.67, 1.2;"},
     // -10000 passes (3.9993), its label "-10000." does not: the y axis
     // stops at its first label.
-    {"YValueTooLarge", withTexts("Landscape,linear, 0 , 4 , 2 ,linear,-10000 , 0 , 5000 "), "Y-axis value too large",
-     "PA .9, 1.2;"},
-    {"PointSetSeven", {kSampleHeader, "", "-10000,7", " 1  1 "}, "Error in point set parameter, value is  7", "LT;"},
-    {"PointSetRoundsToSeven", {kSampleHeader, "", "-10000,6.6"}, "Error in point set parameter, value is  6.6", "LT;"},
-    {"LineSetNine", {kSampleHeader, "", "-10000,-9", " 1  1 "}, "Error in line set parameter, value is  9",
+    {"YValueTooLarge", withTexts("Landscape,linear, 0 , 4 , 2 ,linear,-10000 , 0 , 5000 "),
+     "Y-axis value too large", "PA .9, 1.2;"},
+    {"PointSetSeven",
+     {kSampleHeader, "", "-10000,7", " 1  1 "},
+     "Error in point set parameter, value is  7",
+     "LT;"},
+    {"PointSetRoundsToSeven",
+     {kSampleHeader, "", "-10000,6.6"},
+     "Error in point set parameter, value is  6.6",
+     "LT;"},
+    {"LineSetNine",
+     {kSampleHeader, "", "-10000,-9", " 1  1 "},
+     "Error in line set parameter, value is  9",
      "SP1;DI1,0;"},
-    {"LineSetRoundsToEight", {kSampleHeader, "", "-10000,-1", " 0 -4 ", "-10000,-7.6"},
-     "Error in line set parameter, value is  7.6", "PU;PA .9, 1.2;PD;"},
+    {"LineSetRoundsToEight",
+     {kSampleHeader, "", "-10000,-1", " 0 -4 ", "-10000,-7.6"},
+     "Error in line set parameter, value is  7.6",
+     "PU;PA .9, 1.2;PD;"},
 };
 
 class StoppedPlot : public PlotterTest, public testing::WithParamInterface<StopCase> {};
@@ -349,8 +363,8 @@ TEST_F(PlotterTest, PointSymbols) {
   };
   for (int k = 1; k <= 6; ++k) {
     std::string sent = plot(0, plotFile({kSampleHeader, "", "-10000," + std::to_string(k), " 0 -4 "}));
-    EXPECT_EQ(sent, lines({kWholeWindow, "SR.556,1.5;", "SP1;DI1,0;", "LT;", "PU;PA .9, 1.2;" + kSymbols[k - 1],
-                           kClosing}))
+    EXPECT_EQ(sent, lines({kWholeWindow, "SR.556,1.5;", "SP1;DI1,0;", "LT;",
+                           "PU;PA .9, 1.2;" + kSymbols[k - 1], kClosing}))
         << "symbol " << k;
   }
 }
@@ -360,7 +374,8 @@ TEST_F(PlotterTest, PointSymbols) {
 TEST_F(PlotterTest, LineTypes) {
   const std::vector<std::string> kTypes = {"LT;", "LT2;", "LT1,1;", "LT4;", "LT5;", "LT6;"};
   for (int k = 1; k <= 6; ++k) {
-    std::string sent = plot(0, plotFile({kSampleHeader, "", "-10000,-" + std::to_string(k), " 0 -4 ", " 8 2 "}));
+    std::string sent =
+        plot(0, plotFile({kSampleHeader, "", "-10000,-" + std::to_string(k), " 0 -4 ", " 8 2 "}));
     EXPECT_EQ(sent, lines({kWholeWindow, "SR.556,1.5;", "SP1;DI1,0;", kTypes[k - 1], "PU;PA .9, 1.2;PD;",
                            "PA 8.67, 5.92;", kClosing}))
         << "line type " << k;
@@ -408,14 +423,14 @@ TEST_F(PlotterTest, RawLineGoesOutUnchanged) {
 // A text record: its position with the pen up, then the text as a label;
 // the next point starts a line set with the pen up.
 TEST_F(PlotterTest, TextRecordThenLineSet) {
-  std::vector<std::string> sent = splitLines(
-      plot(0, plotFile({kSampleHeader, "", "-10000,-1", " 0 -4 ", "-10000,-7", " 8 , 2 ", "Label x@o", " 0 -4 ",
-                        " 8 2 "})));
-  EXPECT_EQ(sent, (std::vector<std::string>{kWholeWindow, "SR.556,1.5;", "SP1;DI1,0;", "LT;", "PU;PA .9, 1.2;PD;",
-                                            "PU;PA 8.67, 5.92;",
-                                            "CP.33,-.25;LBLabel x" + ETX + "CP0,-.4;LBo" + ETX + "CP0,.4;LB" + ETX +
-                                                "LB" + ETX,
-                                            "PU;PA .9, 1.2;PD;", "PA 8.67, 5.92;", kClosing}));
+  std::vector<std::string> sent =
+      splitLines(plot(0, plotFile({kSampleHeader, "", "-10000,-1", " 0 -4 ", "-10000,-7", " 8 , 2 ",
+                                   "Label x@o", " 0 -4 ", " 8 2 "})));
+  EXPECT_EQ(sent,
+            (std::vector<std::string>{
+                kWholeWindow, "SR.556,1.5;", "SP1;DI1,0;", "LT;", "PU;PA .9, 1.2;PD;", "PU;PA 8.67, 5.92;",
+                "CP.33,-.25;LBLabel x" + ETX + "CP0,-.4;LBo" + ETX + "CP0,.4;LB" + ETX + "LB" + ETX,
+                "PU;PA .9, 1.2;PD;", "PA 8.67, 5.92;", kClosing}));
 }
 
 // The drawing mode outlives the call: points before any control record
@@ -444,14 +459,20 @@ TEST_F(PlotterTest, DrawingModeCarriesOverBetweenPlots) {
 // Records hold x and y apart by a comma or by blanks, with or without
 // carriage returns; the header's orientation word is not used.
 TEST_F(PlotterTest, RecordSeparatorsAndLineEnds) {
-  const std::vector<std::string> expected = {kWholeWindow, "SR.556,1.5;", "SP1;DI1,0;", "LT;",
-                                             "PU;PA 8.67, 5.92;CI.030,30;", "PU;PA 8.67, 5.92;CI.030,30;",
-                                             "PU;PA 8.67, 5.92;CI.030,30;", "PU;PA 8.67, 5.92;CI.030,30;",
+  const std::vector<std::string> expected = {kWholeWindow,
+                                             "SR.556,1.5;",
+                                             "SP1;DI1,0;",
+                                             "LT;",
+                                             "PU;PA 8.67, 5.92;CI.030,30;",
+                                             "PU;PA 8.67, 5.92;CI.030,30;",
+                                             "PU;PA 8.67, 5.92;CI.030,30;",
+                                             "PU;PA 8.67, 5.92;CI.030,30;",
                                              kClosing};
   const std::string records = "-10000,1\n 8 , 2 \n8,2\n 8             2 \n\t8\t2\n";
   EXPECT_EQ(splitLines(plot(0, "Portrait,linear,0,8,1,linear,-4,2,1\n\n" + records)), expected);
-  EXPECT_EQ(splitLines(plot(0, "Landscape,linear, 0 , 8 , 1 ,linear,-4 , 2 , 1 \r\n\r\n" + records + "\r\n\r\n")),
-            expected);
+  EXPECT_EQ(
+      splitLines(plot(0, "Landscape,linear, 0 , 8 , 1 ,linear,-4 , 2 , 1 \r\n\r\n" + records + "\r\n\r\n")),
+      expected);
 }
 
 // Second letter "i" or "I" makes an axis linear, any other word logarithmic:
@@ -462,12 +483,13 @@ TEST_F(PlotterTest, AxisTypeWords) {
   struct Case {
     const char* word;
     std::string point10, point2;
-  } cases[] = {{"linear", "PA 1.606,", "PA .978,"},  {"LINEAR", "PA 1.606,", "PA .978,"},
-               {" lIn", "PA 1.606,", "PA .978,"},    {"log", "PA 4.785,", "PA 2.07,"},
+  } cases[] = {{"linear", "PA 1.606,", "PA .978,"},      {"LINEAR", "PA 1.606,", "PA .978,"},
+               {" lIn", "PA 1.606,", "PA .978,"},        {"log", "PA 4.785,", "PA 2.07,"},
                {"Logarithmic", "PA 4.785,", "PA 2.07,"}, {"", "PA 4.785,", "PA 2.07,"}};
   for (const auto& c : cases) {
     std::string header = std::string("Landscape,") + c.word + ", 1 , 100 , 1 ,linear, 0 , 1 , 1 ";
-    std::vector<std::string> sent = splitLines(plot(0, plotFile({header, "", "-10000,-1", " 10 0 ", " 2 0 "})));
+    std::vector<std::string> sent =
+        splitLines(plot(0, plotFile({header, "", "-10000,-1", " 10 0 ", " 2 0 "})));
     ASSERT_EQ(sent.size(), 7u) << c.word;
     EXPECT_EQ(sent[4].substr(0, 3 + c.point10.size()), "PU;" + c.point10) << c.word;
     EXPECT_EQ(sent[5].substr(0, c.point2.size()), c.point2) << c.word;
@@ -478,8 +500,9 @@ TEST_F(PlotterTest, AxisTypeWords) {
 // -20000, "-10000,1" is the point (-10000, 1); x equal to the minimum is a
 // point too.
 TEST_F(PlotterTest, ControlRecordsLieLeftOfTheXAxis) {
-  std::vector<std::string> sent = splitLines(
-      plot(0, plotFile({"Landscape,linear,-20000 , 30000 , 10000 ,linear, 0 , 2 , 1 ", "", "-10000,1", "-20000 0 "})));
+  std::vector<std::string> sent =
+      splitLines(plot(0, plotFile({"Landscape,linear,-20000 , 30000 , 10000 ,linear, 0 , 2 , 1 ", "",
+                                   "-10000,1", "-20000 0 "})));
   EXPECT_EQ(sent, (std::vector<std::string>{kWholeWindow, "SR.556,1.5;", "SP1;DI1,0;", "PU;PA 2.454, 3.56;",
                                             "PU;PA .9, 1.2;", kClosing}));
 }
@@ -487,8 +510,8 @@ TEST_F(PlotterTest, ControlRecordsLieLeftOfTheXAxis) {
 // ---- failures -------------------------------------------------------------
 
 TEST_F(PlotterTest, MissingPlotFileIsAFileError) {
-  EXPECT_TRUE(raisesProgramError([&] { HP7475A(0, "erase-me.plt", message, files, port, state); }, err::kFileNotFound,
-                                 loc::kPlotFileOpen));
+  EXPECT_TRUE(raisesProgramError([&] { HP7475A(0, "erase-me.plt", message, files, port, state); },
+                                 err::kFileNotFound, loc::kPlotFileOpen));
   EXPECT_EQ(port.opens, 0);
   EXPECT_EQ(port.data, "");
 }
@@ -508,7 +531,9 @@ const std::vector<FailureCase> kFailures = {
     {"RawLineMissing", {kSampleHeader, "", "-10000,0"}, err::kInputPastEnd, loc::kPlotFileRead},
     {"TextMissing", {kSampleHeader, "", "-10000,-7", " 1 1 "}, err::kInputPastEnd, loc::kPlotFileRead},
     {"CaptionsMissing", {kSampleHeader, "Title"}, err::kInputPastEnd, loc::kPlotFileRead},
-    {"LogPointAtZero", {"Landscape,linear, 0 , 8 , 1 ,log, 1 , 100 , 1 ", "", " 1 0 "}, err::kIllegalFunctionCall,
+    {"LogPointAtZero",
+     {"Landscape,linear, 0 , 8 , 1 ,log, 1 , 100 , 1 ", "", " 1 0 "},
+     err::kIllegalFunctionCall,
      loc::kPlotPointValue},
 };
 
@@ -516,8 +541,8 @@ class FailedPlot : public PlotterTest, public testing::WithParamInterface<Failur
 
 TEST_P(FailedPlot, RaisesAndClosesThePort) {
   files.files["erase-me.plt"] = plotFile(GetParam().file);
-  EXPECT_TRUE(raisesProgramError([&] { HP7475A(0, "erase-me.plt", message, files, port, state); }, GetParam().code,
-                                 GetParam().location));
+  EXPECT_TRUE(raisesProgramError([&] { HP7475A(0, "erase-me.plt", message, files, port, state); },
+                                 GetParam().code, GetParam().location));
   EXPECT_FALSE(port.isOpen);
   EXPECT_EQ(port.data.find(kClosing), std::string::npos);
 }
@@ -539,7 +564,8 @@ TEST_F(PlotterTest, AxesWithoutAPageScaleStopBeforeTheGraph) {
     const char* message;
   };
   const Case cases[] = {
-      {"Landscape,linear, 1 , 1 , 2E-08 ,linear, 0 , 1 , .1 ", "T", "X-axis divisions,  2E-08 are too small"},
+      {"Landscape,linear, 1 , 1 , 2E-08 ,linear, 0 , 1 , .1 ", "T",
+       "X-axis divisions,  2E-08 are too small"},
       {"Landscape,linear, 0 , 3.402823E+38 , 5E+37 ,linear, 0 , 1 , .1 ", "T",
        "X-axis divisions,  5E+37 are too big"},
       {"Landscape,linear, 5 , 5 , 1 ,linear,-4 , 2 , 1 ", "T", "Error in axis scaling"},
@@ -577,8 +603,8 @@ class TimingOutPort : public MemorySerialPort {
 TEST_F(PlotterTest, DeviceTimeoutClosesTheChannel) {
   files.files["erase-me.plt"] = plotFile({kSampleHeader, ""});
   TimingOutPort plotter;
-  EXPECT_TRUE(raisesProgramError([&] { HP7475A(0, "erase-me.plt", message, files, plotter, state); }, err::kDeviceTimeout,
-                                 loc::kPlotterOutput));
+  EXPECT_TRUE(raisesProgramError([&] { HP7475A(0, "erase-me.plt", message, files, plotter, state); },
+                                 err::kDeviceTimeout, loc::kPlotterOutput));
   EXPECT_EQ(plotter.opens, 1);
   EXPECT_FALSE(plotter.isOpen);
 }
@@ -605,14 +631,16 @@ TEST_F(PlotterTest, SampleAxesLabelEveryDivision) {
   EXPECT_EQ(message, "");
   EXPECT_EQ(valueLabels(sent, "CP.5,0;LB"),
             (std::vector<std::string>{"0.", "1.", "2.", "3.", "4.", "5.", "6.", "7.", "8."}));
-  EXPECT_EQ(valueLabels(sent, "CP-.5,-.25;LB"), (std::vector<std::string>{"-4.", "-3.", "-2.", "-1.", "0.", "1.", "2."}));
+  EXPECT_EQ(valueLabels(sent, "CP-.5,-.25;LB"),
+            (std::vector<std::string>{"-4.", "-3.", "-2.", "-1.", "0.", "1.", "2."}));
 }
 
 TEST_F(PlotterTest, LogAxesThroughTheDriver) {
   std::string sent = plot(0, plotFile(withTexts("Landscape,log, .01 , .1 , 0 ,log, 1 , 100 , 0 ")));
   EXPECT_EQ(message, "");
-  EXPECT_EQ(valueLabels(sent, "CP.5,0;LB"), (std::vector<std::string>{"0.01", "0.015", "0.02", "0.03", "0.04", "0.05",
-                                                                      "0.06", "0.07", "0.08", "0.09", "0.1"}));
+  EXPECT_EQ(valueLabels(sent, "CP.5,0;LB"),
+            (std::vector<std::string>{"0.01", "0.015", "0.02", "0.03", "0.04", "0.05", "0.06", "0.07",
+                                      "0.08", "0.09", "0.1"}));
   EXPECT_EQ(valueLabels(sent, "CP-.5,-.25;LB"),
             (std::vector<std::string>{"1", "2", "4", "6", "10", "20", "40", "60", "100"}));
   // "0.015": five characters, two backspaces to centre it.
@@ -676,7 +704,8 @@ ChildResult runProgram(const std::vector<std::string>& args) {
   ChildResult result;
   char buffer[4096];
   ssize_t n;
-  while ((n = read(pipeFds[0], buffer, sizeof buffer)) > 0) result.output.append(buffer, static_cast<size_t>(n));
+  while ((n = read(pipeFds[0], buffer, sizeof buffer)) > 0)
+    result.output.append(buffer, static_cast<size_t>(n));
   close(pipeFds[0]);
   int status = 0;
   waitpid(child, &status, 0);
@@ -701,8 +730,9 @@ TEST_P(RealisticPlot, Hp2xxReadsTheStream) {
   std::string hp2xx = findOnPath("hp2xx");
   if (hp2xx.empty()) GTEST_SKIP() << "hp2xx is not installed";
   std::string sent = plot(GetParam(), kProbabilityPlot);
-  std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                              ("velmora-hp2xx-" + std::to_string(getpid()) + "-" + std::to_string(GetParam()));
+  std::filesystem::path dir =
+      std::filesystem::temp_directory_path() /
+      ("velmora-hp2xx-" + std::to_string(getpid()) + "-" + std::to_string(GetParam()));
   std::filesystem::create_directories(dir);
   std::string hpgl = (dir / "plot.hpgl").string();
   std::string svg = (dir / "plot.svg").string();

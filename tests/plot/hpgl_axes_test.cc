@@ -57,25 +57,61 @@ const std::vector<DrawableAxisCase> kDrawableAxes = {
     {"LinearTenths", linearAxis('Y', -0.2f, 0.2f, 0.1f), 1, 3, {"-0.2", "-0.1", "0.0", "0.1", "0.2"}},
     // .01 as a single is 0.0099999998: ln / 2.303 = -1.99964 gives two
     // decimals, where the exact log10 (-2.00000001) would floor to three.
-    {"LinearHundredths", linearAxis('Y', 0.5f, 0.55f, 0.01f), 2, 4, {"0.50", "0.51", "0.52", "0.53", "0.54", "0.55"}},
+    {"LinearHundredths",
+     linearAxis('Y', 0.5f, 0.55f, 0.01f),
+     2,
+     4,
+     {"0.50", "0.51", "0.52", "0.53", "0.54", "0.55"}},
     // Step 10: ln 10 / 2.303 = .99982, floor 0, no decimals; ends of 10^4
     // pass the length check (L = 3.99927).
-    {"LinearWide", linearAxis('X', -10000, 10000, 5000), 0, 3, {"-10000.", "-5000.", "0.", "5000.", "10000."}},
-    {"SixteenIntervals", linearAxis('X', 0, 16, 1), 0, 15,
-     {"0.", "1.", "2.", "3.", "4.", "5.", "6.", "7.", "8.", "9.", "10.", "11.", "12.", "13.", "14.", "15.", "16."}},
+    {"LinearWide",
+     linearAxis('X', -10000, 10000, 5000),
+     0,
+     3,
+     {"-10000.", "-5000.", "0.", "5000.", "10000."}},
+    {"SixteenIntervals",
+     linearAxis('X', 0, 16, 1),
+     0,
+     15,
+     {"0.", "1.", "2.", "3.", "4.", "5.", "6.", "7.", "8.", "9.", "10.", "11.", "12.", "13.", "14.", "15.",
+      "16."}},
     {"LogTwoDecades", logAxis('Y', 1, 100), 0, 7, {"1", "2", "4", "6", "10", "20", "40", "60", "100"}},
     // 1.5 x .01: e = log10 .015 + .001 = -1.8229, k = -2 - 1, m = floor(10^1.1771) = 15.
-    {"LogOneDecadeSmall", logAxis('X', 0.01f, 0.1f), 0, 9,
+    {"LogOneDecadeSmall",
+     logAxis('X', 0.01f, 0.1f),
+     0,
+     9,
      {"0.01", "0.015", "0.02", "0.03", "0.04", "0.05", "0.06", "0.07", "0.08", "0.09", "0.1"}},
-    {"LogOneDecadeUnit", logAxis('X', 1, 10), 0, 9, {"1", "1.5", "2", "3", "4", "5", "6", "7", "8", "9", "10"}},
-    {"LogOneDecadeTens", logAxis('X', 10, 100), 0, 9, {"10", "15", "20", "30", "40", "50", "60", "70", "80", "90", "100"}},
-    {"LogOneDecadeTenths", logAxis('X', 0.1f, 1), 0, 9,
+    {"LogOneDecadeUnit",
+     logAxis('X', 1, 10),
+     0,
+     9,
+     {"1", "1.5", "2", "3", "4", "5", "6", "7", "8", "9", "10"}},
+    {"LogOneDecadeTens",
+     logAxis('X', 10, 100),
+     0,
+     9,
+     {"10", "15", "20", "30", "40", "50", "60", "70", "80", "90", "100"}},
+    {"LogOneDecadeTenths",
+     logAxis('X', 0.1f, 1),
+     0,
+     9,
      {"0.1", "0.15", "0.2", "0.3", "0.4", "0.5", "0.6", "0.7", "0.8", "0.9", "1"}},
-    {"LogThreeDecades", logAxis('X', 0.001f, 1), 0, 8,
+    {"LogThreeDecades",
+     logAxis('X', 0.001f, 1),
+     0,
+     8,
      {"0.001", "0.002", "0.004", "0.01", "0.02", "0.04", "0.1", "0.2", "0.4", "1"}},
-    {"LogFourDecades", logAxis('X', 1, 10000), 0, 7, {"1", "3", "10", "30", "100", "300", "1000", "3000", "10000"}},
+    {"LogFourDecades",
+     logAxis('X', 1, 10000),
+     0,
+     7,
+     {"1", "3", "10", "30", "100", "300", "1000", "3000", "10000"}},
     {"LogFiveDecades", logAxis('X', 1, 100000), 0, 4, {"1", "10", "100", "1000", "10000", "100000"}},
-    {"LogEightDecades", logAxis('Y', 0.0001f, 10000), 0, 7,
+    {"LogEightDecades",
+     logAxis('Y', 0.0001f, 10000),
+     0,
+     7,
      {".0001", "0.001", "0.01", "0.1", "1", "10", "100", "1000", "10000"}},
 };
 
@@ -134,16 +170,19 @@ const std::vector<StoppedAxisCase> kStoppedAxes = {
     // ln 200000 / 2.303 = 5.30 > 5 with no decimals.
     {"MaximumTooLong", linearAxis('X', 0, 200000, 50000), "X-axis values cannot fit into 6 characters"},
     // ln 20000 / 2.303 = 4.30 > 4 for a negative value.
-    {"NegativeMinimumTooLong", linearAxis('Y', -20000, 0, 5000), "Y-axis values cannot fit into 6 characters"},
+    {"NegativeMinimumTooLong", linearAxis('Y', -20000, 0, 5000),
+     "Y-axis values cannot fit into 6 characters"},
     // Two decimals: ln 1000 / 2.303 + 2 = 4.9995 > 4; checked before the
     // 99999 divisions.
     {"DecimalsTooLong", linearAxis('X', 0, 1000, 0.01f), "X-axis values cannot fit into 6 characters"},
     // One decimal, negative: ln 1000 / 2.303 + 1 = 3.9995 > 3.
-    {"NegativeDecimalsTooLong", linearAxis('Y', -1000, 0, 0.1f), "Y-axis values cannot fit into 6 characters"},
+    {"NegativeDecimalsTooLong", linearAxis('Y', -1000, 0, 0.1f),
+     "Y-axis values cannot fit into 6 characters"},
     {"NineteenDivisions", linearAxis('X', 0, 20, 1), "Too many divisions along X-axis (15 allowed)"},
     {"SixteenDivisions", linearAxis('Y', 0, 17, 1), "Too many divisions along Y-axis (15 allowed)"},
     {"LogOneDecadeTooSmall", logAxis('Y', 0.00005f, 0.0005f), "Y axis values cannot fit into 6 characters"},
-    {"LogTwoDecadesTooSmall", logAxis('X', 0.000005f, 0.0005f), "X axis values cannot fit into 6 characters"},
+    {"LogTwoDecadesTooSmall", logAxis('X', 0.000005f, 0.0005f),
+     "X axis values cannot fit into 6 characters"},
     {"LogTooBig", logAxis('X', 10, 200000), "X axis values cannot fit into 6 characters"},
     {"LogNonPositive", logAxis('X', 0, 100), "X axis values cannot fit into 6 characters"},
 };
@@ -160,7 +199,8 @@ INSTANTIATE_TEST_SUITE_P(Axes, StoppedAxis, testing::ValuesIn(kStoppedAxes),
 
 TEST(CheckAxis, LogLimitsThemselvesPass) {
   // .0001 with one decade, .00001 with two and 100000 at the top are inside.
-  for (PlotAxis axis : {logAxis('X', 0.0001f, 0.001f), logAxis('X', 0.00001f, 0.001f), logAxis('X', 1000, 100000)}) {
+  for (PlotAxis axis :
+       {logAxis('X', 0.0001f, 0.001f), logAxis('X', 0.00001f, 0.001f), logAxis('X', 1000, 100000)}) {
     EXPECT_EQ(checkAxis(axis), std::nullopt) << axis.minimum;
   }
 }

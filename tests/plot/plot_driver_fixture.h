@@ -56,8 +56,7 @@ inline std::vector<std::string> plotLines(const std::string& text) {
 
 // A point record: x in columns 1..14 (ending in a blank), y from column 15.
 inline bool parseRecord(const std::string& line, double& x, double& y) {
-  if (line.size() < 16 || line[13] != ' ' || (line[14] != ' ' && line[14] != '-') ||
-      line.back() != ' ') {
+  if (line.size() < 16 || line[13] != ' ' || (line[14] != ' ' && line[14] != '-') || line.back() != ' ') {
     return false;
   }
   char* end = nullptr;

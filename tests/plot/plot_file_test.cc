@@ -56,8 +56,7 @@ TEST(PlotFile, HeaderFromTheScreenPlotterState) {
   };
   // Axis units are scaled values times the factors (9 for x, 11 for y).
   const Case cases[] = {
-      {{0, 80, 600, 317, 10, 0, 8, -4, 2, 1, 1, 1, 1},
-       "Landscape,linear, 0 , 8 , 1 ,linear,-4 , 2 , 1 "},
+      {{0, 80, 600, 317, 10, 0, 8, -4, 2, 1, 1, 1, 1}, "Landscape,linear, 0 , 8 , 1 ,linear,-4 , 2 , 1 "},
       {{0, 80, 600, 317, 10, 1, 5, 0, 1, 10, .5f, .1f, .2f},
        "Landscape,linear, 10 , 50 , 5 ,linear, 0 , .1 , .02 "},
       {{0, 80, 600, 317, 10, 1, 5, 1, 5, 100, .5f, 1000, 1},

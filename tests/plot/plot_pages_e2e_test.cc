@@ -24,16 +24,21 @@ struct SamplePass {
   const char* file;
   const char* menuReply;  // the sample's menu number (plus 100 to read it directly)
   char distribution;
-  const char* location;   // reply to the location prompt ("" for Normal)
+  const char* location;  // reply to the location prompt ("" for Normal)
 };
 
 void PrintTo(const SamplePass& p, std::ostream* os) { *os << p.file << "_" << p.distribution; }
 
 // The samples in name order: BEARINGS 1, CENSORED 2, FIVE 3, MIXED 4, PRERANK 5, STRENGTH 6.
 const SamplePass kPasses[] = {
-    {"BEARINGS", "1", 'W', "0 <Enter>"}, {"BEARINGS", "1", 'L', "10 <Enter>"}, {"BEARINGS", "1", 'N', ""},
-    {"CENSORED", "2", 'W', "0 <Enter>"}, {"FIVE", "3", 'L', "0 <Enter>"},      {"MIXED", "4", 'W', "1 <Enter>"},
-    {"STRENGTH", "106", 'W', "100 <Enter>"}, {"STRENGTH", "106", 'N', ""},
+    {"BEARINGS", "1", 'W', "0 <Enter>"},
+    {"BEARINGS", "1", 'L', "10 <Enter>"},
+    {"BEARINGS", "1", 'N', ""},
+    {"CENSORED", "2", 'W', "0 <Enter>"},
+    {"FIVE", "3", 'L', "0 <Enter>"},
+    {"MIXED", "4", 'W', "1 <Enter>"},
+    {"STRENGTH", "106", 'W', "100 <Enter>"},
+    {"STRENGTH", "106", 'N', ""},
 };
 
 // Each layout's input window, frame corners (worked out by hand from the
@@ -114,8 +119,10 @@ std::vector<std::string> svgLabelTitles(const std::string& svg) {
   static const std::regex group("<g class=\"label\"><title>([^<]*)</title>");
   for (auto it = std::sregex_iterator(svg.begin(), svg.end(), group); it != std::sregex_iterator(); ++it) {
     std::string t = (*it)[1];
-    for (const auto& [entity, c] : {std::pair{"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&amp;", "&"}})
-      for (size_t at = t.find(entity); at != std::string::npos; at = t.find(entity, at)) t.replace(at, std::string(entity).size(), c);
+    for (const auto& [entity, c] :
+         {std::pair{"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&amp;", "&"}})
+      for (size_t at = t.find(entity); at != std::string::npos; at = t.find(entity, at))
+        t.replace(at, std::string(entity).size(), c);
     titles.push_back(t);
   }
   return titles;
@@ -125,14 +132,15 @@ std::string runScript(const SamplePass& p) {
   const std::string graphKeys = "<A-W> <A-T> <A-B>";
   const std::string options = std::string(1, p.distribution) + "<Tab>90 <F2>\n";
   const bool direct = std::string(p.menuReply).size() == 3;
-  return "<Enter> <Enter>\n" + std::string(p.menuReply) + " <Enter>\n" + options + (direct ? "" : "<F2>\n") +
-         p.location + "\n<Enter>\n" + graphKeys + " H PROB.PLT <F2> <Esc>\n" + graphKeys +
-         " H CDF.PLT <F2> <Esc>\n0 <Enter>\n";
+  return "<Enter> <Enter>\n" + std::string(p.menuReply) + " <Enter>\n" + options +
+         (direct ? "" : "<F2>\n") + p.location + "\n<Enter>\n" + graphKeys + " H PROB.PLT <F2> <Esc>\n" +
+         graphKeys + " H CDF.PLT <F2> <Esc>\n0 <Enter>\n";
 }
 
 Folder sampleFolder() {
   Folder folder;
-  for (const char* name : {"BEARINGS.DAT", "CENSORED.DAT", "FIVE.DAT", "MIXED.DAT", "PRERANK.DAT", "STRENGTH.DAT"})
+  for (const char* name :
+       {"BEARINGS.DAT", "CENSORED.DAT", "FIVE.DAT", "MIXED.DAT", "PRERANK.DAT", "STRENGTH.DAT"})
     folder.copySample(name);
   return folder;
 }
@@ -185,7 +193,8 @@ TEST_P(PlotPages, ShowEverythingThePlotterDraws) {
     }
 
     // The frame: the first stroke of pen 2.
-    auto frame = std::find_if(page.strokes.begin(), page.strokes.end(), [](const PlotStroke& s) { return s.pen == 2; });
+    auto frame = std::find_if(page.strokes.begin(), page.strokes.end(),
+                              [](const PlotStroke& s) { return s.pen == 2; });
     ASSERT_NE(frame, page.strokes.end());
     ASSERT_EQ(frame->points.size(), layout.frame.size());
     for (size_t c = 0; c < layout.frame.size(); ++c) expectNear(frame->points[c], layout.frame[c]);
@@ -216,9 +225,23 @@ TEST(PlotPages, BearingsWeibullValueLabels) {
   ASSERT_EQ(runProgram(folder, runScript(kPasses[0])).exitStatus, 0);
   const auto font = HersheyFont::load(kPlotterFontPath);
   ASSERT_TRUE(font);
-  const std::vector<std::string> expected = {"BEARINGS Data with 10%,90%CR", "ln x", "Weibull Scale", "2.5", "3.0",
-                                             "3.5", "4.0", "4.5", "5.0", "5.5", "-4.", "-3.", "-2.", "-1.", "0.",
-                                             "1.", "2."};
+  const std::vector<std::string> expected = {"BEARINGS Data with 10%,90%CR",
+                                             "ln x",
+                                             "Weibull Scale",
+                                             "2.5",
+                                             "3.0",
+                                             "3.5",
+                                             "4.0",
+                                             "4.5",
+                                             "5.0",
+                                             "5.5",
+                                             "-4.",
+                                             "-3.",
+                                             "-2.",
+                                             "-1.",
+                                             "0.",
+                                             "1.",
+                                             "2."};
   for (const char* name : {"plot001.hpgl", "plot002.hpgl", "plot003.hpgl"}) {
     const PlotPage page = interpretHpgl(folder.read(name), &*font);
     std::vector<std::string> texts;
@@ -234,8 +257,10 @@ TEST(PlotPages, PenColoursFromTheCommandLine) {
   Folder folder = sampleFolder();
   ASSERT_EQ(runProgram(folder, runScript(kPasses[0]), "'--pens=,#0000ff'").exitStatus, 0);
   const std::string svg = folder.read("plot001.svg");
-  EXPECT_NE(svg.find("<path stroke=\"#0000ff\" d=\"M1368 1949.2L9207.07 1949.2L9207.07 6744.72L1368 6744.72L1368 1949.2"),
-            std::string::npos);
+  EXPECT_NE(
+      svg.find(
+          "<path stroke=\"#0000ff\" d=\"M1368 1949.2L9207.07 1949.2L9207.07 6744.72L1368 6744.72L1368 1949.2"),
+      std::string::npos);
   Folder other;
   EXPECT_EQ(runProgram(other, "0 <Enter>\n", "--pens=nonsense").exitStatus, 2);
   EXPECT_NE(other.read(".stderr").find("--pens: pen 1: 'nonsense' is no colour"), std::string::npos)

@@ -24,8 +24,7 @@ const std::vector<float> kY5 = {-1.128f, -0.482f, 0.0f, 0.482f, 1.128f};
 // x 10..50 in 8 divisions of 5 (factor 10), y -1.5..1.5 in steps of .5.
 const std::string kHeader5 = "Landscape,linear, 10 , 50 , 5 ,linear,-1.5 , 1.5 , .5 ";
 const std::vector<ExpectedLine> kPoints5 = {
-    R(" 10 ", "-1.128 "), R(" 20 ", "-.482 "), R(" 30 ", " 0 "), R(" 40 ", " .482 "),
-    R(" 50 ", " 1.128 "),
+    R(" 10 ", "-1.128 "), R(" 20 ", "-.482 "), R(" 30 ", " 0 "), R(" 40 ", " .482 "), R(" 50 ", " 1.128 "),
 };
 
 std::vector<ExpectedLine> concat(std::initializer_list<std::vector<ExpectedLine>> parts) {
@@ -60,21 +59,18 @@ TEST(ProbabilityPlotFile, PointsAndFittedLine) {
       {"no fitted line", 0, 90, 15, 1, concat({kLabels, kPoints5})},
       // Ends 0.7/5.4 and 4.7/5.4: x = 30 + 15 * inverse normal, inside 10..50.
       {"confidence 50", 1, 50, 15, 1,
-       concat({kLabels, kPoints5, kLineHead,
-               {P(13.0778451, -1.12814366), P(46.9221517, 1.12814345)}})},
+       concat({kLabels, kPoints5, kLineHead, {P(13.0778451, -1.12814366), P(46.9221517, 1.12814345)}})},
       // Ends at x 1.796 and 58.204 move along the line to 10 and 50.
-      {"clipped in x", 1, 50, 25, 1,
-       concat({kLabels, kPoints5, kLineHead, {P(10, -0.8), P(50, 0.8)}})},
+      {"clipped in x", 1, 50, 25, 1, concat({kLabels, kPoints5, kLineHead, {P(10, -0.8), P(50, 0.8)}})},
       // Pre-ranked: the ends are the first and last fractions, .1 and .9.
       {"pre-ranked", 1, 50, 15, 2,
-       concat({kLabels, kPoints5, kLineHead,
-               {P(10.7767266, -1.28155156), P(49.2232714, 1.28155143)}})},
+       concat({kLabels, kPoints5, kLineHead, {P(10.7767266, -1.28155156), P(49.2232714, 1.28155143)}})},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     PlotBench b;
-    b.sample(kX5, c.analysisMode == 2 ? std::vector<float>{.1f, .3f, .5f, .7f, .9f} : kBenard5, 5,
-             kX5, kY5);
+    b.sample(kX5, c.analysisMode == 2 ? std::vector<float>{.1f, .3f, .5f, .7f, .9f} : kBenard5, 5, kX5,
+             kY5);
     b.normalFit(30, c.sigx);
     b.state.options.fitLineFlag = c.fitLineFlag;
     b.state.options.confidencePct = c.confidencePct;
@@ -96,12 +92,23 @@ TEST(ProbabilityPlotFile, LineLeavingTheYRangeIsNotShortened) {
   b.normalFit(30, 10);
   b.state.options.confidencePct = 50;
   expectPlotFile(run(b), {
-      L("Landscape,linear, 10 , 50 , 5 ,linear,-1.6 , 0 , .2 "), L("DEMO Data"),
-      L("mu =30.00  sigma =10.00  "), L("x"), L("Normal Scale"), L("-10000,1"),
-      R(" 10 ", "-1.5 "), R(" 20 ", "-1 "), R(" 30 ", "-.7 "), R(" 40 ", "-.4 "),
-      R(" 50 ", "-.1 "), L("-10000,0"), L("SP2;"), L("-10000,-1"),
-      P(15.0385315, -1.49614685), P(44.9614719, 1.49614719),
-  });
+                             L("Landscape,linear, 10 , 50 , 5 ,linear,-1.6 , 0 , .2 "),
+                             L("DEMO Data"),
+                             L("mu =30.00  sigma =10.00  "),
+                             L("x"),
+                             L("Normal Scale"),
+                             L("-10000,1"),
+                             R(" 10 ", "-1.5 "),
+                             R(" 20 ", "-1 "),
+                             R(" 30 ", "-.7 "),
+                             R(" 40 ", "-.4 "),
+                             R(" 50 ", "-.1 "),
+                             L("-10000,0"),
+                             L("SP2;"),
+                             L("-10000,-1"),
+                             P(15.0385315, -1.49614685),
+                             P(44.9614719, 1.49614719),
+                         });
 }
 
 // ------------------------------------------------------------------ bands
@@ -121,22 +128,20 @@ struct BandCase {
 // outside that box (the first lower and the last upper) are left out.
 const BandCase kBandCases[] = {
     {19,
-     {"-1.8 ", "-1.6 ", "-1.4 ", "-1.2 ", "-1 ", "-.8 ", "-.6 ", "-.4 ", "-.2 ", " 0 ", " .2 ",
-      " .4 ", " .6 ", " .8 ", " 1 ", " 1.2 ", " 1.4 ", " 1.6 ", " 1.8 "},
+     {"-1.8 ", "-1.6 ", "-1.4 ", "-1.2 ", "-1 ", "-.8 ", "-.6 ", "-.4 ", "-.2 ", " 0 ", " .2 ", " .4 ",
+      " .6 ", " .8 ", " 1 ", " 1.2 ", " 1.4 ", " 1.6 ", " 1.8 "},
      {P(12.0192388, -1.79807612), P(47.9807721, 1.79807721)},
      {12.0192388f, 16.4449822f, 19.1596782f, 21.2475998f, 23.0097448f, 24.5772466f, 26.0212405f,
-      27.3863938f, 28.7043072f, 30.0f, 31.2956928f, 32.6136062f, 33.9787595f, 35.4227534f,
-      36.9902557f, 38.7524013f, 40.8403258f, 43.5550234f, 47.9807721f},
-     {0.005523681640625f, 0.028350830078125f, 0.059478759765625f, 0.095123291015625f,
-      0.133941650390625f, 0.175140380859375f, 0.218353271484375f, 0.263275146484375f,
-      0.309844970703125f, 0.357940673828125f, 0.407562255859375f, 0.458648681640625f,
-      0.511444091796875f, 0.565948486328125f, 0.622467041015625f, 0.681427001953125f,
-      0.743499755859375f, 0.810211181640625f, 0.885894775390625f},
-     {0.114105224609375f, 0.189788818359375f, 0.256500244140625f, 0.318572998046875f,
-      0.377532958984375f, 0.434051513671875f, 0.488555908203125f, 0.541351318359375f,
-      0.592437744140625f, 0.642059326171875f, 0.690155029296875f, 0.736724853515625f,
-      0.781646728515625f, 0.824859619140625f, 0.866058349609375f, 0.904876708984375f,
-      0.940521240234375f, 0.971649169921875f, 0.994476318359375f},
+      27.3863938f, 28.7043072f, 30.0f, 31.2956928f, 32.6136062f, 33.9787595f, 35.4227534f, 36.9902557f,
+      38.7524013f, 40.8403258f, 43.5550234f, 47.9807721f},
+     {0.005523681640625f, 0.028350830078125f, 0.059478759765625f, 0.095123291015625f, 0.133941650390625f,
+      0.175140380859375f, 0.218353271484375f, 0.263275146484375f, 0.309844970703125f, 0.357940673828125f,
+      0.407562255859375f, 0.458648681640625f, 0.511444091796875f, 0.565948486328125f, 0.622467041015625f,
+      0.681427001953125f, 0.743499755859375f, 0.810211181640625f, 0.885894775390625f},
+     {0.114105224609375f, 0.189788818359375f, 0.256500244140625f, 0.318572998046875f, 0.377532958984375f,
+      0.434051513671875f, 0.488555908203125f, 0.541351318359375f, 0.592437744140625f, 0.642059326171875f,
+      0.690155029296875f, 0.736724853515625f, 0.781646728515625f, 0.824859619140625f, 0.866058349609375f,
+      0.904876708984375f, 0.940521240234375f, 0.971649169921875f, 0.994476318359375f},
      {P(16.4449822, -1.90560356), P(19.1596782, -1.55916421), P(21.2475998, -1.30985001),
       P(23.0097448, -1.10795025), P(24.5772466, -0.934044843), P(26.0212405, -0.777766733),
       P(27.3863938, -0.633280794), P(28.7043072, -0.496289829), P(30, -0.363968747),
@@ -150,17 +155,15 @@ const BandCase kBandCases[] = {
       P(33.9787595, 0.777766733), P(35.4227534, 0.934044843), P(36.9902557, 1.10795025),
       P(38.7524013, 1.30985001), P(40.8403258, 1.55916421), P(43.5550234, 1.90560356)}},
     {20,
-     {"-1.9 ", "-1.7 ", "-1.5 ", "-1.3 ", "-1.1 ", "-.9 ", "-.7 ", "-.5 ", "-.3 ", "-.1 ", " .1 ",
-      " .3 ", " .5 ", " .7 ", " .9 ", " 1.1 ", " 1.3 ", " 1.5 ", " 1.7 ", " 1.9 "},
+     {"-1.9 ", "-1.7 ", "-1.5 ", "-1.3 ", "-1.1 ", "-.9 ",  "-.7 ",  "-.5 ",  "-.3 ",  "-.1 ",
+      " .1 ",  " .3 ",  " .5 ",  " .7 ",  " .9 ",  " 1.1 ", " 1.3 ", " 1.5 ", " 1.7 ", " 1.9 "},
      {P(11.7913548, -1.82086452), P(48.2086515, 1.82086515)},
      {11.7913548f, 18.8466268f, 22.6244402f, 25.5575123f, 28.1463296f, 31.8536704f, 34.4424877f,
       37.3755598f, 41.153376f, 48.2086515f},
-     {0.005279541015625f, 0.056427001953125f, 0.126922607421875f, 0.206634521484375f,
-      0.292938232421875f, 0.432647705078125f, 0.532745361328125f, 0.639312744140625f,
-      0.755218505859375f, 0.891265869140625f},
-     {0.108734130859375f, 0.244781494140625f, 0.360687255859375f, 0.467254638671875f,
-      0.567352294921875f, 0.707061767578125f, 0.793365478515625f, 0.873077392578125f,
-      0.943572998046875f, 0.994720458984375f},
+     {0.005279541015625f, 0.056427001953125f, 0.126922607421875f, 0.206634521484375f, 0.292938232421875f,
+      0.432647705078125f, 0.532745361328125f, 0.639312744140625f, 0.755218505859375f, 0.891265869140625f},
+     {0.108734130859375f, 0.244781494140625f, 0.360687255859375f, 0.467254638671875f, 0.567352294921875f,
+      0.707061767578125f, 0.793365478515625f, 0.873077392578125f, 0.943572998046875f, 0.994720458984375f},
      {P(18.8466268, -1.5854946), P(22.6244402, -1.14105938), P(25.5575123, -0.818154376),
       P(28.1463296, -0.544821246), P(31.8536704, -0.16963727), P(34.4424877, 0.0821728319),
       P(37.3755598, 0.356622392), P(41.153376, 0.691004062), P(48.2086515, 1.23328819)},
@@ -185,12 +188,20 @@ TEST(ProbabilityPlotBands, RanksFractionsAndRecordsInsideTheBox) {
     b.normalFit(30, 10);
     b.state.fit.percentileBound = 17.5f;
     b.state.options.percentilePlotLabel = " x@1@0";
-    const std::vector<ExpectedLine> head = {
-        L("Landscape,linear, 10 , 50 , 5 ,linear,-2 , 2 , .5 "), L("DEMO Data with 10%,90%CR"),
-        L("mu =30.00  sigma =10.00  x@1@0[90 CR]=17.50"), L("x"), L("Normal Scale"),
-        L("-10000,1")};
-    expectPlotFile(run(b), concat({head, points, kLineHead, c.line, {L("-10000,-2")},
-                                   c.lowerRecords, {L("-10000,-2")}, c.upperRecords}));
+    const std::vector<ExpectedLine> head = {L("Landscape,linear, 10 , 50 , 5 ,linear,-2 , 2 , .5 "),
+                                            L("DEMO Data with 10%,90%CR"),
+                                            L("mu =30.00  sigma =10.00  x@1@0[90 CR]=17.50"),
+                                            L("x"),
+                                            L("Normal Scale"),
+                                            L("-10000,1")};
+    expectPlotFile(run(b), concat({head,
+                                   points,
+                                   kLineHead,
+                                   c.line,
+                                   {L("-10000,-2")},
+                                   c.lowerRecords,
+                                   {L("-10000,-2")},
+                                   c.upperRecords}));
 
     const BandArrays& bands = b.state.bands;
     ASSERT_EQ(bands.bandCount, static_cast<int>(c.bandX.size()));
@@ -269,31 +280,28 @@ FitResults normal(float mu, float sigma, float bound) {
 }
 
 const LegendCase kLegendCases[] = {
-    {"Weibull example", 3, weibull(1.85f, 123.456f, 0, 38.21f), 1, 90, " x@1@0",
-     "DEMO Data with 10%,90%CR", "shape = 1.85  scale(=x@6@3) =%123.46  x@1@0[90 CR]=38.21",
-     "ln x", "Weibull Scale"},
-    {"Weibull with location", 3, weibull(2, 40, 5, 12.34f), 1, 75, " x@0@5",
-     "DEMO Data with 25%,75%CR",
-     "shape = 2.00  scale(=x@6@3) =40.00  x@o = 5.00  x@0@5[75 CR]=12.34", "ln (x - xo)",
-     "Weibull Scale"},
+    {"Weibull example", 3, weibull(1.85f, 123.456f, 0, 38.21f), 1, 90, " x@1@0", "DEMO Data with 10%,90%CR",
+     "shape = 1.85  scale(=x@6@3) =%123.46  x@1@0[90 CR]=38.21", "ln x", "Weibull Scale"},
+    {"Weibull with location", 3, weibull(2, 40, 5, 12.34f), 1, 75, " x@0@5", "DEMO Data with 25%,75%CR",
+     "shape = 2.00  scale(=x@6@3) =40.00  x@o = 5.00  x@0@5[75 CR]=12.34", "ln (x - xo)", "Weibull Scale"},
     {"Lognormal without location", 2, lognormal(3.4f, 1.25f, 0, 7.5f), 1, 99, " x@1@0",
-     "DEMO Data with 1%,99%CR", "mu(ln x) = 3.40  sigma(ln x) = 1.25  x@1@0[99 CR]= 7.50",
-     "ln x", "Normal Scale"},
+     "DEMO Data with 1%,99%CR", "mu(ln x) = 3.40  sigma(ln x) = 1.25  x@1@0[99 CR]= 7.50", "ln x",
+     "Normal Scale"},
     {"Lognormal with location", 2, lognormal(3.4f, 1.25f, 5, 7.5f), 1, 90, " x@1@0",
      "DEMO Data with 10%,90%CR",
-     "mu(ln x-x@o) = 3.40  sigma(ln x-x@o) = 1.25  x@o = 5.00  x@1@0[90 CR]= 7.50",
-     "ln (x - xo)", "Normal Scale"},
+     "mu(ln x-x@o) = 3.40  sigma(ln x-x@o) = 1.25  x@o = 5.00  x@1@0[90 CR]= 7.50", "ln (x - xo)",
+     "Normal Scale"},
     {"too wide for the field", 1, normal(-12.5f, 3, 20), 1, 50, " x@1@0", "DEMO Data",
      "mu =%-12.50  sigma = 3.00  ", "x", "Normal Scale"},
     {"no bound found", 1, normal(30, 15, 0), 1, 90, " x@1@0", "DEMO Data with 10%,90%CR",
      "mu =30.00  sigma =15.00  ", "x", "Normal Scale"},
-    {"no fitted line", 1, normal(30, 15, 20), 0, 90, " x@1@0", "DEMO Data",
-     "mu =30.00  sigma =15.00  ", "x", "Normal Scale"},
+    {"no fitted line", 1, normal(30, 15, 20), 0, 90, " x@1@0", "DEMO Data", "mu =30.00  sigma =15.00  ",
+     "x", "Normal Scale"},
     // A fit that is not finite draws no line; its field reads as the
     // picture form writes it.
-    {"not finite", 3, weibull(std::numeric_limits<float>::quiet_NaN(), 40, 0, 38.21f), 1, 90,
-     " x@1@0", "DEMO Data with 10%,90%CR",
-     "shape =  NAN  scale(=x@6@3) =40.00  x@1@0[90 CR]=38.21", "ln x", "Weibull Scale"},
+    {"not finite", 3, weibull(std::numeric_limits<float>::quiet_NaN(), 40, 0, 38.21f), 1, 90, " x@1@0",
+     "DEMO Data with 10%,90%CR", "shape =  NAN  scale(=x@6@3) =40.00  x@1@0[90 CR]=38.21", "ln x",
+     "Weibull Scale"},
 };
 
 TEST(ProbabilityPlotFile, TitleLegendAndAxisLabels) {
@@ -332,8 +340,9 @@ TEST(ProbabilityPlotFile, NonFiniteFitDrawsNoLineAndNoBands) {
     b.sample(kX5, kBenard5, 5, kX5, kY5);
     b.state.options.distCode = dist;
     const float inf = std::numeric_limits<float>::infinity();
-    b.state.fit = dist == 1 ? normal(30, inf, 20) : dist == 2 ? lognormal(3, inf, 0, 20)
-                                                               : weibull(2, inf, 0, 20);
+    b.state.fit = dist == 1   ? normal(30, inf, 20)
+                  : dist == 2 ? lognormal(3, inf, 0, 20)
+                              : weibull(2, inf, 0, 20);
     b.state.bands.bandCount = 7;  // left over from an earlier pass
     const std::vector<std::string> lines = plotLines(run(b));
     ASSERT_EQ(lines.size(), 11u);  // header, four texts, symbol record, five points

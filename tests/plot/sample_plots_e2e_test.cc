@@ -18,13 +18,14 @@ struct SamplePass {
   const char* file;
   const char* menuReply;  // the sample's menu number (plus 100 to read it directly)
   char distribution;
-  const char* location;   // reply to the location prompt ("" for Normal)
+  const char* location;  // reply to the location prompt ("" for Normal)
 };
 
 // The samples in name order: BEARINGS 1, CENSORED 2, FIVE 3, MIXED 4, PRERANK 5, STRENGTH 6.
 const SamplePass kPasses[] = {
-    {"BEARINGS", "1", 'W', "0 <Enter>"}, {"BEARINGS", "1", 'L', "10 <Enter>"}, {"BEARINGS", "1", 'N', ""},
-    {"CENSORED", "2", 'W', "0 <Enter>"}, {"CENSORED", "2", 'N', ""},           {"FIVE", "3", 'L', "0 <Enter>"},
+    {"BEARINGS", "1", 'W', "0 <Enter>"}, {"BEARINGS", "1", 'L', "10 <Enter>"},
+    {"BEARINGS", "1", 'N', ""},          {"CENSORED", "2", 'W', "0 <Enter>"},
+    {"CENSORED", "2", 'N', ""},          {"FIVE", "3", 'L', "0 <Enter>"},
     {"MIXED", "4", 'W', "1 <Enter>"},    {"STRENGTH", "106", 'W', "100 <Enter>"},
     {"STRENGTH", "106", 'N', ""},
 };
@@ -44,7 +45,8 @@ TEST_P(SamplePlots, EveryLayoutReadsBackInHp2xx) {
   if (std::system("command -v hp2xx >/dev/null") != 0) GTEST_SKIP() << "hp2xx is not installed";
   const SamplePass& p = GetParam();
   Folder folder;
-  for (const char* name : {"BEARINGS.DAT", "CENSORED.DAT", "FIVE.DAT", "MIXED.DAT", "PRERANK.DAT", "STRENGTH.DAT"})
+  for (const char* name :
+       {"BEARINGS.DAT", "CENSORED.DAT", "FIVE.DAT", "MIXED.DAT", "PRERANK.DAT", "STRENGTH.DAT"})
     folder.copySample(name);
   const std::string graphKeys = "<A-W> <A-T> <A-B>";
   const std::string options = std::string(1, p.distribution) + "<Tab>90 <F2>\n";
@@ -69,7 +71,8 @@ TEST_P(SamplePlots, EveryLayoutReadsBackInHp2xx) {
     std::snprintf(name, sizeof name, "plot%03d.hpgl", k);
     ASSERT_TRUE(folder.exists(name)) << name;
     const std::string hpgl = folder.read(name);
-    EXPECT_NE(hpgl.find("PU;IN;PA10250,7600;SP0;\r"), std::string::npos) << name << ": the plot was stopped";
+    EXPECT_NE(hpgl.find("PU;IN;PA10250,7600;SP0;\r"), std::string::npos)
+        << name << ": the plot was stopped";
     const std::string report = commandOutput("hp2xx -m svg -f /dev/null " +
                                              e2e::shellQuote((folder.path() / name).string()) + " 2>&1");
     EXPECT_NE(report.find("HPGL command(s) ignored: 0\n"), std::string::npos) << name << "\n" << report;

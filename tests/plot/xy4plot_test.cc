@@ -53,7 +53,8 @@ TEST(ScaleAxis, UnscalableAxesAreIllegalFunctionCalls) {
     int32_t location;
   };
   for (const Bad b : {Bad{0, 0, loc::kScaleAxisFactor}, Bad{5, 5, loc::kScaleAxisStep}}) {
-    EXPECT_TRUE(raisesProgramError([&] { scaleAxis(b.low, b.high, 5.5f); }, err::kIllegalFunctionCall, b.location))
+    EXPECT_TRUE(
+        raisesProgramError([&] { scaleAxis(b.low, b.high, 5.5f); }, err::kIllegalFunctionCall, b.location))
         << b.low << ".." << b.high;
   }
 }
@@ -137,8 +138,7 @@ TEST(ClipSegment, CohenSutherlandAgainstTheFrame) {
 
 // True when the cells from (row, col) show exactly `text` as printed in the
 // given colour on a blank screen of the same mode.
-bool cellsShow(const GraphicsAdapter& g, int row, int col, const std::string& text,
-               int colour = 1) {
+bool cellsShow(const GraphicsAdapter& g, int row, int col, const std::string& text, int colour = 1) {
   GraphicsAdapter reference;
   reference.setMode(g.mode());
   reference.setForeground(colour);
@@ -179,8 +179,7 @@ class Xy4PlotTest : public ::testing::Test {
     kept.lastAxisFactor = 1;
   }
 
-  void plot(int16_t mode, std::vector<float> xs, std::vector<float> ys,
-            std::string* file = nullptr) {
+  void plot(int16_t mode, std::vector<float> xs, std::vector<float> ys, std::string* file = nullptr) {
     x = std::move(xs);
     y = std::move(ys);
     n = static_cast<int16_t>(x.size());
@@ -248,14 +247,14 @@ TEST_F(Xy4PlotTest, TextsOfModeTwo) {
   plot(1, {0.8f, 7.3f}, {120.0f, 480.0f});
   EXPECT_TRUE(cellsShow(graphics, 1, 40, "Probability"));  // floor(46 - 11/2)
   EXPECT_TRUE(cellsShow(graphics, 1, 1, "( 1.00E+02 )"));
-  EXPECT_TRUE(cellsShow(graphics, 25, 38, "Time"));        // floor(40 - 4/2)
+  EXPECT_TRUE(cellsShow(graphics, 25, 38, "Time"));          // floor(40 - 4/2)
   EXPECT_TRUE(cellsShow(graphics, 25, 67, "            "));  // x factor 1: none
-  EXPECT_TRUE(cellsShow(graphics, 22, 6, " 1.00"));        // y, i = 0 at rB
-  EXPECT_TRUE(cellsShow(graphics, 15, 6, " 2.50"));        // i = 3: floor(15.125)
-  EXPECT_TRUE(cellsShow(graphics, 2, 6, " 5.00"));         // i = 8
-  EXPECT_TRUE(cellsShow(graphics, 24, 7, " 0.00"));        // x, i = 0 (even row)
-  EXPECT_TRUE(cellsShow(graphics, 23, 15, " 1.00"));       // i = 1: floor(15.625)
-  EXPECT_TRUE(cellsShow(graphics, 24, 72, " 8.00"));       // i = 8: floor(72.5)
+  EXPECT_TRUE(cellsShow(graphics, 22, 6, " 1.00"));          // y, i = 0 at rB
+  EXPECT_TRUE(cellsShow(graphics, 15, 6, " 2.50"));          // i = 3: floor(15.125)
+  EXPECT_TRUE(cellsShow(graphics, 2, 6, " 5.00"));           // i = 8
+  EXPECT_TRUE(cellsShow(graphics, 24, 7, " 0.00"));          // x, i = 0 (even row)
+  EXPECT_TRUE(cellsShow(graphics, 23, 15, " 1.00"));         // i = 1: floor(15.625)
+  EXPECT_TRUE(cellsShow(graphics, 24, 72, " 8.00"));         // i = 8: floor(72.5)
   // "Fraction" downwards in column 2 from row floor(12 - 8/2).
   for (int r = 0; r < 8; ++r) {
     EXPECT_TRUE(cellsShow(graphics, 8 + r, 2, yTitle.substr(r, 1))) << r;

@@ -45,9 +45,9 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"EscapedBlank", "lpr a\\ b", Words{"lpr", "a b"}},
         SplitCase{"EmptyQuotesAreAWord", "lp -d ''", Words{"lp", "-d", ""}},
         SplitCase{"QuotesJoinAWord", "a\"b\"c'd'", Words{"abcd"}},
-        SplitCase{"NothingExpanded", "sh -c \"cp \\\"$0\\\" x\" ~ *", Words{"sh", "-c", "cp \"$0\" x", "~", "*"}},
-        SplitCase{"Empty", "   ", Words{}},
-        SplitCase{"OpenSingleQuote", "lpr -P 'office", std::nullopt},
+        SplitCase{"NothingExpanded", "sh -c \"cp \\\"$0\\\" x\" ~ *",
+                  Words{"sh", "-c", "cp \"$0\" x", "~", "*"}},
+        SplitCase{"Empty", "   ", Words{}}, SplitCase{"OpenSingleQuote", "lpr -P 'office", std::nullopt},
         SplitCase{"OpenDoubleQuote", "lpr \"office", std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -111,7 +111,8 @@ TEST_P(Arguments, ExitStatusAndMessage) {
   e2e::Folder folder;
   ::mkdir((folder.path() / "sub").c_str(), 0755);
   std::string args = c.args;
-  for (size_t at; (at = args.find("@DIR@")) != std::string::npos;) args.replace(at, 5, folder.path().string());
+  for (size_t at; (at = args.find("@DIR@")) != std::string::npos;)
+    args.replace(at, 5, folder.path().string());
   const Answer answer = runWith(folder, args, c.headless);
   EXPECT_EQ(answer.exitStatus, c.exitStatus) << answer.output;
   EXPECT_NE(answer.output.find(c.message), std::string::npos) << answer.output;

@@ -50,15 +50,13 @@ class FileMenuTest : public ::testing::Test {
 };
 
 TEST_F(FileMenuTest, ListsDataFilesInNameOrderWhateverTheCaseOfTheExtension) {
-  addFiles({"b.dat", "UPPER8CH.DAT", "c.Dat", "A.DAT", "nine9char.dat", "has blank.dat",
-            "x.txt", "dat", "noext", ".dat", "d.dat.bak", "e.datx", "f.da"});
+  addFiles({"b.dat", "UPPER8CH.DAT", "c.Dat", "A.DAT", "nine9char.dat", "has blank.dat", "x.txt", "dat",
+            "noext", ".dat", "d.dat.bak", "e.datx", "f.da"});
   gatherFileList(state, tm.machine);
 
   EXPECT_EQ(state.fileCount, 4);
-  EXPECT_EQ(state.fileNames,
-            (std::vector<std::string>{"A       ", "b       ", "c       ", "UPPER8CH"}));
-  EXPECT_EQ(state.fileRealNames,
-            (std::vector<std::string>{"A.DAT", "b.dat", "c.Dat", "UPPER8CH.DAT"}));
+  EXPECT_EQ(state.fileNames, (std::vector<std::string>{"A       ", "b       ", "c       ", "UPPER8CH"}));
+  EXPECT_EQ(state.fileRealNames, (std::vector<std::string>{"A.DAT", "b.dat", "c.Dat", "UPPER8CH.DAT"}));
 }
 
 TEST_F(FileMenuTest, ListingShowsPathCellsOfEighteenAndTheFreeSpaceLine) {
@@ -78,15 +76,15 @@ TEST_F(FileMenuTest, ListingShowsPathCellsOfEighteenAndTheFreeSpaceLine) {
 }
 
 TEST_F(FileMenuTest, NamesOutsideCodePage437OrWithControlCharactersAreLeftOut) {
-  addFiles({"ma\xC3\x9F.dat",       // maß: ß is 0xE1
-            "caf\xC3\xA9.DAT",      // café: é is 0x82
-            "\xE2\x82\xAC.dat",     // the euro sign has no code page 437 byte
+  addFiles({"ma\xC3\x9F.dat",        // maß: ß is 0xE1
+            "caf\xC3\xA9.DAT",       // café: é is 0x82
+            "\xE2\x82\xAC.dat",      // the euro sign has no code page 437 byte
             "a\tb.dat", "\xFF.dat",  // a tab; a byte that is no UTF-8
             "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9.dat"});  // 8 é
   gatherFileList(state, tm.machine);
 
-  EXPECT_EQ(state.fileNames, (std::vector<std::string>{"caf\x82    ", "ma\xE1     ",
-                                                       "\x82\x82\x82\x82\x82\x82\x82\x82"}));
+  EXPECT_EQ(state.fileNames,
+            (std::vector<std::string>{"caf\x82    ", "ma\xE1     ", "\x82\x82\x82\x82\x82\x82\x82\x82"}));
   EXPECT_EQ(state.fileRealNames[0], "caf\xC3\xA9.DAT");
   EXPECT_EQ(shownFileName(state, "ma\xC3\x9F.dat"), "ma\xE1.dat");
 }
@@ -107,7 +105,8 @@ TEST_F(FileMenuTest, NoDataFileRaisesFileNotFoundAtTheListingStep) {
     for (const auto& name : c.files) machine.files.files[name] = "";
     machine.files.listError = c.listError;
     ProgramState fresh;
-    EXPECT_TRUE(raisesProgramError([&] { gatherFileList(fresh, machine.machine); }, c.code, loc::kDirectoryListing))
+    EXPECT_TRUE(
+        raisesProgramError([&] { gatherFileList(fresh, machine.machine); }, c.code, loc::kDirectoryListing))
         << c.files.size() << " files";
     EXPECT_EQ(fresh.fileCount, 0);
   }
@@ -179,23 +178,21 @@ TEST_P(MenuReplyTest, ThreeFiles) {
 INSTANTIATE_TEST_SUITE_P(
     Replies, MenuReplyTest,
     ::testing::Values(ReplyCase{"1", true, 1}, ReplyCase{"2", true, 2}, ReplyCase{"3", true, 3},
-                      ReplyCase{"99", true, 0}, ReplyCase{"101", true, 1},
-                      ReplyCase{"102", true, 2}, ReplyCase{"103", true, 3},
+                      ReplyCase{"99", true, 0}, ReplyCase{"101", true, 1}, ReplyCase{"102", true, 2},
+                      ReplyCase{"103", true, 3},
                       // Entry numbers with a fraction: nearest, halves to even.
-                      ReplyCase{"1.4", true, 1}, ReplyCase{"1.5", true, 2},
-                      ReplyCase{"2.5", true, 2}, ReplyCase{"100.6", true, 1},
-                      ReplyCase{"101.5", true, 2}, ReplyCase{"102.5", true, 2},
-                      ReplyCase{"4", false, 0}, ReplyCase{"98", false, 0},
-                      ReplyCase{"100", false, 0}, ReplyCase{"104", false, 0},
-                      ReplyCase{"99.5", false, 0}, ReplyCase{"100.5", false, 0},
+                      ReplyCase{"1.4", true, 1}, ReplyCase{"1.5", true, 2}, ReplyCase{"2.5", true, 2},
+                      ReplyCase{"100.6", true, 1}, ReplyCase{"101.5", true, 2}, ReplyCase{"102.5", true, 2},
+                      ReplyCase{"4", false, 0}, ReplyCase{"98", false, 0}, ReplyCase{"100", false, 0},
+                      ReplyCase{"104", false, 0}, ReplyCase{"99.5", false, 0}, ReplyCase{"100.5", false, 0},
                       ReplyCase{"100.4", false, 0}, ReplyCase{"99.4", false, 0},
-                      ReplyCase{"98.6", false, 0}, ReplyCase{"3.4", false, 0},
-                      ReplyCase{"103.4", false, 0}, ReplyCase{"0.5", false, 0},
-                      ReplyCase{"-1", false, 0}, ReplyCase{"1e3", false, 0}),
+                      ReplyCase{"98.6", false, 0}, ReplyCase{"3.4", false, 0}, ReplyCase{"103.4", false, 0},
+                      ReplyCase{"0.5", false, 0}, ReplyCase{"-1", false, 0}, ReplyCase{"1e3", false, 0}),
     // "Reply1_5_Entry2", "Reply99_5_Refused".
     [](const ::testing::TestParamInfo<ReplyCase>& info) {
       const ReplyCase& c = info.param;
-      return "Reply" + testnames::nameOf(c.reply) + (c.accepted ? "_Entry" + std::to_string(c.entry) : "_Refused");
+      return "Reply" + testnames::nameOf(c.reply) +
+             (c.accepted ? "_Entry" + std::to_string(c.entry) : "_Refused");
     });
 
 TEST_F(FileMenuTest, ZeroOrAnEmptyReplyEndsWithAClearedScreen) {
@@ -327,9 +324,16 @@ TEST_F(FileMenuTest, FilesTheMenuCannotShowAreCounted) {
   for (int i = 1; i <= 76; ++i) many.push_back("F" + std::to_string(100 + i) + ".dat");
   many.push_back("VERYLONGNAME.DAT");
   const Case cases[] = {
-      {"OnlyALongName", {"VERYLONGNAME.DAT", "notes.txt"}, 0, " 1 data file has a name the menu cannot show", ""},
-      {"LongAndBlank", {"a.dat", "A B.DAT", "verylongname.dat"}, 1,
-       " 2 data files have names the menu cannot show", ""},
+      {"OnlyALongName",
+       {"VERYLONGNAME.DAT", "notes.txt"},
+       0,
+       " 1 data file has a name the menu cannot show",
+       ""},
+      {"LongAndBlank",
+       {"a.dat", "A B.DAT", "verylongname.dat"},
+       1,
+       " 2 data files have names the menu cannot show",
+       ""},
       {"BadUtf8", {"a.dat", "\xFF\xFE.dat"}, 1, " 1 data file has a name the menu cannot show", ""},
       {"BeyondSeventyFiveToo", many, 75, " 1 more data file is not listed: the menu holds 75 names.",
        " 1 data file has a name the menu cannot show"},

@@ -32,7 +32,8 @@ TEST(Manual, FormatsWithoutWarnings) {
   if (findOnPath("groff").empty()) GTEST_SKIP() << "groff is not installed";
   EXPECT_EQ(outputOf("groff -man -ww -z " + e2e::shellQuote(kManual)), "");
   if (!findOnPath("man").empty()) {
-    EXPECT_EQ(outputOf("MANWIDTH=80 man --warnings -E UTF-8 -l " + e2e::shellQuote(kManual) + " >/dev/null"), "");
+    EXPECT_EQ(
+        outputOf("MANWIDTH=80 man --warnings -E UTF-8 -l " + e2e::shellQuote(kManual) + " >/dev/null"), "");
   }
 }
 
@@ -44,7 +45,8 @@ TEST(Manual, NamesEveryOptionOfTheUsageText) {
   const std::string usage = usageText();
   const std::regex option("--[a-z0-9-]+");
   int options = 0;
-  for (auto it = std::sregex_iterator(usage.begin(), usage.end(), option); it != std::sregex_iterator(); ++it) {
+  for (auto it = std::sregex_iterator(usage.begin(), usage.end(), option); it != std::sregex_iterator();
+       ++it) {
     std::string roff = it->str();
     // In roff source every hyphen of an option is written \-.
     for (size_t at = 0; (at = roff.find('-', at)) != std::string::npos; at += 2) roff.insert(at, "\\");

@@ -47,8 +47,8 @@ struct Case {
   const char* name;
   std::map<std::string, std::string> files;  // the folder before the run
   std::string script;
-  bool readOnlyFolder;  // a dropped-privilege run in a folder it cannot write
-  const char* seen;     // a line of some screen, or of the log ("--- bell")
+  bool readOnlyFolder;                         // a dropped-privilege run in a folder it cannot write
+  const char* seen;                            // a line of some screen, or of the log ("--- bell")
   std::map<std::string, std::string> changed;  // new or changed files and their content
   int exitStatus;
   const char* notSeen = "error #";  // in no screen and nowhere in the log
@@ -59,52 +59,121 @@ void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 const Case kCases[] = {
     // Graph screen, B or H with the name left empty: nothing written, the
     // graph goes on, and no plot file stays behind.
-    {"BsaveWithoutAName", {{"FIVE.DAT", kFive}}, std::string(kToGraphs) + "B <F2> " + kLeave, false,
-     "--- bell\n", {}, 0},
-    {"HplotWithoutAName", {{"FIVE.DAT", kFive}}, std::string(kToGraphs) + "H <F2> " + kLeave, false,
-     "--- bell\n", {}, 0},
+    {"BsaveWithoutAName",
+     {{"FIVE.DAT", kFive}},
+     std::string(kToGraphs) + "B <F2> " + kLeave,
+     false,
+     "--- bell\n",
+     {},
+     0},
+    {"HplotWithoutAName",
+     {{"FIVE.DAT", kFive}},
+     std::string(kToGraphs) + "H <F2> " + kLeave,
+     false,
+     "--- bell\n",
+     {},
+     0},
     // New file with the name emptied: refused on the form, values kept,
     // saved under the name typed next.
-    {"EmptySaveName", {},
-     "<Enter> <Enter> <F2> <Tab> <C-End> <Tab> 10 <Tab> 20 <Tab> 30 <F2> RUN1 <F2> 0 <Enter> 0 <Enter>\n", false,
-     " Type a file name to save under", {{"RUN1.DAT", valueLines({"10", "20", "30"})}}, 3},
-    {"SaveNameWithABlank", {},
-     "<Enter> <Enter> <F2> <Tab> A <Space> B <C-End> <Tab> 10 <Tab> 20 <F2> <C-End> AB <F2>\n", false,
-     " A file name cannot hold blanks", {{"AB.DAT", valueLines({"10", "20"})}}, 3},
-    {"SaveNameOfDots", {}, "<Enter> <Enter> <F2> <Tab> .. <C-End> <Tab> 10 <Tab> 20 <F2>\n", false,
-     " A file name cannot start with a dot", {}, 3},
+    {"EmptySaveName",
+     {},
+     "<Enter> <Enter> <F2> <Tab> <C-End> <Tab> 10 <Tab> 20 <Tab> 30 <F2> RUN1 <F2> 0 <Enter> 0 <Enter>\n",
+     false,
+     " Type a file name to save under",
+     {{"RUN1.DAT", valueLines({"10", "20", "30"})}},
+     3},
+    {"SaveNameWithABlank",
+     {},
+     "<Enter> <Enter> <F2> <Tab> A <Space> B <C-End> <Tab> 10 <Tab> 20 <F2> <C-End> AB <F2>\n",
+     false,
+     " A file name cannot hold blanks",
+     {{"AB.DAT", valueLines({"10", "20"})}},
+     3},
+    {"SaveNameOfDots",
+     {},
+     "<Enter> <Enter> <F2> <Tab> .. <C-End> <Tab> 10 <Tab> 20 <F2>\n",
+     false,
+     " A file name cannot start with a dot",
+     {},
+     3},
     // 9E99 typed: the field refuses it; corrected, it is saved as typed.
-    {"DataValueBeyondTheRange", {},
-     "<Enter> <Enter> <F2> <Tab> RUN1 <C-End> <Tab> 10 <Tab> 9E99 <Tab> <End> <BS> <Tab> 30 <F2>\n", false,
-     " 9E99 is out of range", {{"RUN1.DAT", valueLines({"10", "9E9", "30"})}}, 3},
-    {"CensorValueBeyondTheRange", {{"FIVE.DAT", kFive}},
-     "<Enter> <Enter> 1 <Enter> <Tab> <Tab> <Tab> <Tab> 9E99 <F2>\n", false, " 9E99 is out of range", {}, 3},
+    {"DataValueBeyondTheRange",
+     {},
+     "<Enter> <Enter> <F2> <Tab> RUN1 <C-End> <Tab> 10 <Tab> 9E99 <Tab> <End> <BS> <Tab> 30 <F2>\n",
+     false,
+     " 9E99 is out of range",
+     {{"RUN1.DAT", valueLines({"10", "9E9", "30"})}},
+     3},
+    {"CensorValueBeyondTheRange",
+     {{"FIVE.DAT", kFive}},
+     "<Enter> <Enter> 1 <Enter> <Tab> <Tab> <Tab> <Tab> 9E99 <F2>\n",
+     false,
+     " 9E99 is out of range",
+     {},
+     3},
     // A stored value beyond the range is reported by the loader, on both paths.
-    {"StoredValueBeyondTheRangeDirect", {{"BIG.DAT", valueLines({"10", "20", "9E99"})}},
-     "<Enter> <Enter> 101 <Enter> <F2> <Enter> 0 <Enter>\n", false, " BIG.DAT line 3: 9E99 is out of range", {},
+    {"StoredValueBeyondTheRangeDirect",
+     {{"BIG.DAT", valueLines({"10", "20", "9E99"})}},
+     "<Enter> <Enter> 101 <Enter> <F2> <Enter> 0 <Enter>\n",
+     false,
+     " BIG.DAT line 3: 9E99 is out of range",
+     {},
      0},
-    {"StoredValueBeyondTheRangeForm", {{"BIG.DAT", valueLines({"10", "20", "9E99"})}},
-     "<Enter> <Enter> 1 <Enter> <F2> <Enter> 0 <Enter>\n", false, " BIG.DAT line 3: 9E99 is out of range", {}, 0},
+    {"StoredValueBeyondTheRangeForm",
+     {{"BIG.DAT", valueLines({"10", "20", "9E99"})}},
+     "<Enter> <Enter> 1 <Enter> <F2> <Enter> 0 <Enter>\n",
+     false,
+     " BIG.DAT line 3: 9E99 is out of range",
+     {},
+     0},
     // A new sample saved under the name of an existing file asks first.
-    {"ReplaceAskedAndRefused", {{"FIVE.DAT", kFive}},
-     "<Enter> <Enter> 99 <Enter> <F2> <Tab> FIVE <C-End> <Tab> 7 <F2> N SIX <C-End> <F2>\n", false,
-     " FIVE.DAT exists. Replace it? (Y/N)", {{"SIX.DAT", valueLines({"7"})}}, 3},
-    {"ReplaceAskedAndAccepted", {{"FIVE.DAT", kFive}},
-     "<Enter> <Enter> 99 <Enter> <F2> <Tab> FIVE <C-End> <Tab> 7 <F2> Y\n", false,
-     " FIVE.DAT exists. Replace it? (Y/N)", {{"FIVE.DAT", valueLines({"7"})}}, 3},
+    {"ReplaceAskedAndRefused",
+     {{"FIVE.DAT", kFive}},
+     "<Enter> <Enter> 99 <Enter> <F2> <Tab> FIVE <C-End> <Tab> 7 <F2> N SIX <C-End> <F2>\n",
+     false,
+     " FIVE.DAT exists. Replace it? (Y/N)",
+     {{"SIX.DAT", valueLines({"7"})}},
+     3},
+    {"ReplaceAskedAndAccepted",
+     {{"FIVE.DAT", kFive}},
+     "<Enter> <Enter> 99 <Enter> <F2> <Tab> FIVE <C-End> <Tab> 7 <F2> Y\n",
+     false,
+     " FIVE.DAT exists. Replace it? (Y/N)",
+     {{"FIVE.DAT", valueLines({"7"})}},
+     3},
     // The menu counts the data files whose names it cannot show.
-    {"NamesTheMenuCannotShow", {{"FIVE.DAT", kFive}, {"VERYLONGNAME.DAT", kFive}, {"A B.DAT", kFive}},
-     "<Enter> <Enter> 0 <Enter>\n", false, " 2 data files have names the menu cannot show", {}, 0},
-    {"OnlyANameTheMenuCannotShow", {{"VERYLONGNAME.DAT", kFive}}, "<Enter> <Enter> 0 <Enter>\n", false,
-     " 1 data file has a name the menu cannot show", {}, 0},
+    {"NamesTheMenuCannotShow",
+     {{"FIVE.DAT", kFive}, {"VERYLONGNAME.DAT", kFive}, {"A B.DAT", kFive}},
+     "<Enter> <Enter> 0 <Enter>\n",
+     false,
+     " 2 data files have names the menu cannot show",
+     {},
+     0},
+    {"OnlyANameTheMenuCannotShow",
+     {{"VERYLONGNAME.DAT", kFive}},
+     "<Enter> <Enter> 0 <Enter>\n",
+     false,
+     " 1 data file has a name the menu cannot show",
+     {},
+     0},
     // A folder the user cannot write: the graphs are still shown (the plot
     // file lives in a private folder), and the H copy that cannot be made
     // is reported over the graph, after which the session goes on.
-    {"ReadOnlyFolderShowsTheGraphs", {{"FIVE.DAT", kFive}}, std::string(kToGraphs) + kLeave, true,
-     "graphics mode 9", {}, 0},
+    {"ReadOnlyFolderShowsTheGraphs",
+     {{"FIVE.DAT", kFive}},
+     std::string(kToGraphs) + kLeave,
+     true,
+     "graphics mode 9",
+     {},
+     0},
     // Without the report, Enter would ring the bell on the CDF plot.
-    {"ReadOnlyFolderHplotCopy", {{"FIVE.DAT", kFive}},
-     std::string(kToGraphs) + "H KEPT <F2> <Esc> <Enter> <Esc> 0 <Enter>\n", true, "graphics mode 9", {}, 0,
+    {"ReadOnlyFolderHplotCopy",
+     {{"FIVE.DAT", kFive}},
+     std::string(kToGraphs) + "H KEPT <F2> <Esc> <Enter> <Esc> 0 <Enter>\n",
+     true,
+     "graphics mode 9",
+     {},
+     0,
      "--- bell"},
 };
 
@@ -129,7 +198,8 @@ TEST_P(OrdinaryInput, SessionGoesOnAndNoFileIsLost) {
   const auto run = runProgram(folder, c.script, "", c.readOnlyFolder);
   std::filesystem::permissions(folder.path(), std::filesystem::perms(0755));
 
-  EXPECT_EQ(run.exitStatus, c.exitStatus) << run.log.substr(run.log.size() > 3000 ? run.log.size() - 3000 : 0);
+  EXPECT_EQ(run.exitStatus, c.exitStatus)
+      << run.log.substr(run.log.size() > 3000 ? run.log.size() - 3000 : 0);
   EXPECT_NE(run.log.find(c.seen), std::string::npos) << c.seen;
   EXPECT_EQ(run.log.find("error #"), std::string::npos);
   EXPECT_EQ(run.log.find(c.notSeen), std::string::npos) << c.notSeen;

@@ -22,8 +22,8 @@ TEST(ProgramE2E, TitleAndNoticeScreensThenTheScriptRunsOut) {
   const std::string& title = run.screens[0];
   EXPECT_EQ(screenRow(title, 0), "=== screen 1 text 80x25");
   EXPECT_EQ(screenRow(title, 1).substr(0, 15), std::string(12, ' ') + "\u2554");
-  EXPECT_EQ(screenRow(title, 23), std::string(12, ' ') + "\u2551" + std::string(26, ' ') +
-                                      "Press ANY key to continue \u2551");
+  EXPECT_EQ(screenRow(title, 23),
+            std::string(12, ' ') + "\u2551" + std::string(26, ' ') + "Press ANY key to continue \u2551");
   EXPECT_EQ(screenRow(title, 24).substr(0, 15), std::string(12, ' ') + "\u255A");
   EXPECT_EQ(screenRow(title, 25), "");
   EXPECT_NE(run.screens[1].find("Press ANY key to continue ..."), std::string::npos);
@@ -34,7 +34,8 @@ TEST(ProgramE2E, EmptyFolderLeadsToTheNewFileForm) {
   const auto run = runProgram(folder, std::string(kSplash) + "<F2>\n");
   EXPECT_EQ(run.exitStatus, 3);
   ASSERT_EQ(run.screens.size(), 4u);
-  EXPECT_NE(run.screens[2].find("Normal, Lognormal or Weibull (N,L or W) :\u25BAW\u25C4"), std::string::npos);
+  EXPECT_NE(run.screens[2].find("Normal, Lognormal or Weibull (N,L or W) :\u25BAW\u25C4"),
+            std::string::npos);
   EXPECT_EQ(screenRow(run.screens[3], 1),
             " Save file? (Y/N) :\u25BAY\u25C4   Filename? (8 char) :\u25BANEWFILE \u25C4");
 }
@@ -44,10 +45,13 @@ TEST(ProgramE2E, MenuRefusesRepliesOutOfRangeWithTheBell) {
   folder.copySample("FIVE.DAT");
   folder.copySample("CENSORED.DAT");
   folder.copySample("MIXED.DAT");
-  const auto run = runProgram(folder, std::string(kSplash) + "4 <Enter> 98 <Enter> 100 <Enter> 104 <Enter> abc <Enter> 0 <Enter>\n");
+  const auto run =
+      runProgram(folder, std::string(kSplash) +
+                             "4 <Enter> 98 <Enter> 100 <Enter> 104 <Enter> abc <Enter> 0 <Enter>\n");
   EXPECT_EQ(run.exitStatus, 0);
   size_t bells = 0;
-  for (size_t at = run.log.find("--- bell"); at != std::string::npos; at = run.log.find("--- bell", at + 1)) ++bells;
+  for (size_t at = run.log.find("--- bell"); at != std::string::npos; at = run.log.find("--- bell", at + 1))
+    ++bells;
   EXPECT_EQ(bells, 4u);
   EXPECT_TRUE(run.anyScreenHas("Redo from start"));
   const std::string& menu = run.screens[2];

@@ -25,10 +25,10 @@ TEST(ColourSet, CommandLineCases) {
       {"(1,15,10,12,14,11)", defaults},  // 17 places apart: ignored whole
       {"data.dat (00,07,02,04,05,03)", {0, 7, 2, 4, 5, 3}},
       {"( 7,9,,02,04,05,03)", {7, 9, 2, 4, 5, 3}},  // " 7" is 7, "9," is 9
-      {"(2.5,3.5,04,05,06,0", defaults},             // no closing parenthesis
-      {"(02.,03.,04,05,06,07)", defaults},           // 20 apart
+      {"(2.5,3.5,04,05,06,0", defaults},            // no closing parenthesis
+      {"(02.,03.,04,05,06,07)", defaults},          // 20 apart
       {"(2.5,3,04,05,06,07)", {2, 0, 4, 5, 6, 7}},  // only each field's two characters count
-      {"(.5,03,04,05,06,07)", {0, 3, 4, 5, 6, 7}},    // .5 goes to the even neighbour 0
+      {"(.5,03,04,05,06,07)", {0, 3, 4, 5, 6, 7}},  // .5 goes to the even neighbour 0
   };
   for (const Case& c : cases) EXPECT_EQ(asArray(parseColourSet(c.text)), c.colours) << c.text;
 }

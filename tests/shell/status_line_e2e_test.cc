@@ -51,9 +51,10 @@ std::vector<std::string> statusLines(const std::string& log) {
 TEST(StatusLog, EachWritingKeyLeavesItsLine) {
   Folder folder;
   folder.copySample("FIVE.DAT");
-  const auto run = e2e::runProgram(
-      folder, kToTheGraph + "<A-W> <A-T> <A-B> T <PrtSc> H KEEP1 <F2> B SHOT1 <F2> <Esc>\n"
-                            "<Esc> <PrtSc> 0 <Enter>\n");
+  const auto run =
+      e2e::runProgram(folder, kToTheGraph +
+                                  "<A-W> <A-T> <A-B> T <PrtSc> H KEEP1 <F2> B SHOT1 <F2> <Esc>\n"
+                                  "<Esc> <PrtSc> 0 <Enter>\n");
   ASSERT_EQ(run.exitStatus, 0);
   const std::vector<std::string> expected = {
       "--- hint " + kHint,
@@ -72,7 +73,8 @@ TEST(StatusLog, EachWritingKeyLeavesItsLine) {
   const std::vector<std::string> lines = statusLines(run.log);
   ASSERT_EQ(lines.size(), expected.size()) << run.log;
   for (size_t i = 0; i < lines.size(); ++i)
-    EXPECT_TRUE(std::regex_match(lines[i], std::regex(expected[i]))) << lines[i] << "\nis not\n" << expected[i];
+    EXPECT_TRUE(std::regex_match(lines[i], std::regex(expected[i]))) << lines[i] << "\nis not\n"
+                                                                     << expected[i];
   // The status goes where it is posted: the plot's line before the next screen.
   EXPECT_NE(run.log.find("--- status plot001.hpgl"), std::string::npos);
   EXPECT_TRUE(folder.exists("SHOT1"));
@@ -200,7 +202,7 @@ TEST(StatusRow, EachWritingKeyInATallTerminal) {
       {"C-p", nullptr, nullptr, "printer/page001\\.png written"},
       {"h", "Hplot filename", "KEEP1", "plot file to be kept as KEEP1 on leaving the graph"},
       {"b", "Bsave filename", "SHOT1", "SHOT1 saved"},
-      {"F3", nullptr, nullptr, kHint},  // a key that rings shows the keys again
+      {"F3", nullptr, nullptr, kHint},                          // a key that rings shows the keys again
       {"Escape", nullptr, nullptr, "plot file kept as KEEP1"},  // on the CDF plot
   };
   for (const Step& step : steps) {
@@ -243,9 +245,12 @@ TEST(StatusRow, WindowTitleWhereThereIsNoRowToSpare) {
   ASSERT_TRUE(term.waitForText("File number"));
   term.key("C-p");
   EXPECT_TRUE(term.waitFor(
-      [&] { return term.title() == "velmora: screen added to printer/page001.txt (written when the page ends)"; },
+      [&] {
+        return term.title() == "velmora: screen added to printer/page001.txt (written when the page ends)";
+      },
       "the title"));
-  EXPECT_EQ(term.screen().find("screen added"), std::string::npos) << "the screen shows only the PC's screen";
+  EXPECT_EQ(term.screen().find("screen added"), std::string::npos)
+      << "the screen shows only the PC's screen";
   term.type("0");
   term.key("Enter");
 }

@@ -168,8 +168,8 @@ TEST(WayOutE2E, ALargeDataFileIsReadInBoundedMemory) {
   folder.write("HUGE.DAT", values);
   ASSERT_EQ(::truncate((folder.path() / "HUGE.DAT").c_str(), 512L << 20), 0);
   const long peakKilobytesBeforeStart = ownPeakKilobytes();
-  const pid_t child =
-      e2e::startProgram(folder, "<Enter> <Enter> 101 <Enter> N <F2> <Enter> 0 <Enter>\n", {"--adapter=none"});
+  const pid_t child = e2e::startProgram(folder, "<Enter> <Enter> 101 <Enter> N <F2> <Enter> 0 <Enter>\n",
+                                        {"--adapter=none"});
   ASSERT_GT(child, 0);
   int status = 0;
   rusage usage{};

@@ -83,7 +83,8 @@ inline Run runProgram(const Folder& folder, const std::string& script, const std
   size_t start = run.log.find("=== screen ");
   while (start != std::string::npos) {
     const size_t next = run.log.find("\n=== screen ", start + 1);
-    run.screens.push_back(run.log.substr(start, next == std::string::npos ? std::string::npos : next + 1 - start));
+    run.screens.push_back(
+        run.log.substr(start, next == std::string::npos ? std::string::npos : next + 1 - start));
     start = next == std::string::npos ? next : next + 1;
   }
   return run;
@@ -91,7 +92,8 @@ inline Run runProgram(const Folder& folder, const std::string& script, const std
 
 // Starts the program in the folder as runProgram does, without waiting for
 // it: the child's process id (stdout to .stdout, stderr to .stderr).
-inline pid_t startProgram(const Folder& folder, const std::string& script, const std::vector<std::string>& extraArgs) {
+inline pid_t startProgram(const Folder& folder, const std::string& script,
+                          const std::vector<std::string>& extraArgs) {
   folder.write(".keys", script);
   std::vector<std::string> args = {VELMORA_BINARY, "--headless", "--keys=.keys", "--screen-log=.log"};
   args.insert(args.end(), extraArgs.begin(), extraArgs.end());

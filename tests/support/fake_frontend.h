@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/frontend.h"
 #include "frontend/headless_frontend.h"
+#include "platform/frontend.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 

@@ -31,9 +31,9 @@ testing::AssertionResult raisesProgramError(Action&& action, int16_t code,
   const std::optional<ProgramError> e = programErrorOf(action);
   if (!e) return testing::AssertionFailure() << "no error";
   if (e->code() != code || (location && e->location() != *location)) {
-    return testing::AssertionFailure() << "error # " << e->code() << " at line # " << e->location()
-                                       << ", expected error # " << code
-                                       << (location ? " at line # " + std::to_string(*location) : "");
+    return testing::AssertionFailure()
+           << "error # " << e->code() << " at line # " << e->location() << ", expected error # " << code
+           << (location ? " at line # " + std::to_string(*location) : "");
   }
   return testing::AssertionSuccess();
 }

@@ -39,25 +39,28 @@ class TestFileSystem : public MemoryFileSystem {
 class MemoryPrinter : public Printer {
  public:
   struct Page {
-    std::string text;                 // UTF-8 text of a text page
-    bool graphic = false;             // a graph screen copy
-    int width = 0, height = 0;        // of a graph copy
-    std::vector<uint8_t> pixels;      // colour index per pixel of a graph copy
+    std::string text;             // UTF-8 text of a text page
+    bool graphic = false;         // a graph screen copy
+    int width = 0, height = 0;    // of a graph copy
+    std::vector<uint8_t> pixels;  // colour index per pixel of a graph copy
   };
   void sendText(std::string_view cp437) override;
   void copyScreen(const Machine& machine) override;
   void flush() override;
 
-  std::vector<Page> pages;   // finished pages
-  std::string current;       // text of the page in progress (UTF-8)
-  std::string raw;           // every byte sent with sendText, in order
+  std::vector<Page> pages;  // finished pages
+  std::string current;      // text of the page in progress (UTF-8)
+  std::string raw;          // every byte sent with sendText, in order
   int screenCopies = 0;
 };
 
 // Collects everything sent.
 class MemorySerialPort : public SerialPort {
  public:
-  void open(int32_t) override { ++opens; isOpen = true; }
+  void open(int32_t) override {
+    ++opens;
+    isOpen = true;
+  }
   void write(std::string_view bytes, int32_t) override { data.append(bytes); }
   void close() override { isOpen = false; }
   std::string lastPlotReport() const override { return report; }
