@@ -59,6 +59,17 @@ void printWeibullFit(TextScreen& text, std::string_view method, const FitValues&
   text.printNumber(fit.scale);
 }
 
+// "  xmean= ", the mean, "  sigx= ", the spread, "  covx= ", the quotient; the line ends.
+void printWeibullMoments(TextScreen& text, const FitMoments& m) {
+  text.print("  xmean= ");
+  text.printNumber(m.xmean);
+  text.print("  sigx= ");
+  text.printNumber(m.sigx);
+  text.print("  covx= ");
+  printNumberOrUndefined(text, m.covx);
+  text.newline();
+}
+
 void printWeibullLines(TextScreen& text, const AnalysisResult& result) {
   const GraphFit& graph = *result.graph;
   printWeibullFit(text, "by GRAPH", graph);
@@ -66,13 +77,7 @@ void printWeibullLines(TextScreen& text, const AnalysisResult& result) {
   text.printNumber(graph.cc);
   text.newline();
   if (graph.moments) {
-    text.print("  xmean= ");
-    text.printNumber(graph.moments->xmean);
-    text.print("  sigx= ");
-    text.printNumber(graph.moments->sigx);
-    text.print("  covx= ");
-    printNumberOrUndefined(text, graph.moments->covx);
-    text.newline();
+    printWeibullMoments(text, *graph.moments);
   } else {
     printNotice(text, graph.momentsNote);
   }
@@ -83,13 +88,7 @@ void printWeibullLines(TextScreen& text, const AnalysisResult& result) {
   text.newline();
   if (mle.moments) {
     text.print(pictureNumber("  x.## =", mle.moments->meanFraction));
-    text.print("  xmean= ");
-    text.printNumber(mle.moments->xmean);
-    text.print("  sigx= ");
-    text.printNumber(mle.moments->sigx);
-    text.print("  covx= ");
-    printNumberOrUndefined(text, mle.moments->covx);
-    text.newline();
+    printWeibullMoments(text, *mle.moments);
   } else {
     printNotice(text, mle.momentsNote);
   }

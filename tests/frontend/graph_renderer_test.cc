@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/graphics_adapter.h"
+#include "support/scoped_term.h"
 
 namespace velmora::tui {
 namespace {
@@ -63,24 +64,6 @@ TEST(TerminalBraille, OnlyTheLinuxConsoleLacksIt) {
 }
 
 // ---------------------------------------------------------------- whole render
-
-// TERM chooses braille or blocks; the test wants braille whatever runs it.
-class ScopedTerm {
- public:
-  explicit ScopedTerm(const char* value) {
-    if (const char* old = std::getenv("TERM")) saved_ = old;
-    setenv("TERM", value, 1);
-  }
-  ~ScopedTerm() {
-    if (saved_) setenv("TERM", saved_->c_str(), 1);
-    else unsetenv("TERM");
-  }
-  ScopedTerm(const ScopedTerm&) = delete;
-  ScopedTerm& operator=(const ScopedTerm&) = delete;
-
- private:
-  std::optional<std::string> saved_;
-};
 
 TEST(RenderSymbols, LineInBrailleDotsAndTextAsCharacters) {
   ScopedTerm term("xterm-256color");

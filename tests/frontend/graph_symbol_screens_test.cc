@@ -20,6 +20,7 @@
 #include "platform/cp437.h"
 #include "platform/graphics_adapter.h"
 #include "shell/main_loop.h"
+#include "support/scoped_term.h"
 #include "support/test_machine.h"
 
 namespace velmora::tui {
@@ -84,24 +85,6 @@ const GraphScreens& screensOf(const Pass& pass) {
   while (shown.size() < 2) shown.emplace_back();
   return cache.emplace(pass.name, GraphScreens{shown[0], shown[1]}).first->second;
 }
-
-// TERM chooses braille or blocks.
-class ScopedTerm {
- public:
-  explicit ScopedTerm(const char* value) {
-    if (const char* old = std::getenv("TERM")) saved_ = old;
-    setenv("TERM", value, 1);
-  }
-  ~ScopedTerm() {
-    if (saved_) setenv("TERM", saved_->c_str(), 1);
-    else unsetenv("TERM");
-  }
-  ScopedTerm(const ScopedTerm&) = delete;
-  ScopedTerm& operator=(const ScopedTerm&) = delete;
-
- private:
-  std::optional<std::string> saved_;
-};
 
 // ---------------------------------------------------------------- the PC screen
 

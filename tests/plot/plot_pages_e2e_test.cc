@@ -13,6 +13,7 @@
 
 #include "platform/hpgl_interpreter.h"
 #include "support/e2e.h"
+#include "support/sample_passes.h"
 
 namespace velmora {
 namespace {
@@ -20,26 +21,7 @@ namespace {
 using e2e::Folder;
 using e2e::runProgram;
 
-struct SamplePass {
-  const char* file;
-  const char* menuReply;  // the sample's menu number (plus 100 to read it directly)
-  char distribution;
-  const char* location;  // reply to the location prompt ("" for Normal)
-};
-
-void PrintTo(const SamplePass& p, std::ostream* os) { *os << p.file << "_" << p.distribution; }
-
-// The samples in name order: BEARINGS 1, CENSORED 2, FIVE 3, MIXED 4, PRERANK 5, STRENGTH 6.
-const SamplePass kPasses[] = {
-    {"BEARINGS", "1", 'W', "0 <Enter>"},
-    {"BEARINGS", "1", 'L', "10 <Enter>"},
-    {"BEARINGS", "1", 'N', ""},
-    {"CENSORED", "2", 'W', "0 <Enter>"},
-    {"FIVE", "3", 'L', "0 <Enter>"},
-    {"MIXED", "4", 'W', "1 <Enter>"},
-    {"STRENGTH", "106", 'W', "100 <Enter>"},
-    {"STRENGTH", "106", 'N', ""},
-};
+using e2e::SamplePass;
 
 // Each layout's input window, frame corners (worked out by hand from the
 // scaling points and the user scale: 9080/9 and 6096/6 plotter units per
@@ -128,20 +110,9 @@ std::vector<std::string> svgLabelTitles(const std::string& svg) {
   return titles;
 }
 
-std::string runScript(const SamplePass& p) {
-  const std::string graphKeys = "<A-W> <A-T> <A-B>";
-  const std::string options = std::string(1, p.distribution) + "<Tab>90 <F2>\n";
-  const bool direct = std::string(p.menuReply).size() == 3;
-  return "<Enter> <Enter>\n" + std::string(p.menuReply) + " <Enter>\n" + options +
-         (direct ? "" : "<F2>\n") + p.location + "\n<Enter>\n" + graphKeys + " H PROB.PLT <F2> <Esc>\n" +
-         graphKeys + " H CDF.PLT <F2> <Esc>\n0 <Enter>\n";
-}
-
 Folder sampleFolder() {
   Folder folder;
-  for (const char* name :
-       {"BEARINGS.DAT", "CENSORED.DAT", "FIVE.DAT", "MIXED.DAT", "PRERANK.DAT", "STRENGTH.DAT"})
-    folder.copySample(name);
+  e2e::copyAllSamples(folder);
   return folder;
 }
 
@@ -156,7 +127,7 @@ TEST_P(PlotPages, ShowEverythingThePlotterDraws) {
   const auto font = HersheyFont::load(kPlotterFontPath);
   ASSERT_TRUE(font) << "hershey-fonts-data is not installed";
   Folder folder = sampleFolder();
-  const auto run = runProgram(folder, runScript(GetParam()));
+  const auto run = runProgram(folder, e2e::samplePassScript(GetParam()));
   ASSERT_EQ(run.exitStatus, 0) << run.log.substr(run.log.size() > 3000 ? run.log.size() - 3000 : 0);
 
   for (int k = 1; k <= 6; ++k) {
@@ -210,11 +181,7 @@ TEST_P(PlotPages, ShowEverythingThePlotterDraws) {
   EXPECT_FALSE(folder.exists("sheet003.pdf"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Bundled, PlotPages, ::testing::ValuesIn(kPasses),
-                         [](const ::testing::TestParamInfo<SamplePass>& info) {
-                           return std::string(info.param.file) + "_" + info.param.distribution +
-                                  (std::string(info.param.menuReply).size() == 3 ? "_direct" : "");
-                         });
+INSTANTIATE_TEST_SUITE_P(Bundled, PlotPages, ::testing::ValuesIn(e2e::kSamplePasses), e2e::samplePassName);
 
 // The value labels of one graph worked out by hand: the Weibull plot of
 // BEARINGS runs from 2.5 to 5.5 by .5 (one decimal) on x and from -4 to 2 by
@@ -222,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(Bundled, PlotPages, ::testing::ValuesIn(kPasses),
 // them all, the last ones at the window's far edges included.
 TEST(PlotPages, BearingsWeibullValueLabels) {
   Folder folder = sampleFolder();
-  ASSERT_EQ(runProgram(folder, runScript(kPasses[0])).exitStatus, 0);
+  ASSERT_EQ(runProgram(folder, e2e::samplePassScript(e2e::kSamplePasses[0])).exitStatus, 0);
   const auto font = HersheyFont::load(kPlotterFontPath);
   ASSERT_TRUE(font);
   const std::vector<std::string> expected = {"BEARINGS Data with 10%,90%CR",
@@ -255,7 +222,8 @@ TEST(PlotPages, BearingsWeibullValueLabels) {
 // command-line error.
 TEST(PlotPages, PenColoursFromTheCommandLine) {
   Folder folder = sampleFolder();
-  ASSERT_EQ(runProgram(folder, runScript(kPasses[0]), "'--pens=,#0000ff'").exitStatus, 0);
+  ASSERT_EQ(
+      runProgram(folder, e2e::samplePassScript(e2e::kSamplePasses[0]), "'--pens=,#0000ff'").exitStatus, 0);
   const std::string svg = folder.read("plot001.svg");
   EXPECT_NE(
       svg.find(

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "support/e2e.h"
+#include "support/sample_passes.h"
 
 namespace velmora {
 namespace {
@@ -14,21 +15,7 @@ namespace {
 using e2e::Folder;
 using e2e::runProgram;
 
-struct SamplePass {
-  const char* file;
-  const char* menuReply;  // the sample's menu number (plus 100 to read it directly)
-  char distribution;
-  const char* location;  // reply to the location prompt ("" for Normal)
-};
-
-// The samples in name order: BEARINGS 1, CENSORED 2, FIVE 3, MIXED 4, PRERANK 5, STRENGTH 6.
-const SamplePass kPasses[] = {
-    {"BEARINGS", "1", 'W', "0 <Enter>"}, {"BEARINGS", "1", 'L', "10 <Enter>"},
-    {"BEARINGS", "1", 'N', ""},          {"CENSORED", "2", 'W', "0 <Enter>"},
-    {"CENSORED", "2", 'N', ""},          {"FIVE", "3", 'L', "0 <Enter>"},
-    {"MIXED", "4", 'W', "1 <Enter>"},    {"STRENGTH", "106", 'W', "100 <Enter>"},
-    {"STRENGTH", "106", 'N', ""},
-};
+using e2e::SamplePass;
 
 std::string commandOutput(const std::string& command) {
   std::string out;
@@ -45,15 +32,8 @@ TEST_P(SamplePlots, EveryLayoutReadsBackInHp2xx) {
   if (std::system("command -v hp2xx >/dev/null") != 0) GTEST_SKIP() << "hp2xx is not installed";
   const SamplePass& p = GetParam();
   Folder folder;
-  for (const char* name :
-       {"BEARINGS.DAT", "CENSORED.DAT", "FIVE.DAT", "MIXED.DAT", "PRERANK.DAT", "STRENGTH.DAT"})
-    folder.copySample(name);
-  const std::string graphKeys = "<A-W> <A-T> <A-B>";
-  const std::string options = std::string(1, p.distribution) + "<Tab>90 <F2>\n";
-  const bool direct = std::string(p.menuReply).size() == 3;
-  const std::string script = "<Enter> <Enter>\n" + std::string(p.menuReply) + " <Enter>\n" + options +
-                             (direct ? "" : "<F2>\n") + p.location + "\n<Enter>\n" + graphKeys +
-                             " H PROB.PLT <F2> <Esc>\n" + graphKeys + " H CDF.PLT <F2> <Esc>\n0 <Enter>\n";
+  e2e::copyAllSamples(folder);
+  const std::string script = e2e::samplePassScript(p);
   const auto run = runProgram(folder, script);
   ASSERT_EQ(run.exitStatus, 0) << run.log.substr(run.log.size() > 3000 ? run.log.size() - 3000 : 0);
   EXPECT_FALSE(folder.exists("erase-me.plt"));
@@ -80,11 +60,8 @@ TEST_P(SamplePlots, EveryLayoutReadsBackInHp2xx) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Bundled, SamplePlots, ::testing::ValuesIn(kPasses),
-                         [](const ::testing::TestParamInfo<SamplePass>& info) {
-                           return std::string(info.param.file) + "_" + info.param.distribution +
-                                  (std::string(info.param.menuReply).size() == 3 ? "_direct" : "");
-                         });
+INSTANTIATE_TEST_SUITE_P(Bundled, SamplePlots, ::testing::ValuesIn(e2e::kSamplePasses),
+                         e2e::samplePassName);
 
 }  // namespace
 }  // namespace velmora
