@@ -86,4 +86,34 @@ run adapter_hercules "$splash 1 <Enter> L <F2> <F2> 0 <Enter> <Enter> $graphs 0 
 run adapter_none "$splash 1 <Enter> N <F2> <F2> <Enter> 0 <Enter>" --adapter=none
 run colours "$splash 4 <Enter> W <F2> <F2> 0 <Enter> <Enter> $graphs 0 <Enter>" '(00,07,02,04,05,03)'
 
+# Batch commands: every format, the option variants, CSV input, pre-ranked points, plots,
+# a file that cannot be analysed, and import.
+batch() {  # batch NAME ARGS...: velmora analyze in a fresh folder
+  local name=$1
+  shift
+  local dir="$out/batch_$name"
+  rm -rf "$dir"
+  prepare "$dir"
+  printf 'value,state,count\n17.88,F\n28.92,F\n33.0,S,2\n41.52,F\n' >"$dir/parts.csv"
+  printf '5\nabc\n7\n' >"$dir/BAD.DAT"
+  (cd "$dir" && "$bin" "$@" </dev/null >stdout.txt 2>stderr.txt; echo "exit $?" >>stdout.txt) || true
+  rm -f "$dir"/*.DAT "$dir/parts.csv"
+}
+all="BEARINGS.DAT CENSORED.DAT FIVE.DAT MIXED.DAT STRENGTH.DAT BIG1000.DAT BIG8000.DAT parts.csv BAD.DAT"
+for fmt in text json csv; do
+  batch "${fmt}_all" analyze $all --dist=all --format=$fmt --jobs=1
+  batch "${fmt}_search" analyze $all --dist=all --xo=search --format=$fmt --jobs=1
+done
+batch text_xo analyze BEARINGS.DAT MIXED.DAT --dist=all --xo=10
+batch text_options analyze BEARINGS.DAT --confidence=95 --percentile=1 --extra=5 --censor-value=200
+batch json_options analyze BEARINGS.DAT --dist=all --confidence=80 --percentile=50 --right-censor=100 --format=json
+batch text_rightpct analyze BEARINGS.DAT FIVE.DAT --dist=all --right-censor-pct=60
+batch json_prerank analyze PRERANK.DAT --dist=all --pre-ranked --format=json
+batch text_prerank analyze PRERANK.DAT --dist=all --pre-ranked --extra=1 --xo=search
+batch plots analyze BEARINGS.DAT CENSORED.DAT --dist=all --plots=plots --format=json
+batch plots_search analyze BIG1000.DAT --dist=weibull --xo=search --plots=plots
+batch bad_option analyze BEARINGS.DAT --dist=gamma
+batch import import parts.csv
+batch import_name import parts.csv PART2
+
 echo "snapshot in $out: $(find "$out" -type f | wc -l) files"
