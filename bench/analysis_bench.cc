@@ -60,44 +60,44 @@ Sample rankedSample(int count) {
   return sample;
 }
 
-AnalysisOptions optionsFor(int16_t distCode) {
+AnalysisOptions optionsFor(Distribution distribution) {
   AnalysisOptions options;
-  options.distCode = distCode;
+  options.distribution = distribution;
   options.confidencePct = 90;
   options.percentile = 10;
   options.percentileLabel = " x.10";
   return options;
 }
 
-void locationSearch(benchmark::State& state, int16_t distCode) {
+void locationSearch(benchmark::State& state, Distribution distribution) {
   const Sample sample = rankedSample(static_cast<int>(state.range(0)));
-  for (auto _ : state) benchmark::DoNotOptimize(searchLocation(sample, distCode));
+  for (auto _ : state) benchmark::DoNotOptimize(searchLocation(sample, distribution));
 }
 
-void graphFit(benchmark::State& state, int16_t distCode) {
+void graphFit(benchmark::State& state, Distribution distribution) {
   const Sample sample = rankedSample(static_cast<int>(state.range(0)));
-  for (auto _ : state) benchmark::DoNotOptimize(fitGraph(sample, distCode, 0));
+  for (auto _ : state) benchmark::DoNotOptimize(fitGraph(sample, distribution, 0));
 }
 
-void maxLikelihood(benchmark::State& state, int16_t distCode) {
+void maxLikelihood(benchmark::State& state, Distribution distribution) {
   const Sample sample = rankedSample(static_cast<int>(state.range(0)));
-  const GraphFit graph = *fitGraph(sample, distCode, 0).fit;
-  for (auto _ : state) benchmark::DoNotOptimize(fitMaxLikelihood(sample, distCode, graph));
+  const GraphFit graph = *fitGraph(sample, distribution, 0).fit;
+  for (auto _ : state) benchmark::DoNotOptimize(fitMaxLikelihood(sample, distribution, graph));
 }
 
-void percentileBound(benchmark::State& state, int16_t distCode) {
+void percentileBound(benchmark::State& state, Distribution distribution) {
   const Sample sample = rankedSample(static_cast<int>(state.range(0)));
-  const AnalysisOptions options = optionsFor(distCode);
+  const AnalysisOptions options = optionsFor(distribution);
   const AnalysisResult result = analyseSample(sample, options, 0);
   for (auto _ : state) {
-    benchmark::DoNotOptimize(estimatePercentile(sample, options, distCode, result.finalFit()));
+    benchmark::DoNotOptimize(estimatePercentile(sample, options, distribution, result.finalFit()));
   }
 }
 
 // Checks, location search, GRAPH, MAXLLHD and the bound, as "--xo=0" runs them.
-void wholeAnalysis(benchmark::State& state, int16_t distCode) {
+void wholeAnalysis(benchmark::State& state, Distribution distribution) {
   const Sample sample = rankedSample(static_cast<int>(state.range(0)));
-  const AnalysisOptions options = optionsFor(distCode);
+  const AnalysisOptions options = optionsFor(distribution);
   for (auto _ : state) {
     AnalysisResult result = startAnalysis(sample, options);
     fitAtLocation(result, sample, options, 0);
@@ -106,27 +106,21 @@ void wholeAnalysis(benchmark::State& state, int16_t distCode) {
 }
 
 const bool registered = [] {
-  struct Distribution {
-    const char* name;
-    int16_t code;
-  };
   struct Phase {
     const char* name;
-    void (*run)(benchmark::State&, int16_t);
+    void (*run)(benchmark::State&, Distribution);
   };
-  const Distribution distributions[] = {
-      {"Weibull", kWeibullCode}, {"Normal", kNormalCode}, {"Lognormal", kLognormalCode}};
   const Phase phases[] = {{"LocationSearch", locationSearch},
                           {"Graph", graphFit},
                           {"MaxLikelihood", maxLikelihood},
                           {"PercentileBound", percentileBound},
                           {"Analysis", wholeAnalysis}};
-  for (const Distribution& d : distributions) {
+  for (Distribution d : kAllDistributions) {
     for (const Phase& p : phases) {
       // Normal has no location to search.
-      if (d.code == kNormalCode && p.run == locationSearch) continue;
-      const std::string name = std::string("BM_") + d.name + p.name;
-      benchmark::RegisterBenchmark(name.c_str(), p.run, d.code)
+      if (d == Distribution::Normal && p.run == locationSearch) continue;
+      const std::string name = std::string("BM_") + std::string(distributionName(d)) + p.name;
+      benchmark::RegisterBenchmark(name.c_str(), p.run, d)
           ->Arg(100)
           ->Arg(1000)
           ->Arg(8000)

@@ -56,7 +56,7 @@ Failures failures(int n) {
 
 void BM_ConfidenceBands(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
-  const PlotPaper paper{kWeibullCode, weibullFit()};
+  const PlotPaper paper{Distribution::Weibull, weibullFit()};
   BandArrays bands;
   std::vector<float> abscissae;
   for (auto _ : state) {
@@ -72,7 +72,7 @@ BENCHMARK(BM_ConfidenceBands)->Arg(100)->Arg(1000)->Arg(8000)->Unit(benchmark::k
 void BM_PlotFileRecords(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   const Failures f = failures(n);
-  const PlotPaper paper{kWeibullCode, weibullFit()};
+  const PlotPaper paper{Distribution::Weibull, weibullFit()};
   BandArrays bands;
   std::vector<float> bandAbscissae;
   computeConfidenceBands(n, static_cast<float>(n), 90, paper, bands, bandAbscissae);

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "model/program_state.h"
-#include "ranking/binomial_ranks.h"
+#include "stats/binomial_ranks.h"
 #include "ranking/ranking.h"
 
 namespace velmora {

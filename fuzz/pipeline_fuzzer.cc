@@ -70,7 +70,7 @@ void runPipeline(const uint8_t* data, size_t size) {
 
   // The location parameter (Weibull and Lognormal), the continue prompt,
   // then each graph: all three plotter layouts, a kept copy, and leave.
-  const bool locationAsked = state.options.distCode != 1;
+  const bool locationAsked = state.options.distribution != Distribution::Normal;
   tm.frontend.script(std::string(locationAsked ? "0 <Enter> " : "") +
                      "<Enter> <A-W> <A-T> <A-B> H COPY <F2> <Esc> <A-W> <A-T> <A-B> <Esc>");
   const int path = (data[0] / 3) % 3;

@@ -18,7 +18,7 @@ AnalysisExit runAnalysis(ProgramState& state, Machine& machine) {
   printFitLines(machine.text, result, state.options);
   state.fit = plotFitResults(result);
   if (result.stopped()) return abandonAnalysis(machine, state.options);
-  fillPlotPoints(state.sample, result.distCode, result.xo);
+  fillPlotPoints(state.sample, result.distribution, result.xo);
   return finishReport(machine, state.options);
 }
 

@@ -11,7 +11,7 @@ struct ProgramState;
 // Where the main loop goes after an analysis.
 enum class AnalysisExit { ToPlots, ToMenu };
 
-// Runs the Normal, Lognormal or Weibull analysis by state.options.distCode on
+// Runs the Normal, Lognormal or Weibull analysis by state.options.distribution on
 // the ranked (or pre-ranked) sample, from the header line to the continue
 // prompt or the automatic screen print. REQUIRES: the sample arrays filled by
 // ranking or by the pre-ranked reading.

@@ -6,21 +6,19 @@
 #include <vector>
 
 #include "analysis/analysis_report.h"
-#include "analysis/censored_normal_fit.h"
+#include "stats/censored_normal_fit.h"
 #include "analysis/location_search.h"
-#include "analysis/lognormal_analysis.h"
-#include "analysis/normal_analysis.h"
+#include "stats/lognormal_analysis.h"
+#include "stats/normal_analysis.h"
 #include "analysis/sample_checks.h"
-#include "analysis/stat_library.h"
-#include "analysis/weibull_analysis.h"
+#include "stats/stat_library.h"
+#include "stats/weibull_analysis.h"
 #include "model/program_state.h"
+#include "stats/extended.h"
 
 namespace velmora {
 namespace {
 
-using Extended = long double;
-
-constexpr int16_t kPreRankedMode = 2;
 // Upper end of the location parameter as a fraction of the smallest magnitude.
 constexpr Extended kLocationLimit = 0.99999L;
 constexpr float kNormalMeanFraction = 0.5f;
@@ -91,7 +89,7 @@ NormalScaleFit normalScaleMaxLikelihood(const Sample& sample, const RegressionSu
 }
 
 // GRAPH from the line's sums at xo.
-GraphOutcome graphFromSums(const Sample& sample, int16_t distCode, float xo, const RegressionSums& sums) {
+GraphOutcome graphFromSums(const Sample& sample, Distribution distribution, float xo, const RegressionSums& sums) {
   GraphOutcome outcome;
   const int16_t n = failureCount(sample);
   const std::optional<float> cc = correlationCoefficient(sums, n);
@@ -104,13 +102,13 @@ GraphOutcome graphFromSums(const Sample& sample, int16_t distCode, float xo, con
   fit.xo = xo;
   fit.cc = *cc;
   fit.sums = sums;
-  switch (distCode) {
-    case kNormalCode: {
+  switch (distribution) {
+    case Distribution::Normal: {
       const NormalParameters line = normalLineFit(sums, sample.pointCount);
       fit.moments = momentsOf(line.mean, line.sigma, kNormalMeanFraction);
       break;
     }
-    case kLognormalCode: {
+    case Distribution::Lognormal: {
       const NormalParameters line = normalLineFit(sums, sample.pointCount);
       fit.lnMean = line.mean;
       fit.lnSigma = line.sigma;
@@ -140,16 +138,16 @@ float acceptedLocation(float xo, float x1) {
   return xo;
 }
 
-GraphOutcome fitGraph(const Sample& sample, int16_t distCode, float xo) {
+GraphOutcome fitGraph(const Sample& sample, Distribution distribution, float xo) {
   return graphFromSums(
-      sample, distCode, xo,
-      regressionSums(failureValues(sample), xo, failureFractions(sample), failureCount(sample), distCode));
+      sample, distribution, xo,
+      regressionSums(failureValues(sample), xo, failureFractions(sample), failureCount(sample), lifeScale(distribution)));
 }
 
-MaxLikelihoodFit fitMaxLikelihood(const Sample& sample, int16_t distCode, const GraphFit& graph) {
+MaxLikelihoodFit fitMaxLikelihood(const Sample& sample, Distribution distribution, const GraphFit& graph) {
   MaxLikelihoodFit fit;
   fit.xo = graph.xo;
-  if (distCode == kWeibullCode) {
+  if (distribution == Distribution::Weibull) {
     const WeibullMaxLikelihood mle =
         weibullMaxLikelihood(allObservations(sample), failureValues(sample), graph.xo, graph.shape);
     fit.passes = mle.passes;
@@ -165,7 +163,7 @@ MaxLikelihoodFit fitMaxLikelihood(const Sample& sample, int16_t distCode, const 
     return fit;
   }
 
-  const bool logScale = distCode == kLognormalCode;
+  const bool logScale = distribution == Distribution::Lognormal;
   const NormalParameters line = logScale ? NormalParameters{graph.lnMean, graph.lnSigma}
                                          : NormalParameters{graph.moments->xmean, graph.moments->sigx};
   const NormalScaleFit mle = normalScaleMaxLikelihood(sample, graph.sums, line, logScale, graph.xo);
@@ -183,36 +181,36 @@ MaxLikelihoodFit fitMaxLikelihood(const Sample& sample, int16_t distCode, const 
   return fit;
 }
 
-ProbabilityPaper fittedPaper(int16_t distCode, const FitValues& fit) {
-  switch (distCode) {
-    case kNormalCode: {
+ProbabilityPaper fittedPaper(Distribution distribution, const FitValues& fit) {
+  switch (distribution) {
+    case Distribution::Normal: {
       const FitMoments m = fit.moments.value_or(FitMoments{});
       return normalPaper(m.xmean, m.sigx);
     }
-    case kLognormalCode: return lognormalPaper(fit.lnMean, fit.lnSigma, fit.xo);
+    case Distribution::Lognormal: return lognormalPaper(fit.lnMean, fit.lnSigma, fit.xo);
     default: return weibullPaper(fit.scale, fit.shape, fit.xo);
   }
 }
 
-PercentileResult estimatePercentile(const Sample& sample, const AnalysisOptions& options, int16_t distCode,
+PercentileResult estimatePercentile(const Sample& sample, const AnalysisOptions& options, Distribution distribution,
                                     const FitValues& fit) {
   return percentileBound(observationCount(sample), options.percentile, options.confidencePct,
-                         fittedPaper(distCode, fit));
+                         fittedPaper(distribution, fit));
 }
 
 AnalysisResult startAnalysis(const Sample& sample, const AnalysisOptions& options) {
   AnalysisResult result;
-  result.distCode = options.distCode == kNormalCode || options.distCode == kLognormalCode ? options.distCode
-                                                                                          : kWeibullCode;
+  result.distribution = options.distribution == Distribution::Normal || options.distribution == Distribution::Lognormal ? options.distribution
+                                                                                          : Distribution::Weibull;
   result.observed = sample.sampleSize;
   result.failed = sample.pointCount;
-  if (const auto problem = findSampleProblem(sample, options, result.distCode)) {
+  if (const auto problem = findSampleProblem(sample, options, result.distribution)) {
     result.stop = *problem;
     result.stopPhase = AnalysisPhase::SampleChecks;
     return result;
   }
-  if (result.distCode == kNormalCode) return result;
-  result.location = searchLocation(sample, result.distCode);
+  if (result.distribution == Distribution::Normal) return result;
+  result.location = searchLocation(sample, result.distribution);
   if (result.location->bestK == 0) {
     result.stop = notice::kNoPositiveCc;
     result.stopPhase = AnalysisPhase::LocationSearch;
@@ -222,21 +220,21 @@ AnalysisResult startAnalysis(const Sample& sample, const AnalysisOptions& option
 
 void fitAtLocation(AnalysisResult& result, const Sample& sample, const AnalysisOptions& options, float xo) {
   if (result.stopped()) return;
-  result.xo = result.distCode == kNormalCode ? 0.0f : xo;
+  result.xo = result.distribution == Distribution::Normal ? 0.0f : xo;
   // The search has summed the line at its steps and its suggestion already.
   const RegressionSums* searched = result.location ? result.location->sumsAt(result.xo) : nullptr;
-  GraphOutcome graph = searched ? graphFromSums(sample, result.distCode, result.xo, *searched)
-                                : fitGraph(sample, result.distCode, result.xo);
+  GraphOutcome graph = searched ? graphFromSums(sample, result.distribution, result.xo, *searched)
+                                : fitGraph(sample, result.distribution, result.xo);
   if (!graph.fit) {
     result.stop = graph.problem;
     result.stopPhase = AnalysisPhase::GraphFit;
     return;
   }
   result.graph = *graph.fit;
-  if (options.analysisMode != kPreRankedMode) {
-    result.maxllhd = fitMaxLikelihood(sample, result.distCode, *result.graph);
+  if (options.analysisMode != AnalysisMode::PreRanked) {
+    result.maxllhd = fitMaxLikelihood(sample, result.distribution, *result.graph);
   }
-  result.percentile = estimatePercentile(sample, options, result.distCode, result.finalFit());
+  result.percentile = estimatePercentile(sample, options, result.distribution, result.finalFit());
 }
 
 AnalysisResult analyseSample(const Sample& sample, const AnalysisOptions& options, float xo) {
@@ -246,19 +244,19 @@ AnalysisResult analyseSample(const Sample& sample, const AnalysisOptions& option
   return result;
 }
 
-void fillPlotPoints(Sample& sample, int16_t distCode, float xo) {
+void fillPlotPoints(Sample& sample, Distribution distribution, float xo) {
   const std::span<const float> values = failureValues(sample);
   const std::span<const float> fractions = failureFractions(sample);
   const std::size_t minimum = std::max<std::size_t>(values.size(), 100);
   if (sample.plotX.size() < minimum) sample.plotX.resize(minimum);
   if (sample.plotY.size() < minimum) sample.plotY.resize(minimum);
   for (std::size_t j = 0; j < values.size(); ++j) {
-    if (distCode == kWeibullCode) {
+    if (distribution == Distribution::Weibull) {
       sample.plotY[j] = static_cast<float>(std::log(-std::log(1.0L - fractions[j])));
     } else {
       sample.plotY[j] = normalQuantile(fractions[j]);
     }
-    if (distCode == kNormalCode) {
+    if (distribution == Distribution::Normal) {
       sample.plotX[j] = values[j];
     } else {
       sample.plotX[j] = static_cast<float>(std::log(static_cast<Extended>(values[j]) - xo));

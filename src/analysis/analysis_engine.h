@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "analysis/analysis_result.h"
-#include "analysis/percentile_bound.h"
+#include "stats/percentile_bound.h"
 
 namespace velmora {
 
@@ -18,7 +18,7 @@ struct AnalysisOptions;
 struct FitResults;
 struct Sample;
 
-// Step 1 for options.distCode: the header counts, the sample checks and, for
+// Step 1 for options.distribution: the header counts, the sample checks and, for
 // Weibull and Lognormal, the location search. The result has stopped when
 // the checks fail or no location gives a positive cc; otherwise Weibull and
 // Lognormal wait for a location (asksLocation()). REQUIRES: the sample
@@ -51,25 +51,25 @@ struct GraphOutcome {
   std::optional<GraphFit> fit;
   std::string_view problem;
 };
-GraphOutcome fitGraph(const Sample& sample, int16_t distCode, float xo);
+GraphOutcome fitGraph(const Sample& sample, Distribution distribution, float xo);
 
 // MAXLLHD with the suspended units, started from the GRAPH fit: the Weibull
 // shape iteration, or for Normal and Lognormal the closed form without
 // suspended units and Newton-Raphson with them. Never NotRun.
-MaxLikelihoodFit fitMaxLikelihood(const Sample& sample, int16_t distCode, const GraphFit& graph);
+MaxLikelihoodFit fitMaxLikelihood(const Sample& sample, Distribution distribution, const GraphFit& graph);
 
 // The percentile estimate and its lower bound at the options' percentile and
 // confidence for the fit's parameters.
-PercentileResult estimatePercentile(const Sample& sample, const AnalysisOptions& options, int16_t distCode,
+PercentileResult estimatePercentile(const Sample& sample, const AnalysisOptions& options, Distribution distribution,
                                     const FitValues& fit);
 
 // The probability paper of a fit's parameters, for the percentile bound.
-ProbabilityPaper fittedPaper(int16_t distCode, const FitValues& fit);
+ProbabilityPaper fittedPaper(Distribution distribution, const FitValues& fit);
 
 // The failure points on the probability paper of the distribution at xo
 // into sample.plotX and sample.plotY (grown to at least 100 entries), for
 // the plots.
-void fillPlotPoints(Sample& sample, int16_t distCode, float xo);
+void fillPlotPoints(Sample& sample, Distribution distribution, float xo);
 
 // The fit results that the plots read after an analysis: the final fit, the
 // location table's cc values and the percentile bound. Zero where the

@@ -18,7 +18,7 @@ constexpr int kBlack = 0;
 // The banner of the warning starts in column 16.
 constexpr std::string_view kBannerIndent = "               ";
 
-bool autoPrintOn(const AnalysisOptions& options) { return (options.autoPrint & 1) != 0; }
+bool autoPrintOn(const AnalysisOptions& options) { return printsScreens(options.autoPrint); }
 
 }  // namespace
 

@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "analysis/location_search.h"
-#include "analysis/percentile_bound.h"
-#include "analysis/regression_sums.h"
+#include "stats/percentile_bound.h"
+#include "stats/regression_sums.h"
 #include "analysis/sample_checks.h"
 
 namespace velmora {
@@ -70,7 +70,7 @@ struct MaxLikelihoodFit : FitValues {
 enum class AnalysisPhase { SampleChecks, LocationSearch, GraphFit, MaxLikelihood, PercentileBound };
 
 struct AnalysisResult {
-  int16_t distCode = kWeibullCode;
+  Distribution distribution = Distribution::Weibull;
   // The counts of the header line: N observations, n failed.
   float observed = 0;
   float failed = 0;
@@ -94,7 +94,7 @@ struct AnalysisResult {
   bool stopped() const { return !stop.empty(); }
   // Whether the screen asks for the location parameter after the search:
   // Weibull or Lognormal with a location of positive cc.
-  bool asksLocation() const { return distCode != kNormalCode && location && location->bestK > 0; }
+  bool asksLocation() const { return distribution != Distribution::Normal && location && location->bestK > 0; }
   // Whether the analysis ran to its percentile line.
   bool complete() const { return !stopped() && percentile.has_value(); }
   // The fit of the percentile line and the plots: MAXLLHD when it fitted,

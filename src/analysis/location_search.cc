@@ -3,14 +3,13 @@
 #include <cmath>
 #include <span>
 
-#include "analysis/regression_sums.h"
+#include "stats/regression_sums.h"
 #include "analysis/sample_checks.h"
 #include "model/program_state.h"
+#include "stats/extended.h"
 
 namespace velmora {
 namespace {
-
-using Extended = long double;
 
 }  // namespace
 
@@ -33,12 +32,12 @@ float parabolaVertex(float x1, int k, float w1, float w2, float w3) {
   return vertex;
 }
 
-LocationGrid searchLocation(const Sample& sample, int16_t distCode) {
+LocationGrid searchLocation(const Sample& sample, Distribution distribution) {
   LocationGrid grid;
   grid.x1 = std::fabs(sample.dataValues.front());
   const int16_t n = failureCount(sample);
   const std::span<const float> values = failureValues(sample);
-  const PaperOrdinates ordinates = paperOrdinates(failureFractions(sample), n, distCode);
+  const PaperOrdinates ordinates = paperOrdinates(failureFractions(sample), n, lifeScale(distribution));
   float best = 0;
   for (int k = 1; k <= kLocationSteps; ++k) {
     grid.xo[k - 1] = gridLocation(grid.x1, k);

@@ -7,7 +7,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "analysis/regression_sums.h"
+#include "model/analysis_vocabulary.h"
+#include "stats/regression_sums.h"
 
 namespace velmora {
 
@@ -42,6 +43,6 @@ struct LocationGrid {
 // The ten-step grid, the best step (the first of equal maxima), the
 // suggested location and its cc. REQUIRES: at least one observation, values
 // above the grid (see findSampleProblem).
-LocationGrid searchLocation(const Sample& sample, int16_t distCode);
+LocationGrid searchLocation(const Sample& sample, Distribution distribution);
 
 }  // namespace velmora

@@ -1,7 +1,7 @@
 #include "analysis/result_screen.h"
 
 #include "analysis/analysis_report.h"
-#include "analysis/percentile_bound.h"
+#include "stats/percentile_bound.h"
 #include "analysis/sample_checks.h"
 #include "model/program_state.h"
 #include "platform/number_format.h"
@@ -9,14 +9,6 @@
 
 namespace velmora {
 namespace {
-
-std::string_view distributionName(int16_t distCode) {
-  switch (distCode) {
-    case kNormalCode: return "Normal";
-    case kLognormalCode: return "Lognormal";
-    default: return "Weibull";
-  }
-}
 
 // The location table, the suggested location with its cc and the warning.
 void printLocationSearch(TextScreen& text, const LocationGrid& grid) {
@@ -165,7 +157,7 @@ void printLognormalLines(TextScreen& text, const AnalysisResult& result) {
 }  // namespace
 
 void printSearchLines(TextScreen& text, const AnalysisResult& result) {
-  printHeader(text, result.observed, result.failed, result.suspended(), distributionName(result.distCode));
+  printHeader(text, result.observed, result.failed, result.suspended(), distributionName(result.distribution));
   if (result.stopped() && result.stopPhase == AnalysisPhase::SampleChecks) {
     printNotice(text, result.stop);
     return;
@@ -178,7 +170,7 @@ void printSearchLines(TextScreen& text, const AnalysisResult& result) {
 }
 
 void printFitLines(TextScreen& text, const AnalysisResult& result, const AnalysisOptions& options) {
-  const bool normal = result.distCode == kNormalCode;
+  const bool normal = result.distribution == Distribution::Normal;
   // Nothing follows a stop before the fits.
   if (result.stopped() && result.stopPhase != AnalysisPhase::GraphFit) return;
   if (!normal && !result.asksLocation()) return;
@@ -188,9 +180,9 @@ void printFitLines(TextScreen& text, const AnalysisResult& result, const Analysi
     return;
   }
   if (!result.graph) return;
-  switch (result.distCode) {
-    case kNormalCode: printNormalLines(text, result); break;
-    case kLognormalCode: printLognormalLines(text, result); break;
+  switch (result.distribution) {
+    case Distribution::Normal: printNormalLines(text, result); break;
+    case Distribution::Lognormal: printLognormalLines(text, result); break;
     default: printWeibullLines(text, result); break;
   }
   if (result.percentile) printPercentileLine(text, options, *result.percentile);

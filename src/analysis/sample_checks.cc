@@ -10,7 +10,6 @@
 namespace velmora {
 namespace {
 
-constexpr int16_t kPreRankedMode = 2;
 
 int16_t toCount(float value) {
   // Counts come from loading (at most 8000 read plus 9999 appended), far
@@ -38,8 +37,8 @@ std::span<const float> failureFractions(const Sample& sample) {
 }
 
 std::optional<std::string_view> findSampleProblem(const Sample& sample, const AnalysisOptions& options,
-                                                  int16_t distCode) {
-  const bool preRanked = options.analysisMode == kPreRankedMode;
+                                                  Distribution distribution) {
+  const bool preRanked = options.analysisMode == AnalysisMode::PreRanked;
   const int16_t n = failureCount(sample);
   if (n == 0 || sample.noFailurePoint) {
     if (preRanked) return notice::kNoPoint;
@@ -59,12 +58,12 @@ std::optional<std::string_view> findSampleProblem(const Sample& sample, const An
     if (!std::is_sorted(values.begin(), values.end())) return notice::kPointsNotAscending;
     for (float F : fractions) {
       if (!(F > 0 && F <= 1)) return notice::kFractionOutOfRange;
-      if (distCode == kWeibullCode && F == 1) return notice::kFractionOneOnWeibull;
+      if (distribution == Distribution::Weibull && F == 1) return notice::kFractionOneOnWeibull;
     }
   }
   const auto [lowest, highest] = std::minmax_element(values.begin(), values.end());
   if (*lowest == *highest) return notice::kEqualFailures;
-  if (distCode != kNormalCode) {
+  if (distribution != Distribution::Normal) {
     // The location search starts from the first entry of dataValues.
     if (sample.dataValues.empty()) return notice::kEmptySample;
     if (*lowest <= 0 || sample.dataValues.front() == 0) return notice::kValueNotPositive;

@@ -7,15 +7,12 @@
 #include <span>
 #include <string_view>
 
+#include "model/analysis_vocabulary.h"
+
 namespace velmora {
 
 struct AnalysisOptions;
 struct Sample;
-
-// Distribution codes of the options.
-inline constexpr int16_t kNormalCode = 1;
-inline constexpr int16_t kLognormalCode = 2;
-inline constexpr int16_t kWeibullCode = 3;
 
 // n, the number of failure points, as an integer (never more than the point
 // arrays hold).
@@ -31,6 +28,6 @@ std::span<const float> failureFractions(const Sample& sample);
 // the right-censor options, which name the notice of a sample without
 // failure points.
 std::optional<std::string_view> findSampleProblem(const Sample& sample, const AnalysisOptions& options,
-                                                  int16_t distCode);
+                                                  Distribution distribution);
 
 }  // namespace velmora

@@ -48,7 +48,7 @@ JobOutput analyzeOne(const std::string& path, const AnalyzeOptions& options, boo
     for (const auto& a : file.analyses) {
       if (const auto error = analysisError(file, a)) {
         output.err +=
-            "velmora analyze: " + path + " (" + distributionName(a.distCode) + "): " + *error + "\n";
+            "velmora analyze: " + path + " (" + std::string(distributionName(a.distribution)) + "): " + *error + "\n";
         output.ok = false;
       }
     }
@@ -58,7 +58,7 @@ JobOutput analyzeOne(const std::string& path, const AnalyzeOptions& options, boo
       if (a.result.stopped() || !file.error.empty()) continue;
       if (auto problem = writePlots(file, a, *plotNames, options.plotsDir)) {
         output.err +=
-            "velmora analyze: " + path + " (" + distributionName(a.distCode) + "): " + *problem + "\n";
+            "velmora analyze: " + path + " (" + std::string(distributionName(a.distribution)) + "): " + *problem + "\n";
         output.ok = false;
       }
     }

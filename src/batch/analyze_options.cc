@@ -76,10 +76,10 @@ std::optional<std::string> parseAnalyzeOptions(const std::vector<std::string>& a
     };
     if (name == "dist") {
       const std::string v = lower(value);
-      if (v == "weibull" || v == "w") out.distCodes = {3};
-      else if (v == "normal" || v == "n") out.distCodes = {1};
-      else if (v == "lognormal" || v == "l") out.distCodes = {2};
-      else if (v == "all") out.distCodes = {3, 1, 2};
+      if (v == "weibull" || v == "w") out.distributions = {Distribution::Weibull};
+      else if (v == "normal" || v == "n") out.distributions = {Distribution::Normal};
+      else if (v == "lognormal" || v == "l") out.distributions = {Distribution::Lognormal};
+      else if (v == "all") out.distributions = {Distribution::Weibull, Distribution::Normal, Distribution::Lognormal};
       else return bad("weibull, normal, lognormal or all");
     } else if (name == "confidence") {
       const auto field = twoDigitField(value, 50, 99);

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "model/analysis_vocabulary.h"
+
 namespace velmora {
 
 enum class OutputFormat { Text, Json, Csv };
@@ -22,7 +24,7 @@ enum class LocationChoice {
 struct AnalyzeOptions {
   std::vector<std::string> files;
   // Distribution codes in output order (1 Normal, 2 Lognormal, 3 Weibull).
-  std::vector<int16_t> distCodes = {3};
+  std::vector<Distribution> distributions = {Distribution::Weibull};
   // The options form's field texts 2 to 7 (confidence, percentile, units
   // not in the file, their censor value, right-censor value, percentile at
   // right-censor).

@@ -91,7 +91,7 @@ std::optional<std::string> preparePlotFolder(const std::string& dir) {
 std::optional<std::string> writePlots(const FileAnalysis& file, const DistributionAnalysis& a,
                                       const PlotNames& names, const std::string& dir) {
   const fs::path folder(dir);
-  const std::string base = names.stem(file.path) + "-" + lower(distributionName(a.distCode)) + "-";
+  const std::string base = names.stem(file.path) + "-" + lower(std::string(distributionName(a.distribution))) + "-";
   // The plotter port numbers its pages in a folder of this run alone, so
   // that runs side by side never share a number.
   static std::atomic<unsigned> counter{0};

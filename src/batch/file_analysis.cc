@@ -110,9 +110,8 @@ std::string trimmedRow(const TextScreen& text, int row) {
 
 // The form's field texts for the options and a distribution, derived as the
 // options form derives them.
-AnalysisOptions formOptions(ProgramState& state, const AnalyzeOptions& options, int16_t distCode) {
-  static const char* letters[] = {"", "N", "L", "W"};
-  state.formValues[1] = letters[distCode];
+AnalysisOptions formOptions(ProgramState& state, const AnalyzeOptions& options, Distribution distribution) {
+  state.formValues[1] = distributionName(distribution).substr(0, 1);
   state.formValues[2] = options.confidenceField;
   state.formValues[3] = options.percentileField;
   state.formValues[4] = options.extraField;
@@ -144,19 +143,19 @@ float chooseLocation(const AnalysisResult& result, const AnalyzeOptions& options
   return 0;
 }
 
-ExactMle exactFit(const Sample& sample, int16_t distCode, float xo) {
+ExactMle exactFit(const Sample& sample, Distribution distribution, float xo) {
   std::vector<double> failures, suspensions;
   const size_t n = static_cast<size_t>(sample.pointCount);
   for (size_t j = 0; j < n && j < sample.pointValues.size(); ++j) failures.push_back(sample.pointValues[j]);
   for (float v : sample.dataValues)
     if (v < 0) suspensions.push_back(-static_cast<double>(v));
-  return exactMaxLikelihood(distCode, failures, suspensions, xo);
+  return exactMaxLikelihood(lifeScale(distribution), failures, suspensions, xo);
 }
 
 DistributionAnalysis analyse(const Sample& ranked, const AnalysisOptions& formDerived,
                              const AnalyzeOptions& options) {
   DistributionAnalysis a;
-  a.distCode = formDerived.distCode;
+  a.distribution = formDerived.distribution;
   a.options = formDerived;
   a.sample = ranked;
   a.result = startAnalysis(a.sample, a.options);
@@ -173,17 +172,13 @@ DistributionAnalysis analyse(const Sample& ranked, const AnalysisOptions& formDe
 
   a.fit = plotFitResults(a.result);
   if (!a.result.stopped()) {
-    fillPlotPoints(a.sample, a.distCode, a.result.xo);
-    if (a.options.analysisMode != 2) a.mle = exactFit(a.sample, a.distCode, a.result.xo);
+    fillPlotPoints(a.sample, a.distribution, a.result.xo);
+    if (a.options.analysisMode != AnalysisMode::PreRanked) a.mle = exactFit(a.sample, a.distribution, a.result.xo);
   }
   return a;
 }
 
 }  // namespace
-
-const char* distributionName(int16_t distCode) {
-  return distCode == 1 ? "Normal" : distCode == 2 ? "Lognormal" : "Weibull";
-}
 
 std::optional<std::string> analysisError(const FileAnalysis& file, const DistributionAnalysis& analysis) {
   if (!file.error.empty()) return file.error;
@@ -200,15 +195,15 @@ FileAnalysis analyzeFile(const std::string& path, const AnalyzeOptions& options)
 
   auto state = std::make_unique<ProgramState>();
   std::vector<AnalysisOptions> perDistribution;
-  for (int16_t code : options.distCodes) perDistribution.push_back(formOptions(*state, options, code));
+  for (Distribution code : options.distributions) perDistribution.push_back(formOptions(*state, options, code));
 
   auto failWith = [&](const std::string& message) {
     file.error = message;
     for (const AnalysisOptions& o : perDistribution) {
       DistributionAnalysis a;
-      a.distCode = o.distCode;
+      a.distribution = o.distribution;
       a.options = o;
-      a.result.distCode = o.distCode;
+      a.result.distribution = o.distribution;
       file.analyses.push_back(std::move(a));
     }
     return file;
@@ -221,13 +216,13 @@ FileAnalysis analyzeFile(const std::string& path, const AnalyzeOptions& options)
     if (options.preRanked) return failWith(path + ": a CSV file holds observations, not pre-ranked points");
     const std::optional<std::string> content = readWholeFile(path, why);
     if (!content) return failWith("cannot read " + path + ": " + why);
-    const CsvSample rows = readCsvSample(*content, path, kBatchReadLimit);
+    const CsvSample rows = readCsvSample(*content, path, kMaxReadItems);
     if (!rows.error.empty()) return failWith(rows.error);
     files = std::make_unique<HostFileByName>(realName, "");
     files->files[realName] = valueListText(rows);
   } else {
     // A file over the limit is refused, not cut: its items are counted first.
-    const size_t limit = options.preRanked ? 2 * kBatchReadLimit : kBatchReadLimit;
+    const size_t limit = options.preRanked ? 2 * kMaxReadItems : kMaxReadItems;
     std::unique_ptr<InputFile> counted = openHostFile(path, 0, why);
     if (!counted) return failWith("cannot read " + path + ": " + why);
     size_t items = 0;
@@ -237,7 +232,7 @@ FileAnalysis analyzeFile(const std::string& path, const AnalyzeOptions& options)
       return failWith("cannot read " + path);
     }
     if (items > limit)
-      return failWith(path + " holds more than " + std::to_string(kBatchReadLimit) +
+      return failWith(path + " holds more than " + std::to_string(kMaxReadItems) +
                       (options.preRanked ? " points" : " values") + ", the most a file may hold");
     files = std::make_unique<HostFileByName>(realName, path);
   }

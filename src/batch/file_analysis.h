@@ -11,14 +11,14 @@
 #include <vector>
 
 #include "analysis/analysis_result.h"
-#include "analysis/exact_mle.h"
+#include "stats/exact_mle.h"
 #include "batch/analyze_options.h"
 #include "model/program_state.h"
 
 namespace velmora {
 
 struct DistributionAnalysis {
-  int16_t distCode = 3;
+  Distribution distribution = Distribution::Weibull;
   AnalysisOptions options;  // as the options form derives them
   AnalysisResult result;
   std::string locationAnswer;     // shown after "xo=" (Weibull, Lognormal)
@@ -41,16 +41,10 @@ struct FileAnalysis {
   std::string title;
   // Why the file was not loaded; empty when it was.
   std::string error;
-  std::vector<DistributionAnalysis> analyses;  // in options.distCodes order
+  std::vector<DistributionAnalysis> analyses;  // in options.distributions order
 };
 
-// Direct path and pre-ranked reading take at most this many values or points.
-inline constexpr size_t kBatchReadLimit = 8000;
-
 FileAnalysis analyzeFile(const std::string& path, const AnalyzeOptions& options);
-
-// "Normal", "Lognormal" or "Weibull".
-const char* distributionName(int16_t distCode);
 
 // Whether a record's analysis ran to its end; else the reason.
 std::optional<std::string> analysisError(const FileAnalysis& file, const DistributionAnalysis& analysis);

@@ -5,25 +5,23 @@
 #include <cstdio>
 
 #include "analysis/analysis_report.h"
-#include "analysis/percentile_bound.h"
+#include "stats/percentile_bound.h"
 #include "platform/number_format.h"
 
 namespace velmora {
 namespace {
 
-constexpr int16_t kNormal = 1;
-constexpr int16_t kLognormal = 2;
 
 JsonValue single(float v) { return JsonValue::single(v); }
 JsonValue optionalSingle(const std::optional<float>& v) { return v ? single(*v) : JsonValue(); }
 JsonValue note(std::string_view text) { return text.empty() ? JsonValue() : JsonValue(std::string(text)); }
 
 // The parameters of a screen fit under their printed names.
-void addParameters(JsonValue& o, int16_t distCode, const FitValues& fit) {
-  if (distCode != kNormal) o.set("xo", single(fit.xo));
-  if (distCode == kLognormal) {
+void addParameters(JsonValue& o, Distribution distribution, const FitValues& fit) {
+  if (distribution != Distribution::Normal) o.set("xo", single(fit.xo));
+  if (distribution == Distribution::Lognormal) {
     o.set("lnMean", single(fit.lnMean)).set("lnSigma", single(fit.lnSigma));
-  } else if (distCode != kNormal) {
+  } else if (distribution != Distribution::Normal) {
     o.set("shape", single(fit.shape)).set("scale", single(fit.scale));
   }
   if (fit.moments) {
@@ -38,7 +36,7 @@ void addParameters(JsonValue& o, int16_t distCode, const FitValues& fit) {
 JsonValue graphObject(const DistributionAnalysis& a) {
   if (!a.result.graph) return JsonValue();
   JsonValue o = JsonValue::object();
-  addParameters(o, a.distCode, *a.result.graph);
+  addParameters(o, a.distribution, *a.result.graph);
   o.set("cc", single(a.result.graph->cc)).set("note", note(a.result.graph->momentsNote));
   return o;
 }
@@ -55,8 +53,8 @@ JsonValue maxllhdObject(const DistributionAnalysis& a) {
     o.set("note", std::string(notice::kMaxLikelihoodFailed));
     return o;
   }
-  addParameters(o, a.distCode, m);
-  if (a.distCode != kNormal)
+  addParameters(o, a.distribution, m);
+  if (a.distribution != Distribution::Normal)
     o.set("meanFraction", m.moments ? single(m.moments->meanFraction) : JsonValue());
   o.set("status", status)
       .set("passes", m.passes)
@@ -81,15 +79,15 @@ JsonValue mleObject(const DistributionAnalysis& a) {
   if (!a.mle) return JsonValue();
   const ExactMle& m = *a.mle;
   JsonValue o = JsonValue::object();
-  if (a.distCode != kNormal) o.set("xo", JsonValue::number(m.xo));
+  if (a.distribution != Distribution::Normal) o.set("xo", JsonValue::number(m.xo));
   const bool fitted = m.problem.empty();
   auto value = [&](double v) { return fitted ? JsonValue::number(v) : JsonValue(); };
-  if (a.distCode == kLognormal) {
+  if (a.distribution == Distribution::Lognormal) {
     o.set("lnMean", value(m.mu)).set("lnSigma", value(m.sigma));
-  } else if (a.distCode != kNormal) {
+  } else if (a.distribution != Distribution::Normal) {
     o.set("shape", value(m.shape)).set("scale", value(m.scale));
   }
-  const std::optional<ExactMoments> moments = exactMoments(a.distCode, m);
+  const std::optional<ExactMoments> moments = exactMoments(lifeScale(a.distribution), m);
   o.set("xmean", moments ? JsonValue::number(moments->xmean) : JsonValue());
   o.set("sigx", moments ? JsonValue::number(moments->sigx) : JsonValue());
   o.set("covx", moments ? JsonValue::number(moments->covx) : JsonValue());
@@ -181,17 +179,17 @@ std::vector<std::string> aicTable(const FileAnalysis& file) {
                                     "  Distribution        xo   logLikelihood           AIC"};
   for (const DistributionAnalysis* a : ranked) {
     char line[160];
-    const char* name = distributionName(a->distCode);
+    const std::string name(distributionName(a->distribution));
     if (std::isfinite(aic(a))) {
-      std::snprintf(line, sizeof line, "  %-12s %9s %15s %13s%s", name,
-                    a->distCode == kNormal ? "" : fixed(a->mle->xo, 4).c_str(),
+      std::snprintf(line, sizeof line, "  %-12s %9s %15s %13s%s", name.c_str(),
+                    a->distribution == Distribution::Normal ? "" : fixed(a->mle->xo, 4).c_str(),
                     fixed(a->mle->logLikelihood, 4).c_str(), fixed(aic(a), 4).c_str(),
                     a->mle->converged ? "" : "  (not converged)");
     } else {
       const std::string why = a->mle                         ? a->mle->problem
-                              : a->options.analysisMode == 2 ? "pre-ranked points"
+                              : a->options.analysisMode == AnalysisMode::PreRanked ? "pre-ranked points"
                                                              : "the analysis stopped";
-      std::snprintf(line, sizeof line, "  %-12s no fit: %s", name, why.c_str());
+      std::snprintf(line, sizeof line, "  %-12s no fit: %s", name.c_str(), why.c_str());
     }
     lines.push_back(line);
   }
@@ -203,7 +201,7 @@ std::vector<std::string> aicTable(const FileAnalysis& file) {
 JsonValue analysisRecord(const FileAnalysis& file, const DistributionAnalysis& a,
                          const AnalyzeOptions& options) {
   JsonValue r = JsonValue::object();
-  r.set("file", file.path).set("distribution", distributionName(a.distCode));
+  r.set("file", file.path).set("distribution", std::string(distributionName(a.distribution)));
   JsonValue o = JsonValue::object();
   o.set("confidence", a.options.confidencePct)
       .set("percentile", a.options.percentile)

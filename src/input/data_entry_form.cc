@@ -234,7 +234,7 @@ FormExit runDataEntryForm(ProgramState& state, Machine& machine) {
     }
     break;
   }
-  if (state.options.autoPrint & 1) printScreen(machine);
+  if (printsScreens(state.options.autoPrint)) printScreen(machine);
   return FormExit::Continue;
 }
 

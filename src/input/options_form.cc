@@ -77,7 +77,7 @@ FormExit runOptionsForm(ProgramState& state, Machine& machine) {
 
   deriveAnalysisOptions(state);
   // Pre-ranked input (analysisMode 2) leaves autoPrint at 0: no copy.
-  if (state.options.autoPrint & 1) printScreen(machine);
+  if (printsScreens(state.options.autoPrint)) printScreen(machine);
   return FormExit::Continue;
 }
 
@@ -85,11 +85,11 @@ void deriveAnalysisOptions(ProgramState& state) {
   auto& fv = state.formValues;
   AnalysisOptions& o = state.options;
 
-  o.distCode = 3;
+  o.distribution = Distribution::Weibull;
   if (fv[1] == "N") {
-    o.distCode = 1;
+    o.distribution = Distribution::Normal;
   } else if (fv[1] == "L") {
-    o.distCode = 2;
+    o.distribution = Distribution::Lognormal;
   }
 
   // A level below 50 is read as its complement: "05" means 95.
@@ -122,8 +122,8 @@ void deriveAnalysisOptions(ProgramState& state) {
   o.extraCount = numericValue(fv[4]);
 
   o.fitLineFlag = 1;
-  o.analysisMode = 1;
-  o.autoPrint = 0;
+  o.analysisMode = AnalysisMode::RawData;
+  o.autoPrint = AutoPrint::None;
 
   o.rightCensor = std::fabs(numericValue(fv[6]));
   o.rightCensorFrac = numericValue(fv[7]) / 100.0f;
@@ -132,14 +132,14 @@ void deriveAnalysisOptions(ProgramState& state) {
 
   if (fv[8] == "X") {
     // Pre-ranked points: field 4 says whether the fitted line is drawn.
-    o.analysisMode = 2;
+    o.analysisMode = AnalysisMode::PreRanked;
     o.fitLineFlag = o.extraCount;
     return;
   }
   if (fv[8] == "T") {
-    o.autoPrint = 1;
+    o.autoPrint = AutoPrint::Screens;
   } else if (fv[8] == "G") {
-    o.autoPrint = 3;
+    o.autoPrint = AutoPrint::ScreensAndGraphs;
   }
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "model/analysis_vocabulary.h"
 #include "model/plotter_state.h"
 
 namespace velmora {
@@ -38,7 +39,7 @@ struct Xy4PlotState {
 
 // Options derived from the options form at every pass.
 struct AnalysisOptions {
-  int16_t distCode = 3;        // 1 Normal, 2 Lognormal, 3 Weibull
+  Distribution distribution = Distribution::Weibull;
   int16_t confidencePct = 75;  // 50..99
   int16_t percentile = 5;      // 1..99
   std::string percentileLabel = " x.05";
@@ -47,8 +48,8 @@ struct AnalysisOptions {
   float censorValue = 0;
   float rightCensor = 0;
   float rightCensorFrac = 1;
-  int16_t autoPrint = 0;     // 0 N, 1 T, 3 G
-  int16_t analysisMode = 1;  // 1 raw data, 2 pre-ranked points
+  AutoPrint autoPrint = AutoPrint::None;
+  AnalysisMode analysisMode = AnalysisMode::RawData;
   float fitLineFlag = 1;
 };
 

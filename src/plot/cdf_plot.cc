@@ -30,9 +30,9 @@ struct Labels {
 Labels cdfLabels(const ProgramState& state) {
   Labels labels;
   labels.title = state.formValues[2] + " Data";
-  switch (state.options.distCode) {
-    case kNormalCode: labels.yTitle = "Normal CDF"; break;
-    case kLognormalCode: labels.yTitle = "Lognormal CDF"; break;
+  switch (state.options.distribution) {
+    case Distribution::Normal: labels.yTitle = "Normal CDF"; break;
+    case Distribution::Lognormal: labels.yTitle = "Lognormal CDF"; break;
     default: labels.yTitle = "Weibull CDF"; break;
   }
   return labels;
@@ -89,12 +89,12 @@ void stepCurve(ProgramState& state, Machine& machine, const Labels& labels, int 
 void fittedCurve(ProgramState& state, Machine& machine, const Labels& labels, const AxisBox& box,
                  PlotFile& file) {
   Sample& s = state.sample;
-  const PlotPaper paper{state.options.distCode, state.fit};
+  const PlotPaper paper{state.options.distribution, state.fit};
   file.control(kCommandLine);
   file.line("SP2;");
   file.control(kSolidLine);
   // The curve starts at the location, which the Normal fit does not have.
-  const float start = state.options.distCode == kNormalCode ? 0.0f : state.fit.xo;
+  const float start = state.options.distribution == Distribution::Normal ? 0.0f : state.fit.xo;
   s.plotX[0] = start;
   s.plotY[0] = 0.0f;
   if (box.containsX(start)) file.point(s.plotX[0], s.plotY[0]);
@@ -126,7 +126,7 @@ void leaveGraphScreen(const ProgramState& state, Machine& machine) {
   machine.graphics.setMode(0);
   machine.text.setRows(25);
   machine.text.clear();
-  if ((state.options.autoPrint & 1) != 0) machine.printer.formFeed();
+  if (printsScreens(state.options.autoPrint)) machine.printer.formFeed();
 }
 
 }  // namespace
@@ -155,13 +155,13 @@ void cdfPlot(ProgramState& state, Machine& machine) {
   PlotFile file;
   file.header(box);
   file.line(labels.title);
-  file.line(parameterLabels(state.options.distCode, state.fit) + " ");
+  file.line(parameterLabels(state.options.distribution, state.fit) + " ");
   file.line(labels.xTitle);
   file.line(labels.yTitle);
   file.control(kSolidLine);
   if (n >= 1) stepCurve(state, machine, labels, n, file);
 
-  if (n >= 1 && state.options.fitLineFlag != 0.0f && fitIsDrawable(state.options.distCode, state.fit)) {
+  if (n >= 1 && state.options.fitLineFlag != 0.0f && fitIsDrawable(state.options.distribution, state.fit)) {
     fittedCurve(state, machine, labels, box, file);
     if (state.options.confidencePct != 50) screenBands(state, machine, labels);
   }

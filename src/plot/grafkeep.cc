@@ -263,17 +263,17 @@ std::string copyLines(std::string_view content) {
 }
 
 void GRAFKEEP(PlotterState& plotterState, Machine& machine, const std::string& plotFileName,
-              int16_t autoPrint, int16_t screenModeCode) {
+              AutoPrint autoPrint, int16_t screenModeCode) {
   const GraphKeepLayout& layout = graphKeepLayout(screenModeCode);
   std::string keptPlotName = plotFileName;
   PlotFileRemover remover(machine.files, plotFileName);
 
-  if ((autoPrint & 3) == 1) {
+  if (autoPrint == AutoPrint::Screens) {
     leaveGraph(machine, layout, plotFileName, keptPlotName);
     remover.disarm();
     return;
   }
-  if ((autoPrint & 2) == 2) {
+  if (printsGraphs(autoPrint)) {
     printScreenWithShift(machine);
     leaveGraph(machine, layout, plotFileName, keptPlotName);
     remover.disarm();

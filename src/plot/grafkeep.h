@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "model/analysis_vocabulary.h"
+
 namespace velmora {
 
 class Machine;
@@ -78,8 +80,8 @@ std::string enteredFileName(const std::string& fieldText);
 std::string copyLines(std::string_view content);
 
 // Holds the graph shown in screenModeCode for the hot keys until Esc, or,
-// when (autoPrint AND 3) = 1, returns at once, and when bit 1 of autoPrint is
-// set, prints the screen once with the right-Shift bit of the keyboard status
+// when AutoPrint prints the screens alone, returns at once, and when it
+// prints the graphs, prints the screen once with the right-Shift bit of the keyboard status
 // byte set. Always ends with the plot file plotFileName deleted (after the
 // copy under the H name), also when left by an exception. An empty name
 // for B or H writes and changes nothing (the bell); a copy under the H name
@@ -87,6 +89,6 @@ std::string copyLines(std::string_view content);
 // failing files go to the error trap. The status line gets the key hint,
 // each file written and the plotter routine's message.
 void GRAFKEEP(PlotterState& plotterState, Machine& machine, const std::string& plotFileName,
-              int16_t autoPrint, int16_t screenModeCode);
+              AutoPrint autoPrint, int16_t screenModeCode);
 
 }  // namespace velmora

@@ -4,19 +4,18 @@
 #include <cmath>
 
 #include "analysis/sample_checks.h"
-#include "analysis/stat_library.h"
+#include "stats/stat_library.h"
 #include "platform/machine.h"
 #include "platform/machine_helpers.h"
 #include "platform/number_format.h"
 #include "plot/grafkeep.h"
 #include "plot/plot_file.h"
 #include "plot/xy4plot.h"
-#include "ranking/binomial_ranks.h"
+#include "stats/binomial_ranks.h"
+#include "stats/extended.h"
 
 namespace velmora {
 namespace {
-
-using Extended = long double;
 
 constexpr const char* kValueField = "##.##";
 constexpr const char* kConfidenceField = "[## CR]=";
@@ -51,15 +50,15 @@ struct Labels {
 };
 
 Labels probabilityLabels(const ProgramState& state) {
-  const int16_t dist = state.options.distCode;
+  const Distribution dist = state.options.distribution;
   Labels labels;
   labels.title = probabilityPlotTitle(state);
-  if (dist == kNormalCode) {
+  if (dist == Distribution::Normal) {
     labels.xTitle = "x";
   } else {
     labels.xTitle = state.fit.xo == 0.0f ? "ln x" : "ln (x - xo)";
   }
-  labels.yTitle = dist == kWeibullCode ? "Weibull Scale" : "Normal Scale";
+  labels.yTitle = dist == Distribution::Weibull ? "Weibull Scale" : "Normal Scale";
   return labels;
 }
 
@@ -84,7 +83,7 @@ void fittedLine(ProgramState& state, Machine& machine, const Labels& labels, con
   const float N = s.sampleSize;
   float Flo = 0.7f / (N + 0.4f);
   float Fhi = (N - 0.3f) / (N + 0.4f);
-  if (state.options.analysisMode == 2 && n >= 1) {
+  if (state.options.analysisMode == AnalysisMode::PreRanked && n >= 1) {
     Flo = s.pointRanks[0];
     Fhi = s.pointRanks[static_cast<size_t>(n) - 1];
   }
@@ -141,16 +140,16 @@ void confidenceBands(ProgramState& state, Machine& machine, const Labels& labels
 }  // namespace
 
 float PlotPaper::ordinate(float F) const {
-  if (distCode == kWeibullCode) {
+  if (distribution == Distribution::Weibull) {
     return static_cast<float>(std::log(-std::log(1.0L - static_cast<Extended>(F))));
   }
   return normalQuantile(F);
 }
 
 float PlotPaper::abscissa(float F) const {
-  switch (distCode) {
-    case kNormalCode: return fit.xmean + fit.sigx * normalQuantile(F);
-    case kLognormalCode: return fit.lnMean + fit.lnSigma * normalQuantile(F);
+  switch (distribution) {
+    case Distribution::Normal: return fit.xmean + fit.sigx * normalQuantile(F);
+    case Distribution::Lognormal: return fit.lnMean + fit.lnSigma * normalQuantile(F);
     default: {
       const auto logScale = static_cast<float>(std::log(static_cast<Extended>(fit.scale) - fit.xo));
       return logScale + ordinate(F) / fit.shape;
@@ -159,22 +158,22 @@ float PlotPaper::abscissa(float F) const {
 }
 
 float PlotPaper::quantile(float F) const {
-  switch (distCode) {
-    case kNormalCode: return abscissa(F);
-    case kLognormalCode: return static_cast<float>(std::exp(static_cast<Extended>(abscissa(F)))) + fit.xo;
+  switch (distribution) {
+    case Distribution::Normal: return abscissa(F);
+    case Distribution::Lognormal: return static_cast<float>(std::exp(static_cast<Extended>(abscissa(F)))) + fit.xo;
     default: return weibullQuantile(F, fit.scale, fit.shape, fit.xo);
   }
 }
 
 float PlotPaper::bandAbscissa(float F) const {
-  if (distCode != kWeibullCode) return abscissa(F);
+  if (distribution != Distribution::Weibull) return abscissa(F);
   return static_cast<float>(std::log(static_cast<Extended>(quantile(F)) - fit.xo));
 }
 
-bool fitIsDrawable(int16_t distCode, const FitResults& fit) {
-  switch (distCode) {
-    case kNormalCode: return std::isfinite(fit.xmean) && std::isfinite(fit.sigx);
-    case kLognormalCode:
+bool fitIsDrawable(Distribution distribution, const FitResults& fit) {
+  switch (distribution) {
+    case Distribution::Normal: return std::isfinite(fit.xmean) && std::isfinite(fit.sigx);
+    case Distribution::Lognormal:
       return std::isfinite(fit.lnMean) && std::isfinite(fit.lnSigma) && std::isfinite(fit.xo);
     default:
       return std::isfinite(fit.shape) && std::isfinite(fit.scale) && std::isfinite(fit.xo) &&
@@ -193,10 +192,10 @@ std::string probabilityPlotTitle(const ProgramState& state) {
   return title;
 }
 
-std::string parameterLabels(int16_t distCode, const FitResults& fit) {
-  switch (distCode) {
-    case kNormalCode: return field("mu =", fit.xmean) + field(" sigma =", fit.sigx);
-    case kLognormalCode:
+std::string parameterLabels(Distribution distribution, const FitResults& fit) {
+  switch (distribution) {
+    case Distribution::Normal: return field("mu =", fit.xmean) + field(" sigma =", fit.sigx);
+    case Distribution::Lognormal:
       if (fit.xo > 0.0f) {
         return field("mu(ln x-x@o) =", fit.lnMean) + field(" sigma(ln x-x@o) =", fit.lnSigma) +
                field(" x@o =", fit.xo);
@@ -299,7 +298,7 @@ void probabilityPlot(ProgramState& state, Machine& machine) {
   PlotFile file;
   file.header(box);
   file.line(labels.title);
-  file.line(parameterLabels(state.options.distCode, state.fit) + boundLabel(state.options, state.fit));
+  file.line(parameterLabels(state.options.distribution, state.fit) + boundLabel(state.options, state.fit));
   file.line(labels.xTitle);
   file.line(labels.yTitle);
   file.control(kDataSymbol);
@@ -307,8 +306,8 @@ void probabilityPlot(ProgramState& state, Machine& machine) {
 
   // Bands that are not drawn leave nothing for the CDF plot to draw.
   state.bands.bandCount = 0;
-  const PlotPaper paper{state.options.distCode, state.fit};
-  if (state.options.fitLineFlag != 0.0f && fitIsDrawable(paper.distCode, paper.fit)) {
+  const PlotPaper paper{state.options.distribution, state.fit};
+  if (state.options.fitLineFlag != 0.0f && fitIsDrawable(paper.distribution, paper.fit)) {
     fittedLine(state, machine, labels, paper, box, file);
     if (state.options.confidencePct != 50) confidenceBands(state, machine, labels, paper, box, file);
   }

@@ -20,7 +20,7 @@ class Machine;
 //   Lognormal: abscissa ln(x - xo),   T(F) = inverse normal of F
 //   Weibull:   abscissa ln(x - xo),   T(F) = ln(-ln(1 - F))
 struct PlotPaper {
-  int16_t distCode;
+  Distribution distribution;
   FitResults fit;
 
   float ordinate(float F) const;  // T(F)
@@ -32,13 +32,13 @@ struct PlotPaper {
 
 // True when the fit's parameters can draw a line: all finite, and for
 // Weibull a positive shape and a scale above the location.
-bool fitIsDrawable(int16_t distCode, const FitResults& fit);
+bool fitIsDrawable(Distribution distribution, const FitResults& fit);
 
 // "<name> Data", with " with 10%,90%CR" (for 90 %) when bands are drawn.
 std::string probabilityPlotTitle(const ProgramState& state);
 // The parameter fields of the legend line, each "##.##" field as the picture
 // form writes it ("%" and all digits when too wide).
-std::string parameterLabels(int16_t distCode, const FitResults& fit);
+std::string parameterLabels(Distribution distribution, const FitResults& fit);
 // The end of the legend line: the percentile's bound label, or " ".
 std::string boundLabel(const AnalysisOptions& options, const FitResults& fit);
 

@@ -10,11 +10,10 @@
 #include <cmath>
 
 #include "ranking/sort_values.h"
+#include "stats/extended.h"
 
 namespace velmora {
 namespace {
-
-using Extended = long double;
 
 constexpr Extended kBenardRankOffset = 0.3L;
 constexpr Extended kBenardCountOffset = 0.4L;

@@ -37,7 +37,7 @@ Step chooseFile(ProgramState& state, Machine& machine) {
 
 // Loading and ranking by the path the reply and the options chose.
 Step loadSample(ProgramState& state, Machine& machine) {
-  if (state.options.analysisMode == 2) {
+  if (state.options.analysisMode == AnalysisMode::PreRanked) {
     loadPreRanked(state, machine);
     return Step::Next;
   }
@@ -54,7 +54,7 @@ Step loadSample(ProgramState& state, Machine& machine) {
 }  // namespace
 
 void rankLoadedSample(ProgramState& state, Printer& printer) {
-  if (state.options.autoPrint & 1) printer.formFeed();
+  if (printsScreens(state.options.autoPrint)) printer.formFeed();
   rankSample(state.sample, state.options.rightCensor, state.options.rightCensorFrac);
 }
 

@@ -25,7 +25,7 @@ AnalysisResult analysed(AnalysisBench& bench, float xo = 0) {
 
 TEST(AnalysisRecord, WeibullCompleteSample) {
   AnalysisBench bench;
-  bench.load({10, 20, 30, 40, 50}, kWeibullCode);
+  bench.load({10, 20, 30, 40, 50}, Distribution::Weibull);
   const AnalysisResult r = analysed(bench);
   ASSERT_TRUE(r.complete());
   EXPECT_EQ(r.observed, 5.0f);
@@ -67,19 +67,19 @@ TEST(AnalysisRecord, WeibullCompleteSample) {
 
 TEST(AnalysisRecord, LocationTakenAsThePromptTakesIt) {
   AnalysisBench bench;
-  bench.load({10, 20, 30, 40, 50}, kWeibullCode);
+  bench.load({10, 20, 30, 40, 50}, Distribution::Weibull);
   EXPECT_EQ(analysed(bench, 5).xo, 5.0f);
   EXPECT_EQ(analysed(bench, 9.99995f).xo, 0.0f);  // above 0.99999 x1
   EXPECT_EQ(analysed(bench, -1).xo, 0.0f);
   EXPECT_EQ(acceptedLocation(9.9999f, 10), 9.9999f);
   EXPECT_EQ(acceptedLocation(10, 10), 0.0f);
-  bench.state.options.distCode = kNormalCode;
+  bench.state.options.distribution = Distribution::Normal;
   EXPECT_EQ(analysed(bench, 5).xo, 0.0f);  // Normal has no location
 }
 
 TEST(AnalysisRecord, TwoStepsGiveWhatOneGives) {
   AnalysisBench bench;
-  bench.load({17.88f, 28.92f, 33.00f, 41.52f, 42.12f, -45.60f, 48.48f, 51.84f}, kLognormalCode);
+  bench.load({17.88f, 28.92f, 33.00f, 41.52f, 42.12f, -45.60f, 48.48f, 51.84f}, Distribution::Lognormal);
   AnalysisResult stepwise = startAnalysis(bench.state.sample, bench.state.options);
   ASSERT_TRUE(stepwise.asksLocation());
   EXPECT_FALSE(stepwise.graph);
@@ -90,19 +90,19 @@ TEST(AnalysisRecord, TwoStepsGiveWhatOneGives) {
   EXPECT_EQ(stepwise.maxllhd.lnSigma, whole.maxllhd.lnSigma);
   EXPECT_EQ(stepwise.percentile->estimate, whole.percentile->estimate);
   // Each phase on its own gives the same again.
-  const GraphOutcome graph = fitGraph(bench.state.sample, kLognormalCode, 8);
+  const GraphOutcome graph = fitGraph(bench.state.sample, Distribution::Lognormal, 8);
   ASSERT_TRUE(graph.fit);
   EXPECT_EQ(graph.fit->lnSigma, whole.graph->lnSigma);
-  const MaxLikelihoodFit mle = fitMaxLikelihood(bench.state.sample, kLognormalCode, *graph.fit);
+  const MaxLikelihoodFit mle = fitMaxLikelihood(bench.state.sample, Distribution::Lognormal, *graph.fit);
   EXPECT_EQ(mle.lnMean, whole.maxllhd.lnMean);
-  EXPECT_EQ(estimatePercentile(bench.state.sample, bench.state.options, kLognormalCode, mle).estimate,
+  EXPECT_EQ(estimatePercentile(bench.state.sample, bench.state.options, Distribution::Lognormal, mle).estimate,
             whole.percentile->estimate);
 }
 
 // At a location the search has summed, GRAPH takes the search's sums: the
 // same record as a GRAPH fit of its own at every step and the suggestion.
 TEST(AnalysisRecord, GraphAtSearchedLocationsAsOnItsOwn) {
-  for (int16_t code : {kWeibullCode, kLognormalCode}) {
+  for (Distribution code : {Distribution::Weibull, Distribution::Lognormal}) {
     AnalysisBench bench;
     bench.load({17.88f, 28.92f, 33.00f, 41.52f, -42.12f, 45.60f, 48.48f, 51.84f, 68.64f}, code);
     const AnalysisResult searched = startAnalysis(bench.state.sample, bench.state.options);
@@ -113,12 +113,12 @@ TEST(AnalysisRecord, GraphAtSearchedLocationsAsOnItsOwn) {
       AnalysisResult r = searched;
       fitAtLocation(r, bench.state.sample, bench.state.options, xo);
       const GraphOutcome own = fitGraph(bench.state.sample, code, xo);
-      ASSERT_TRUE(r.graph && own.fit) << code << " " << xo;
-      EXPECT_EQ(r.graph->cc, own.fit->cc) << code << " " << xo;
-      EXPECT_EQ(r.graph->sums.Sx, own.fit->sums.Sx) << code << " " << xo;
-      EXPECT_EQ(r.graph->sums.Sxy, own.fit->sums.Sxy) << code << " " << xo;
-      EXPECT_EQ(r.graph->shape, own.fit->shape) << code << " " << xo;
-      EXPECT_EQ(r.graph->lnSigma, own.fit->lnSigma) << code << " " << xo;
+      ASSERT_TRUE(r.graph && own.fit) << distributionName(code) << " " << xo;
+      EXPECT_EQ(r.graph->cc, own.fit->cc) << distributionName(code) << " " << xo;
+      EXPECT_EQ(r.graph->sums.Sx, own.fit->sums.Sx) << distributionName(code) << " " << xo;
+      EXPECT_EQ(r.graph->sums.Sxy, own.fit->sums.Sxy) << distributionName(code) << " " << xo;
+      EXPECT_EQ(r.graph->shape, own.fit->shape) << distributionName(code) << " " << xo;
+      EXPECT_EQ(r.graph->lnSigma, own.fit->lnSigma) << distributionName(code) << " " << xo;
     }
   }
 }
@@ -127,7 +127,7 @@ TEST(AnalysisRecord, GraphAtSearchedLocationsAsOnItsOwn) {
 struct StopCase {
   const char* name;
   std::vector<float> values;
-  int16_t distCode;
+  Distribution distribution;
   std::string_view stop;
   AnalysisPhase phase;
   bool searched;  // the location table exists
@@ -139,7 +139,7 @@ class AnalysisStops : public testing::TestWithParam<StopCase> {};
 TEST_P(AnalysisStops, NoticePhaseAndWhatCameBefore) {
   const StopCase& c = GetParam();
   AnalysisBench bench;
-  bench.load(c.values, c.distCode);
+  bench.load(c.values, c.distribution);
   const AnalysisResult r = analysed(bench);
   EXPECT_EQ(r.stop, c.stop);
   EXPECT_EQ(r.stopPhase, c.phase);
@@ -161,34 +161,34 @@ std::vector<float> scaleBeyondRange() {
 INSTANTIATE_TEST_SUITE_P(Samples, AnalysisStops,
                          testing::Values(StopCase{"AllSuspended",
                                                   {-10, -20},
-                                                  kWeibullCode,
+                                                  Distribution::Weibull,
                                                   notice::kAllSuspended,
                                                   AnalysisPhase::SampleChecks,
                                                   false,
                                                   false},
                                          StopCase{"OneFailureNormal",
                                                   {10},
-                                                  kNormalCode,
+                                                  Distribution::Normal,
                                                   notice::kOneFailure,
                                                   AnalysisPhase::SampleChecks,
                                                   false,
                                                   false},
                                          StopCase{"NoPositiveCc",
                                                   {1000000.0f, 1000000.0625f},
-                                                  kLognormalCode,
+                                                  Distribution::Lognormal,
                                                   notice::kNoPositiveCc,
                                                   AnalysisPhase::LocationSearch,
                                                   true,
                                                   false},
                                          StopCase{"NoNormalLine",
                                                   {1000000.0f, 1000000.0625f},
-                                                  kNormalCode,
+                                                  Distribution::Normal,
                                                   notice::kNoLine,
                                                   AnalysisPhase::GraphFit,
                                                   false,
                                                   false},
                                          StopCase{"WeibullScaleBeyondRange", scaleBeyondRange(),
-                                                  kWeibullCode, notice::kScaleOutOfRange,
+                                                  Distribution::Weibull, notice::kScaleOutOfRange,
                                                   AnalysisPhase::GraphFit, true, true}),
                          [](const testing::TestParamInfo<StopCase>& info) { return info.param.name; });
 
@@ -196,20 +196,20 @@ INSTANTIATE_TEST_SUITE_P(Samples, AnalysisStops,
 // take from each.
 TEST(AnalysisRecord, MaxLikelihoodOutcomesAndTheFinalFit) {
   AnalysisBench complete;
-  complete.load({10, 20, 30, 40, 50}, kNormalCode);
+  complete.load({10, 20, 30, 40, 50}, Distribution::Normal);
   const AnalysisResult closed = analysed(complete);
   EXPECT_EQ(closed.maxllhd.status, MaxLikelihoodStatus::ClosedForm);
   EXPECT_NEAR(closed.maxllhd.moments->sigx, std::sqrt(250.0), 2e-5);  // sample deviation
   EXPECT_EQ(plotFitResults(closed).sigx, closed.maxllhd.moments->sigx);
 
   AnalysisBench censored;
-  censored.load({10, -15, 20, 30}, kNormalCode);
+  censored.load({10, -15, 20, 30}, Distribution::Normal);
   const AnalysisResult iterated = analysed(censored);
   EXPECT_EQ(iterated.maxllhd.status, MaxLikelihoodStatus::Iterated);
   EXPECT_NEAR(iterated.maxllhd.moments->xmean, 21.0024, 1e-4);
 
   AnalysisBench broken;
-  broken.load({10, 11, 12, -1000}, kNormalCode);
+  broken.load({10, 11, 12, -1000}, Distribution::Normal);
   const AnalysisResult failed = analysed(broken);
   EXPECT_EQ(failed.maxllhd.status, MaxLikelihoodStatus::Failed);
   EXPECT_EQ(&failed.finalFit(), &*failed.graph);
@@ -217,7 +217,7 @@ TEST(AnalysisRecord, MaxLikelihoodOutcomesAndTheFinalFit) {
 
   AnalysisBench ranked;
   ranked.loadPreRanked({{10, 0.129630f}, {20, 0.314815f}, {30, 0.5f}, {40, 0.685185f}, {50, 0.870370f}}, 5,
-                       kWeibullCode);
+                       Distribution::Weibull);
   const AnalysisResult graphOnly = analysed(ranked);
   EXPECT_EQ(graphOnly.maxllhd.status, MaxLikelihoodStatus::NotRun);
   EXPECT_EQ(plotFitResults(graphOnly).shape, graphOnly.graph->shape);
@@ -225,7 +225,7 @@ TEST(AnalysisRecord, MaxLikelihoodOutcomesAndTheFinalFit) {
   // The MAXLLHD fit stands even where its moments leave the single range:
   // the plots then get no mean and spread.
   AnalysisBench decades;
-  decades.load({1, 1e10f, 1e20f, 1e30f}, kWeibullCode);
+  decades.load({1, 1e10f, 1e20f, 1e30f}, Distribution::Weibull);
   const AnalysisResult noMoments = analysed(decades);
   ASSERT_TRUE(noMoments.maxllhd.fitted());
   EXPECT_FALSE(noMoments.maxllhd.moments);
@@ -238,7 +238,7 @@ TEST(AnalysisRecord, MaxLikelihoodOutcomesAndTheFinalFit) {
 
 struct PlotPointCase {
   const char* name;
-  int16_t distCode;
+  Distribution distribution;
   std::vector<double> x, y;
 };
 
@@ -247,10 +247,10 @@ class PlotPoints : public testing::TestWithParam<PlotPointCase> {};
 TEST_P(PlotPoints, FailuresOnTheDistributionsPaper) {
   const PlotPointCase& c = GetParam();
   AnalysisBench bench;
-  bench.load({10, 20, 30, 40, 50}, c.distCode);
+  bench.load({10, 20, 30, 40, 50}, c.distribution);
   bench.state.sample.plotX.clear();
   bench.state.sample.plotY.clear();
-  fillPlotPoints(bench.state.sample, c.distCode, 5);
+  fillPlotPoints(bench.state.sample, c.distribution, 5);
   ASSERT_EQ(bench.state.sample.plotX.size(), 100u);
   ASSERT_EQ(bench.state.sample.plotY.size(), 100u);
   for (std::size_t j = 0; j < c.x.size(); ++j) {
@@ -265,11 +265,11 @@ const std::vector<double> kNormalY = {-1.1281436453, -0.4822482148, 0.0, 0.48224
 
 INSTANTIATE_TEST_SUITE_P(
     Distributions, PlotPoints,
-    testing::Values(PlotPointCase{"Normal", kNormalCode, {10, 20, 30, 40, 50}, kNormalY},
-                    PlotPointCase{"Lognormal", kLognormalCode, kLogs, kNormalY},
+    testing::Values(PlotPointCase{"Normal", Distribution::Normal, {10, 20, 30, 40, 50}, kNormalY},
+                    PlotPointCase{"Lognormal", Distribution::Lognormal, kLogs, kNormalY},
                     PlotPointCase{
                         "Weibull",
-                        kWeibullCode,
+                        Distribution::Weibull,
                         kLogs,
                         {-1.9744586944, -0.9726861412, -0.3665129206, 0.1447673963, 0.7144554863}}),
     [](const testing::TestParamInfo<PlotPointCase>& info) { return info.param.name; });
@@ -279,7 +279,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct OffScreenCase {
   const char* name;
   std::vector<float> values;
-  int16_t distCode;
+  Distribution distribution;
   const char* answer;  // typed at the location prompt, if it comes
   float xo;            // the answer's value
   const char* closingPrompt;
@@ -290,7 +290,7 @@ class OffScreenLines : public testing::TestWithParam<OffScreenCase> {};
 TEST_P(OffScreenLines, SameRowsAsTheInteractiveScreen) {
   const OffScreenCase& c = GetParam();
   AnalysisBench bench;
-  bench.load(c.values, c.distCode);
+  bench.load(c.values, c.distribution);
   const AnalysisResult r = analysed(bench, c.xo);
   TextScreen text;
   printResultLines(text, r, bench.state.options, c.answer);
@@ -308,38 +308,38 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, OffScreenLines,
     testing::Values(
         OffScreenCase{
-            "WeibullAtFive", {10, 20, 30, 40, 50}, kWeibullCode, "5", 5, "Press ENTER key to continue..."},
+            "WeibullAtFive", {10, 20, 30, 40, 50}, Distribution::Weibull, "5", 5, "Press ENTER key to continue..."},
         OffScreenCase{
-            "WeibullCensored", {10, -15, 20, 30}, kWeibullCode, "", 0, "Press ENTER key to continue..."},
+            "WeibullCensored", {10, -15, 20, 30}, Distribution::Weibull, "", 0, "Press ENTER key to continue..."},
         OffScreenCase{"LognormalCensored",
                       {10, -15, 20, 30, -35, 40},
-                      kLognormalCode,
+                      Distribution::Lognormal,
                       "2",
                       2,
                       "Press ENTER key to continue..."},
         OffScreenCase{
-            "NormalCensored", {10, -15, 20, 30}, kNormalCode, "", 0, "Press ENTER key to continue..."},
+            "NormalCensored", {10, -15, 20, 30}, Distribution::Normal, "", 0, "Press ENTER key to continue..."},
         OffScreenCase{"NormalMaxLikelihoodBreaks",
                       {10, 11, 12, -1000},
-                      kNormalCode,
+                      Distribution::Normal,
                       "",
                       0,
                       "Press ENTER key to continue..."},
         OffScreenCase{"StopAtTheChecks",
                       {-10, -20},
-                      kLognormalCode,
+                      Distribution::Lognormal,
                       "",
                       0,
                       "Press any key to return to the file menu..."},
         OffScreenCase{"StopAfterTheSearch",
                       {1000000.0f, 1000000.0625f},
-                      kWeibullCode,
+                      Distribution::Weibull,
                       "",
                       0,
                       "Press any key to return to the file menu..."},
         OffScreenCase{"StopAtTheNormalLine",
                       {1000000.0f, 1000000.0625f},
-                      kNormalCode,
+                      Distribution::Normal,
                       "",
                       0,
                       "Press any key to return to the file menu..."}),

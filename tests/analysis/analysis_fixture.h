@@ -22,8 +22,8 @@ struct AnalysisBench {
   ProgramState state;
 
   // Raw observations (negative = suspended), ranked.
-  void load(const std::vector<float>& values, int16_t distCode) {
-    state.options.distCode = distCode;
+  void load(const std::vector<float>& values, Distribution distribution) {
+    state.options.distribution = distribution;
     Sample& s = state.sample;
     s.dataValues = values;
     s.sampleSize = static_cast<float>(values.size());
@@ -36,9 +36,9 @@ struct AnalysisBench {
 
   // Pre-ranked points (x, F), as the pre-ranked reading hands them on.
   void loadPreRanked(const std::vector<std::pair<float, float>>& points, float sampleSize,
-                     int16_t distCode) {
-    state.options.distCode = distCode;
-    state.options.analysisMode = 2;
+                     Distribution distribution) {
+    state.options.distribution = distribution;
+    state.options.analysisMode = AnalysisMode::PreRanked;
     Sample& s = state.sample;
     s.pointValues.clear();
     s.pointRanks.clear();

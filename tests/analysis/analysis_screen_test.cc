@@ -18,7 +18,7 @@ namespace {
 
 class WeibullScreen : public testing::Test {
  protected:
-  void SetUp() override { bench.load({10, 20, 30, 40, 50}, kWeibullCode); }
+  void SetUp() override { bench.load({10, 20, 30, 40, 50}, Distribution::Weibull); }
   AnalysisBench bench;
 };
 
@@ -79,7 +79,7 @@ class ContinueReply : public testing::TestWithParam<ReplyCase> {};
 
 TEST_P(ContinueReply, LeadsOnOrBackToTheMenu) {
   AnalysisBench bench;
-  bench.load({10, 20, 30, 40, 50}, kWeibullCode);
+  bench.load({10, 20, 30, 40, 50}, Distribution::Weibull);
   EXPECT_EQ(bench.run(GetParam().keys), GetParam().exit);
   EXPECT_EQ(bench.tm.frontend.remaining(), 0u);
 }
@@ -113,7 +113,7 @@ class LocationReply : public testing::TestWithParam<LocationCase> {};
 
 TEST_P(LocationReply, OutOfRangeBecomesZero) {
   AnalysisBench bench;
-  bench.load({10, 20, 30, 40, 50}, kWeibullCode);
+  bench.load({10, 20, 30, 40, 50}, Distribution::Weibull);
   bench.run(std::string(GetParam().reply) + "<Enter> <Enter>");
   EXPECT_EQ(bench.state.fit.xo, GetParam().xo);
   expectFragments(bench.row(19), {"xo= " + generalNumber(GetParam().xo) + "by GRAPH"});
@@ -128,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(Replies, LocationReply,
                          [](const testing::TestParamInfo<LocationCase>& info) { return info.param.name; });
 
 TEST_F(WeibullScreen, AutoPrintPrintsTheScreenInsteadOfThePrompt) {
-  bench.state.options.autoPrint = 1;
+  bench.state.options.autoPrint = AutoPrint::Screens;
   EXPECT_EQ(bench.run("0<Enter>"), AnalysisExit::ToPlots);
   EXPECT_EQ(bench.tm.printer.screenCopies, 1);
   EXPECT_EQ(bench.findRow("Press ENTER"), 0);
@@ -137,7 +137,7 @@ TEST_F(WeibullScreen, AutoPrintPrintsTheScreenInsteadOfThePrompt) {
 
 TEST(WeibullScreenCensored, SuspensionCountsInTheHeader) {
   AnalysisBench bench;
-  bench.load({10, -15, 20, 30}, kWeibullCode);
+  bench.load({10, -15, 20, 30}, Distribution::Weibull);
   bench.run("0<Enter> <Enter>");
   EXPECT_EQ(bench.row(1), " 4  observed data,  3  failed data,  1  suspended data - Weibull");
   EXPECT_EQ(bench.row(19), "xo=  0 by GRAPH  shape=  1.925259   scale(=x.63)=  25.07498   cc=  .9993988");
@@ -148,7 +148,7 @@ TEST(WeibullScreenPreRanked, OnlyTheGraphLines) {
   // The Benard positions of 10, 20, 30, 40, 50; N = 0.7 / 0.12963 - 0.4 = 5.
   AnalysisBench bench;
   bench.loadPreRanked({{10, 0.129630f}, {20, 0.314815f}, {30, 0.5f}, {40, 0.685185f}, {50, 0.870370f}}, 5,
-                      kWeibullCode);
+                      Distribution::Weibull);
   EXPECT_EQ(bench.run("0<Enter> <Enter>"), AnalysisExit::ToPlots);
   expectFragments(bench.row(19), {"xo=  0 by GRAPH  shape=  1.6409"});
   expectFragments(bench.row(20), {"  xmean=  31.43"});
@@ -161,7 +161,7 @@ TEST(WeibullScreenPreRanked, OnlyTheGraphLines) {
 
 TEST(NormalScreen, CompleteSampleMedianAtFiftyPercent) {
   AnalysisBench bench;
-  bench.load({10, 20, 30, 40, 50}, kNormalCode);
+  bench.load({10, 20, 30, 40, 50}, Distribution::Normal);
   bench.state.options.percentile = 50;
   bench.state.options.percentileLabel = " x.50";
   bench.state.options.confidencePct = 50;
@@ -179,7 +179,7 @@ TEST(NormalScreen, CompleteSampleMedianAtFiftyPercent) {
 
 TEST(NormalScreen, CensoredSampleStaysAtPositiveSigma) {
   AnalysisBench bench;
-  bench.load({10, -15, 20, 30}, kNormalCode);
+  bench.load({10, -15, 20, 30}, Distribution::Normal);
   bench.run("<Enter>");
   // Unguarded, the iteration would end at xmean 17.136, sigx -8.999.
   EXPECT_EQ(bench.row(3), "by GRAPH  xmean=  21.4332  sigx=  11.61053  covx=  .5417076  cc=  .9995933");
@@ -190,8 +190,8 @@ TEST(NormalScreen, CensoredSampleStaysAtPositiveSigma) {
 
 TEST(NormalScreen, AutoPrintAfterTheEmptyLine) {
   AnalysisBench bench;
-  bench.load({10, 20, 30, 40, 50}, kNormalCode);
-  bench.state.options.autoPrint = 3;
+  bench.load({10, 20, 30, 40, 50}, Distribution::Normal);
+  bench.state.options.autoPrint = AutoPrint::ScreensAndGraphs;
   EXPECT_EQ(bench.run(""), AnalysisExit::ToPlots);
   EXPECT_EQ(bench.tm.printer.screenCopies, 1);
   EXPECT_EQ(bench.tm.machine.text.cursorRow(), 7);
@@ -199,7 +199,7 @@ TEST(NormalScreen, AutoPrintAfterTheEmptyLine) {
 
 TEST(NormalScreen, PreRankedSkipsMaxLikelihood) {
   AnalysisBench bench;
-  bench.loadPreRanked({{5, 0.1f}, {7, 0.3f}, {9, 0.5f}}, 7, kNormalCode);
+  bench.loadPreRanked({{5, 0.1f}, {7, 0.3f}, {9, 0.5f}}, 7, Distribution::Normal);
   EXPECT_EQ(bench.run("<Enter>"), AnalysisExit::ToPlots);
   EXPECT_EQ(bench.row(1), " 7  observed data,  3  failed data,  4  suspended data - Normal");
   expectFragments(bench.row(3), {"by GRAPH  xmean="});
@@ -209,7 +209,7 @@ TEST(NormalScreen, PreRankedSkipsMaxLikelihood) {
 
 TEST(LognormalScreen, CompleteSample) {
   AnalysisBench bench;
-  bench.load({10, 20, 30, 40, 50}, kLognormalCode);
+  bench.load({10, 20, 30, 40, 50}, Distribution::Lognormal);
   EXPECT_EQ(bench.run("0<Enter> 0<Enter>"), AnalysisExit::ToMenu);
   EXPECT_EQ(bench.row(1), " 5  observed data,  5  failed data,  0  suspended data - Lognormal");
   EXPECT_EQ(bench.row(2), " xo             cc");
@@ -229,7 +229,7 @@ TEST(LognormalScreen, CompleteSample) {
 
 TEST(LognormalScreen, CensoredSampleStaysAtPositiveSigma) {
   AnalysisBench bench;
-  bench.load({10, -15, 20, 30}, kLognormalCode);
+  bench.load({10, -15, 20, 30}, Distribution::Lognormal);
   bench.run("0<Enter> <Enter>");
   expectFragments(bench.row(21), {"xo=  0 by MAXLLHD  (ln x-xo)mean=  2.967", "  sig(ln x-xo)=  .438"});
   EXPECT_GT(bench.state.fit.lnSigma, 0);
@@ -237,7 +237,7 @@ TEST(LognormalScreen, CensoredSampleStaysAtPositiveSigma) {
 
 TEST(PercentileScreen, RankNNeedsALargerSampleButShowsTheEstimate) {
   AnalysisBench bench;
-  bench.load({10, 20, 30, 40, 50}, kNormalCode);
+  bench.load({10, 20, 30, 40, 50}, Distribution::Normal);
   bench.state.options.percentile = 99;
   bench.state.options.percentileLabel = " x.99";
   bench.run("<Enter>");
@@ -270,7 +270,7 @@ TEST(ReportLines, QuotientByZeroIsUndefined) {
 struct AbandonCase {
   const char* name;
   std::vector<float> values;
-  int16_t distCode;
+  Distribution distribution;
   float rightCensor, rightCensorFrac;
   const char* keys;  // up to the key that the notice waits for
   std::string_view notice;
@@ -283,7 +283,7 @@ TEST_P(AbandonedAnalysis, NoticeThenMenu) {
   AnalysisBench bench;
   bench.state.options.rightCensor = c.rightCensor;
   bench.state.options.rightCensorFrac = c.rightCensorFrac;
-  bench.load(c.values, c.distCode);
+  bench.load(c.values, c.distribution);
   EXPECT_EQ(bench.run(c.keys), AnalysisExit::ToMenu);
   EXPECT_EQ(bench.tm.frontend.remaining(), 0u);
   const int at = bench.findRow(std::string(c.notice));
@@ -296,58 +296,58 @@ TEST_P(AbandonedAnalysis, NoticeThenMenu) {
 INSTANTIATE_TEST_SUITE_P(
     Samples, AbandonedAnalysis,
     testing::Values(
-        AbandonCase{"Empty", {}, kWeibullCode, 0, 1, "x", notice::kEmptySample},
-        AbandonCase{"AllSuspended", {-10, -20, -30}, kWeibullCode, 0, 1, "x", notice::kAllSuspended},
-        AbandonCase{"AllSuspendedNormal", {-10, -20}, kNormalCode, 0, 1, "x", notice::kAllSuspended},
+        AbandonCase{"Empty", {}, Distribution::Weibull, 0, 1, "x", notice::kEmptySample},
+        AbandonCase{"AllSuspended", {-10, -20, -30}, Distribution::Weibull, 0, 1, "x", notice::kAllSuspended},
+        AbandonCase{"AllSuspendedNormal", {-10, -20}, Distribution::Normal, 0, 1, "x", notice::kAllSuspended},
         // 0.7 / 3.4 = 0.206 > 0.1: the first failure is past the percentile.
         AbandonCase{"FirstFailurePastRightCensorFraction",
                     {10, 20, 30},
-                    kNormalCode,
+                    Distribution::Normal,
                     0,
                     0.1f,
                     "x",
                     notice::kNoFailurePoint},
         AbandonCase{"FirstFailureAfterSuspensionsPastFraction",
                     {-5, -6, 10, 20},
-                    kWeibullCode,
+                    Distribution::Weibull,
                     0,
                     0.2f,
                     "x",
                     notice::kNoFailurePoint},
         AbandonCase{"EveryValueAboveRightCensor",
                     {10, 20, 30},
-                    kLognormalCode,
+                    Distribution::Lognormal,
                     5,
                     1,
                     "x",
                     notice::kNoFailureBelowCensor},
-        AbandonCase{"OneFailure", {10, -20}, kWeibullCode, 0, 1, "x", notice::kOneFailure},
-        AbandonCase{"OneFailureNormal", {10}, kNormalCode, 0, 1, "x", notice::kOneFailure},
-        AbandonCase{"EqualFailures", {7, 7, 7}, kNormalCode, 0, 1, "x", notice::kEqualFailures},
+        AbandonCase{"OneFailure", {10, -20}, Distribution::Weibull, 0, 1, "x", notice::kOneFailure},
+        AbandonCase{"OneFailureNormal", {10}, Distribution::Normal, 0, 1, "x", notice::kOneFailure},
+        AbandonCase{"EqualFailures", {7, 7, 7}, Distribution::Normal, 0, 1, "x", notice::kEqualFailures},
         AbandonCase{
-            "EqualFailuresWithSuspension", {7, -9, 7}, kWeibullCode, 0, 1, "x", notice::kEqualFailures},
+            "EqualFailuresWithSuspension", {7, -9, 7}, Distribution::Weibull, 0, 1, "x", notice::kEqualFailures},
         AbandonCase{
-            "FailureAtZeroWeibull", {0, 10, 20}, kWeibullCode, 0, 1, "x", notice::kValueNotPositive},
+            "FailureAtZeroWeibull", {0, 10, 20}, Distribution::Weibull, 0, 1, "x", notice::kValueNotPositive},
         AbandonCase{
-            "FailureAtZeroLognormal", {0, 10, 20}, kLognormalCode, 0, 1, "x", notice::kValueNotPositive},
+            "FailureAtZeroLognormal", {0, 10, 20}, Distribution::Lognormal, 0, 1, "x", notice::kValueNotPositive},
         // Every step of the grid: a line that the single sums cannot resolve.
         AbandonCase{"TooCloseForAnyLocation",
                     {1000000.0f, 1000000.0625f},
-                    kWeibullCode,
+                    Distribution::Weibull,
                     0,
                     1,
                     "x",
                     notice::kNoPositiveCc},
         AbandonCase{"TooCloseForAnyLocationLognormal",
                     {1000000.0f, 1000000.0625f},
-                    kLognormalCode,
+                    Distribution::Lognormal,
                     0,
                     1,
                     "x",
                     notice::kNoPositiveCc},
         AbandonCase{"TooCloseForTheNormalLine",
                     {1000000.0f, 1000000.0625f},
-                    kNormalCode,
+                    Distribution::Normal,
                     0,
                     1,
                     "x",
@@ -360,7 +360,7 @@ TEST(AbandonedAnalysis, WeibullScaleBeyondTheSingleRange) {
   std::vector<float> values = {1, 1e30f};
   values.insert(values.end(), 20, -2e30f);
   AnalysisBench bench;
-  bench.load(values, kWeibullCode);
+  bench.load(values, Distribution::Weibull);
   EXPECT_EQ(bench.run("0<Enter> x"), AnalysisExit::ToMenu);
   EXPECT_GT(bench.findRow(std::string(notice::kScaleOutOfRange)), 0) << bench.screen();
   expectNoNonFinite(bench.screen());
@@ -368,13 +368,13 @@ TEST(AbandonedAnalysis, WeibullScaleBeyondTheSingleRange) {
 
 TEST(AbandonedAnalysis, ZeroFailureOnNormalIsAValue) {
   AnalysisBench bench;
-  bench.load({0, 10, 20}, kNormalCode);
+  bench.load({0, 10, 20}, Distribution::Normal);
   EXPECT_EQ(bench.run("<Enter>"), AnalysisExit::ToPlots);
 }
 
 TEST(AbandonedAnalysis, UndefinedCcRowsOfTheGrid) {
   AnalysisBench bench;
-  bench.load({1000000.0f, 1000000.0625f}, kWeibullCode);
+  bench.load({1000000.0f, 1000000.0625f}, Distribution::Weibull);
   bench.run("x");
   expectFragments(bench.row(3), {" 0", "             undefined"});
   EXPECT_EQ(bench.row(13), notice::kNoPositiveCc);
@@ -382,8 +382,8 @@ TEST(AbandonedAnalysis, UndefinedCcRowsOfTheGrid) {
 
 TEST(AbandonedAnalysis, AutoPrintPrintsTheNoticeScreenAndWaits) {
   AnalysisBench bench;
-  bench.state.options.autoPrint = 1;
-  bench.load({-10, -20}, kWeibullCode);
+  bench.state.options.autoPrint = AutoPrint::Screens;
+  bench.load({-10, -20}, Distribution::Weibull);
   EXPECT_EQ(bench.run("x"), AnalysisExit::ToMenu);
   EXPECT_EQ(bench.tm.printer.screenCopies, 1);
 }
@@ -391,7 +391,7 @@ TEST(AbandonedAnalysis, AutoPrintPrintsTheNoticeScreenAndWaits) {
 struct PreRankedCase {
   const char* name;
   std::vector<std::pair<float, float>> points;
-  int16_t distCode;
+  Distribution distribution;
   std::string_view notice;
 };
 
@@ -400,7 +400,7 @@ class AbandonedPreRanked : public testing::TestWithParam<PreRankedCase> {};
 TEST_P(AbandonedPreRanked, NoticeThenMenu) {
   const PreRankedCase& c = GetParam();
   AnalysisBench bench;
-  bench.loadPreRanked(c.points, 5, c.distCode);
+  bench.loadPreRanked(c.points, 5, c.distribution);
   EXPECT_EQ(bench.run("x"), AnalysisExit::ToMenu);
   EXPECT_EQ(bench.row(2), c.notice);
 }
@@ -408,19 +408,19 @@ TEST_P(AbandonedPreRanked, NoticeThenMenu) {
 INSTANTIATE_TEST_SUITE_P(
     Points, AbandonedPreRanked,
     testing::Values(
-        PreRankedCase{"NoPoint", {}, kWeibullCode, notice::kNoPoint},
-        PreRankedCase{"OnePoint", {{10, 0.13f}}, kNormalCode, notice::kOneFailure},
-        PreRankedCase{"Descending", {{20, 0.13f}, {10, 0.31f}}, kWeibullCode, notice::kPointsNotAscending},
-        PreRankedCase{"FractionZero", {{10, 0}, {20, 0.31f}}, kNormalCode, notice::kFractionOutOfRange},
+        PreRankedCase{"NoPoint", {}, Distribution::Weibull, notice::kNoPoint},
+        PreRankedCase{"OnePoint", {{10, 0.13f}}, Distribution::Normal, notice::kOneFailure},
+        PreRankedCase{"Descending", {{20, 0.13f}, {10, 0.31f}}, Distribution::Weibull, notice::kPointsNotAscending},
+        PreRankedCase{"FractionZero", {{10, 0}, {20, 0.31f}}, Distribution::Normal, notice::kFractionOutOfRange},
         PreRankedCase{
-            "FractionAboveOne", {{10, 0.5f}, {20, 1.5f}}, kLognormalCode, notice::kFractionOutOfRange},
+            "FractionAboveOne", {{10, 0.5f}, {20, 1.5f}}, Distribution::Lognormal, notice::kFractionOutOfRange},
         PreRankedCase{
-            "FractionOneOnWeibull", {{10, 0.5f}, {20, 1}}, kWeibullCode, notice::kFractionOneOnWeibull}),
+            "FractionOneOnWeibull", {{10, 0.5f}, {20, 1}}, Distribution::Weibull, notice::kFractionOneOnWeibull}),
     [](const testing::TestParamInfo<PreRankedCase>& info) { return info.param.name; });
 
 TEST(AbandonedPreRanked, FractionOneIsAPointOnNormalPaper) {
   AnalysisBench bench;
-  bench.loadPreRanked({{10, 0.5f}, {20, 1}}, 1, kNormalCode);
+  bench.loadPreRanked({{10, 0.5f}, {20, 1}}, 1, Distribution::Normal);
   EXPECT_EQ(bench.run("<Enter>"), AnalysisExit::ToPlots);
   expectNoNonFinite(bench.screen());
 }
@@ -433,7 +433,7 @@ TEST(GoesOnWithNotice, ShapeTooSmallForTheMoments) {
   // the MAXLLHD shape is small too. The GRAPH line is long enough that its
   // cc goes to the next line.
   AnalysisBench bench;
-  bench.load({1, 1e10f, 1e20f, 1e30f}, kWeibullCode);
+  bench.load({1, 1e10f, 1e20f, 1e30f}, Distribution::Weibull);
   EXPECT_EQ(bench.run("0<Enter> <Enter>"), AnalysisExit::ToPlots);
   // The extra line scrolls the screen by one row.
   const int graph = bench.findRow("xo=  0 by GRAPH  shape=  3.41367");
@@ -449,7 +449,7 @@ TEST(GoesOnWithNotice, ShapeTooSmallForTheMoments) {
 
 TEST(GoesOnWithNotice, SuspensionFarAboveBreaksTheNormalMaxLikelihood) {
   AnalysisBench bench;
-  bench.load({10, 11, 12, -1000}, kNormalCode);
+  bench.load({10, 11, 12, -1000}, Distribution::Normal);
   EXPECT_EQ(bench.run("<Enter>"), AnalysisExit::ToPlots);
   EXPECT_EQ(bench.row(4), notice::kMaxLikelihoodFailed);
   EXPECT_EQ(bench.findRow("by MAXLLHD"), 0);
@@ -461,7 +461,7 @@ TEST(GoesOnWithNotice, SuspensionFarAboveBreaksTheNormalMaxLikelihood) {
 
 TEST(GoesOnWithNotice, SuspensionFarAboveBreaksTheLognormalMaxLikelihood) {
   AnalysisBench bench;
-  bench.load({10, 11, 12, -1000}, kLognormalCode);
+  bench.load({10, 11, 12, -1000}, Distribution::Lognormal);
   EXPECT_EQ(bench.run("0<Enter> <Enter>"), AnalysisExit::ToPlots);
   EXPECT_EQ(bench.row(21), notice::kMaxLikelihoodFailed);
   expectNoNonFinite(bench.screen());

@@ -29,7 +29,7 @@ TEST(ParabolaVertex, DegenerateParabolaFallsBackToTheGridStep) {
 struct GridCase {
   const char* name;
   std::vector<float> values;
-  int16_t distCode;
+  Distribution distribution;
   std::vector<double> cc;  // steps 1..10
   int bestK;
   double suggestion;
@@ -40,8 +40,8 @@ class LocationGridTable : public testing::TestWithParam<GridCase> {};
 TEST_P(LocationGridTable, CcAndSuggestion) {
   const GridCase& c = GetParam();
   AnalysisBench bench;
-  bench.load(c.values, c.distCode);
-  const LocationGrid grid = searchLocation(bench.state.sample, c.distCode);
+  bench.load(c.values, c.distribution);
+  const LocationGrid grid = searchLocation(bench.state.sample, c.distribution);
   for (int k = 1; k <= kLocationSteps; ++k) {
     ASSERT_TRUE(grid.cc[k - 1].has_value()) << k;
     EXPECT_NEAR(*grid.cc[k - 1], c.cc[k - 1], 2e-7) << "step " << k;
@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(Samples, LocationGridTable,
                              // cc falls steadily from xo 0 to xo 9: the suggestion is xo 0.
                              GridCase{"CompleteWeibull",
                                       {10, 20, 30, 40, 50},
-                                      kWeibullCode,
+                                      Distribution::Weibull,
                                       {0.994874895, 0.993828177, 0.99250114, 0.990792513, 0.988561034,
                                        0.985584557, 0.9814924, 0.975611627, 0.966525435, 0.950236797},
                                       1,
@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(Samples, LocationGridTable,
                              // The suspension at 15 counts in x1 only through dataValues(1) = 10.
                              GridCase{"CensoredWeibull",
                                       {10, -15, 20, 30},
-                                      kWeibullCode,
+                                      Distribution::Weibull,
                                       {0.999398768, 0.999065161, 0.99859345, 0.997938216, 0.997023165,
                                        0.995735824, 0.993886113, 0.991138399, 0.986802995, 0.979017317},
                                       1,
@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(Samples, LocationGridTable,
                                       {17.88f, 28.92f, 33.00f,  41.52f,  42.12f,  45.60f,  48.48f, 51.84f,
                                        51.96f, 54.12f, 55.56f,  67.80f,  68.64f,  68.64f,  68.88f, 84.12f,
                                        93.12f, 98.64f, 105.12f, 105.84f, 127.92f, 128.04f, 173.40f},
-                                      kWeibullCode,
+                                      Distribution::Weibull,
                                       {0.985062957, 0.986284554, 0.987396717, 0.988309145, 0.988899589,
                                        0.988932908, 0.987992883, 0.985210121, 0.978482068, 0.960762441},
                                       6,
@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(Samples, LocationGridTable,
                              // of ln x near 4.7 lose the fourth digit of cc to rounding.
                              GridCase{"OffsetLognormal",
                                       {105, 108, 112, 118, 126, 140},
-                                      kLognormalCode,
+                                      Distribution::Lognormal,
                                       {0.973095834, 0.97388047, 0.97479707, 0.976025105, 0.977451861,
                                        0.979273975, 0.981649697, 0.98491174, 0.989522874, 0.996078551},
                                       10,
@@ -92,8 +92,8 @@ INSTANTIATE_TEST_SUITE_P(Samples, LocationGridTable,
 
 TEST(LocationGrid, SuspensionBelowEveryFailureSetsTheGrid) {
   AnalysisBench bench;
-  bench.load({10, 20, -5, 30}, kWeibullCode);
-  const LocationGrid grid = searchLocation(bench.state.sample, kWeibullCode);
+  bench.load({10, 20, -5, 30}, Distribution::Weibull);
+  const LocationGrid grid = searchLocation(bench.state.sample, Distribution::Weibull);
   EXPECT_EQ(grid.x1, 5.0f);
   EXPECT_FLOAT_EQ(gridLocation(grid.x1, 10), 4.5f);
 }
@@ -102,8 +102,8 @@ TEST(LocationGrid, FailuresTooCloseForAnyLine) {
   // ln(1000000) and ln(1000000.0625) differ by 6E-8, below the rounding of
   // the single-precision sums at every step of the grid.
   AnalysisBench bench;
-  bench.load({1000000.0f, 1000000.0625f}, kWeibullCode);
-  const LocationGrid grid = searchLocation(bench.state.sample, kWeibullCode);
+  bench.load({1000000.0f, 1000000.0625f}, Distribution::Weibull);
+  const LocationGrid grid = searchLocation(bench.state.sample, Distribution::Weibull);
   for (const auto& cc : grid.cc) EXPECT_FALSE(cc.has_value());
   EXPECT_EQ(grid.bestK, 0);
 }

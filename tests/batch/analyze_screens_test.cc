@@ -97,7 +97,7 @@ TEST_P(AnalyzeScreens, RecordHoldsTheScreensNumbers) {
     EXPECT_NE(screen.find(text), std::string::npos) << text << "\n" << screen;
   };
   EXPECT_TRUE(r["error"].isNull());
-  EXPECT_EQ(r["distribution"].plainText(), distributionName(file.analyses[0].distCode));
+  EXPECT_EQ(r["distribution"].plainText(), distributionName(file.analyses[0].distribution));
   shows("", r["counts"]["observed"]);
   shows("observed data, ", r["counts"]["failed"]);
   shows("failed data, ", r["counts"]["suspended"]);

@@ -331,7 +331,7 @@ TEST_F(DataEntryFormTest, F1EndsWithoutSaving) {
 
 TEST_F(DataEntryFormTest, AutomaticPrintingCopiesTheEditedForm) {
   newFile();
-  state.options.autoPrint = 1;
+  state.options.autoPrint = AutoPrint::Screens;
   EXPECT_EQ(run("n<Tab><Tab>42<F2>"), FormExit::Continue);
   EXPECT_EQ(tm.printer.screenCopies, 1);
   EXPECT_NE(tm.printer.current.find("42"), std::string::npos);

@@ -37,8 +37,8 @@ AnalysisOptions with(auto change) {
 
 const DeriveCase kDeriveCases[] = {
     {"AllDefaults", 0, "", defaults(), "05"},
-    {"Normal", 1, "N", with([](auto& o) { o.distCode = 1; }), "05"},
-    {"Lognormal", 1, "L", with([](auto& o) { o.distCode = 2; }), "05"},
+    {"Normal", 1, "N", with([](auto& o) { o.distribution = Distribution::Normal; }), "05"},
+    {"Lognormal", 1, "L", with([](auto& o) { o.distribution = Distribution::Lognormal; }), "05"},
     {"BlankDistributionIsWeibull", 1, " ", defaults(), "05"},
     {"Confidence05Means95", 2, "05", with([](auto& o) { o.confidencePct = 95; }), "05"},
     {"Confidence50", 2, "50", with([](auto& o) { o.confidencePct = 50; }), "05"},
@@ -88,10 +88,10 @@ const DeriveCase kDeriveCases[] = {
     {"RightCensorFrac99", 7, "99", with([](auto& o) { o.rightCensorFrac = 0.99f; }), "05"},
     {"RightCensorFrac00MeansNone", 7, "00", defaults(), "05"},
     {"RightCensorFracBlankMeansNone", 7, "  ", defaults(), "05"},
-    {"AutoPrintText", 8, "T", with([](auto& o) { o.autoPrint = 1; }), "05"},
-    {"AutoPrintGraphs", 8, "G", with([](auto& o) { o.autoPrint = 3; }), "05"},
+    {"AutoPrintText", 8, "T", with([](auto& o) { o.autoPrint = AutoPrint::Screens; }), "05"},
+    {"AutoPrintGraphs", 8, "G", with([](auto& o) { o.autoPrint = AutoPrint::ScreensAndGraphs; }), "05"},
     {"PreRankedWithoutLine", 8, "X", with([](auto& o) {
-       o.analysisMode = 2;
+       o.analysisMode = AnalysisMode::PreRanked;
        o.fitLineFlag = 0;
      }),
      "05"},
@@ -103,16 +103,16 @@ ProgramState stateWith(const FieldTexts& texts) {
   ProgramState state;
   for (int k = 1; k <= 8; ++k) state.formValues[k] = texts[k - 1];
   // Options left from an earlier pass must not leak into this one.
-  state.options.distCode = 2;
-  state.options.autoPrint = 3;
-  state.options.analysisMode = 2;
+  state.options.distribution = Distribution::Lognormal;
+  state.options.autoPrint = AutoPrint::ScreensAndGraphs;
+  state.options.analysisMode = AnalysisMode::PreRanked;
   state.options.fitLineFlag = 7;
   state.options.rightCensorFrac = 0.3f;
   return state;
 }
 
 void expectOptions(const AnalysisOptions& got, const AnalysisOptions& want) {
-  EXPECT_EQ(got.distCode, want.distCode);
+  EXPECT_EQ(got.distribution, want.distribution);
   EXPECT_EQ(got.confidencePct, want.confidencePct);
   EXPECT_EQ(got.percentile, want.percentile);
   EXPECT_EQ(got.percentileLabel, want.percentileLabel);
@@ -144,11 +144,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, DeriveOptions, ::testing::ValuesIn(kDeriveCases)
 TEST(DeriveOptionsCombined, PreRankedTakesLineFlagFromFieldFourAndSkipsPrinting) {
   ProgramState state = stateWith({"N", "90", "10", "1   ", "0        ", "8        ", "00", "X"});
   deriveAnalysisOptions(state);
-  EXPECT_EQ(state.options.analysisMode, 2);
+  EXPECT_EQ(state.options.analysisMode, AnalysisMode::PreRanked);
   EXPECT_FLOAT_EQ(state.options.fitLineFlag, 1);
-  EXPECT_EQ(state.options.autoPrint, 0);
+  EXPECT_EQ(state.options.autoPrint, AutoPrint::None);
   EXPECT_FLOAT_EQ(state.options.rightCensor, 8);
-  EXPECT_EQ(state.options.distCode, 1);
+  EXPECT_EQ(state.options.distribution, Distribution::Normal);
   EXPECT_EQ(state.options.confidencePct, 90);
 }
 
@@ -216,7 +216,7 @@ TEST_F(OptionsFormTest, ShowsDefaultsBetweenTrianglesAndFooter) {
 
 TEST_F(OptionsFormTest, TypedOptions) {
   EXPECT_EQ(run("n<Tab>90<Tab>10<Tab><Tab><Tab><Tab>50<F2>"), FormExit::Continue);
-  EXPECT_EQ(state.options.distCode, 1);
+  EXPECT_EQ(state.options.distribution, Distribution::Normal);
   EXPECT_EQ(state.options.confidencePct, 90);
   EXPECT_EQ(state.options.percentile, 10);
   EXPECT_EQ(state.options.percentileLabel, " x.10");

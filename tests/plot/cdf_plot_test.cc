@@ -125,7 +125,7 @@ TEST(CdfPlotFile, TwoFailures) {
 
 struct CurveCase {
   const char* name;
-  int16_t distCode;
+  Distribution distribution;
   FitResults fit;
   std::vector<float> x, F;
   float N;
@@ -151,14 +151,14 @@ const std::vector<CurveCase>& curveCases() {
     std::vector<CurveCase> c;
     // Points from F = .10 to .90: x = 30 + 15 * inverse normal inside 10..50
     // (F .09 gives 9.89, F .91 gives 50.11). (0, 0) lies left of the axis.
-    c.push_back({"Normal", 1, normalFit(30, 15), kX5, kF5, 5,
+    c.push_back({"Normal", Distribution::Normal, normalFit(30, 15), kX5, kF5, 5,
                  "Landscape,linear, 10 , 50 , 5 ,linear, 0 , 1 , .2 ", "Normal CDF",
                  "mu =30.00  sigma =15.00  ", kSteps5, 81, P(10.7767266, .1), P(49.2232714, .9), 1.0f,
                  [](long double F) { return 30 + 15 * referenceNormalQuantile(F); }});
     // Fewer than half failed: the fraction axis ends at .3 (factor .1, step
     // .5), so the curve runs up to .297 in steps of .003.
     c.push_back({"last fraction below one half",
-                 1,
+                 Distribution::Normal,
                  normalFit(35, 15),
                  {10, 20, 30},
                  {.07f, .16f, .26f},
@@ -177,7 +177,7 @@ const std::vector<CurveCase>& curveCases() {
     FitResults n42 = normalFit(4, 2);
     n42.xo = 3;  // left from an earlier Weibull pass: the Normal curve still starts at 0
     c.push_back({"Normal starting inside the range",
-                 1,
+                 Distribution::Normal,
                  n42,
                  {.8f, 2, 4, 5.5f, 7.3f},
                  kF5,
@@ -197,7 +197,7 @@ const std::vector<CurveCase>& curveCases() {
     w.shape = 2;
     w.scale = 40;
     w.xo = 12;
-    c.push_back({"Weibull with location inside the range", 3, w, kX5, kF5, 5,
+    c.push_back({"Weibull with location inside the range", Distribution::Weibull, w, kX5, kF5, 5,
                  "Landscape,linear, 10 , 50 , 5 ,linear, 0 , 1 , .2 ", "Weibull CDF",
                  "shape = 2.00  scale(=x@6@3) =40.00  x@o =12.00  ", kSteps5, 85, R(" 12 ", " 0 "),
                  P(49.9044026, .84), 1.0f,
@@ -207,7 +207,7 @@ const std::vector<CurveCase>& curveCases() {
     ln.lnSigma = .5f;
     ln.xo = 5;
     // (5, 0) lies left of the axis and is left out.
-    c.push_back({"Lognormal with location left of the range", 2, ln, kX5, kF5, 5,
+    c.push_back({"Lognormal with location left of the range", Distribution::Lognormal, ln, kX5, kF5, 5,
                  "Landscape,linear, 10 , 50 , 5 ,linear, 0 , 1 , .2 ", "Lognormal CDF",
                  "mu(ln x-x@o) = 3.40  sigma(ln x-x@o) = 0.50  x@o = 5.00  ", kSteps5, 79,
                  P(14.3635647, .01), P(49.8449355, .79), 1.0f,
@@ -222,7 +222,7 @@ TEST(CdfPlotFile, FittedCurveInsideTheXRange) {
     SCOPED_TRACE(c.name);
     PlotBench b;
     b.sample(c.x, c.F, c.N, {}, {});
-    b.state.options.distCode = c.distCode;
+    b.state.options.distribution = c.distribution;
     b.state.fit = c.fit;
     b.state.options.confidencePct = 50;
     const std::string file = run(b);
@@ -306,12 +306,12 @@ TEST(CdfPlotFile, BandsGoToTheScreenOnly) {
 
 TEST(CdfPlot, ReturnsToTheTextScreenWithAFormFeedUnderAutoPrint) {
   struct Case {
-    int16_t autoPrint;
+    AutoPrint autoPrint;
     bool waits;
     const char* printed;
   };
-  for (const Case c : {Case{0, true, ""}, Case{1, false, "\f"}, Case{3, false, "\f"}}) {
-    SCOPED_TRACE(c.autoPrint);
+  for (const Case c : {Case{AutoPrint::None, true, ""}, Case{AutoPrint::Screens, false, "\f"}, Case{AutoPrint::ScreensAndGraphs, false, "\f"}}) {
+    SCOPED_TRACE(static_cast<int>(c.autoPrint));
     PlotBench b;
     fiveFailures(b);
     b.state.options.autoPrint = c.autoPrint;

@@ -115,7 +115,7 @@ class GrafkeepTest : public testing::Test {
     graph = machine.graphics.indexedPixels();
   }
 
-  void run(std::string_view script, int16_t autoPrint = 0, int16_t mode = 2) {
+  void run(std::string_view script, AutoPrint autoPrint = AutoPrint::None, int16_t mode = 2) {
     if (machine.graphics.mode() != mode) showGraph(mode);
     frontend.script(script);
     GRAFKEEP(plotterState, machine, kPlotFile, autoPrint, mode);
@@ -216,7 +216,7 @@ TEST(GraphKeepTexts, ScreenSaveHeader) {
 // ---- automatic modes ---------------------------------------------------------
 
 TEST_F(GrafkeepTest, AutoPrintTextOnlyReturnsAtOnce) {
-  run("", 1);
+  run("", AutoPrint::Screens);
   EXPECT_EQ(frontend.waits, 0);
   EXPECT_EQ(printer.screenCopies, 0);
   EXPECT_FALSE(files.exists(kPlotFile));
@@ -227,13 +227,13 @@ TEST_F(GrafkeepTest, AutoPrintTextOnlyReturnsAtOnce) {
 // held before; afterwards the byte is back as it was.
 TEST_F(GrafkeepTest, AutoPrintGraphsPrintsOnceWithShiftBitSet) {
   struct Case {
-    int16_t autoPrint;
+    AutoPrint autoPrint;
     uint8_t before, during;
   };
   const Case cases[] = {
-      {3, 0x00, 0x01}, {3, 0x20, 0x21}, {3, 0x01, 0x01}, {3, 0xF2, 0xF3}, {2, 0x00, 0x01}};
+      {AutoPrint::ScreensAndGraphs, 0x00, 0x01}, {AutoPrint::ScreensAndGraphs, 0x20, 0x21}, {AutoPrint::ScreensAndGraphs, 0x01, 0x01}, {AutoPrint::ScreensAndGraphs, 0xF2, 0xF3}, {static_cast<AutoPrint>(2), 0x00, 0x01}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.autoPrint << " " << int{c.before});
+    SCOPED_TRACE(testing::Message() << static_cast<int>(c.autoPrint) << " " << int{c.before});
     files.files[kPlotFile] = kPlotContent;
     printer.pages.clear();
     printer.statusAtCopy.clear();
@@ -267,7 +267,7 @@ TEST_F(GrafkeepTest, HelpPopupShowsAndLeavesTheGraphIntact) {
     shown.clear();
     frontend.bells = 0;
     showGraph(mode);
-    run("<F4> <Enter> <Esc>", 0, mode);
+    run("<F4> <Enter> <Esc>", AutoPrint::None, mode);
     ASSERT_EQ(shown.size(), 3u);
     EXPECT_EQ(shown[0], graph);
     const PixelRect box = graphKeepLayout(mode).helpBox;
@@ -520,7 +520,7 @@ TEST_F(GrafkeepTest, BsaveWritesHeaderAndDisplayMemoryWithoutThePopup) {
     shown.clear();
     showGraph(c.mode);
     const std::vector<uint8_t> memory = machine.graphics.displayMemory();
-    run("b screen.bsv <F2> <Esc>", 0, c.mode);
+    run("b screen.bsv <F2> <Esc>", AutoPrint::None, c.mode);
     ASSERT_TRUE(files.exists("SCREEN.BSV"));
     const std::string& saved = files.files["SCREEN.BSV"];
     ASSERT_EQ(saved.size(), 7 + c.length);

@@ -97,8 +97,8 @@ struct PlotBench {
     state.formValues[2] = "DEMO";
     state.options.confidencePct = 90;
     state.options.fitLineFlag = 1;
-    state.options.autoPrint = 0;
-    state.options.analysisMode = 1;
+    state.options.autoPrint = AutoPrint::None;
+    state.options.analysisMode = AnalysisMode::RawData;
     tm.frontend.onWait = [this](Machine&, WaitKind) {
       const auto it = tm.files.files.find("erase-me.plt");
       if (it == tm.files.files.end()) {
@@ -133,7 +133,7 @@ struct PlotBench {
   }
 
   void normalFit(float xmean, float sigx) {
-    state.options.distCode = 1;
+    state.options.distribution = Distribution::Normal;
     state.fit = FitResults{};
     state.fit.xmean = xmean;
     state.fit.sigx = sigx;

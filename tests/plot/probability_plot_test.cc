@@ -46,7 +46,7 @@ struct FileCase {
   float fitLineFlag;
   int16_t confidencePct;
   float sigx;
-  int16_t analysisMode;
+  AnalysisMode analysisMode;
   std::vector<ExpectedLine> tail;  // after the legend line
 };
 
@@ -56,20 +56,20 @@ const std::vector<ExpectedLine> kLineHead = {L("-10000,0"), L("SP2;"), L("-10000
 TEST(ProbabilityPlotFile, PointsAndFittedLine) {
   const FileCase cases[] = {
       // Only the header, four text lines, the symbol record and the points.
-      {"no fitted line", 0, 90, 15, 1, concat({kLabels, kPoints5})},
+      {"no fitted line", 0, 90, 15, AnalysisMode::RawData, concat({kLabels, kPoints5})},
       // Ends 0.7/5.4 and 4.7/5.4: x = 30 + 15 * inverse normal, inside 10..50.
-      {"confidence 50", 1, 50, 15, 1,
+      {"confidence 50", 1, 50, 15, AnalysisMode::RawData,
        concat({kLabels, kPoints5, kLineHead, {P(13.0778451, -1.12814366), P(46.9221517, 1.12814345)}})},
       // Ends at x 1.796 and 58.204 move along the line to 10 and 50.
-      {"clipped in x", 1, 50, 25, 1, concat({kLabels, kPoints5, kLineHead, {P(10, -0.8), P(50, 0.8)}})},
+      {"clipped in x", 1, 50, 25, AnalysisMode::RawData, concat({kLabels, kPoints5, kLineHead, {P(10, -0.8), P(50, 0.8)}})},
       // Pre-ranked: the ends are the first and last fractions, .1 and .9.
-      {"pre-ranked", 1, 50, 15, 2,
+      {"pre-ranked", 1, 50, 15, AnalysisMode::PreRanked,
        concat({kLabels, kPoints5, kLineHead, {P(10.7767266, -1.28155156), P(49.2232714, 1.28155143)}})},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     PlotBench b;
-    b.sample(kX5, c.analysisMode == 2 ? std::vector<float>{.1f, .3f, .5f, .7f, .9f} : kBenard5, 5, kX5,
+    b.sample(kX5, c.analysisMode == AnalysisMode::PreRanked ? std::vector<float>{.1f, .3f, .5f, .7f, .9f} : kBenard5, 5, kX5,
              kY5);
     b.normalFit(30, c.sigx);
     b.state.options.fitLineFlag = c.fitLineFlag;
@@ -244,7 +244,7 @@ TEST(BandRanks, StepAndMirroredRanks) {
 
 struct LegendCase {
   const char* name;
-  int16_t distCode;
+  Distribution distribution;
   FitResults fit;
   float fitLineFlag;
   int16_t confidencePct;
@@ -280,26 +280,26 @@ FitResults normal(float mu, float sigma, float bound) {
 }
 
 const LegendCase kLegendCases[] = {
-    {"Weibull example", 3, weibull(1.85f, 123.456f, 0, 38.21f), 1, 90, " x@1@0", "DEMO Data with 10%,90%CR",
+    {"Weibull example", Distribution::Weibull, weibull(1.85f, 123.456f, 0, 38.21f), 1, 90, " x@1@0", "DEMO Data with 10%,90%CR",
      "shape = 1.85  scale(=x@6@3) =%123.46  x@1@0[90 CR]=38.21", "ln x", "Weibull Scale"},
-    {"Weibull with location", 3, weibull(2, 40, 5, 12.34f), 1, 75, " x@0@5", "DEMO Data with 25%,75%CR",
+    {"Weibull with location", Distribution::Weibull, weibull(2, 40, 5, 12.34f), 1, 75, " x@0@5", "DEMO Data with 25%,75%CR",
      "shape = 2.00  scale(=x@6@3) =40.00  x@o = 5.00  x@0@5[75 CR]=12.34", "ln (x - xo)", "Weibull Scale"},
-    {"Lognormal without location", 2, lognormal(3.4f, 1.25f, 0, 7.5f), 1, 99, " x@1@0",
+    {"Lognormal without location", Distribution::Lognormal, lognormal(3.4f, 1.25f, 0, 7.5f), 1, 99, " x@1@0",
      "DEMO Data with 1%,99%CR", "mu(ln x) = 3.40  sigma(ln x) = 1.25  x@1@0[99 CR]= 7.50", "ln x",
      "Normal Scale"},
-    {"Lognormal with location", 2, lognormal(3.4f, 1.25f, 5, 7.5f), 1, 90, " x@1@0",
+    {"Lognormal with location", Distribution::Lognormal, lognormal(3.4f, 1.25f, 5, 7.5f), 1, 90, " x@1@0",
      "DEMO Data with 10%,90%CR",
      "mu(ln x-x@o) = 3.40  sigma(ln x-x@o) = 1.25  x@o = 5.00  x@1@0[90 CR]= 7.50", "ln (x - xo)",
      "Normal Scale"},
-    {"too wide for the field", 1, normal(-12.5f, 3, 20), 1, 50, " x@1@0", "DEMO Data",
+    {"too wide for the field", Distribution::Normal, normal(-12.5f, 3, 20), 1, 50, " x@1@0", "DEMO Data",
      "mu =%-12.50  sigma = 3.00  ", "x", "Normal Scale"},
-    {"no bound found", 1, normal(30, 15, 0), 1, 90, " x@1@0", "DEMO Data with 10%,90%CR",
+    {"no bound found", Distribution::Normal, normal(30, 15, 0), 1, 90, " x@1@0", "DEMO Data with 10%,90%CR",
      "mu =30.00  sigma =15.00  ", "x", "Normal Scale"},
-    {"no fitted line", 1, normal(30, 15, 20), 0, 90, " x@1@0", "DEMO Data", "mu =30.00  sigma =15.00  ",
+    {"no fitted line", Distribution::Normal, normal(30, 15, 20), 0, 90, " x@1@0", "DEMO Data", "mu =30.00  sigma =15.00  ",
      "x", "Normal Scale"},
     // A fit that is not finite draws no line; its field reads as the
     // picture form writes it.
-    {"not finite", 3, weibull(std::numeric_limits<float>::quiet_NaN(), 40, 0, 38.21f), 1, 90, " x@1@0",
+    {"not finite", Distribution::Weibull, weibull(std::numeric_limits<float>::quiet_NaN(), 40, 0, 38.21f), 1, 90, " x@1@0",
      "DEMO Data with 10%,90%CR", "shape =  NAN  scale(=x@6@3) =40.00  x@1@0[90 CR]=38.21", "ln x",
      "Weibull Scale"},
 };
@@ -309,7 +309,7 @@ TEST(ProbabilityPlotFile, TitleLegendAndAxisLabels) {
     SCOPED_TRACE(c.name);
     PlotBench b;
     b.sample(kX5, kBenard5, 5, kX5, kY5);
-    b.state.options.distCode = c.distCode;
+    b.state.options.distribution = c.distribution;
     b.state.fit = c.fit;
     b.state.options.fitLineFlag = c.fitLineFlag;
     b.state.options.confidencePct = c.confidencePct;
@@ -334,14 +334,14 @@ TEST(ProbabilityPlotFile, BandsAreDrawnWithoutABound) {
 }
 
 TEST(ProbabilityPlotFile, NonFiniteFitDrawsNoLineAndNoBands) {
-  for (int16_t dist : {1, 2, 3}) {
-    SCOPED_TRACE(dist);
+  for (Distribution dist : kAllDistributions) {
+    SCOPED_TRACE(distributionName(dist));
     PlotBench b;
     b.sample(kX5, kBenard5, 5, kX5, kY5);
-    b.state.options.distCode = dist;
+    b.state.options.distribution = dist;
     const float inf = std::numeric_limits<float>::infinity();
-    b.state.fit = dist == 1   ? normal(30, inf, 20)
-                  : dist == 2 ? lognormal(3, inf, 0, 20)
+    b.state.fit = dist == Distribution::Normal      ? normal(30, inf, 20)
+                  : dist == Distribution::Lognormal ? lognormal(3, inf, 0, 20)
                               : weibull(2, inf, 0, 20);
     b.state.bands.bandCount = 7;  // left over from an earlier pass
     const std::vector<std::string> lines = plotLines(run(b));
@@ -466,7 +466,7 @@ TEST(ProbabilityPlot, AutomaticTextPrintingDoesNotWait) {
   PlotBench b;
   b.sample(kX5, kBenard5, 5, kX5, kY5);
   b.normalFit(30, 15);
-  b.state.options.autoPrint = 1;
+  b.state.options.autoPrint = AutoPrint::Screens;
   probabilityPlot(b.state, b.tm.machine);
   EXPECT_EQ(b.tm.frontend.waits, 0);
   EXPECT_TRUE(b.tm.files.files.empty());

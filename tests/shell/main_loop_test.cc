@@ -23,9 +23,9 @@ class RecordingPrinter : public Printer {
 // the sample is ranked; without it nothing is printed.
 TEST(RankLoadedSample, FormFeedOnlyUnderAutomaticPrinting) {
   const struct {
-    int16_t autoPrint;
+    AutoPrint autoPrint;
     const char* sent;
-  } cases[] = {{0, ""}, {1, "\f"}, {2, ""}, {3, "\f"}};
+  } cases[] = {{AutoPrint::None, ""}, {AutoPrint::Screens, "\f"}, {static_cast<AutoPrint>(2), ""}, {AutoPrint::ScreensAndGraphs, "\f"}};
   for (const auto& c : cases) {
     ProgramState state;
     state.sample.dataValues = {2, -3, 1};
@@ -33,10 +33,10 @@ TEST(RankLoadedSample, FormFeedOnlyUnderAutomaticPrinting) {
     state.options.autoPrint = c.autoPrint;
     RecordingPrinter printer;
     rankLoadedSample(state, printer);
-    EXPECT_EQ(printer.sent, c.sent) << c.autoPrint;
+    EXPECT_EQ(printer.sent, c.sent) << static_cast<int>(c.autoPrint);
     // The sample is ranked all the same.
-    EXPECT_EQ(state.sample.dataValues, (std::vector<float>{1, 2, -3})) << c.autoPrint;
-    EXPECT_EQ(state.sample.pointCount, 2.0f) << c.autoPrint;
+    EXPECT_EQ(state.sample.dataValues, (std::vector<float>{1, 2, -3})) << static_cast<int>(c.autoPrint);
+    EXPECT_EQ(state.sample.pointCount, 2.0f) << static_cast<int>(c.autoPrint);
   }
 }
 

@@ -1,19 +1,15 @@
-#include "analysis/regression_sums.h"
+#include "stats/regression_sums.h"
 
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
 
-#include "analysis/stat_library.h"
+#include "stats/stat_library.h"
+#include "stats/extended.h"
 
 namespace velmora {
 namespace {
 
-using Extended = long double;
-
-constexpr int16_t kNormalCode = 1;
-constexpr int16_t kLognormalCode = 2;
-constexpr int16_t kWeibullCode = 3;
 
 // Rounding Sxx and Sx to single moves n Sxx - Sx^2 by up to 1.5 FLT_EPSILON
 // n Sxx (half an ulp of n Sxx plus one of Sx^2 <= n Sxx). A spread within that
@@ -102,18 +98,15 @@ std::optional<RegressionSums> fastLogSums(std::span<const float> values, float x
 
 }  // namespace
 
-PaperOrdinates paperOrdinates(std::span<const float> pointRanks, int16_t n, int16_t distCode) {
+PaperOrdinates paperOrdinates(std::span<const float> pointRanks, int16_t n, LifeScale scale) {
   PaperOrdinates ordinates;
-  if (distCode != kNormalCode && distCode != kLognormalCode && distCode != kWeibullCode) {
-    return ordinates;
-  }
-  ordinates.distCode = distCode;
+  ordinates.scale = scale;
   const std::size_t count = std::min(static_cast<std::size_t>(std::max<int16_t>(n, 0)), pointRanks.size());
   ordinates.y.reserve(count);
   ordinates.yDouble.reserve(count);
   for (float F : pointRanks.first(count)) {
     const Extended y =
-        distCode == kWeibullCode ? std::log(-std::log(1.0L - F)) : static_cast<Extended>(normalQuantile(F));
+        scale.extremeValue() ? std::log(-std::log(1.0L - F)) : static_cast<Extended>(normalQuantile(F));
     ordinates.y.push_back(y);
     ordinates.yDouble.push_back(static_cast<double>(y));
     ordinates.sy += y;
@@ -125,7 +118,6 @@ PaperOrdinates paperOrdinates(std::span<const float> pointRanks, int16_t n, int1
 RegressionSums regressionSums(std::span<const float> pointValues, float xo,
                               const PaperOrdinates& ordinates) {
   RegressionSums result;
-  if (ordinates.distCode == 0) return result;
   const std::size_t count = std::min(pointValues.size(), ordinates.y.size());
   Extended sy = ordinates.sy, syy = ordinates.syy;
   if (count < ordinates.y.size()) {
@@ -141,7 +133,7 @@ RegressionSums regressionSums(std::span<const float> pointValues, float xo,
   result.Syy = static_cast<float>(syy);
   const std::span<const float> values = pointValues.first(count);
   const std::span<const Extended> y = std::span<const Extended>(ordinates.y).first(count);
-  if (ordinates.distCode != kNormalCode) {
+  if (ordinates.scale.logValues) {
     const std::span<const double> yDouble = std::span<const double>(ordinates.yDouble).first(count);
     if (const std::optional<RegressionSums> fast = fastLogSums(values, xo, yDouble)) {
       result.Sx = fast->Sx;
@@ -152,7 +144,7 @@ RegressionSums regressionSums(std::span<const float> pointValues, float xo,
   }
   // Each sum in its own order as a single pass over the points would take it.
   AbscissaSums sums;
-  if (ordinates.distCode == kNormalCode) {
+  if (!ordinates.scale.logValues) {
     for (std::size_t j = 0; j < count; ++j) {
       const Extended x = values[j];
       sums.sx += x;
@@ -169,9 +161,9 @@ RegressionSums regressionSums(std::span<const float> pointValues, float xo,
 }
 
 RegressionSums regressionSums(std::span<const float> pointValues, float xo,
-                              std::span<const float> pointRanks, int16_t n, int16_t distCode) {
+                              std::span<const float> pointRanks, int16_t n, LifeScale scale) {
   const std::size_t count = std::min(static_cast<std::size_t>(std::max<int16_t>(n, 0)), pointValues.size());
-  return regressionSums(pointValues, xo, paperOrdinates(pointRanks, static_cast<int16_t>(count), distCode));
+  return regressionSums(pointValues, xo, paperOrdinates(pointRanks, static_cast<int16_t>(count), scale));
 }
 
 std::optional<float> correlationCoefficient(const RegressionSums& s, int16_t n) {

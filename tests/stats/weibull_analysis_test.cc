@@ -2,7 +2,7 @@
 // single-precision model (single_model.py) and in double precision, with the
 // exact maximum-likelihood optimum by root finding. The ball-bearing
 // lifetimes are the 23 published by Lieblein and Zelen (1956).
-#include "analysis/weibull_analysis.h"
+#include "stats/weibull_analysis.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 
 #include "analysis/analysis_fixture.h"
 #include "analysis/sample_checks.h"
-#include "analysis/stat_library.h"
+#include "stats/stat_library.h"
 #include "platform/number_format.h"
 
 namespace velmora {
@@ -36,10 +36,10 @@ struct WeibullCase {
 
 class WeibullFits : public testing::TestWithParam<WeibullCase> {
  protected:
-  void SetUp() override { bench.load(GetParam().values, kWeibullCode); }
+  void SetUp() override { bench.load(GetParam().values, Distribution::Weibull); }
   RegressionSums sums(float xo) const {
     const Sample& s = bench.state.sample;
-    return regressionSums(failureValues(s), xo, failureFractions(s), failureCount(s), kWeibullCode);
+    return regressionSums(failureValues(s), xo, failureFractions(s), failureCount(s), kWeibullScale);
   }
   AnalysisBench bench;
 };
@@ -136,10 +136,10 @@ INSTANTIATE_TEST_SUITE_P(Samples, WeibullFits,
 
 TEST(WeibullFits, BallBearingsGraphToFourDigits) {
   AnalysisBench bench;
-  bench.load(kBearings, kWeibullCode);
+  bench.load(kBearings, Distribution::Weibull);
   const Sample& s = bench.state.sample;
   const WeibullFit fit = weibullGraphFit(
-      regressionSums(failureValues(s), 0, failureFractions(s), failureCount(s), kWeibullCode), s.pointCount,
+      regressionSums(failureValues(s), 0, failureFractions(s), failureCount(s), kWeibullScale), s.pointCount,
       0);
   // Published to four digits.
   EXPECT_NEAR(fit.shape, 2.248, 0.0005);
@@ -174,7 +174,7 @@ TEST(WeibullMoments, ShapeBelowAboutSixHundredthsOverflows) {
 
 TEST(WeibullMaxLikelihood, PassCapStopsWithTheLastShape) {
   AnalysisBench bench;
-  bench.load({10, 20, 30, 40, 50}, kWeibullCode);
+  bench.load({10, 20, 30, 40, 50}, Distribution::Weibull);
   const Sample& s = bench.state.sample;
   const WeibullMaxLikelihood mle = weibullMaxLikelihood(s.dataValues, failureValues(s), 0, 1.6409316f, 2);
   EXPECT_TRUE(mle.valid);
@@ -190,10 +190,10 @@ TEST(WeibullMaxLikelihood, LargeShapeOnLargeValuesStaysInRange) {
   // (rounding 2E-6 in the mean) moves b by up to b^2 2E-6 = 0.02.
   std::vector<float> values = {980, 990, 995, 1000, 1003, 1007, 1012, 1020};
   AnalysisBench bench;
-  bench.load(values, kWeibullCode);
+  bench.load(values, Distribution::Weibull);
   const Sample& s = bench.state.sample;
   const WeibullFit graph = weibullGraphFit(
-      regressionSums(failureValues(s), 0, failureFractions(s), failureCount(s), kWeibullCode), s.pointCount,
+      regressionSums(failureValues(s), 0, failureFractions(s), failureCount(s), kWeibullScale), s.pointCount,
       0);
   EXPECT_NEAR(graph.shape, 86.8176, 0.02);  // single sums of ln x near 6.9
   const WeibullMaxLikelihood mle = weibullMaxLikelihood(s.dataValues, failureValues(s), 0, graph.shape);

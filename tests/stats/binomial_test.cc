@@ -2,7 +2,7 @@
 // [0, 1] replayed with mpmath's exact incomplete beta function stops at the
 // same midpoint a (each stop is clear of the tolerance edge), and the result
 // is (a - 0.3) / (n + 0.4).
-#include "ranking/binomial.h"
+#include "stats/binomial.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <ostream>
 #include <string>
 
-#include "ranking/binomial_ranks.h"
+#include "stats/binomial_ranks.h"
 #include "support/case_names.h"
 
 namespace velmora {

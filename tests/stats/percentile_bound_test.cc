@@ -1,14 +1,14 @@
 // Expected values: tests/analysis/analysis_reference.py (the rank search
 // replayed in exact rationals, scipy's normal quantile and incomplete beta).
-#include "analysis/percentile_bound.h"
+#include "stats/percentile_bound.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 
-#include "analysis/normal_analysis.h"
-#include "analysis/weibull_analysis.h"
+#include "stats/normal_analysis.h"
+#include "stats/weibull_analysis.h"
 #include "model/program_state.h"
 #include "platform/number_format.h"
 #include "support/test_machine.h"

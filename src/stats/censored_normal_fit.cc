@@ -5,16 +5,15 @@
 // H12 = (2d + S4/n)/sigma, H22 = (3q - 1 + S5/n)/sigma, where
 // d = (m - mu)/sigma, q = (sf^2 + (m - mu)^2)/sigma^2 and S1..S5 sum h, z h,
 // h (h - z), z h (h - z) + h and z (2h + z h (h - z)) over the suspensions.
-#include "analysis/censored_normal_fit.h"
+#include "stats/censored_normal_fit.h"
 
 #include <cmath>
 
-#include "analysis/stat_library.h"
+#include "stats/stat_library.h"
+#include "stats/extended.h"
 
 namespace velmora {
 namespace {
-
-using Extended = long double;
 
 constexpr long double kRatioTolerance = 0.005L;
 // Each halving brings sigma + step closer to sigma > 0; 64 halvings shrink a

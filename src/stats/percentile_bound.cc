@@ -1,4 +1,4 @@
-#include "analysis/percentile_bound.h"
+#include "stats/percentile_bound.h"
 
 #include <cmath>
 
@@ -6,13 +6,12 @@
 #include "model/program_state.h"
 #include "platform/number_format.h"
 #include "platform/text_screen.h"
-#include "ranking/binomial.h"
-#include "ranking/binomial_ranks.h"
+#include "stats/binomial.h"
+#include "stats/binomial_ranks.h"
+#include "stats/extended.h"
 
 namespace velmora {
 namespace {
-
-using Extended = long double;
 
 // Benard's median-rank approximation (i - 0.3) / (n + 0.4), with the same
 // extended constants as the ranking.

@@ -1,14 +1,13 @@
-#include "analysis/normal_analysis.h"
+#include "stats/normal_analysis.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "analysis/stat_library.h"
+#include "stats/stat_library.h"
+#include "stats/extended.h"
 
 namespace velmora {
 namespace {
-
-using Extended = long double;
 
 }  // namespace
 

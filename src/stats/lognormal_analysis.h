@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "analysis/percentile_bound.h"
+#include "stats/percentile_bound.h"
 
 namespace velmora {
 

@@ -4,7 +4,7 @@
 // and the script shows each decision far from a tie (relative margin 2E-6 or
 // more, or an exact tie that the extended sums meet exactly), so the results
 // must agree exactly.
-#include "ranking/binomial_ranks.h"
+#include "stats/binomial_ranks.h"
 
 #include <gtest/gtest.h>
 

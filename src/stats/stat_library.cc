@@ -6,7 +6,8 @@
 // Normal quantile: the rational approximation of Odeh and Evans (1974).
 // As on the coprocessor, exp(x) is formed as 2^(x log2 e) and y^x as
 // 2^(x log2 y).
-#include "analysis/stat_library.h"
+#include "stats/stat_library.h"
+#include "stats/extended.h"
 
 #include <array>
 #include <cmath>
@@ -14,8 +15,6 @@
 
 namespace velmora {
 namespace {
-
-using Extended = long double;
 
 // Abramowitz and Stegun 6.1.34, c1 ... c26, as published (16 decimals).
 constexpr std::array<double, 26> kReciprocalGammaSeries = {
@@ -54,7 +53,6 @@ constexpr Extended kPi = std::numbers::pi_v<Extended>;
 
 Extended exp2Based(Extended x) { return std::exp2(x * kLog2E); }
 
-Extended power(Extended y, Extended x) { return std::exp2(x * std::log2(y)); }
 
 // sum_{k=1..26} c_k z^k, from k = 1 upwards with z^k by repeated products.
 Extended reciprocalGammaSeries(Extended z) {

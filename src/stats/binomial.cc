@@ -3,16 +3,15 @@
 // (Abramowitz and Stegun 26.5.8), evaluated by the forward recurrence of its
 // convergents. The rank a is found by bisection on [r, r + 1], where I falls
 // as a grows.
-#include "ranking/binomial.h"
+#include "stats/binomial.h"
 
 #include <cmath>
 
-#include "analysis/stat_library.h"
+#include "stats/stat_library.h"
+#include "stats/extended.h"
 
 namespace velmora {
 namespace {
-
-using Extended = long double;
 
 // The continued fraction converges geometrically for x < (a + 1) / (a + b + 2),
 // which holds for the small P and n of the callers; 100 pairs of terms is the
@@ -29,7 +28,6 @@ constexpr Extended kBenardRankOffset = 0.3L;
 constexpr Extended kBenardCountOffset = 0.4L;
 constexpr float kNoBound = -1.0f;
 
-Extended power(Extended y, Extended x) { return std::exp2(x * std::log2(y)); }
 
 // 1 / (1 + d1 / (1 + d2 / ...)) to the relative tolerance tol between
 // successive convergents.

@@ -1,14 +1,13 @@
-#include "analysis/weibull_analysis.h"
+#include "stats/weibull_analysis.h"
 
 #include <cmath>
 
-#include "analysis/stat_library.h"
-#include "analysis/weibull_pass_sums.h"
+#include "stats/stat_library.h"
+#include "stats/weibull_pass_sums.h"
+#include "stats/extended.h"
 
 namespace velmora {
 namespace {
-
-using Extended = long double;
 
 // Two shape iterates this close count as converged.
 constexpr Extended kShapeTolerance = 0.005L;

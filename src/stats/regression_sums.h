@@ -7,6 +7,8 @@
 #include <span>
 #include <vector>
 
+#include "stats/life_scale.h"
+
 namespace velmora {
 
 struct RegressionSums {
@@ -15,26 +17,25 @@ struct RegressionSums {
 
 // Sums over points 1..n of x, x^2, y, y^2 and x*y, accumulated in the
 // extended format and rounded to single once at the end. Coordinates by
-// distCode: 1 Normal (x = value, y = normalQuantile(F)), 2 Lognormal
-// (x = ln(value - xo), y = normalQuantile(F)), 3 Weibull (x = ln(value - xo),
-// y = ln(-ln(1 - F))); any other code sums nothing. REQUIRES: both spans hold
-// n entries (fewer are summed if they do not) and, for codes 2 and 3,
-// every value above xo.
+// scale: Normal (x = value, y = normalQuantile(F)), Lognormal (x = ln(value -
+// xo), y = normalQuantile(F)), Weibull (x = ln(value - xo), y = ln(-ln(1 -
+// F))). REQUIRES: both spans hold n entries (fewer are summed if they do
+// not) and, on a log scale, every value above xo.
 RegressionSums regressionSums(std::span<const float> pointValues, float xo,
-                              std::span<const float> pointRanks, int16_t n, int16_t distCode);
+                              std::span<const float> pointRanks, int16_t n, LifeScale scale);
 
 // What the sums share at every location: the points' ordinates y (as the
 // sums take them, in the extended format) and their sums of y and y^2, not
-// yet rounded. Empty for an unknown distCode.
+// yet rounded.
 struct PaperOrdinates {
-  int16_t distCode = 0;
+  LifeScale scale;
   std::vector<long double> y;
   std::vector<double> yDouble;  // y rounded to double, for a quicker first try
   long double sy = 0, syy = 0;
 };
 
 // The ordinates of points 1..n (fewer if pointRanks holds fewer).
-PaperOrdinates paperOrdinates(std::span<const float> pointRanks, int16_t n, int16_t distCode);
+PaperOrdinates paperOrdinates(std::span<const float> pointRanks, int16_t n, LifeScale scale);
 
 // The same sums as regressionSums over the points of `ordinates` (and as
 // many values), bit for bit: a location search computes the ordinates once.

@@ -3,7 +3,7 @@
 // copied into the table below). The ball-bearing lifetimes are the 23
 // published by Lieblein and Zelen (1956); STRENGTH.DAT has 300 values, 40 of
 // them run-outs.
-#include "analysis/exact_mle.h"
+#include "stats/exact_mle.h"
 
 #include <gtest/gtest.h>
 
@@ -52,16 +52,21 @@ Split split(const std::vector<float>& values) {
   return s;
 }
 
+struct NamedScale {
+  const char* name;
+  LifeScale scale;
+};
+constexpr NamedScale N{"Normal", kNormalScale}, L{"Lognormal", kLognormalScale}, W{"Weibull", kWeibullScale};
+
 struct ReferenceCase {
   const char* sample;
-  int16_t distCode;
+  NamedScale distribution;
   float xo;
   double mu, sigma, logLikelihood;
 };
 
 std::string caseName(const testing::TestParamInfo<ReferenceCase>& info) {
-  static const char* names[] = {"", "Normal", "Lognormal", "Weibull"};
-  return std::string(info.param.sample) + names[info.param.distCode] + "At" +
+  return std::string(info.param.sample) + info.param.distribution.name + "At" +
          std::to_string(static_cast<int>(info.param.xo));
 }
 
@@ -70,7 +75,7 @@ class ExactMleReference : public testing::TestWithParam<ReferenceCase> {};
 TEST_P(ExactMleReference, MatchesSurvreg) {
   const ReferenceCase& c = GetParam();
   const Split s = split(sample(c.sample));
-  const ExactMle fit = exactMaxLikelihood(c.distCode, s.failures, s.suspensions, c.xo);
+  const ExactMle fit = exactMaxLikelihood(c.distribution.scale, s.failures, s.suspensions, c.xo);
   ASSERT_TRUE(fit.problem.empty()) << fit.problem;
   EXPECT_TRUE(fit.converged);
   EXPECT_LT(fit.iterations, kExactMleIterationCap);
@@ -78,13 +83,13 @@ TEST_P(ExactMleReference, MatchesSurvreg) {
   EXPECT_NEAR(fit.mu, c.mu, 1e-9 * std::max(std::abs(c.mu), c.sigma));
   EXPECT_NEAR(fit.sigma, c.sigma, 1e-9 * c.sigma);
   EXPECT_NEAR(fit.logLikelihood, c.logLikelihood, 1e-10 * std::abs(c.logLikelihood));
-  if (c.distCode == 3) {
+  if (c.distribution.scale == kWeibullScale) {
     EXPECT_NEAR(fit.shape, 1 / c.sigma, 1e-9 / c.sigma);
     EXPECT_NEAR(fit.scale, std::exp(c.mu) + c.xo, 1e-9 * std::exp(c.mu));
   }
 }
 
-constexpr int16_t N = 1, L = 2, W = 3;
+
 
 INSTANTIATE_TEST_SUITE_P(
     Samples, ExactMleReference,
@@ -116,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ExactMle, ReportsSamplesWithoutFit) {
   struct Case {
     const char* name;
-    int16_t distCode;
+    NamedScale distribution;
     std::vector<double> failures, suspensions;
     double xo;
   };
@@ -127,7 +132,7 @@ TEST(ExactMle, ReportsSamplesWithoutFit) {
       {"a single failure", N, {3}, {}, 0},
   };
   for (const Case& c : cases) {
-    const ExactMle fit = exactMaxLikelihood(c.distCode, c.failures, c.suspensions, c.xo);
+    const ExactMle fit = exactMaxLikelihood(c.distribution.scale, c.failures, c.suspensions, c.xo);
     EXPECT_FALSE(fit.problem.empty()) << c.name;
     EXPECT_FALSE(fit.converged) << c.name;
   }
@@ -138,7 +143,7 @@ TEST(ExactMle, ReportsSamplesWithoutFit) {
 // 2^b ln 2 * 2 / (1 + 2 * 2^b) = 1/b), found by bisection by hand to 1e-12.
 TEST(ExactMle, WeibullWithOneFailureAndLaterSuspensions) {
   const std::vector<double> failures = {1}, suspensions = {2, 2};
-  const ExactMle fit = exactMaxLikelihood(W, failures, suspensions, 0);
+  const ExactMle fit = exactMaxLikelihood(W.scale, failures, suspensions, 0);
   ASSERT_TRUE(fit.converged) << fit.problem;
   double lo = 0.01, hi = 50;
   for (int i = 0; i < 200; ++i) {
@@ -155,21 +160,21 @@ TEST(ExactMle, MomentsOfEachDistribution) {
   ExactMle normal;
   normal.mu = 30;
   normal.sigma = 6;
-  EXPECT_NEAR(exactMoments(N, normal)->covx, 0.2, 1e-15);
+  EXPECT_NEAR(exactMoments(N.scale, normal)->covx, 0.2, 1e-15);
   ExactMle lognormal;
   lognormal.xo = 5;
   lognormal.mu = 1;
   lognormal.sigma = 0.5;
   // E = exp(mu + s^2/2) + xo, SD = exp(mu + s^2/2) sqrt(exp(s^2) - 1).
-  EXPECT_NEAR(exactMoments(L, lognormal)->xmean, std::exp(1.125) + 5, 1e-12);
-  EXPECT_NEAR(exactMoments(L, lognormal)->sigx, std::exp(1.125) * std::sqrt(std::exp(0.25) - 1), 1e-12);
+  EXPECT_NEAR(exactMoments(L.scale, lognormal)->xmean, std::exp(1.125) + 5, 1e-12);
+  EXPECT_NEAR(exactMoments(L.scale, lognormal)->sigx, std::exp(1.125) * std::sqrt(std::exp(0.25) - 1), 1e-12);
   ExactMle weibull;
   weibull.xo = 2;
   weibull.shape = 1;
   weibull.scale = 12;
   // Shape 1 is the exponential distribution: mean and deviation equal the width.
-  EXPECT_NEAR(exactMoments(W, weibull)->xmean, 12, 1e-12);
-  EXPECT_NEAR(exactMoments(W, weibull)->sigx, 10, 1e-12);
+  EXPECT_NEAR(exactMoments(W.scale, weibull)->xmean, 12, 1e-12);
+  EXPECT_NEAR(exactMoments(W.scale, weibull)->sigx, 10, 1e-12);
 }
 
 }  // namespace

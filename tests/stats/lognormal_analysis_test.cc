@@ -1,6 +1,6 @@
 // Expected values: tests/analysis/analysis_reference.py, its single-precision
 // model (single_model.py), and hand calculation.
-#include "analysis/lognormal_analysis.h"
+#include "stats/lognormal_analysis.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "analysis/analysis_fixture.h"
-#include "analysis/censored_normal_fit.h"
-#include "analysis/normal_analysis.h"
+#include "stats/censored_normal_fit.h"
+#include "stats/normal_analysis.h"
 #include "analysis/sample_checks.h"
 #include "platform/number_format.h"
 
@@ -17,7 +17,7 @@ namespace velmora {
 namespace {
 
 RegressionSums logSums(const Sample& s, float xo) {
-  return regressionSums(failureValues(s), xo, failureFractions(s), failureCount(s), kLognormalCode);
+  return regressionSums(failureValues(s), xo, failureFractions(s), failureCount(s), kLognormalScale);
 }
 
 TEST(LognormalMoments, SigmaOneHalf) {
@@ -45,7 +45,7 @@ TEST(LognormalMoments, HugeLogSpreadLeavesTheSingleRange) {
 
 TEST(LognormalFits, CompleteSampleShortcut) {
   AnalysisBench bench;
-  bench.load({10, 20, 30, 40, 50}, kLognormalCode);
+  bench.load({10, 20, 30, 40, 50}, Distribution::Lognormal);
   const RegressionSums s = logSums(bench.state.sample, 0);
   // The mean and the standard deviation (divisor n - 1) of ln x.
   const NormalParameters shortcut = sampleMeanAndDeviation(s, 5);
@@ -63,7 +63,7 @@ TEST(LognormalFits, CensoredIterationKeepsSigmaPositive) {
   // start (2.9789, 0.6405) settles at sigma = -0.482; the exact estimate is
   // (2.967652, 0.439033).
   AnalysisBench bench;
-  bench.load({10, -15, 20, 30}, kLognormalCode);
+  bench.load({10, -15, 20, 30}, Distribution::Lognormal);
   const RegressionSums s = logSums(bench.state.sample, 0);
   const NormalParameters graph = normalLineFit(s, 3);
   EXPECT_NEAR(graph.mean, 2.97890449, 4e-7);

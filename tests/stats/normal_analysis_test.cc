@@ -1,7 +1,7 @@
 // Expected values: tests/analysis/analysis_reference.py, its single-precision
 // model (single_model.py) and, for the exact censored maximum-likelihood
 // estimate, scipy's Nelder-Mead on the double-precision likelihood.
-#include "analysis/normal_analysis.h"
+#include "stats/normal_analysis.h"
 
 #include <gtest/gtest.h>
 
@@ -9,19 +9,19 @@
 #include <vector>
 
 #include "analysis/analysis_fixture.h"
-#include "analysis/censored_normal_fit.h"
+#include "stats/censored_normal_fit.h"
 #include "analysis/sample_checks.h"
 
 namespace velmora {
 namespace {
 
 RegressionSums normalSums(const Sample& s) {
-  return regressionSums(failureValues(s), 0, failureFractions(s), failureCount(s), kNormalCode);
+  return regressionSums(failureValues(s), 0, failureFractions(s), failureCount(s), kNormalScale);
 }
 
 TEST(NormalFits, CompleteSampleGraphAndShortcut) {
   AnalysisBench bench;
-  bench.load({10, 20, 30, 40, 50}, kNormalCode);
+  bench.load({10, 20, 30, 40, 50}, Distribution::Normal);
   const RegressionSums s = normalSums(bench.state.sample);
   const NormalParameters graph = normalLineFit(s, 5);
   EXPECT_NEAR(graph.mean, 30, 4e-6);
@@ -39,7 +39,7 @@ TEST(NormalFits, CompleteSampleGraphAndShortcut) {
 class CensoredNormal : public testing::Test {
  protected:
   void SetUp() override {
-    bench.load({10, -15, 20, 30}, kNormalCode);
+    bench.load({10, -15, 20, 30}, Distribution::Normal);
     sums = normalSums(bench.state.sample);
     graph = normalLineFit(sums, 3);
     spread = failureMeanAndSpread(sums, 3);

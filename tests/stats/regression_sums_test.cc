@@ -1,7 +1,7 @@
 // Expected sums: mpmath at 40 digits over the single-precision points (the
 // Normal ordinate taken as the single result of the Odeh and Evans formula),
 // each sum rounded to single once; cc from those single sums.
-#include "analysis/regression_sums.h"
+#include "stats/regression_sums.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include <random>
 #include <vector>
 
-#include "analysis/stat_library.h"
+#include "stats/stat_library.h"
 
 namespace velmora {
 namespace {
@@ -22,7 +22,7 @@ const std::vector<float> kRanks = {0.159091f, 0.462121f, 0.765152f};
 
 struct SumsCase {
   const char* name;
-  int16_t distCode;
+  LifeScale scale;
   float xo;
   RegressionSums expected;
   double cc;
@@ -32,7 +32,7 @@ class RegressionSumsTable : public testing::TestWithParam<SumsCase> {};
 
 TEST_P(RegressionSumsTable, SumsAndCorrelation) {
   const SumsCase& c = GetParam();
-  const RegressionSums s = regressionSums(kValues, c.xo, kRanks, 3, c.distCode);
+  const RegressionSums s = regressionSums(kValues, c.xo, kRanks, 3, c.scale);
   const std::array<std::pair<float, float>, 5> pairs = {{{s.Sx, c.expected.Sx},
                                                          {s.Sxx, c.expected.Sxx},
                                                          {s.Sy, c.expected.Sy},
@@ -50,29 +50,29 @@ INSTANTIATE_TEST_SUITE_P(
     Codes, RegressionSumsTable,
     testing::Values(
         SumsCase{"Weibull",
-                 3,
+                 kWeibullScale,
                  0.0f,
                  {8.699514389038086f, 25.844453811645508f, -1.8599860668182373f, 3.438420295715332f,
                   -4.206682205200195f},
                  0.9993984962},
         SumsCase{"WeibullWithLocation",
-                 3,
+                 kWeibullScale,
                  4.5f,
                  {7.684266567230225f, 20.907407760620117f, -1.8599860668182373f, 3.438420295715332f,
                   -3.0971932411193848f},
                  0.9964356049},
         SumsCase{"Normal",
-                 1,
+                 kNormalScale,
                  0.0f,
                  {60.0f, 1400.0f, -0.3703187108039856f, 1.5281381607055664f, 9.805370330810547f},
                  0.9995933451},
         SumsCase{"NormalIgnoresLocation",
-                 1,
+                 kNormalScale,
                  4.5f,
                  {60.0f, 1400.0f, -0.3703187108039856f, 1.5281381607055664f, 9.805370330810547f},
                  0.9995933451},
         SumsCase{"Lognormal",
-                 2,
+                 kLognormalScale,
                  4.5f,
                  {7.684266567230225f, 20.907407760620117f, -0.3703187108039856f, 1.5281381607055664f,
                   0.37916749715805054f},
@@ -80,23 +80,15 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<SumsCase>& info) { return info.param.name; });
 
 TEST(RegressionSums, WeibullSumsAreTheLogarithms) {
-  const RegressionSums s = regressionSums(kValues, 0.0f, kRanks, 3, 3);
+  const RegressionSums s = regressionSums(kValues, 0.0f, kRanks, 3, kWeibullScale);
   EXPECT_NEAR(s.Sx, std::log(10.0) + std::log(20.0) + std::log(30.0), 1e-5);
   EXPECT_NEAR(s.Sy,
               std::log(-std::log(0.840909)) + std::log(-std::log(0.537879)) + std::log(-std::log(0.234848)),
               1e-5);
 }
 
-TEST(RegressionSums, UnknownCodeAndNoPointsSumNothing) {
-  for (int16_t code : {int16_t{0}, int16_t{4}, int16_t{-1}}) {
-    const RegressionSums s = regressionSums(kValues, 0.0f, kRanks, 3, code);
-    EXPECT_EQ(s.Sx, 0.0f);
-    EXPECT_EQ(s.Sxx, 0.0f);
-    EXPECT_EQ(s.Sy, 0.0f);
-    EXPECT_EQ(s.Syy, 0.0f);
-    EXPECT_EQ(s.Sxy, 0.0f);
-  }
-  const RegressionSums none = regressionSums(kValues, 0.0f, kRanks, 0, 3);
+TEST(RegressionSums, NoPointsSumNothing) {
+  const RegressionSums none = regressionSums(kValues, 0.0f, kRanks, 0, kWeibullScale);
   EXPECT_EQ(none.Sx, 0.0f);
   EXPECT_EQ(none.Sxy, 0.0f);
 }
@@ -104,13 +96,13 @@ TEST(RegressionSums, UnknownCodeAndNoPointsSumNothing) {
 // The sums as their definition reads, in one pass: every x by logl of the
 // extended difference, every sum in the extended format, rounded once.
 RegressionSums directSums(const std::vector<float>& values, float xo, const std::vector<float>& ranks,
-                          int16_t distCode) {
+                          LifeScale scale) {
   long double sx = 0, sxx = 0, sy = 0, syy = 0, sxy = 0;
   for (std::size_t j = 0; j < values.size(); ++j) {
     const long double F = ranks[j];
     const long double y =
-        distCode == 3 ? std::log(-std::log(1.0L - F)) : static_cast<long double>(normalQuantile(ranks[j]));
-    const long double x = distCode == 1 ? static_cast<long double>(values[j])
+        scale.extremeValue() ? std::log(-std::log(1.0L - F)) : static_cast<long double>(normalQuantile(ranks[j]));
+    const long double x = !scale.logValues ? static_cast<long double>(values[j])
                                         : std::log(static_cast<long double>(values[j]) - xo);
     sx += x;
     sxx += x * x;
@@ -159,17 +151,17 @@ TEST_P(RegressionSumsBitForBit, EqualTheDirectSums) {
   const std::vector<float> values = c.values();
   const std::vector<float> ranks = positions(values.size());
   const auto n = static_cast<int16_t>(values.size());
-  for (int16_t code : {int16_t{2}, int16_t{3}}) {
-    const PaperOrdinates ordinates = paperOrdinates(ranks, n, code);
+  for (LifeScale scale : {kLognormalScale, kWeibullScale}) {
+    const PaperOrdinates ordinates = paperOrdinates(ranks, n, scale);
     for (float xo : c.locations) {
-      const RegressionSums expected = directSums(values, xo, ranks, code);
+      const RegressionSums expected = directSums(values, xo, ranks, scale);
       for (const RegressionSums& s :
-           {regressionSums(values, xo, ranks, n, code), regressionSums(values, xo, ordinates)}) {
-        EXPECT_EQ(s.Sx, expected.Sx) << code << " " << xo;
-        EXPECT_EQ(s.Sxx, expected.Sxx) << code << " " << xo;
-        EXPECT_EQ(s.Sy, expected.Sy) << code << " " << xo;
-        EXPECT_EQ(s.Syy, expected.Syy) << code << " " << xo;
-        EXPECT_EQ(s.Sxy, expected.Sxy) << code << " " << xo;
+           {regressionSums(values, xo, ranks, n, scale), regressionSums(values, xo, ordinates)}) {
+        EXPECT_EQ(s.Sx, expected.Sx) << scale.extremeValue() << " " << xo;
+        EXPECT_EQ(s.Sxx, expected.Sxx) << scale.extremeValue() << " " << xo;
+        EXPECT_EQ(s.Sy, expected.Sy) << scale.extremeValue() << " " << xo;
+        EXPECT_EQ(s.Syy, expected.Syy) << scale.extremeValue() << " " << xo;
+        EXPECT_EQ(s.Sxy, expected.Sxy) << scale.extremeValue() << " " << xo;
       }
     }
   }
@@ -212,11 +204,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CorrelationCoefficient, UndefinedLines) {
   // One point: 0 / 0.
-  EXPECT_FALSE(correlationCoefficient(regressionSums(kValues, 0.0f, kRanks, 1, 3), 1).has_value());
+  EXPECT_FALSE(correlationCoefficient(regressionSums(kValues, 0.0f, kRanks, 1, kWeibullScale), 1).has_value());
   // All x equal: the x spread is rounding noise of the single sums.
   const std::vector<float> same = {20.0f, 20.0f, 20.0f};
-  EXPECT_FALSE(correlationCoefficient(regressionSums(same, 0.0f, kRanks, 3, 3), 3).has_value());
-  EXPECT_FALSE(correlationCoefficient(regressionSums(same, 0.0f, kRanks, 3, 1), 3).has_value());
+  EXPECT_FALSE(correlationCoefficient(regressionSums(same, 0.0f, kRanks, 3, kWeibullScale), 3).has_value());
+  EXPECT_FALSE(correlationCoefficient(regressionSums(same, 0.0f, kRanks, 3, kNormalScale), 3).has_value());
   // Negative radicand from inconsistent sums.
   const RegressionSums inconsistent{1.0f, 0.1f, 1.0f, 1.0f, 0.5f};
   EXPECT_FALSE(correlationCoefficient(inconsistent, 3).has_value());
@@ -228,11 +220,11 @@ TEST(CorrelationCoefficient, NeverPastOne) {
   // a cc above 1 (x = ln 5, ln 7 on Weibull paper at F = 0.8 and 0.9).
   const std::vector<float> x = {5.0f, 7.0f};
   const std::vector<float> f = {0.8f, 0.9f};
-  for (int16_t code : {1, 2, 3}) {
-    const std::optional<float> cc = correlationCoefficient(regressionSums(x, 0.0f, f, 2, code), 2);
-    ASSERT_TRUE(cc.has_value()) << code;
-    EXPECT_LE(*cc, 1.0f) << code;
-    EXPECT_NEAR(*cc, 1.0f, 1e-5f) << code;
+  for (LifeScale scale : {kNormalScale, kLognormalScale, kWeibullScale}) {
+    const std::optional<float> cc = correlationCoefficient(regressionSums(x, 0.0f, f, 2, scale), 2);
+    ASSERT_TRUE(cc.has_value()) << scale.logValues << scale.extremeValue();
+    EXPECT_LE(*cc, 1.0f);
+    EXPECT_NEAR(*cc, 1.0f, 1e-5f);
   }
 }
 

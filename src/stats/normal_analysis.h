@@ -5,8 +5,8 @@
 // on the sums of ln(x - xo).
 #pragma once
 
-#include "analysis/percentile_bound.h"
-#include "analysis/regression_sums.h"
+#include "stats/percentile_bound.h"
+#include "stats/regression_sums.h"
 
 namespace velmora {
 

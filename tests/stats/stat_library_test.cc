@@ -5,7 +5,7 @@
 // for normalQuantile), always at the single-precision argument. Results are
 // singles: compared to about 1E-6 relative, tighter where a formula value is
 // known to more digits.
-#include "analysis/stat_library.h"
+#include "stats/stat_library.h"
 
 #include <gtest/gtest.h>
 

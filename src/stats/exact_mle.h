@@ -14,6 +14,8 @@
 #include <span>
 #include <string>
 
+#include "stats/life_scale.h"
+
 namespace velmora {
 
 // Newton passes at most; the fit normally settles in well under 20.
@@ -40,10 +42,10 @@ struct ExactMle {
   std::string problem;
 };
 
-// Fits distribution `distCode` (1 Normal, 2 Lognormal, 3 Weibull) to the
+// Fits the distribution of `scale` (Normal, Lognormal or Weibull) to the
 // failure values and the suspension values (positive magnitudes) at the
 // location xo (0 for Normal).
-ExactMle exactMaxLikelihood(int16_t distCode, std::span<const double> failures,
+ExactMle exactMaxLikelihood(LifeScale scale, std::span<const double> failures,
                             std::span<const double> suspensions, double xo);
 
 struct ExactMoments {
@@ -54,6 +56,6 @@ struct ExactMoments {
 
 // Mean, standard deviation and coefficient of variation of x under a fit;
 // nothing when the fit has no finite moments.
-std::optional<ExactMoments> exactMoments(int16_t distCode, const ExactMle& fit);
+std::optional<ExactMoments> exactMoments(LifeScale scale, const ExactMle& fit);
 
 }  // namespace velmora

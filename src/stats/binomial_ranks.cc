@@ -16,15 +16,14 @@
 // the full sums, below 1E-14 relative: a few roundings per term) away from
 // the target is the one the full sums would make; closer to it the full
 // sums run.
-#include "ranking/binomial_ranks.h"
+#include "stats/binomial_ranks.h"
+#include "stats/extended.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace velmora {
 namespace {
-
-using Extended = long double;
 
 // Rescaling step. A mantissa is kept within 2^-4096 .. 2^4096 (with one
 // factor of at most 2^80 in either direction before the next test), far from

@@ -9,8 +9,8 @@
 #include <optional>
 #include <span>
 
-#include "analysis/percentile_bound.h"
-#include "analysis/regression_sums.h"
+#include "stats/percentile_bound.h"
+#include "stats/regression_sums.h"
 
 namespace velmora {
 

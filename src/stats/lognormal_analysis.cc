@@ -1,13 +1,12 @@
-#include "analysis/lognormal_analysis.h"
+#include "stats/lognormal_analysis.h"
 
 #include <cmath>
 
-#include "analysis/stat_library.h"
+#include "stats/stat_library.h"
+#include "stats/extended.h"
 
 namespace velmora {
 namespace {
-
-using Extended = long double;
 
 }  // namespace
 

@@ -1,14 +1,13 @@
-#include "analysis/weibull_pass_sums.h"
+#include "stats/weibull_pass_sums.h"
 
 #include <cfloat>
 #include <cmath>
 
-#include "analysis/single_sum.h"
+#include "stats/single_sum.h"
+#include "stats/extended.h"
 
 namespace velmora {
 namespace {
-
-using Extended = long double;
 
 // exp in double precision stays normal within this exponent.
 constexpr double kExponentLimit = 700;

@@ -1,4 +1,4 @@
-#include "analysis/exact_mle.h"
+#include "stats/exact_mle.h"
 
 #include <cmath>
 #include <numbers>
@@ -6,10 +6,6 @@
 
 namespace velmora {
 namespace {
-
-constexpr int16_t kNormal = 1;
-constexpr int16_t kLognormal = 2;
-constexpr int16_t kWeibull = 3;
 
 // Halvings of a Newton step before the search gives up.
 constexpr int kMaxHalvings = 60;
@@ -113,15 +109,15 @@ double mean(const std::vector<double>& v) {
 
 }  // namespace
 
-ExactMle exactMaxLikelihood(int16_t distCode, std::span<const double> failures,
+ExactMle exactMaxLikelihood(LifeScale scale, std::span<const double> failures,
                             std::span<const double> suspensions, double xo) {
   ExactMle fit;
-  fit.xo = distCode == kNormal ? 0 : xo;
+  fit.xo = scale.logValues ? xo : 0;
   if (failures.empty()) {
     fit.problem = "no failure to fit";
     return fit;
   }
-  const bool logScale = distCode == kLognormal || distCode == kWeibull;
+  const bool logScale = scale.logValues;
   // The fitted scale y, and the Jacobian of the failures' densities in x.
   std::vector<double> yFailures, ySuspensions;
   double logJacobian = 0;
@@ -162,12 +158,12 @@ ExactMle exactMaxLikelihood(int16_t distCode, std::span<const double> failures,
   }
   for (double& y : yFailures) y = (y - centre) / spread;
   for (double& y : ySuspensions) y = (y - centre) / spread;
-  const Likelihood likelihood(distCode == kWeibull, yFailures, ySuspensions);
+  const Likelihood likelihood(scale.extremeValue(), yFailures, ySuspensions);
 
   // Start: the failures' mean, the spread of all observations.
   double mu = mean(yFailures);
   double sigma = 1;
-  if (distCode == kWeibull) mu += 0.5;
+  if (scale.extremeValue()) mu += 0.5;
   double theta = mu / sigma, tau = 1 / sigma;
   Evaluation e = likelihood.at(theta, tau);
   for (int pass = 1; pass <= kExactMleIterationCap; ++pass) {
@@ -236,20 +232,20 @@ ExactMle exactMaxLikelihood(int16_t distCode, std::span<const double> failures,
   // Back from the standardised scale: each failure's density gains 1/spread.
   fit.logLikelihood =
       e.value - static_cast<double>(yFailures.size()) * std::log(spread) + (logScale ? logJacobian : 0);
-  if (distCode == kWeibull) {
+  if (scale.extremeValue()) {
     fit.shape = 1 / fit.sigma;
     fit.scale = std::exp(fit.mu) + fit.xo;
   }
   return fit;
 }
 
-std::optional<ExactMoments> exactMoments(int16_t distCode, const ExactMle& fit) {
+std::optional<ExactMoments> exactMoments(LifeScale scale, const ExactMle& fit) {
   if (!fit.problem.empty()) return std::nullopt;
   ExactMoments m;
-  if (distCode == kNormal) {
+  if (!scale.logValues) {
     m.xmean = fit.mu;
     m.sigx = fit.sigma;
-  } else if (distCode == kLognormal) {
+  } else if (!scale.extremeValue()) {
     const double s2 = fit.sigma * fit.sigma;
     m.xmean = std::exp(fit.mu + s2 / 2) + fit.xo;
     m.sigx = std::exp(fit.mu + s2 / 2) * std::sqrt(std::expm1(s2));

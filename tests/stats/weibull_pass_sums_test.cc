@@ -1,7 +1,7 @@
 // The sums of the Weibull maximum-likelihood iteration against the sums as
 // their definition reads: every term by powl and logl, each added in the
 // extended format and rounded to single.
-#include "analysis/weibull_pass_sums.h"
+#include "stats/weibull_pass_sums.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <random>
 #include <vector>
 
-#include "analysis/single_sum.h"
+#include "stats/single_sum.h"
 
 namespace velmora {
 namespace {
