@@ -13,7 +13,7 @@
 #include <cstdio>
 #include <string>
 
-#include "analysis/analysis.h"
+#include "report/analysis_screen.h"
 #include "input/data_loading.h"
 #include "input/options_form.h"
 #include "model/program_state.h"

@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-#include "analysis/analysis_report.h"
+#include "analysis/analysis_notices.h"
 #include "stats/censored_normal_fit.h"
 #include "analysis/location_search.h"
 #include "stats/lognormal_analysis.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "analysis/analysis_report.h"
+#include "analysis/analysis_notices.h"
 #include "model/program_state.h"
 #include "platform/number_format.h"
 

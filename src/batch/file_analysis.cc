@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "analysis/analysis_engine.h"
-#include "analysis/result_screen.h"
+#include "report/result_lines.h"
 #include "batch/batch_files.h"
 #include "input/csv_data.h"
 #include "input/data_loading.h"
@@ -26,9 +26,6 @@ namespace {
 
 constexpr char kEndOfFileMark = 0x1A;
 constexpr size_t kMenuNameWidth = 8;
-// Rows of the off-screen result screen: more than any result needs, so that
-// nothing scrolls away.
-constexpr int kOffScreenRows = 43;
 
 // Loading shows its progress on the screen and never waits; a wait would be
 // a fault of this front, so it ends the run of this file.
@@ -102,12 +99,6 @@ std::string menuTitle(const std::string& path) {
   return title;
 }
 
-std::string trimmedRow(const TextScreen& text, int row) {
-  std::string line = cp437ToUtf8(text.rowText(row));
-  while (!line.empty() && line.back() == ' ') line.pop_back();
-  return line;
-}
-
 // The form's field texts for the options and a distribution, derived as the
 // options form derives them.
 AnalysisOptions formOptions(ProgramState& state, const AnalyzeOptions& options, Distribution distribution) {
@@ -163,12 +154,7 @@ DistributionAnalysis analyse(const Sample& ranked, const AnalysisOptions& formDe
   a.locationSearched = a.result.asksLocation() && options.location == LocationChoice::Search;
   fitAtLocation(a.result, a.sample, a.options, xo);
 
-  TextScreen text;
-  text.setRows(kOffScreenRows);
-  printResultLines(text, a.result, a.options, a.locationAnswer);
-  int last = text.cursorCol() == 1 ? text.cursorRow() - 1 : text.cursorRow();
-  while (last > 0 && trimmedRow(text, last).empty()) --last;
-  for (int row = 1; row <= last; ++row) a.screenLines.push_back(trimmedRow(text, row));
+  a.screenLines = screenRows(resultLines(a.result, a.options, a.locationAnswer));
 
   a.fit = plotFitResults(a.result);
   if (!a.result.stopped()) {

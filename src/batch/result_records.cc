@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "analysis/analysis_report.h"
+#include "analysis/analysis_notices.h"
 #include "stats/percentile_bound.h"
 #include "platform/number_format.h"
 

@@ -60,8 +60,9 @@ void TextScreen::print(std::string_view cp437) {
   for (char c : cp437) putChar(static_cast<uint8_t>(c));
 }
 
-void TextScreen::printNumber(float value) {
-  const std::string text = generalNumber(value);
+void TextScreen::printNumber(float value) { printNumberText(generalNumber(value)); }
+
+void TextScreen::printNumberText(std::string_view text) {
   // BASIC starts a number on a new line when it would not fit on this one.
   if (col_ > 1 && col_ - 1 + static_cast<int>(text.size()) > kCols) lineFeed();
   print(text);

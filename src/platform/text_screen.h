@@ -45,6 +45,9 @@ class TextScreen {
   // next 14-column zone (","), and the line end.
   void print(std::string_view cp437);
   void printNumber(float value);
+  // A number's text as printNumber prints it: on a new row when it would not
+  // fit on this one.
+  void printNumberText(std::string_view text);
   void nextZone();
   void newline();
 

@@ -1,6 +1,6 @@
 #include "shell/main_loop.h"
 
-#include "analysis/analysis.h"
+#include "report/analysis_screen.h"
 #include "input/data_entry_form.h"
 #include "input/data_loading.h"
 #include "input/options_form.h"

@@ -2,10 +2,6 @@
 
 #include <cmath>
 
-#include "analysis/analysis_report.h"
-#include "model/program_state.h"
-#include "platform/number_format.h"
-#include "platform/text_screen.h"
 #include "stats/binomial.h"
 #include "stats/binomial_ranks.h"
 #include "stats/extended.h"
@@ -73,39 +69,12 @@ PercentileResult percentileBound(int16_t n, int16_t percentile, int16_t confiden
 }
 
 std::string_view percentileNote(const PercentileResult& result) {
-  if (!result.estimateInRange) return notice::kEstimateOutOfRange;
+  if (!result.estimateInRange) return kPercentileEstimateOutOfRange;
   switch (result.kind) {
     case BoundKind::LackData: return kLackData;
     case BoundKind::LargerSampleNeeded: return kLargerSampleNeeded;
     default: return {};
   }
-}
-
-void printPercentileLine(TextScreen& text, const AnalysisOptions& options, const PercentileResult& result) {
-  if (!result.estimateInRange) {
-    printNotice(text, notice::kEstimateOutOfRange);
-    return;
-  }
-  const std::string& label = options.percentileLabel;
-  switch (result.kind) {
-    case BoundKind::Interpolated:
-    case BoundKind::FractionalRank:
-      text.print(label);
-      text.print(pictureNumber("[##% CR] = ", options.confidencePct));
-      text.printNumber(result.bound);
-      text.nextZone();
-      break;
-    case BoundKind::LackData:
-    case BoundKind::LargerSampleNeeded:
-      text.print(percentileNote(result));
-      text.print(label);
-      text.print(pictureNumber("[##% CR]", options.confidencePct));
-      break;
-  }
-  text.print(label);
-  text.print("[50% CR] = ");
-  text.printNumber(result.estimate);
-  text.newline();
 }
 
 }  // namespace velmora

@@ -13,9 +13,6 @@
 
 namespace velmora {
 
-class TextScreen;
-struct AnalysisOptions;
-
 // Largest n for which the fractional rank is tried.
 inline constexpr int16_t SMALL_SAMPLE_LIMIT = 35;
 
@@ -53,12 +50,13 @@ struct PercentileResult {
 PercentileResult percentileBound(int16_t n, int16_t percentile, int16_t confidencePct,
                                  const ProbabilityPaper& paper);
 
+// The note of an estimate that leaves the single range.
+inline constexpr std::string_view kPercentileEstimateOutOfRange =
+    "The percentile estimate is out of range for this fit.";
+
 // Why a result has no bound, in the words of its line ("Lack data to
 // interpolate", "Larger sample needed to bound"), or the notice of an
 // estimate out of range; empty when it has an estimate and a bound.
 std::string_view percentileNote(const PercentileResult& result);
-
-// Prints the percentile line, ending it.
-void printPercentileLine(TextScreen& text, const AnalysisOptions& options, const PercentileResult& result);
 
 }  // namespace velmora

@@ -11,9 +11,10 @@
 #include <vector>
 
 #include "analysis/analysis_fixture.h"
-#include "analysis/analysis_report.h"
-#include "analysis/result_screen.h"
+#include "analysis/analysis_notices.h"
+#include "report/result_lines.h"
 #include "analysis/sample_checks.h"
+#include "platform/cp437.h"
 #include "platform/text_screen.h"
 
 namespace velmora {
@@ -292,16 +293,20 @@ TEST_P(OffScreenLines, SameRowsAsTheInteractiveScreen) {
   AnalysisBench bench;
   bench.load(c.values, c.distribution);
   const AnalysisResult r = analysed(bench, c.xo);
-  TextScreen text;
-  printResultLines(text, r, bench.state.options, c.answer);
-  const int lines = text.cursorRow() - 1;
+  const std::vector<std::string> rows = screenRows(resultLines(r, bench.state.options, c.answer));
+  const int lines = static_cast<int>(rows.size());
 
   bench.run(r.asksLocation() ? std::string(c.answer) + "<Enter> x<Enter>" : "x<Enter>");
   ASSERT_GT(lines, 1);
   for (int row = 1; row <= lines; ++row) {
-    EXPECT_EQ(text.rowText(row), bench.tm.machine.text.rowText(row)) << "row " << row;
+    std::string shown = cp437ToUtf8(bench.tm.machine.text.rowText(row));
+    shown.erase(shown.find_last_not_of(' ') + 1);
+    EXPECT_EQ(rows[row - 1], shown) << "row " << row;
   }
-  expectFragments(bench.row(lines + 1), {c.closingPrompt});
+  // Blank rows may stand between the last line and the closing prompt.
+  int prompt = lines + 1;
+  while (prompt < 25 && bench.row(prompt).empty()) ++prompt;
+  expectFragments(bench.row(prompt), {c.closingPrompt});
 }
 
 INSTANTIATE_TEST_SUITE_P(

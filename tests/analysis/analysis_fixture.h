@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "analysis/analysis.h"
+#include "report/analysis_screen.h"
 #include "model/program_state.h"
 #include "ranking/ranking.h"
 #include "support/test_machine.h"

@@ -11,7 +11,7 @@
 #include "stats/weibull_analysis.h"
 #include "model/program_state.h"
 #include "platform/number_format.h"
-#include "support/test_machine.h"
+#include "report/result_lines.h"
 
 namespace velmora {
 namespace {
@@ -93,12 +93,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<NoBoundCase>& info) { return info.param.name; });
 
 std::string printed(const AnalysisOptions& options, const PercentileResult& result) {
-  TestMachine tm;
-  printPercentileLine(tm.machine.text, options, result);
-  EXPECT_EQ(tm.machine.text.cursorRow(), 2) << "the line is ended";
-  std::string text = tm.machine.text.rowText(1);
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
+  const std::vector<std::string> rows = screenRows({percentileLine(options, result)});
+  EXPECT_EQ(rows.size(), 1u);
+  return rows.empty() ? "" : rows.front();
 }
 
 struct LineCase {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "analysis/analysis.h"
+#include "report/analysis_screen.h"
 #include "analysis/analysis_fixture.h"
-#include "analysis/analysis_report.h"
+#include "analysis/analysis_notices.h"
 #include "analysis/sample_checks.h"
 #include "platform/number_format.h"
 
@@ -246,22 +246,14 @@ TEST(PercentileScreen, RankNNeedsALargerSampleButShowsTheEstimate) {
   EXPECT_EQ(bench.state.fit.percentileBound, 0.0f);
 }
 
-TEST(ReportLines, ConvergenceFailure) {
+// A number carries its blanks: the text around it needs none of its own.
+TEST(ReportLines, NumbersCarryTheirBlanks) {
   TestMachine tm;
-  printConvergenceFailure(tm.machine.text, 1000);
+  printLines(tm.machine.text, {ResultLine().text("convergence failure at").number(1000).text("iterations")});
   std::string row = tm.machine.text.rowText(1);
   row.erase(row.find_last_not_of(' ') + 1);
   EXPECT_EQ(row, "convergence failure at 1000 iterations");
-}
-
-TEST(ReportLines, QuotientByZeroIsUndefined) {
-  TestMachine tm;
-  tm.machine.text.print("covx=");
-  printNumberOrUndefined(tm.machine.text, quotient(3, 0));
-  printNumberOrUndefined(tm.machine.text, quotient(1, 4));
-  std::string row = tm.machine.text.rowText(1);
-  row.erase(row.find_last_not_of(' ') + 1);
-  EXPECT_EQ(row, "covx= undefined  .25");
+  EXPECT_EQ(tm.machine.text.cursorRow(), 2) << "the line is ended";
 }
 
 // ---------------------------------------------------------------------------
@@ -289,7 +281,7 @@ TEST_P(AbandonedAnalysis, NoticeThenMenu) {
   const int at = bench.findRow(std::string(c.notice));
   ASSERT_GT(at, 0) << bench.screen();
   EXPECT_EQ(bench.row(at), c.notice);
-  EXPECT_EQ(bench.row(at + 1), notice::kKeyForMenu);
+  EXPECT_EQ(bench.row(at + 1), "Press any key to return to the file menu...");
   expectNoNonFinite(bench.screen());
 }
 
