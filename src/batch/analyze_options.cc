@@ -27,22 +27,22 @@ std::optional<long> wholeNumber(const std::string& text) {
   return value;
 }
 
-// A whole number in [low, high] as the form's two-digit field holds it.
-std::optional<std::string> twoDigitField(const std::string& text, long low, long high) {
+// A whole number in [low, high].
+std::optional<long> wholeNumberIn(const std::string& text, long low, long high) {
   const std::optional<long> v = wholeNumber(text);
   if (!v || *v < low || *v > high) return std::nullopt;
-  return (*v < 10 ? "0" : "") + std::to_string(*v);
+  return v;
 }
 
-// A value for the form's 9-character number fields: a plain decimal number,
-// not negative, that fits the field.
-std::optional<std::string> valueField(const std::string& text) {
+// A value the form's 9-character number fields could hold: a plain decimal
+// number, not negative, that fits the field.
+std::optional<float> fieldValue(const std::string& text) {
   if (text.empty() || text.size() > kValueFieldWidth || !isNumericReply(text) ||
       text.find_first_not_of("0123456789+-.eE") != std::string::npos || numericValue(text) < 0)
     return std::nullopt;
   std::string field = text;
   std::replace(field.begin(), field.end(), 'e', 'E');
-  return field;
+  return numericValue(field);
 }
 
 }  // namespace
@@ -64,7 +64,7 @@ std::optional<std::string> parseAnalyzeOptions(const std::vector<std::string>& a
       continue;
     }
     if (arg == "--pre-ranked") {
-      out.preRanked = true;
+      out.choices.mode = AnalysisMode::PreRanked;
       continue;
     }
     const size_t eq = arg.find('=');
@@ -82,30 +82,30 @@ std::optional<std::string> parseAnalyzeOptions(const std::vector<std::string>& a
       else if (v == "all") out.distributions = {Distribution::Weibull, Distribution::Normal, Distribution::Lognormal};
       else return bad("weibull, normal, lognormal or all");
     } else if (name == "confidence") {
-      const auto field = twoDigitField(value, 50, 99);
-      if (!field) return bad("a whole number from 50 to 99");
-      out.confidenceField = *field;
+      const auto v = wholeNumberIn(value, 50, 99);
+      if (!v) return bad("a whole number from 50 to 99");
+      out.choices.confidencePct = *v;
     } else if (name == "percentile") {
-      const auto field = twoDigitField(value, 1, 99);
-      if (!field) return bad("a whole number from 1 to 99");
-      out.percentileField = *field;
+      const auto v = wholeNumberIn(value, 1, 99);
+      if (!v) return bad("a whole number from 1 to 99");
+      out.choices.percentile = *v;
     } else if (name == "extra") {
       const std::optional<long> v = wholeNumber(value);
       if (!v || *v < 0 || *v > 9999) return bad("a whole number from 0 to 9999");
-      out.extraField = std::to_string(*v);
+      out.choices.extraCount = static_cast<float>(*v);
       extraGiven = *v > 0;
     } else if (name == "censor-value") {
-      const auto field = valueField(value);
-      if (!field) return bad("a number of at most 9 characters, not negative");
-      out.censorField = *field;
+      const auto v = fieldValue(value);
+      if (!v) return bad("a number of at most 9 characters, not negative");
+      out.choices.censorValue = *v;
     } else if (name == "right-censor") {
-      const auto field = valueField(value);
-      if (!field) return bad("a number of at most 9 characters, not negative");
-      out.rightCensorField = *field;
+      const auto v = fieldValue(value);
+      if (!v) return bad("a number of at most 9 characters, not negative");
+      out.choices.rightCensor = *v;
     } else if (name == "right-censor-pct") {
       const std::optional<long> v = wholeNumber(value);
       if (!v || (*v != 0 && (*v < 10 || *v > 99))) return bad("a whole number from 10 to 99 (0 for none)");
-      out.rightCensorPctField = *twoDigitField(value, 0, 99);
+      out.choices.rightCensorPct = static_cast<float>(*v);
     } else if (name == "xo") {
       const std::string v = lower(value);
       if (v == "search") {
@@ -136,9 +136,9 @@ std::optional<std::string> parseAnalyzeOptions(const std::vector<std::string>& a
   }
   if (out.help) return std::nullopt;
   if (out.files.empty()) return "no data file given";
-  const bool censorGiven = numericValue(out.censorField) > 0;
+  const bool censorGiven = out.choices.censorValue > 0;
   // In pre-ranked mode the form's count field is the plots' fitted-line flag.
-  if (!out.preRanked && extraGiven != censorGiven)
+  if (out.choices.mode != AnalysisMode::PreRanked && extraGiven != censorGiven)
     return extraGiven ? "--extra needs --censor-value above 0" : "--censor-value needs --extra";
   return std::nullopt;
 }

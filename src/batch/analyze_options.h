@@ -1,6 +1,5 @@
 // The command line of `velmora analyze FILE... [OPTIONS]`: the options form's
-// choices as options, kept as the texts the form's fields would hold so that
-// the options derive exactly as in the interactive program.
+// choices as options, derived as the interactive program derives them.
 #pragma once
 
 #include <cstdint>
@@ -8,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "model/analysis_vocabulary.h"
+#include "model/option_choices.h"
 
 namespace velmora {
 
@@ -25,16 +24,9 @@ struct AnalyzeOptions {
   std::vector<std::string> files;
   // Distribution codes in output order (1 Normal, 2 Lognormal, 3 Weibull).
   std::vector<Distribution> distributions = {Distribution::Weibull};
-  // The options form's field texts 2 to 7 (confidence, percentile, units
-  // not in the file, their censor value, right-censor value, percentile at
-  // right-censor).
-  std::string confidenceField = "75";
-  std::string percentileField = "05";
-  std::string extraField = "0";
-  std::string censorField = "0";
-  std::string rightCensorField = "0";
-  std::string rightCensorPctField = "00";
-  bool preRanked = false;
+  // The options form's choices; the distribution is each of `distributions`
+  // in turn.
+  OptionChoices choices;
   LocationChoice location = LocationChoice::Empty;
   std::string locationAnswer;  // the answer typed, for LocationChoice::Value
   OutputFormat format = OutputFormat::Text;

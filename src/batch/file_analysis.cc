@@ -5,90 +5,22 @@
 #include <memory>
 
 #include "analysis/analysis_engine.h"
-#include "report/result_lines.h"
 #include "batch/batch_files.h"
 #include "input/csv_data.h"
-#include "input/data_loading.h"
-#include "input/options_form.h"
+#include "input/sample_reader.h"
 #include "model/file_choice.h"
+#include "model/option_choices.h"
 #include "platform/cp437.h"
 #include "platform/file_system.h"
-#include "platform/frontend.h"
-#include "platform/machine.h"
 #include "platform/number_format.h"
-#include "platform/printer.h"
 #include "platform/program_error.h"
-#include "platform/serial_port.h"
 #include "ranking/ranking.h"
+#include "report/result_lines.h"
 
 namespace velmora {
 namespace {
 
-constexpr char kEndOfFileMark = 0x1A;
 constexpr size_t kMenuNameWidth = 8;
-
-// Loading shows its progress on the screen and never waits; a wait would be
-// a fault of this front, so it ends the run of this file.
-class NoKeysFrontend : public Frontend {
- public:
-  PcKey waitKey(Machine&, WaitKind) override { throw ScriptExhausted(); }
-  void discardPending() override {}
-  void bell() override {}
-  void buzz() override {}
-  void present(Machine&) override {}
-};
-
-// Items of a data file as loading reads them (commas and line ends separate
-// them, blanks before an item and blank lines hold none, Ctrl-Z ends the
-// file), counted up to `stop` as the file is read piece by piece.
-size_t countItems(InputFile& file, size_t stop) {
-  std::string piece(64 * 1024, '\0');
-  size_t count = 0;
-  bool inItem = false;
-  for (;;) {  // every pass reads a piece; the file's end ends the loop
-    const size_t got = file.read(piece.data(), piece.size());
-    if (got == 0) return count;
-    for (size_t i = 0; i < got; ++i) {
-      const char c = piece[i];
-      if (c == kEndOfFileMark) return count;
-      if (inItem) {
-        inItem = c != ',' && c != '\r' && c != '\n';
-      } else if (c != ' ' && c != '\t' && c != '\r' && c != '\n') {
-        if (++count >= stop) return count;
-        inItem = c != ',';  // a comma here closes an empty item
-      }
-    }
-  }
-}
-
-// The loaders open the data file by its name in the current folder; this
-// gives them the batch's file from its path on the host, read piece by
-// piece as the interactive program reads it, and keeps other files in memory.
-class HostFileByName : public MemoryFileSystem {
- public:
-  HostFileByName(std::string name, std::string path) : name_(std::move(name)), path_(std::move(path)) {}
-  std::unique_ptr<InputFile> openForReading(const std::string& name, int32_t location) override {
-    if (name != name_ || path_.empty()) return MemoryFileSystem::openForReading(name, location);
-    std::string why;
-    std::unique_ptr<InputFile> file = openHostFile(path_, location, why);
-    if (!file) raiseError(err::kFileNotFound, location);
-    return file;
-  }
-
- private:
-  std::string name_;
-  std::string path_;
-};
-
-// A data file's text for the direct path from CSV rows: one value per line,
-// in the rows' own digits.
-std::string valueListText(const CsvSample& sample) {
-  std::string text;
-  for (size_t i = 0; i < sample.values.size(); ++i) {
-    text += (sample.values[i] < 0 ? "-" : "") + sample.texts[i] + "\r\n";
-  }
-  return text;
-}
 
 std::string menuTitle(const std::string& path) {
   std::string stem = std::filesystem::path(path).stem().string();
@@ -97,21 +29,6 @@ std::string menuTitle(const std::string& path) {
     if (c == ' ') c = '_';
   title.resize(kMenuNameWidth, ' ');
   return title;
-}
-
-// The form's field texts for the options and a distribution, derived as the
-// options form derives them.
-AnalysisOptions formOptions(ProgramState& state, const AnalyzeOptions& options, Distribution distribution) {
-  state.formValues[1] = distributionName(distribution).substr(0, 1);
-  state.formValues[2] = options.confidenceField;
-  state.formValues[3] = options.percentileField;
-  state.formValues[4] = options.extraField;
-  state.formValues[5] = options.censorField;
-  state.formValues[6] = options.rightCensorField;
-  state.formValues[7] = options.rightCensorPctField;
-  state.formValues[8] = options.preRanked ? "X" : "N";
-  deriveAnalysisOptions(state);
-  return state.options;
 }
 
 // The location for the fits and its answer at the prompt.
@@ -174,85 +91,81 @@ std::optional<std::string> analysisError(const FileAnalysis& file, const Distrib
 
 int mleParameterCount(const DistributionAnalysis& analysis) { return analysis.locationSearched ? 3 : 2; }
 
+std::optional<Sample> readSample(const std::string& path, const AnalysisOptions& options, std::string& error) {
+  std::string why;
+  try {
+    if (isCsvFileName(path)) {
+      if (options.analysisMode == AnalysisMode::PreRanked) {
+        error = path + ": a CSV file holds observations, not pre-ranked points";
+        return std::nullopt;
+      }
+      const std::optional<std::string> content = readWholeFile(path, why);
+      if (!content) {
+        error = "cannot read " + path + ": " + why;
+        return std::nullopt;
+      }
+      const CsvSample rows = readCsvSample(*content, path, kMaxReadItems);
+      if (!rows.error.empty()) {
+        error = rows.error;
+        return std::nullopt;
+      }
+      // Each value as a data file would hold it, in the row's own digits.
+      std::vector<float> values;
+      values.reserve(rows.values.size());
+      for (size_t i = 0; i < rows.values.size(); ++i)
+        values.push_back(numericValue((rows.values[i] < 0 ? "-" : "") + rows.texts[i]));
+      if (valueListIsEmpty(values.size(), options)) throw BadData(path, " holds no value");
+      Sample sample = valueListSample(std::move(values), options);
+      rankSample(sample, options.rightCensor, options.rightCensorFrac);
+      return sample;
+    }
+    const std::unique_ptr<InputFile> file = openHostFile(path, 0, why);
+    if (!file) {
+      error = "cannot read " + path + ": " + why;
+      return std::nullopt;
+    }
+    // A file over the limit is refused, not cut.
+    const ReadLimit limit{kMaxReadItems, true};
+    if (options.analysisMode == AnalysisMode::PreRanked)
+      return preRankedSample(readPreRankedPoints(*file, path, options.rightCensor, options.rightCensorFrac, limit));
+    std::vector<float> values = readValueList(*file, path, limit);
+    if (valueListIsEmpty(values.size(), options)) throw BadData(path, " holds no value");
+    Sample sample = valueListSample(std::move(values), options);
+    rankSample(sample, options.rightCensor, options.rightCensorFrac);
+    return sample;
+  } catch (const BadData& bad) {
+    const std::string& detail = bad.detail();
+    error = path + (bad.overLimit() ? "" : detail.starts_with(" ") ? ":" : ": ") + detail;
+  } catch (const ProgramError&) {
+    error = "cannot read " + path;
+  }
+  return std::nullopt;
+}
+
 FileAnalysis analyzeFile(const std::string& path, const AnalyzeOptions& options) {
   FileAnalysis file;
   file.path = path;
   file.title = menuTitle(path);
 
-  auto state = std::make_unique<ProgramState>();
   std::vector<AnalysisOptions> perDistribution;
-  for (Distribution code : options.distributions) perDistribution.push_back(formOptions(*state, options, code));
-
-  auto failWith = [&](const std::string& message) {
-    file.error = message;
-    for (const AnalysisOptions& o : perDistribution) {
+  for (Distribution d : options.distributions) {
+    OptionChoices choices = options.choices;
+    choices.distribution = d;
+    perDistribution.push_back(deriveOptions(choices));
+  }
+  // The censoring options are the same for every distribution.
+  const std::optional<Sample> sample = readSample(path, perDistribution.front(), file.error);
+  for (const AnalysisOptions& o : perDistribution) {
+    if (sample) {
+      file.analyses.push_back(analyse(*sample, o, options));
+    } else {
       DistributionAnalysis a;
       a.distribution = o.distribution;
       a.options = o;
       a.result.distribution = o.distribution;
       file.analyses.push_back(std::move(a));
     }
-    return file;
-  };
-
-  const std::string realName = std::filesystem::path(path).filename().string();
-  std::string why;
-  std::unique_ptr<HostFileByName> files;
-  if (isCsvFileName(path)) {
-    if (options.preRanked) return failWith(path + ": a CSV file holds observations, not pre-ranked points");
-    const std::optional<std::string> content = readWholeFile(path, why);
-    if (!content) return failWith("cannot read " + path + ": " + why);
-    const CsvSample rows = readCsvSample(*content, path, kMaxReadItems);
-    if (!rows.error.empty()) return failWith(rows.error);
-    files = std::make_unique<HostFileByName>(realName, "");
-    files->files[realName] = valueListText(rows);
-  } else {
-    // A file over the limit is refused, not cut: its items are counted first.
-    const size_t limit = options.preRanked ? 2 * kMaxReadItems : kMaxReadItems;
-    std::unique_ptr<InputFile> counted = openHostFile(path, 0, why);
-    if (!counted) return failWith("cannot read " + path + ": " + why);
-    size_t items = 0;
-    try {
-      items = countItems(*counted, limit + 1);
-    } catch (const ProgramError&) {
-      return failWith("cannot read " + path);
-    }
-    if (items > limit)
-      return failWith(path + " holds more than " + std::to_string(kMaxReadItems) +
-                      (options.preRanked ? " points" : " values") + ", the most a file may hold");
-    files = std::make_unique<HostFileByName>(realName, path);
   }
-
-  NoKeysFrontend frontend;
-  NullPrinter printer;
-  NullSerialPort serial;
-  Machine machine(frontend, *files, printer, serial);
-  state->fileNames = {file.title};
-  state->fileRealNames = {realName};
-  state->fileCount = 1;
-  state->fileChoice = kDirectReadOffset + 1;
-  // Loading reads the options of the first distribution: the censoring
-  // fields are the same for all.
-  state->options = perDistribution.front();
-  try {
-    if (options.preRanked) {
-      loadPreRanked(*state, machine);
-    } else {
-      loadDirect(*state, machine);
-      rankSample(state->sample, state->options.rightCensor, state->options.rightCensorFrac);
-    }
-  } catch (const BadData& bad) {
-    std::string message = bad.message();
-    // The message names the file by its menu name; the path says more.
-    const std::string shown = shownFileName(*state, realName);
-    if (message.starts_with(shown)) message = message.substr(shown.size());
-    return failWith(path + (message.starts_with(" ") ? ":" : ": ") + message);
-  } catch (const ProgramError& error) {
-    return failWith(path + ": error #" + std::to_string(error.code()) + " at line #" +
-                    std::to_string(error.location()));
-  }
-  for (const AnalysisOptions& o : perDistribution)
-    file.analyses.push_back(analyse(state->sample, o, options));
   return file;
 }
 

@@ -1,8 +1,9 @@
 // One data file through the engine as the interactive program takes it:
-// loaded by the direct path (or as pre-ranked points, or from CSV rows),
-// ranked, and analysed for each distribution asked for, with the location
-// answer of the command line; the result screen printed off the screen; and
-// the exact maximum-likelihood fit at the same location beside it.
+// read as the direct path reads it (or as pre-ranked points, or from CSV
+// rows), ranked, and analysed for each distribution asked for, with the
+// location answer of the command line; the result screen's lines made from
+// the record; and the exact maximum-likelihood fit at the same location
+// beside it.
 #pragma once
 
 #include <cstdint>
@@ -45,6 +46,13 @@ struct FileAnalysis {
 };
 
 FileAnalysis analyzeFile(const std::string& path, const AnalyzeOptions& options);
+
+// The sample of a data file (read as the file menu's number plus 100 reads
+// it, or as pre-ranked points) or of a CSV file, ranked, with the options'
+// units not in the file; nothing, with the message in `error`, when it
+// cannot be read or analysed. A file holding more than the read limit is
+// refused.
+std::optional<Sample> readSample(const std::string& path, const AnalysisOptions& options, std::string& error);
 
 // Whether a record's analysis ran to its end; else the reason.
 std::optional<std::string> analysisError(const FileAnalysis& file, const DistributionAnalysis& analysis);

@@ -208,9 +208,9 @@ JsonValue analysisRecord(const FileAnalysis& file, const DistributionAnalysis& a
       .set("extra", JsonValue::single(a.options.extraCount))
       .set("censor_value", JsonValue::single(a.options.censorValue))
       .set("right_censor", JsonValue::single(a.options.rightCensor))
-      .set("right_censor_pct", static_cast<int>(std::lround(numericValue(options.rightCensorPctField))))
+      .set("right_censor_pct", static_cast<int>(std::lround(options.choices.rightCensorPct)))
       .set("xo", locationOption(options))
-      .set("pre_ranked", options.preRanked);
+      .set("pre_ranked", options.choices.mode == AnalysisMode::PreRanked);
   r.set("options", o);
   const bool loaded = file.error.empty();
   JsonValue counts = JsonValue::object();

@@ -17,6 +17,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "input/sample_reader.h"
 #include "model/program_state.h"
 
 namespace velmora {
@@ -25,8 +26,6 @@ class Machine;
 
 // Values the data entry form holds.
 inline constexpr int DATA_CAPACITY = 140;
-// Items (direct path) or points (pre-ranked path) read from one file at most.
-inline constexpr int MAX_READ = 8000;
 // Characters of a value in the data entry form.
 inline constexpr int kFormValueWidth = 9;
 
@@ -37,14 +36,6 @@ inline constexpr int32_t kReadPreRanked = 2320;
 // A loading path asked for a file entry that does not exist.
 inline constexpr int32_t kLoadNoFileEntry = 2330;
 }  // namespace loc
-
-// A data file or form that yields no sample; the message names the file (and
-// the item and its line where there is one) and fits one screen row.
-class BadData : public std::runtime_error {
- public:
-  explicit BadData(const std::string& message) : std::runtime_error(message) {}
-  std::string message() const { return what(); }
-};
 
 // Form path: fills `formValues` 3..142 with the file's first 140 items, each
 // padded to 9 characters (9 blanks where the file ends). Throws BadData for

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "input/keyentry.h"
+#include "model/option_choices.h"
 #include "platform/machine.h"
 #include "platform/machine_helpers.h"
 #include "platform/number_format.h"
@@ -83,64 +84,28 @@ FormExit runOptionsForm(ProgramState& state, Machine& machine) {
 
 void deriveAnalysisOptions(ProgramState& state) {
   auto& fv = state.formValues;
-  AnalysisOptions& o = state.options;
-
-  o.distribution = Distribution::Weibull;
+  OptionChoices choices;
   if (fv[1] == "N") {
-    o.distribution = Distribution::Normal;
+    choices.distribution = Distribution::Normal;
   } else if (fv[1] == "L") {
-    o.distribution = Distribution::Lognormal;
+    choices.distribution = Distribution::Lognormal;
   }
-
-  // A level below 50 is read as its complement: "05" means 95.
-  long c = roundHalfEven(numericValue(fv[2]));
-  if (c < 50) {
-    c = 100 - c;
-    if (c == 100) c = 50;
-  }
-  o.confidencePct = static_cast<int16_t>(c);
-
-  long p = roundHalfEven(numericValue(fv[3]));
-  if (p == 0) {
-    p = 50;
-    fv[3] = "50";
-  }
-  o.percentile = static_cast<int16_t>(p);
-
-  if (p < 10) {
-    const char digit = static_cast<char>('0' + p);
-    o.percentileLabel = std::string(" x.0") + digit;
-    o.percentilePlotLabel = std::string(" x@0@") + digit;
-  } else {
-    std::string t = fv[3];
-    t.resize(2, ' ');
-    o.percentileLabel = " x." + t;
-    o.percentilePlotLabel = std::string(" x@") + t.front() + "@" + t.back();
-  }
-
-  o.censorValue = std::fabs(numericValue(fv[5]));
-  o.extraCount = numericValue(fv[4]);
-
-  o.fitLineFlag = 1;
-  o.analysisMode = AnalysisMode::RawData;
-  o.autoPrint = AutoPrint::None;
-
-  o.rightCensor = std::fabs(numericValue(fv[6]));
-  o.rightCensorFrac = numericValue(fv[7]) / 100.0f;
-  if (o.rightCensorFrac == 0) o.rightCensorFrac = 1;
-  if (o.rightCensorFrac < 0.1f) o.rightCensorFrac = 0.1f;
-
+  choices.confidencePct = roundHalfEven(numericValue(fv[2]));
+  choices.percentile = roundHalfEven(numericValue(fv[3]));
+  // A percentile of 0 stands for 50, in the field too.
+  if (choices.percentile == 0) fv[3] = "50";
+  choices.extraCount = numericValue(fv[4]);
+  choices.censorValue = numericValue(fv[5]);
+  choices.rightCensor = numericValue(fv[6]);
+  choices.rightCensorPct = numericValue(fv[7]);
   if (fv[8] == "X") {
-    // Pre-ranked points: field 4 says whether the fitted line is drawn.
-    o.analysisMode = AnalysisMode::PreRanked;
-    o.fitLineFlag = o.extraCount;
-    return;
-  }
-  if (fv[8] == "T") {
-    o.autoPrint = AutoPrint::Screens;
+    choices.mode = AnalysisMode::PreRanked;
+  } else if (fv[8] == "T") {
+    choices.autoPrint = AutoPrint::Screens;
   } else if (fv[8] == "G") {
-    o.autoPrint = AutoPrint::ScreensAndGraphs;
+    choices.autoPrint = AutoPrint::ScreensAndGraphs;
   }
+  state.options = deriveOptions(choices, fv[3]);
 }
 
 }  // namespace velmora

@@ -1,0 +1,274 @@
+#include "input/sample_reader.h"
+
+#include <algorithm>
+#include <exception>
+#include <optional>
+#include <string_view>
+
+#include "platform/file_system.h"
+#include "platform/number_format.h"
+
+namespace velmora {
+namespace {
+
+constexpr int kPlotArrayMinimum = 100;
+// Longest item quoted in a message, so that the message fits one row.
+constexpr size_t kQuotedItemMax = 20;
+constexpr char kEndOfFileMark = 0x1A;  // Ctrl-Z, which DOS editors put at the end
+// The inverse of the median-rank plotting position F = (i - 0.3) / (n + 0.4)
+// at i = 1 gives n = 0.7 / F - 0.4.
+constexpr float kMedianRankFirst = 0.7f;
+constexpr float kMedianRankOffset = 0.4f;
+// Counts of observations are 16-bit integers in the analyses.
+constexpr long kMaxObservations = 32767;
+
+// Bytes taken from the file at a time, and the longest item kept: a reader
+// holds no more than these, whatever the size of the file.
+constexpr size_t kReadPiece = 64 * 1024;
+constexpr size_t kLongestItem = 4096;
+
+struct Item {
+  std::string text;       // leading and trailing blanks removed
+  int line = 1;           // line of the file where the item starts
+  bool cutShort = false;  // longer than kLongestItem: text holds its start
+};
+
+// Items of a data file in order: separated by commas or line ends, blanks
+// before an item and blank lines skipped. The file is read piece by piece as
+// the items are asked for.
+class ItemReader {
+ public:
+  explicit ItemReader(InputFile& file) : file_(file), piece_(kReadPiece, '\0') {}
+
+  // The next item; none at the end of the file.
+  std::optional<Item> next() {
+    skipSeparatorsBeforeItem();
+    if (peek() < 0) return std::nullopt;
+    ++items_;
+    Item item;
+    item.line = line_;
+    for (int c = peek(); c >= 0 && c != ',' && c != '\r' && c != '\n'; c = peek()) {
+      if (item.text.size() < kLongestItem) {
+        item.text.push_back(static_cast<char>(c));
+      } else {
+        item.cutShort = true;
+      }
+      advance();
+    }
+    item.text.erase(item.text.find_last_not_of(" \t") + 1);
+    if (peek() == ',') advance();
+    return item;
+  }
+
+  // Items returned so far.
+  size_t itemsRead() const { return items_; }
+
+ private:
+  // The next byte, or -1 at the end of the file (or at its end mark).
+  int peek() {
+    if (pos_ == length_ && !ended_) {
+      length_ = file_.read(piece_.data(), piece_.size());
+      pos_ = 0;
+      ended_ = length_ == 0;
+    }
+    if (ended_ || piece_[pos_] == kEndOfFileMark) return -1;
+    return static_cast<unsigned char>(piece_[pos_]);
+  }
+  void advance() { ++pos_; }
+
+  void skipSeparatorsBeforeItem() {
+    for (;;) {  // every pass takes one separator byte or returns
+      const int c = peek();
+      if (c == ' ' || c == '\t') {
+        advance();
+      } else if (c == '\n') {
+        advance();
+        ++line_;
+      } else if (c == '\r') {
+        advance();
+        if (peek() == '\n') advance();
+        ++line_;
+      } else {
+        return;
+      }
+    }
+  }
+
+  InputFile& file_;
+  std::string piece_;
+  size_t pos_ = 0;
+  size_t length_ = 0;
+  bool ended_ = false;
+  int line_ = 1;
+  size_t items_ = 0;
+};
+
+// An item as a message shows it: cut short, control bytes as "?".
+std::string shownItem(const std::string& text) {
+  std::string shown = text.size() > kQuotedItemMax ? text.substr(0, kQuotedItemMax - 3) + "..." : text;
+  for (char& c : shown) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) c = '?';
+  }
+  return shown;
+}
+
+std::string quoted(const std::string& text) { return "\"" + shownItem(text) + "\""; }
+
+std::string lineOf(const Item& item) { return " line " + std::to_string(item.line) + ": "; }
+
+// The number of an item; BadData when the item is not one decimal number in
+// the single range (a number beyond it cannot be analysed).
+float numberOf(const Item& item, const std::string& file) {
+  if (item.cutShort) throw BadData(file, lineOf(item) + quoted(item.text) + " is too long for a number");
+  if (numericValueOverflows(item.text)) throw BadData(file, lineOf(item) + shownItem(item.text) + " is out of range");
+  if (item.text.empty() || !isNumericReply(item.text)) {
+    throw BadData(file, lineOf(item) + quoted(item.text) + " is not a number");
+  }
+  return numericValue(item.text);
+}
+
+// Runs `read` over the file's items. With limit.refuseMore the items are
+// counted to the end (or one past `cap`) first in effect: a file holding
+// more than `cap` items is refused as such, whatever else is wrong with it.
+template <class Read>
+void readRefusingMore(ItemReader& reader, const std::string& file, size_t cap, const ReadLimit& limit,
+                      const std::string& overLimitDetail, Read read) {
+  std::exception_ptr refused;
+  try {
+    read();
+  } catch (const BadData&) {
+    if (!limit.refuseMore) throw;
+    refused = std::current_exception();
+  }
+  if (limit.refuseMore) {
+    while (reader.itemsRead() <= cap && reader.next()) {
+    }
+    if (reader.itemsRead() > cap) throw BadData(file, overLimitDetail, true);
+  }
+  if (refused) std::rethrow_exception(refused);
+}
+
+}  // namespace
+
+std::vector<std::string> readItemTexts(InputFile& file, const std::string& shownName, size_t count,
+                                       size_t width) {
+  std::vector<std::string> texts;
+  ItemReader reader(file);
+  while (texts.size() < count) {
+    const std::optional<Item> item = reader.next();
+    if (!item) break;
+    if (item->text.size() > width) {
+      throw BadData(shownName,
+                    lineOf(*item) + quoted(item->text) + " is longer than " + std::to_string(width) + " characters");
+    }
+    if (numericValueOverflows(item->text)) {
+      throw BadData(shownName, lineOf(*item) + shownItem(item->text) + " is out of range");
+    }
+    texts.push_back(item->text);
+  }
+  return texts;
+}
+
+std::vector<float> readValueList(InputFile& file, const std::string& shownName, ReadLimit limit) {
+  std::vector<float> values;
+  ItemReader reader(file);
+  readRefusingMore(reader, shownName, limit.items, limit,
+                   " holds more than " + std::to_string(limit.items) + " values, the most a file may hold",
+                   [&] {
+                     while (values.size() < limit.items) {
+                       const std::optional<Item> item = reader.next();
+                       if (!item) break;
+                       values.push_back(numberOf(*item, shownName));
+                     }
+                   });
+  return values;
+}
+
+PreRankedPoints readPreRankedPoints(InputFile& file, const std::string& shownName, float rightCensor,
+                                    float rightCensorFrac, ReadLimit limit) {
+  PreRankedPoints points;
+  ItemReader reader(file);
+  std::optional<Item> firstRefused;
+  std::optional<Item> firstFraction;
+  readRefusingMore(
+      reader, shownName, 2 * limit.items, limit,
+      " holds more than " + std::to_string(limit.items) + " points, the most a file may hold", [&] {
+        while (points.x.size() < limit.items) {
+          const std::optional<Item> xItem = reader.next();
+          if (!xItem) break;
+          const float x = numberOf(*xItem, shownName);
+          const std::optional<Item> fItem = reader.next();
+          if (!fItem) throw BadData(shownName, lineOf(*xItem) + quoted(xItem->text) + " has no fraction F after it");
+          const float f = numberOf(*fItem, shownName);
+          if (!(f > 0 && f <= 1)) {
+            throw BadData(shownName, lineOf(*fItem) + "F " + quoted(fItem->text) + " is outside 0 < F <= 1");
+          }
+          // Points after the first one past the right-censor limits are not read.
+          if ((rightCensor > 0 && x > rightCensor) || f > rightCensorFrac) {
+            firstRefused = xItem;
+            break;
+          }
+          if (points.x.empty()) firstFraction = fItem;
+          points.x.push_back(x);
+          points.F.push_back(f);
+        }
+        if (points.x.empty()) {
+          throw firstRefused ? BadData(shownName, lineOf(*firstRefused) +
+                                                      "the first point lies past the right-censor limits")
+                             : BadData(shownName, " holds no point");
+        }
+        // The first fraction gives the count of observations, which the
+        // analyses hold as a 16-bit count.
+        const float n = kMedianRankFirst / points.F.front() - kMedianRankOffset;
+        if (roundHalfEven(n) > kMaxObservations) {
+          throw BadData(shownName, lineOf(*firstFraction) + "F " + quoted(firstFraction->text) +
+                                       " implies more than " + std::to_string(kMaxObservations) +
+                                       " observations");
+        }
+        // A first fraction above 0.7 / (M + 0.4) would give fewer observations
+        // than points (0 for F = 0.8, and "-2 suspended" in the report): the
+        // sample holds at least its M points.
+        points.sampleSize =
+            static_cast<float>(std::max<long>(roundHalfEven(n), static_cast<long>(points.x.size())));
+      });
+  return points;
+}
+
+bool valueListIsEmpty(size_t fileValues, const AnalysisOptions& options) {
+  return fileValues == 0 && !(options.censorValue > 0 && roundHalfEven(options.extraCount) > 0);
+}
+
+Sample valueListSample(std::vector<float> values, const AnalysisOptions& options) {
+  size_t total = values.size();
+  if (options.censorValue > 0 && options.extraCount > 0) {
+    total += static_cast<size_t>(std::max(0L, roundHalfEven(options.extraCount)));
+  }
+  Sample sample;
+  sample.dataValues = std::move(values);
+  sample.dataValues.resize(total, -options.censorValue);
+  sample.pointValues.assign(total, 0.0f);
+  sample.pointRanks.assign(total, 0.0f);
+  const size_t plotEntries = std::max(total, static_cast<size_t>(kPlotArrayMinimum));
+  sample.plotX.assign(plotEntries, 0.0f);
+  sample.plotY.assign(plotEntries, 0.0f);
+  sample.sampleSize = static_cast<float>(total);
+  return sample;
+}
+
+Sample preRankedSample(PreRankedPoints points) {
+  const size_t m = points.x.size();
+  Sample sample;
+  sample.dataValues.assign(m, 0.0f);
+  if (m > 0) sample.dataValues[0] = points.x[0];
+  sample.pointValues = std::move(points.x);
+  sample.pointRanks = std::move(points.F);
+  const size_t plotEntries = std::max(m, static_cast<size_t>(kPlotArrayMinimum));
+  sample.plotX.assign(plotEntries, 0.0f);
+  sample.plotY.assign(plotEntries, 0.0f);
+  sample.pointCount = static_cast<float>(m);
+  sample.sampleSize = points.sampleSize;
+  return sample;
+}
+
+}  // namespace velmora
