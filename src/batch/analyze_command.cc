@@ -1,5 +1,7 @@
 #include "batch/analyze_command.h"
 
+#include <cerrno>
+#include <cstring>
 #include <thread>
 
 #include "batch/analyze_options.h"
@@ -91,6 +93,7 @@ int runAnalyzeCommand(const std::vector<std::string>& args, std::ostream& out, s
   if (options.format == OutputFormat::Csv) out << csvHeader();
   const bool named = options.files.size() > 1;
   bool allAnalysed = true;
+  bool writeFailed = false;
   runOrderedJobs(
       options.files.size(), jobs,
       [&](size_t i) {
@@ -99,12 +102,22 @@ int runAnalyzeCommand(const std::vector<std::string>& args, std::ostream& out, s
       },
       [&](size_t i, const JobOutput& output) {
         // Text blocks of several files stand apart by an empty line.
-        if (named && options.format == OutputFormat::Text && i > 0) out << "\n";
-        out << output.out;
-        out.flush();
+        if (!writeFailed) {
+          errno = 0;
+          if (named && options.format == OutputFormat::Text && i > 0) out << "\n";
+          out << output.out;
+          out.flush();
+          if (!out) {
+            // A full disk or a closed output: the rest would be lost as well.
+            writeFailed = true;
+            err << "velmora analyze: cannot write the results" << (errno ? ": " : "") << (errno ? std::strerror(errno) : "")
+                << "\n";
+          }
+        }
         err << output.err;
         allAnalysed = allAnalysed && output.ok;
       });
+  if (writeFailed) return kExitSomeNot;
   return allAnalysed ? kExitAllAnalysed : kExitSomeNot;
 }
 

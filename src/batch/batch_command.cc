@@ -1,15 +1,37 @@
 #include "batch/batch_command.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <iostream>
 
 #include "batch/analyze_command.h"
 #include "batch/import_command.h"
 
 namespace velmora {
+namespace {
+
+constexpr int kExitWriteFailed = 1;
+
+}  // namespace
 
 int runBatchCommand(const std::string& name, const std::vector<std::string>& args) {
-  if (name == "import") return runImportCommand(args, std::cout, std::cerr);
-  return runAnalyzeCommand(args, std::cout, std::cerr);
+  const int status = name == "import" ? runImportCommand(args, std::cout, std::cerr)
+                                      : runAnalyzeCommand(args, std::cout, std::cerr);
+  // Results that did not reach their file (a full disk, a closed output) are
+  // a failure, whatever the command made of them.
+  std::cout.flush();
+  errno = 0;
+  const bool flushFailed = std::fflush(stdout) != 0;
+  const int saved = errno;
+  if (flushFailed || std::ferror(stdout) || !std::cout) {
+    // Already told where the command saw it fail.
+    if (status != 0) return status;
+    std::cerr << "velmora " << name << ": cannot write the results to standard output"
+              << (saved != 0 ? std::string(": ") + std::strerror(saved) : std::string()) << "\n";
+    return kExitWriteFailed;
+  }
+  return status;
 }
 
 }  // namespace velmora

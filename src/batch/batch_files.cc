@@ -7,18 +7,15 @@
 
 namespace velmora {
 
-std::optional<std::string> readWholeFile(const std::string& path, std::string& why) {
+std::optional<CsvSample> readCsvFile(const std::string& path, size_t limit, std::string& why) {
   const std::unique_ptr<InputFile> file = openHostFile(path, 0, why);
   if (!file) return std::nullopt;
-  std::string content;
-  std::string piece(64 * 1024, '\0');
   try {
-    while (const size_t got = file->read(piece.data(), piece.size())) content.append(piece, 0, got);
+    return readCsvSample(*file, path, limit);
   } catch (const ProgramError& error) {
     why = "read error # " + std::to_string(error.code());
     return std::nullopt;
   }
-  return content;
 }
 
 }  // namespace velmora

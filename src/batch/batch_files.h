@@ -6,10 +6,13 @@
 #include <optional>
 #include <string>
 
+#include "input/csv_data.h"
+
 namespace velmora {
 
-// The whole content of a plain file; nothing when it cannot be read, with
-// the reason in `why` ("No such file or directory", "not a plain file").
-std::optional<std::string> readWholeFile(const std::string& path, std::string& why);
+// The CSV sample of the file at `path`, read piece by piece; nothing when the
+// file cannot be read, with the reason in `why` ("No such file or
+// directory", "not a plain file"). Bad rows are the sample's error.
+std::optional<CsvSample> readCsvFile(const std::string& path, size_t limit, std::string& why);
 
 }  // namespace velmora

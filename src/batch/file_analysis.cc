@@ -99,12 +99,12 @@ std::optional<Sample> readSample(const std::string& path, const AnalysisOptions&
         error = path + ": a CSV file holds observations, not pre-ranked points";
         return std::nullopt;
       }
-      const std::optional<std::string> content = readWholeFile(path, why);
-      if (!content) {
+      const std::optional<CsvSample> read = readCsvFile(path, kMaxReadItems, why);
+      if (!read) {
         error = "cannot read " + path + ": " + why;
         return std::nullopt;
       }
-      const CsvSample rows = readCsvSample(*content, path, kMaxReadItems);
+      const CsvSample& rows = *read;
       if (!rows.error.empty()) {
         error = rows.error;
         return std::nullopt;

@@ -127,12 +127,12 @@ int runImportCommand(const std::vector<std::string>& args, std::ostream& out, st
   }
 
   std::string why;
-  const std::optional<std::string> text = readWholeFile(csvPath, why);
-  if (!text) {
+  const std::optional<CsvSample> read = readCsvFile(csvPath, kReadLimit, why);
+  if (!read) {
     err << "velmora import: cannot read " << csvPath << ": " << why << "\n";
     return kExitNotWritten;
   }
-  const CsvSample sample = readCsvSample(*text, csvPath, kReadLimit);
+  const CsvSample& sample = *read;
   if (!sample.error.empty()) {
     err << "velmora import: " << sample.error << "; nothing written\n";
     return kExitNotWritten;
@@ -165,8 +165,8 @@ int runImportCommand(const std::vector<std::string>& args, std::ostream& out, st
   }
   const size_t suspended = static_cast<size_t>(
       std::count_if(sample.values.begin(), sample.values.end(), [](float v) { return v < 0; }));
-  out << "velmora import: wrote " << target << " (" << sample.values.size() << " values, " << suspended
-      << " suspended)\n";
+  out << "velmora import: wrote " << target << " (" << sample.values.size()
+      << (sample.values.size() == 1 ? " value, " : " values, ") << suspended << " suspended)\n";
   if (sample.values.size() > kFormCapacity || longValue) {
     out << "velmora import: "
         << (longValue ? "some values are longer than the form's 9 characters"

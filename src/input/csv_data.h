@@ -11,6 +11,8 @@
 
 namespace velmora {
 
+class InputFile;
+
 struct CsvSample {
   // The observations in row order, a row of count k repeated k times;
   // suspended units negative, as in a data file.
@@ -23,8 +25,12 @@ struct CsvSample {
 };
 
 // Reads the CSV text of the file named `fileName` (the name is only for the
-// message). At most `limit` observations; more is an error, not a cut.
+// message). At most `limit` observations; more is an error, not a cut. The
+// header is a first row of words; a row of more than 4096 characters is an
+// error. A failed read throws ProgramError.
 CsvSample readCsvSample(std::string_view text, const std::string& fileName, size_t limit);
+// The same, read from the file piece by piece.
+CsvSample readCsvSample(InputFile& file, const std::string& fileName, size_t limit);
 
 // True when the file name ends in ".csv" (any case).
 bool isCsvFileName(std::string_view fileName);

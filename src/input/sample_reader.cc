@@ -15,6 +15,7 @@ constexpr int kPlotArrayMinimum = 100;
 // Longest item quoted in a message, so that the message fits one row.
 constexpr size_t kQuotedItemMax = 20;
 constexpr char kEndOfFileMark = 0x1A;  // Ctrl-Z, which DOS editors put at the end
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 // The inverse of the median-rank plotting position F = (i - 0.3) / (n + 0.4)
 // at i = 1 gives n = 0.7 / F - 0.4.
 constexpr float kMedianRankFirst = 0.7f;
@@ -42,6 +43,7 @@ class ItemReader {
 
   // The next item; none at the end of the file.
   std::optional<Item> next() {
+    if (atStart_) skipByteOrderMark();
     skipSeparatorsBeforeItem();
     if (peek() < 0) return std::nullopt;
     ++items_;
@@ -76,6 +78,16 @@ class ItemReader {
   }
   void advance() { ++pos_; }
 
+  // A UTF-8 byte-order mark that an editor put at the start is no item.
+  void skipByteOrderMark() {
+    atStart_ = false;
+    peek();
+    if (length_ - pos_ >= kByteOrderMark.size() &&
+        std::string_view(piece_).substr(pos_, kByteOrderMark.size()) == kByteOrderMark) {
+      pos_ += kByteOrderMark.size();
+    }
+  }
+
   void skipSeparatorsBeforeItem() {
     for (;;) {  // every pass takes one separator byte or returns
       const int c = peek();
@@ -101,6 +113,7 @@ class ItemReader {
   bool ended_ = false;
   int line_ = 1;
   size_t items_ = 0;
+  bool atStart_ = true;
 };
 
 // An item as a message shows it: cut short, control bytes as "?".

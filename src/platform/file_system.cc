@@ -129,7 +129,9 @@ class MemoryInputFile : public InputFile {
 }  // namespace
 
 std::unique_ptr<InputFile> openHostFile(const std::string& path, int32_t location, std::string& why) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Opened without blocking, so that a FIFO or a device is refused instead of
+  // waited on; a plain file then reads as usual.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     why = std::strerror(errno);
     return nullptr;
@@ -140,6 +142,7 @@ std::unique_ptr<InputFile> openHostFile(const std::string& path, int32_t locatio
     ::close(fd);
     return nullptr;
   }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return std::make_unique<PosixInputFile>(fd, location);
 }
 
