@@ -9,6 +9,7 @@
 #include "batch/file_analysis.h"
 #include "batch/ordered_jobs.h"
 #include "batch/result_records.h"
+#include "platform/signal_hold.h"
 
 namespace velmora {
 namespace {
@@ -94,14 +95,19 @@ int runAnalyzeCommand(const std::vector<std::string>& args, std::ostream& out, s
   const bool named = options.files.size() > 1;
   bool allAnalysed = true;
   bool writeFailed = false;
+  // A stop signal ends the command between whole records: held in every
+  // thread of the run, it takes effect once the last record is out.
+  const SignalHold hold;
   runOrderedJobs(
       options.files.size(), jobs,
       [&](size_t i) {
+        if (SignalHold::pending() != 0) return JobOutput{};
         return analyzeOneSafely(options.files[i], options, named && options.format == OutputFormat::Text,
                                 plotNames ? &*plotNames : nullptr);
       },
       [&](size_t i, const JobOutput& output) {
         // Text blocks of several files stand apart by an empty line.
+        if (SignalHold::pending() != 0) return;  // stopping: no record after the last whole one
         if (!writeFailed) {
           errno = 0;
           if (named && options.format == OutputFormat::Text && i > 0) out << "\n";

@@ -9,6 +9,7 @@
 #include "batch/batch_files.h"
 #include "input/csv_data.h"
 #include "platform/file_system.h"
+#include "platform/signal_hold.h"
 #include "platform/program_error.h"
 
 namespace velmora {
@@ -156,6 +157,8 @@ int runImportCommand(const std::vector<std::string>& args, std::ostream& out, st
   try {
     // As the data entry form saves: complete before it replaces, the old
     // file's mode kept, a file the user may not write refused.
+    // A stop signal waits until the file is whole, or was never begun.
+    const SignalHold hold;
     PosixFileSystem files;
     files.writeFile(target, content, 0);
   } catch (const ProgramError& error) {

@@ -122,3 +122,32 @@ TEST(ImportCommand, CountsOneValueInTheSingular) {
 
 }  // namespace
 }  // namespace velmora
+
+namespace velmora {
+namespace {
+
+// A stop signal ends the run between whole records, with the signal's status.
+TEST(AnalyzeCommand, StopSignalEndsBetweenWholeRecords) {
+  e2e::Folder folder;
+  folder.copySample("BEARINGS.DAT");
+  const std::string sample = folder.read("BEARINGS.DAT");
+  for (int i = 0; i < 3000; ++i) folder.write("B" + std::to_string(i) + ".DAT", sample);
+  const std::string command = "cd " + e2e::shellQuote(folder.path().string()) + " && (" +
+                              e2e::shellQuote(VELMORA_BINARY) +
+                              " analyze B*.DAT --dist=all --format=json --jobs=1 >out.jsonl 2>/dev/null & "
+                              "pid=$!; sleep 0.1; kill -TERM $pid; wait $pid; echo $? >status)";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  EXPECT_EQ(folder.read("status"), "143\n");
+  const std::string out = folder.read("out.jsonl");
+  ASSERT_FALSE(out.empty());
+  EXPECT_EQ(out.back(), '\n');
+  size_t records = 0;
+  for (size_t at = 0; at < out.size(); at = out.find('\n', at) + 1, ++records) {
+    const std::string line = out.substr(at, out.find('\n', at) - at);
+    EXPECT_TRUE(line.starts_with("{\"file\":") && line.ends_with("\"error\":null}")) << line.substr(0, 60);
+  }
+  EXPECT_LT(records, 9000u);
+}
+
+}  // namespace
+}  // namespace velmora
