@@ -71,7 +71,7 @@ DistributionAnalysis analyse(const Sample& ranked, const AnalysisOptions& formDe
   a.locationSearched = a.result.asksLocation() && options.location == LocationChoice::Search;
   fitAtLocation(a.result, a.sample, a.options, xo);
 
-  a.screenLines = screenRows(resultLines(a.result, a.options, a.locationAnswer));
+  a.screenLines = resultTexts(resultLines(a.result, a.options, a.locationAnswer));
 
   a.fit = plotFitResults(a.result);
   if (!a.result.stopped()) {

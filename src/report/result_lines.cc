@@ -1,5 +1,7 @@
 #include "report/result_lines.h"
 
+#include <limits>
+
 #include "analysis/analysis_notices.h"
 #include "model/program_state.h"
 #include "platform/cp437.h"
@@ -32,10 +34,12 @@ ResultLine header(const AnalysisResult& result) {
 // The bright-white warning that the location parameter needs physical
 // reasoning, four lines.
 void addLocationWarning(ResultLines& lines) {
+  const size_t first = lines.size();
   lines.push_back(ResultLine().text(kBannerIndent).text("* * * *   WARNING   * * * *", true));
   lines.push_back(ResultLine().text("The location parameter should not be based solely on fitting data", true));
   lines.push_back(ResultLine().text("but should be based on physical reasoning independent of the data", true));
   lines.push_back(ResultLine().text(kBannerIndent, true).text("* * * * * * * * * * * * * *", true));
+  for (size_t i = first; i < lines.size(); ++i) lines[i].role = ResultLine::Role::Warning;
 }
 
 // The location table, the suggested location with its cc and the warning.
@@ -211,7 +215,10 @@ ResultLines fitLines(const AnalysisResult& result, const AnalysisOptions& option
 ResultLines resultLines(const AnalysisResult& result, const AnalysisOptions& options,
                         std::string_view locationAnswer) {
   ResultLines lines = searchLines(result);
-  if (result.asksLocation()) lines.push_back(ResultLine().text(kLocationPrompt).text(locationAnswer));
+  if (result.asksLocation()) {
+    lines.push_back(ResultLine().text(kLocationPrompt).text(locationAnswer));
+    lines.back().role = ResultLine::Role::Prompt;
+  }
   for (ResultLine& line : fitLines(result, options)) lines.push_back(std::move(line));
   return lines;
 }
@@ -274,6 +281,13 @@ std::vector<std::string> screenRows(const ResultLines& lines, int columns) {
   }
   while (!rows.empty() && rows.back().empty()) rows.pop_back();
   return rows;
+}
+
+std::vector<std::string> resultTexts(const ResultLines& lines) {
+  ResultLines results;
+  for (const ResultLine& line : lines)
+    if (line.role == ResultLine::Role::Result) results.push_back(line);
+  return screenRows(results, std::numeric_limits<int>::max());
 }
 
 }  // namespace velmora

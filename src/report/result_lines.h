@@ -28,7 +28,11 @@ struct LinePiece {
 
 // One line; the end of a line is a line break.
 struct ResultLine {
+  // What the line is for a reader: a result, the warning of the location
+  // search, or the prompt with its answer.
+  enum class Role { Result, Warning, Prompt };
   std::vector<LinePiece> pieces;
+  Role role = Role::Result;
 
   ResultLine& text(std::string_view t, bool bright = false);
   ResultLine& number(float value, bool bright = false);
@@ -64,5 +68,9 @@ ResultLine percentileLine(const AnalysisOptions& options, const PercentileResult
 // The rows that the lines fill on a screen `columns` wide, from the first to
 // the last that holds text, in UTF-8 without trailing blanks.
 std::vector<std::string> screenRows(const ResultLines& lines, int columns = 80);
+
+// The result lines alone (no warning, no prompt), each on one line however
+// long, in UTF-8 without trailing blanks and without empty lines at the end.
+std::vector<std::string> resultTexts(const ResultLines& lines);
 
 }  // namespace velmora

@@ -1,7 +1,8 @@
 // `velmora analyze` against the interactive program: for the bundled samples
 // with each distribution (and a few options), the text output is the result
-// screen's lines as an interactive pass, run headless, shows them, and the
-// JSON record holds the numbers of that screen.
+// screen's lines as an interactive pass, run headless, shows them (without
+// the location prompt and its warning, each line whole where the screen
+// wraps it), and the JSON record holds the numbers of that screen.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -67,12 +68,39 @@ class AnalyzeScreens : public testing::TestWithParam<ScreenCase> {
   e2e::Folder folder;
 };
 
+std::string withoutBlanks(std::string text) {
+  std::erase(text, ' ');
+  return text;
+}
+
 TEST_P(AnalyzeScreens, TextIsTheResultScreen) {
-  const std::vector<std::string> expected = interactiveLines(folder, GetParam());
-  ASSERT_GT(expected.size(), 3u) << "no result screen in the interactive pass";
+  std::vector<std::string> shown;
+  bool warning = false;
+  for (const std::string& row : interactiveLines(folder, GetParam())) {
+    if (row.starts_with("What, in your judgement, is the location parameter?")) continue;
+    if (row.find("WARNING") != std::string::npos) warning = true;
+    if (!warning) shown.push_back(row);
+    if (warning && row.find("* * * * * * * * * * * * * *") != std::string::npos &&
+        row.find("WARNING") == std::string::npos)
+      warning = false;
+  }
+  ASSERT_GT(shown.size(), 3u) << "no result screen in the interactive pass";
   const auto run = runVelmora(folder, batchArgs());
   EXPECT_EQ(run.exitStatus, 0) << run.err;
-  EXPECT_EQ(lines(run.out), expected);
+  // A line that fits the screen is its row; a longer one holds the rows the
+  // screen wrapped it into, in order.
+  size_t row = 0;
+  for (const std::string& line : lines(run.out)) {
+    ASSERT_LT(row, shown.size()) << line;
+    if (line.size() <= 80) {
+      EXPECT_EQ(line, shown[row++]);
+      continue;
+    }
+    std::string joined;
+    while (row < shown.size() && withoutBlanks(joined).size() < withoutBlanks(line).size()) joined += shown[row++];
+    EXPECT_EQ(withoutBlanks(line), withoutBlanks(joined));
+  }
+  EXPECT_EQ(row, shown.size());
 }
 
 // Each number of the record, in the general number form, stands on the
