@@ -7,6 +7,7 @@
 #include "batch/file_analysis.h"
 #include "batch/ordered_jobs.h"
 #include "batch/result_records.h"
+#include "platform/stop_signals.h"
 
 namespace velmora {
 namespace {
@@ -14,6 +15,7 @@ namespace {
 constexpr int kExitAllAnalysed = 0;
 constexpr int kExitSomeNot = 1;
 constexpr int kExitUsage = 2;
+constexpr int kExitSignalBase = 128;  // the shell's status of a signal
 
 JobOutput analyzeOne(const std::string& path, const AnalyzeOptions& options, bool named,
                      const PlotNames* plotNames);
@@ -23,6 +25,9 @@ JobOutput analyzeOneSafely(const std::string& path, const AnalyzeOptions& option
                            const PlotNames* plotNames) {
   try {
     return analyzeOne(path, options, named, plotNames);
+  } catch (const StopRequested&) {
+    // The run ends with the signal; this file's output is dropped.
+    return JobOutput{"", "", false};
   } catch (const std::exception& e) {
     return JobOutput{"", "velmora analyze: " + path + ": " + e.what() + "\n", false};
   }
@@ -31,14 +36,30 @@ JobOutput analyzeOneSafely(const std::string& path, const AnalyzeOptions& option
 JobOutput analyzeOne(const std::string& path, const AnalyzeOptions& options, bool named,
                      const PlotNames* plotNames) {
   JobOutput output;
+  if (pendingStopSignal() != 0) return JobOutput{"", "", false};
   const FileAnalysis file = analyzeFile(path, options);
+  // The plots first: a plot that failed is its record's error too.
+  std::vector<std::optional<std::string>> plotProblems(file.analyses.size());
+  if (plotNames && file.error.empty()) {
+    const ExistingFile existing = options.force ? ExistingFile::Replace : ExistingFile::Refuse;
+    for (size_t i = 0; i < file.analyses.size(); ++i) {
+      const DistributionAnalysis& a = file.analyses[i];
+      if (!a.result.stopped())
+        plotProblems[i] = writePlots(file, a, *plotNames, options.plotsDir, existing);
+    }
+  }
+  auto record = [&](size_t i) {
+    JsonValue r = analysisRecord(file, file.analyses[i], options);
+    if (plotProblems[i] && r["error"].isNull()) r.set("error", *plotProblems[i]);
+    return r;
+  };
   switch (options.format) {
     case OutputFormat::Text: output.out = textBlock(file, named); break;
     case OutputFormat::Json:
-      for (const auto& a : file.analyses) output.out += analysisRecord(file, a, options).text() + "\n";
+      for (size_t i = 0; i < file.analyses.size(); ++i) output.out += record(i).text() + "\n";
       break;
     case OutputFormat::Csv:
-      for (const auto& a : file.analyses) output.out += csvRow(analysisRecord(file, a, options));
+      for (size_t i = 0; i < file.analyses.size(); ++i) output.out += csvRow(record(i));
       break;
   }
   if (!file.error.empty()) {
@@ -53,15 +74,11 @@ JobOutput analyzeOne(const std::string& path, const AnalyzeOptions& options, boo
       }
     }
   }
-  if (plotNames) {
-    for (const auto& a : file.analyses) {
-      if (a.result.stopped() || !file.error.empty()) continue;
-      if (auto problem = writePlots(file, a, *plotNames, options.plotsDir)) {
-        output.err +=
-            "velmora analyze: " + path + " (" + distributionName(a.distCode) + "): " + *problem + "\n";
-        output.ok = false;
-      }
-    }
+  for (size_t i = 0; i < file.analyses.size(); ++i) {
+    if (!plotProblems[i]) continue;
+    output.err += "velmora analyze: " + path + " (" + distributionName(file.analyses[i].distCode) +
+                  "): " + *plotProblems[i] + "\n";
+    output.ok = false;
   }
   return output;
 }
@@ -85,6 +102,9 @@ int runAnalyzeCommand(const std::vector<std::string>& args, std::ostream& out, s
       return kExitUsage;
     }
     plotNames = PlotNames(options.files);
+    // A stop signal ends the run in order: no file half written, no
+    // temporary left, only whole records printed.
+    installStopSignalHandlers();
   }
   const int jobs =
       options.jobs > 0 ? options.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
@@ -98,6 +118,7 @@ int runAnalyzeCommand(const std::vector<std::string>& args, std::ostream& out, s
                                 plotNames ? &*plotNames : nullptr);
       },
       [&](size_t i, const JobOutput& output) {
+        if (pendingStopSignal() != 0) return;
         // Text blocks of several files stand apart by an empty line.
         if (named && options.format == OutputFormat::Text && i > 0) out << "\n";
         out << output.out;
@@ -105,6 +126,7 @@ int runAnalyzeCommand(const std::vector<std::string>& args, std::ostream& out, s
         err << output.err;
         allAnalysed = allAnalysed && output.ok;
       });
+  if (const int signal = pendingStopSignal()) return kExitSignalBase + signal;
   return allAnalysed ? kExitAllAnalysed : kExitSomeNot;
 }
 
