@@ -18,13 +18,13 @@ constexpr int kExitUsage = 2;
 constexpr int kExitSignalBase = 128;  // the shell's status of a signal
 
 JobOutput analyzeOne(const std::string& path, const AnalyzeOptions& options, bool named,
-                     const PlotNames* plotNames);
+                     const std::string* plotStem);
 
 // A job never throws: what escapes the analysis is that file's error.
 JobOutput analyzeOneSafely(const std::string& path, const AnalyzeOptions& options, bool named,
-                           const PlotNames* plotNames) {
+                           const std::string* plotStem) {
   try {
-    return analyzeOne(path, options, named, plotNames);
+    return analyzeOne(path, options, named, plotStem);
   } catch (const StopRequested&) {
     // The run ends with the signal; this file's output is dropped.
     return JobOutput{"", "", false};
@@ -34,18 +34,17 @@ JobOutput analyzeOneSafely(const std::string& path, const AnalyzeOptions& option
 }
 
 JobOutput analyzeOne(const std::string& path, const AnalyzeOptions& options, bool named,
-                     const PlotNames* plotNames) {
+                     const std::string* plotStem) {
   JobOutput output;
   if (pendingStopSignal() != 0) return JobOutput{"", "", false};
   const FileAnalysis file = analyzeFile(path, options);
   // The plots first: a plot that failed is its record's error too.
   std::vector<std::optional<std::string>> plotProblems(file.analyses.size());
-  if (plotNames && file.error.empty()) {
+  if (plotStem && file.error.empty()) {
     const ExistingFile existing = options.force ? ExistingFile::Replace : ExistingFile::Refuse;
     for (size_t i = 0; i < file.analyses.size(); ++i) {
       const DistributionAnalysis& a = file.analyses[i];
-      if (!a.result.stopped())
-        plotProblems[i] = writePlots(file, a, *plotNames, options.plotsDir, existing);
+      if (!a.result.stopped()) plotProblems[i] = writePlots(file, a, *plotStem, options.plotsDir, existing);
     }
   }
   auto record = [&](size_t i) {
@@ -115,7 +114,7 @@ int runAnalyzeCommand(const std::vector<std::string>& args, std::ostream& out, s
       options.files.size(), jobs,
       [&](size_t i) {
         return analyzeOneSafely(options.files[i], options, named && options.format == OutputFormat::Text,
-                                plotNames ? &*plotNames : nullptr);
+                                plotNames ? &plotNames->stem(i) : nullptr);
       },
       [&](size_t i, const JobOutput& output) {
         if (pendingStopSignal() != 0) return;

@@ -60,14 +60,15 @@ struct PlotOutput {
 // renderings, appended to outputs; the message when any of it failed.
 std::optional<std::string> keepGraph(const GraphicsAdapter& graphics, const std::string& plotFileName,
                                      FileSystem& files, PlotterState& plotterState, const HersheyFont* font,
-                                     const std::string& base, const std::string& title,
-                                     std::vector<PlotOutput>& outputs) {
+                                     const std::string& base, const std::string& graphName,
+                                     const std::string& title, std::vector<PlotOutput>& outputs) {
   std::string png = encodePng(graphics);
   if (png.empty()) return "cannot encode the graph screen of " + base + ".png";
   PlotBytesPort port;
   std::string stopMessage;
   HP7475A(kWholePage, plotFileName, stopMessage, files, port, plotterState);
-  if (!stopMessage.empty()) return "the plotter stopped " + base + "-page: " + stopMessage;
+  if (!stopMessage.empty())
+    return "the plotter stopped the page of the " + graphName + ": " + stopMessage + "; no plots written";
   const PlotPage page = interpretHpgl(port.bytes(), font);
   std::string svg = plotPageSvg(page, defaultPenTable(), title);
   std::string pdf = plotPagePdf(page, defaultPenTable(), cp437ToUtf8(title));
@@ -78,6 +79,8 @@ std::optional<std::string> keepGraph(const GraphicsAdapter& graphics, const std:
   outputs.push_back({base + "-page.pdf", std::move(pdf)});
   return std::nullopt;
 }
+
+std::string existsMessage(const std::string& path) { return path + " exists (--force replaces it)"; }
 
 // Puts every file in place, or none: each staged first; a failure removes
 // the temporaries and, when nothing was to be replaced, the files already
@@ -96,6 +99,8 @@ std::optional<std::string> placeAll(const std::vector<PlotOutput>& outputs, Exis
       if (existing == ExistingFile::Refuse) {
         std::error_code ignored;
         for (size_t k = 0; k < i; ++k) fs::remove(staged[k].path(), ignored);
+        // Another run took the name since the check.
+        if (nameTaken(staged[i].path())) return existsMessage(staged[i].path());
       }
       return problem;
     }
@@ -105,19 +110,13 @@ std::optional<std::string> placeAll(const std::vector<PlotOutput>& outputs, Exis
 
 }  // namespace
 
-PlotNames::PlotNames(const std::vector<std::string>& files) : files_(files) {
+PlotNames::PlotNames(const std::vector<std::string>& files) {
   std::map<std::string, int> uses;
   for (const std::string& f : files) ++uses[fs::path(f).stem().string()];
   for (size_t i = 0; i < files.size(); ++i) {
     const std::string stem = fs::path(files[i]).stem().string();
     stems_.push_back(uses[stem] > 1 ? stem + "-" + std::to_string(i + 1) : stem);
   }
-}
-
-std::string PlotNames::stem(const std::string& path) const {
-  for (size_t i = 0; i < files_.size(); ++i)
-    if (files_[i] == path) return stems_[i];
-  return fs::path(path).stem().string();
 }
 
 std::optional<std::string> preparePlotFolder(const std::string& dir) {
@@ -135,15 +134,15 @@ std::string plotPageTitle(const FileAnalysis& file, const DistributionAnalysis& 
 }
 
 std::optional<std::string> writePlots(const FileAnalysis& file, const DistributionAnalysis& a,
-                                      const PlotNames& names, const std::string& dir,
+                                      const std::string& stem, const std::string& dir,
                                       ExistingFile existing) {
   const std::string base =
-      (fs::path(dir) / (names.stem(file.path) + "-" + lower(distributionName(a.distCode)) + "-")).string();
+      (fs::path(dir) / (stem + "-" + lower(distributionName(a.distCode)) + "-")).string();
   if (existing == ExistingFile::Refuse) {
     for (const char* graph : {"probability", "cdf"}) {
       for (const char* ending : {".png", "-page.hpgl", "-page.svg", "-page.pdf"}) {
         const std::string path = base + graph + ending;
-        if (nameTaken(path)) return path + " exists (--force replaces it)";
+        if (nameTaken(path)) return existsMessage(path);
       }
     }
   }
@@ -162,7 +161,8 @@ std::optional<std::string> writePlots(const FileAnalysis& file, const Distributi
       throwIfStopRequested();
       const bool cdf = graph == PlotGraph::Cdf;
       problem = keepGraph(graphics, plotFileName, files, state->plotterState, font ? &*font : nullptr,
-                          base + (cdf ? "cdf" : "probability"), plotPageTitle(file, a, cdf), outputs);
+                          base + (cdf ? "cdf" : "probability"), cdf ? "CDF plot" : "probability plot",
+                          plotPageTitle(file, a, cdf), outputs);
     });
   } catch (const ProgramError& error) {
     problem = "plotting failed: error #" + std::to_string(error.code()) + " at line #" +

@@ -15,14 +15,15 @@
 namespace velmora {
 
 // The name stem of each file's plots: its base name, with its argument
-// number added where two files share a base name.
+// number added where two arguments share a base name (the same file given
+// twice included).
 class PlotNames {
  public:
   explicit PlotNames(const std::vector<std::string>& files);
-  std::string stem(const std::string& path) const;
+  // The stem of argument i (from 0). REQUIRES: i below the number of files.
+  const std::string& stem(size_t i) const { return stems_[i]; }
 
  private:
-  std::vector<std::string> files_;
   std::vector<std::string> stems_;
 };
 
@@ -33,7 +34,7 @@ std::optional<std::string> preparePlotFolder(const std::string& dir);
 // ("BEARINGS Weibull probability plot"), code page 437 as titles are.
 std::string plotPageTitle(const FileAnalysis& file, const DistributionAnalysis& analysis, bool cdf);
 
-// Writes STEM-DIST-probability.png, STEM-DIST-cdf.png and the pages
+// Writes STEM-DIST-probability.png (stem from PlotNames), STEM-DIST-cdf.png and the pages
 // STEM-DIST-probability-page.hpgl, STEM-DIST-cdf-page.hpgl with their .svg
 // and .pdf renderings into dir: all of them or none. Each file is written
 // to a temporary of its own and renamed into place when complete; with
@@ -42,7 +43,7 @@ std::string plotPageTitle(const FileAnalysis& file, const DistributionAnalysis& 
 // when all was written. A stop signal ends it with StopRequested, its
 // temporaries removed. REQUIRES: an analysis that ran to its end.
 std::optional<std::string> writePlots(const FileAnalysis& file, const DistributionAnalysis& analysis,
-                                      const PlotNames& names, const std::string& dir,
+                                      const std::string& stem, const std::string& dir,
                                       ExistingFile existing);
 
 }  // namespace velmora
