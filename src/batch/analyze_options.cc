@@ -175,7 +175,8 @@ std::string analyzeUsageText() {
          "  --help                   this text\n"
          "\n"
          "Results come in the order of the files. Exit status: 0 every file analysed,\n"
-         "1 some were not (their errors on standard error), 2 a bad command line.\n";
+         "1 some were not (their errors on standard error), 2 a bad command line,\n"
+         "128 + the signal when SIGINT, SIGTERM or SIGHUP stopped a run with --plots.\n";
 }
 
 }  // namespace velmora
