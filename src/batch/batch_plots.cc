@@ -44,6 +44,8 @@ class PlotBytesPort : public SerialPort {
   std::string bytes_;
 };
 
+std::string graphName(PlotGraph graph) { return graph == PlotGraph::Cdf ? "CDF plot" : "probability plot"; }
+
 std::string lower(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return s;
@@ -127,10 +129,10 @@ std::optional<std::string> preparePlotFolder(const std::string& dir) {
   return std::nullopt;
 }
 
-std::string plotPageTitle(const FileAnalysis& file, const DistributionAnalysis& analysis, bool cdf) {
+std::string plotPageTitle(const FileAnalysis& file, const DistributionAnalysis& analysis, PlotGraph graph) {
   std::string name = file.title;
   while (!name.empty() && name.back() == ' ') name.pop_back();
-  return name + " " + distributionName(analysis.distCode) + (cdf ? " CDF plot" : " probability plot");
+  return name + " " + distributionName(analysis.distCode) + " " + graphName(graph);
 }
 
 std::optional<std::string> writePlots(const FileAnalysis& file, const DistributionAnalysis& a,
@@ -159,10 +161,9 @@ std::optional<std::string> writePlots(const FileAnalysis& file, const Distributi
     drawPlots(*state, graphics, files, [&](PlotGraph graph, const std::string& plotFileName) {
       if (problem) return;
       throwIfStopRequested();
-      const bool cdf = graph == PlotGraph::Cdf;
       problem = keepGraph(graphics, plotFileName, files, state->plotterState, font ? &*font : nullptr,
-                          base + (cdf ? "cdf" : "probability"), cdf ? "CDF plot" : "probability plot",
-                          plotPageTitle(file, a, cdf), outputs);
+                          base + (graph == PlotGraph::Cdf ? "cdf" : "probability"), graphName(graph),
+                          plotPageTitle(file, a, graph), outputs);
     });
   } catch (const ProgramError& error) {
     problem = "plotting failed: error #" + std::to_string(error.code()) + " at line #" +

@@ -11,6 +11,7 @@
 
 #include "batch/file_analysis.h"
 #include "platform/exclusive_file.h"
+#include "plot/plots.h"
 
 namespace velmora {
 
@@ -32,7 +33,7 @@ std::optional<std::string> preparePlotFolder(const std::string& dir);
 
 // The title of a plot page: the data's name, the distribution and the graph
 // ("BEARINGS Weibull probability plot"), code page 437 as titles are.
-std::string plotPageTitle(const FileAnalysis& file, const DistributionAnalysis& analysis, bool cdf);
+std::string plotPageTitle(const FileAnalysis& file, const DistributionAnalysis& analysis, PlotGraph graph);
 
 // Writes STEM-DIST-probability.png (stem from PlotNames), STEM-DIST-cdf.png and the pages
 // STEM-DIST-probability-page.hpgl, STEM-DIST-cdf-page.hpgl with their .svg

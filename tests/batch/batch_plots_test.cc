@@ -2,6 +2,8 @@
 // and distribution written whole or not at all, through temporaries that
 // never follow a link and never collide with another run's, existing files
 // kept unless --force, a plot that stops and a stop signal reported as such.
+#include "batch/batch_plots.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -73,6 +75,14 @@ int exitStatusOf(pid_t pid) {
   int status = 0;
   if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
   return WEXITSTATUS(status);
+}
+
+// Arguments that share a base name, the same file twice included, each get
+// a stem of their own, numbered by their place among the arguments.
+TEST(PlotNames, ArgumentsSharingABaseNameAreNumbered) {
+  const PlotNames names({"a/X.DAT", "Y.DAT", "b/X.dat", "X.DAT", "Y.csv", "Z.DAT", "Z.DAT", "W.DAT"});
+  const std::vector<std::string> expected = {"X-1", "Y-2", "X-3", "X-4", "Y-5", "Z-6", "Z-7", "W"};
+  for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(names.stem(i), expected[i]) << i;
 }
 
 // The data the plotter cannot scale: two failures 1.2E-7 apart, whose x-axis
