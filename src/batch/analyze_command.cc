@@ -9,7 +9,7 @@
 #include "batch/file_analysis.h"
 #include "batch/ordered_jobs.h"
 #include "batch/result_records.h"
-#include "platform/signal_hold.h"
+#include "platform/stop_signals.h"
 
 namespace velmora {
 namespace {
@@ -17,31 +17,50 @@ namespace {
 constexpr int kExitAllAnalysed = 0;
 constexpr int kExitSomeNot = 1;
 constexpr int kExitUsage = 2;
+constexpr int kExitSignalBase = 128;  // the shell's status of a signal
 
 JobOutput analyzeOne(const std::string& path, const AnalyzeOptions& options, bool named,
-                     const PlotNames* plotNames);
+                     const std::string* plotStem);
 
 // A job never throws: what escapes the analysis is that file's error.
 JobOutput analyzeOneSafely(const std::string& path, const AnalyzeOptions& options, bool named,
-                           const PlotNames* plotNames) {
+                           const std::string* plotStem) {
   try {
-    return analyzeOne(path, options, named, plotNames);
+    return analyzeOne(path, options, named, plotStem);
+  } catch (const StopRequested&) {
+    // The run ends with the signal; this file's output is dropped.
+    return JobOutput{"", "", false};
   } catch (const std::exception& e) {
     return JobOutput{"", "velmora analyze: " + path + ": " + e.what() + "\n", false};
   }
 }
 
 JobOutput analyzeOne(const std::string& path, const AnalyzeOptions& options, bool named,
-                     const PlotNames* plotNames) {
+                     const std::string* plotStem) {
   JobOutput output;
+  if (pendingStopSignal() != 0) return JobOutput{"", "", false};
   const FileAnalysis file = analyzeFile(path, options);
+  // The plots first: a plot that failed is its record's error too.
+  std::vector<std::optional<std::string>> plotProblems(file.analyses.size());
+  if (plotStem && file.error.empty()) {
+    const ExistingFile existing = options.force ? ExistingFile::Replace : ExistingFile::Refuse;
+    for (size_t i = 0; i < file.analyses.size(); ++i) {
+      const DistributionAnalysis& a = file.analyses[i];
+      if (!a.result.stopped()) plotProblems[i] = writePlots(file, a, *plotStem, options.plotsDir, existing);
+    }
+  }
+  auto record = [&](size_t i) {
+    JsonValue r = analysisRecord(file, file.analyses[i], options);
+    if (plotProblems[i] && r["error"].isNull()) r.set("error", *plotProblems[i]);
+    return r;
+  };
   switch (options.format) {
     case OutputFormat::Text: output.out = textBlock(file, named); break;
     case OutputFormat::Json:
-      for (const auto& a : file.analyses) output.out += analysisRecord(file, a, options).text() + "\n";
+      for (size_t i = 0; i < file.analyses.size(); ++i) output.out += record(i).text() + "\n";
       break;
     case OutputFormat::Csv:
-      for (const auto& a : file.analyses) output.out += csvRow(analysisRecord(file, a, options));
+      for (size_t i = 0; i < file.analyses.size(); ++i) output.out += csvRow(record(i));
       break;
   }
   if (!file.error.empty()) {
@@ -56,15 +75,11 @@ JobOutput analyzeOne(const std::string& path, const AnalyzeOptions& options, boo
       }
     }
   }
-  if (plotNames) {
-    for (const auto& a : file.analyses) {
-      if (a.result.stopped() || !file.error.empty()) continue;
-      if (auto problem = writePlots(file, a, *plotNames, options.plotsDir)) {
-        output.err +=
-            "velmora analyze: " + path + " (" + std::string(distributionName(a.distribution)) + "): " + *problem + "\n";
-        output.ok = false;
-      }
-    }
+  for (size_t i = 0; i < file.analyses.size(); ++i) {
+    if (!plotProblems[i]) continue;
+    output.err += "velmora analyze: " + path + " (" + std::string(distributionName(file.analyses[i].distribution)) +
+                  "): " + *plotProblems[i] + "\n";
+    output.ok = false;
   }
   return output;
 }
@@ -89,40 +104,40 @@ int runAnalyzeCommand(const std::vector<std::string>& args, std::ostream& out, s
     }
     plotNames = PlotNames(options.files);
   }
+  // A stop signal ends the run in order: no file half written, no temporary
+  // left, only whole records printed.
+  installStopSignalHandlers();
   const int jobs =
       options.jobs > 0 ? options.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   if (options.format == OutputFormat::Csv) out << csvHeader();
   const bool named = options.files.size() > 1;
   bool allAnalysed = true;
   bool writeFailed = false;
-  // A stop signal ends the command between whole records: held in every
-  // thread of the run, it takes effect once the last record is out.
-  const SignalHold hold;
   runOrderedJobs(
       options.files.size(), jobs,
       [&](size_t i) {
-        if (SignalHold::pending() != 0) return JobOutput{};
         return analyzeOneSafely(options.files[i], options, named && options.format == OutputFormat::Text,
-                                plotNames ? &*plotNames : nullptr);
+                                plotNames ? &plotNames->stem(i) : nullptr);
       },
       [&](size_t i, const JobOutput& output) {
-        // Text blocks of several files stand apart by an empty line.
-        if (SignalHold::pending() != 0) return;  // stopping: no record after the last whole one
+        if (pendingStopSignal() != 0) return;
         if (!writeFailed) {
           errno = 0;
+          // Text blocks of several files stand apart by an empty line.
           if (named && options.format == OutputFormat::Text && i > 0) out << "\n";
           out << output.out;
           out.flush();
           if (!out) {
             // A full disk or a closed output: the rest would be lost as well.
             writeFailed = true;
-            err << "velmora analyze: cannot write the results" << (errno ? ": " : "") << (errno ? std::strerror(errno) : "")
-                << "\n";
+            err << "velmora analyze: cannot write the results" << (errno ? ": " : "")
+                << (errno ? std::strerror(errno) : "") << "\n";
           }
         }
         err << output.err;
         allAnalysed = allAnalysed && output.ok;
       });
+  if (const int signal = pendingStopSignal()) return kExitSignalBase + signal;
   if (writeFailed) return kExitSomeNot;
   return allAnalysed ? kExitAllAnalysed : kExitSomeNot;
 }

@@ -67,6 +67,10 @@ std::optional<std::string> parseAnalyzeOptions(const std::vector<std::string>& a
       out.choices.mode = AnalysisMode::PreRanked;
       continue;
     }
+    if (arg == "--force") {
+      out.force = true;
+      continue;
+    }
     const size_t eq = arg.find('=');
     if (eq == std::string::npos || !arg.starts_with("--")) return "unknown option " + arg;
     const std::string name = arg.substr(2, eq - 2);
@@ -166,11 +170,13 @@ std::string analyzeUsageText() {
          "                           CSV with a header row; JSON and CSV add the exact\n"
          "                           maximum-likelihood fit\n"
          "  --plots=DIR              write the graph screens (PNG) and plotter pages\n"
+         "  --force                  let --plots replace files already in DIR\n"
          "  --jobs=N                 files analysed at once, default one per core\n"
          "  --help                   this text\n"
          "\n"
          "Results come in the order of the files. Exit status: 0 every file analysed,\n"
-         "1 some were not (their errors on standard error), 2 a bad command line.\n";
+         "1 some were not (their errors on standard error), 2 a bad command line,\n"
+         "128 + the signal when SIGINT, SIGTERM or SIGHUP stopped a run with --plots.\n";
 }
 
 }  // namespace velmora

@@ -31,6 +31,7 @@ struct AnalyzeOptions {
   std::string locationAnswer;  // the answer typed, for LocationChoice::Value
   OutputFormat format = OutputFormat::Text;
   std::string plotsDir;  // empty: no plots
+  bool force = false;    // plots replace files already there
   int jobs = 0;          // 0: one per core
   bool help = false;
 };

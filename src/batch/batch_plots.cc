@@ -1,83 +1,124 @@
 #include "batch/batch_plots.h"
 
-#include <unistd.h>
-
-#include <atomic>
 #include <cctype>
 #include <filesystem>
 #include <map>
+#include <utility>
 
 #include "model/program_state.h"
+#include "platform/cp437.h"
 #include "platform/file_system.h"
-#include "platform/frontend.h"
-#include "platform/machine.h"
+#include "platform/graphics_adapter.h"
+#include "platform/hershey_font.h"
+#include "platform/hpgl_interpreter.h"
+#include "platform/pen_table.h"
+#include "platform/plot_page_pdf.h"
+#include "platform/plot_page_svg.h"
 #include "platform/png_writer.h"
-#include "platform/printer.h"
 #include "platform/program_error.h"
 #include "platform/serial_port.h"
+#include "platform/stop_signals.h"
+#include "plot/hp7475a.h"
 #include "plot/plots.h"
+#include "plot/probability_plot.h"
 
 namespace velmora {
 namespace {
 
 namespace fs = std::filesystem;
 
-// The VGA graph screen of the default adapter, and the start-up colours.
+// The VGA graph screen of the default adapter.
 constexpr int16_t kVgaScreenMode = 9;
 
-// Answers each graph screen as a user asking for the plotter's whole page
-// and then leaving: the first wait on a graph saves its image and plots,
-// the second leaves.
-class PlotKeysFrontend : public Frontend {
+// The plotter's serial line: the bytes of the last plot, kept in memory. A
+// plot stopped before it drew anything leaves none.
+class PlotBytesPort : public SerialPort {
  public:
-  explicit PlotKeysFrontend(std::vector<std::string> imagePaths) : imagePaths_(std::move(imagePaths)) {}
-
-  PcKey waitKey(Machine& machine, WaitKind) override {
-    // Only the two graph screens wait; anything else is a fault of this run.
-    if (!machine.graphicsShown() || graph_ >= imagePaths_.size()) throw ScriptExhausted();
-    if (!plotted_) {
-      if (!writePng(imagePaths_[graph_], machine.graphics)) failed_ = true;
-      plotted_ = true;
-      return keys::extended(keys::kAltW);
-    }
-    plotted_ = false;
-    ++graph_;
-    return keys::kEsc;
-  }
-  void discardPending() override {}
-  void bell() override {}
-  void buzz() override {}
-  void present(Machine&) override {}
-
-  bool imageFailed() const { return failed_; }
+  void open(int32_t) override { bytes_.clear(); }
+  void write(std::string_view bytes, int32_t) override { bytes_.append(bytes); }
+  void close() override {}
+  void discard() override { bytes_.clear(); }
+  const std::string& bytes() const { return bytes_; }
 
  private:
-  std::vector<std::string> imagePaths_;
-  size_t graph_ = 0;
-  bool plotted_ = false;
-  bool failed_ = false;
+  std::string bytes_;
 };
+
+std::string graphName(PlotGraph graph) { return graph == PlotGraph::Cdf ? "CDF plot" : "probability plot"; }
 
 std::string lower(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return s;
 }
 
+// One file of the set: where it goes and its bytes.
+struct PlotOutput {
+  std::string path;
+  std::string bytes;
+};
+
+// The graph on the screen and its plot file drawn on the plotter's whole
+// page, as Alt-W draws it: the screen's PNG, the page's HP-GL and its
+// renderings, appended to outputs; the message when any of it failed.
+std::optional<std::string> keepGraph(const GraphicsAdapter& graphics, const std::string& plotFileName,
+                                     FileSystem& files, PlotterState& plotterState, const HersheyFont* font,
+                                     const std::string& base, const std::string& graphName,
+                                     const std::string& title, std::vector<PlotOutput>& outputs) {
+  std::string png = encodePng(graphics);
+  if (png.empty()) return "cannot encode the graph screen of " + base + ".png";
+  PlotBytesPort port;
+  std::string stopMessage;
+  HP7475A(kWholePage, plotFileName, stopMessage, files, port, plotterState);
+  if (!stopMessage.empty())
+    return "the plotter stopped the page of the " + graphName + ": " + stopMessage + "; no plots written";
+  const PlotPage page = interpretHpgl(port.bytes(), font);
+  std::string svg = plotPageSvg(page, defaultPenTable(), title);
+  std::string pdf = plotPagePdf(page, defaultPenTable(), cp437ToUtf8(title));
+  if (pdf.empty()) return "cannot render " + base + "-page.pdf";
+  outputs.push_back({base + ".png", std::move(png)});
+  outputs.push_back({base + "-page.hpgl", port.bytes()});
+  outputs.push_back({base + "-page.svg", std::move(svg)});
+  outputs.push_back({base + "-page.pdf", std::move(pdf)});
+  return std::nullopt;
+}
+
+std::string existsMessage(const std::string& path) { return path + " exists (--force replaces it)"; }
+
+// Puts every file in place, or none: each staged first; a failure removes
+// the temporaries and, when nothing was to be replaced, the files already
+// put in place.
+std::optional<std::string> placeAll(const std::vector<PlotOutput>& outputs, ExistingFile existing) {
+  std::vector<StagedFile> staged;
+  staged.reserve(outputs.size());
+  for (const PlotOutput& output : outputs) {
+    throwIfStopRequested();
+    staged.emplace_back(output.path, output.bytes);
+    if (staged.back().error()) return staged.back().error();
+  }
+  throwIfStopRequested();
+  for (size_t i = 0; i < staged.size(); ++i) {
+    if (auto problem = staged[i].commit(existing)) {
+      if (existing == ExistingFile::Refuse) {
+        std::error_code ignored;
+        for (size_t k = 0; k < i; ++k) fs::remove(staged[k].path(), ignored);
+        // Another run took the name since the check.
+        if (nameTaken(staged[i].path())) return existsMessage(staged[i].path());
+      }
+      return problem;
+    }
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
-PlotNames::PlotNames(const std::vector<std::string>& files) : files_(files) {
+PlotNames::PlotNames(const std::vector<std::string>& files) {
   std::map<std::string, int> uses;
   for (const std::string& f : files) ++uses[fs::path(f).stem().string()];
   for (size_t i = 0; i < files.size(); ++i) {
     const std::string stem = fs::path(files[i]).stem().string();
     stems_.push_back(uses[stem] > 1 ? stem + "-" + std::to_string(i + 1) : stem);
   }
-}
-
-std::string PlotNames::stem(const std::string& path) const {
-  for (size_t i = 0; i < files_.size(); ++i)
-    if (files_[i] == path) return stems_[i];
-  return fs::path(path).stem().string();
 }
 
 std::optional<std::string> preparePlotFolder(const std::string& dir) {
@@ -88,59 +129,48 @@ std::optional<std::string> preparePlotFolder(const std::string& dir) {
   return std::nullopt;
 }
 
+std::string plotPageTitle(const FileAnalysis& file, const DistributionAnalysis& analysis, PlotGraph graph) {
+  std::string name = file.title;
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  return name + " " + std::string(distributionName(analysis.distribution)) + " " + graphName(graph);
+}
+
 std::optional<std::string> writePlots(const FileAnalysis& file, const DistributionAnalysis& a,
-                                      const PlotNames& names, const std::string& dir) {
-  const fs::path folder(dir);
-  const std::string base = names.stem(file.path) + "-" + lower(std::string(distributionName(a.distribution))) + "-";
-  // The plotter port numbers its pages in a folder of this run alone, so
-  // that runs side by side never share a number.
-  static std::atomic<unsigned> counter{0};
-  const fs::path work =
-      folder / (".velmora-plots-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-  std::error_code ec;
-  fs::create_directory(work, ec);
-  if (ec) return "cannot make a folder in " + dir + ": " + ec.message();
+                                      const std::string& stem, const std::string& dir,
+                                      ExistingFile existing) {
+  const std::string base =
+      (fs::path(dir) / (stem + "-" + lower(std::string(distributionName(a.distribution))) + "-")).string();
+  if (existing == ExistingFile::Refuse) {
+    for (const char* graph : {"probability", "cdf"}) {
+      for (const char* ending : {".png", "-page.hpgl", "-page.svg", "-page.pdf"}) {
+        const std::string path = base + graph + ending;
+        if (nameTaken(path)) return existsMessage(path);
+      }
+    }
+  }
 
-  auto state = std::make_unique<ProgramState>();
-  state->screenModeCode = kVgaScreenMode;
-  state->plotParams(13) = kVgaScreenMode;
-  state->plotParams(14) = state->colours.foreColour;
-  state->plotParams(15) = state->colours.gridColour;
-  state->formValues[2] = file.title;
-  state->options = a.options;
-  state->sample = a.sample;
-  state->fit = a.fit;
-
-  PlotKeysFrontend frontend(
-      {(folder / (base + "probability.png")).string(), (folder / (base + "cdf.png")).string()});
+  const std::unique_ptr<ProgramState> state =
+      plotStateOf(kVgaScreenMode, file.title, a.options, a.sample, a.fit);
+  GraphicsAdapter graphics;
   MemoryFileSystem files;
-  NullPrinter printer;
-  PlotFileSerialPort serial(work.string());
-  Machine machine(frontend, files, printer, serial);
+  const std::optional<HersheyFont> font = HersheyFont::load(kPlotterFontPath);
+  std::vector<PlotOutput> outputs;
   std::optional<std::string> problem;
   try {
-    runPlots(*state, machine);
+    setUpGraphScreen(*state, graphics);
+    drawPlots(*state, graphics, files, [&](PlotGraph graph, const std::string& plotFileName) {
+      if (problem) return;
+      throwIfStopRequested();
+      problem = keepGraph(graphics, plotFileName, files, state->plotterState, font ? &*font : nullptr,
+                          base + (graph == PlotGraph::Cdf ? "cdf" : "probability"), graphName(graph),
+                          plotPageTitle(file, a, graph), outputs);
+    });
   } catch (const ProgramError& error) {
     problem = "plotting failed: error #" + std::to_string(error.code()) + " at line #" +
               std::to_string(error.location());
-  } catch (const ScriptExhausted&) {
-    problem = "plotting asked for a key it was not given";
   }
-  if (!problem && frontend.imageFailed()) problem = "cannot write a graph image in " + dir;
-  // plot001 is the probability plot's page, plot002 the CDF plot's, each
-  // with whatever renderings the port made beside it.
-  for (const auto& entry : fs::directory_iterator(work, ec)) {
-    const std::string name = entry.path().filename().string();
-    const std::string which = name.starts_with("plot001.")   ? "probability-page"
-                              : name.starts_with("plot002.") ? "cdf-page"
-                                                             : "";
-    if (which.empty()) continue;
-    fs::rename(entry.path(), folder / (base + which + entry.path().extension().string()), ec);
-    if (ec && !problem)
-      problem = "cannot write " + (folder / (base + which)).string() + ": " + ec.message();
-  }
-  fs::remove_all(work, ec);
-  return problem;
+  if (problem) return problem;
+  return placeAll(outputs, existing);
 }
 
 }  // namespace velmora

@@ -1,7 +1,8 @@
 // Plots without a terminal: for a file and distribution, the probability and
 // CDF graph screens as PNG images and the plotter's whole page of each (its
-// HP-GL and the rendering the plotter port makes of it), drawn by the
-// interactive program's own plot code on an off-screen VGA machine.
+// HP-GL and the SVG and PDF renderings the plotter port makes of it), drawn
+// by the interactive program's own plot code on an off-screen VGA graph
+// screen and plotter driver.
 #pragma once
 
 #include <optional>
@@ -9,29 +10,41 @@
 #include <vector>
 
 #include "batch/file_analysis.h"
+#include "platform/exclusive_file.h"
+#include "plot/plots.h"
 
 namespace velmora {
 
 // The name stem of each file's plots: its base name, with its argument
-// number added where two files share a base name.
+// number added where two arguments share a base name (the same file given
+// twice included).
 class PlotNames {
  public:
   explicit PlotNames(const std::vector<std::string>& files);
-  std::string stem(const std::string& path) const;
+  // The stem of argument i (from 0). REQUIRES: i below the number of files.
+  const std::string& stem(size_t i) const { return stems_[i]; }
 
  private:
-  std::vector<std::string> files_;
   std::vector<std::string> stems_;
 };
 
 // Makes the folder (and its parents); the message when that fails.
 std::optional<std::string> preparePlotFolder(const std::string& dir);
 
-// Writes STEM-DIST-probability.png, STEM-DIST-cdf.png and the pages
-// STEM-DIST-probability-page.hpgl, STEM-DIST-cdf-page.hpgl (with their
-// renderings beside them) into dir. REQUIRES: an analysis that ran to its
-// end. The message of a failure; nothing when all was written.
+// The title of a plot page: the data's name, the distribution and the graph
+// ("BEARINGS Weibull probability plot"), code page 437 as titles are.
+std::string plotPageTitle(const FileAnalysis& file, const DistributionAnalysis& analysis, PlotGraph graph);
+
+// Writes STEM-DIST-probability.png (stem from PlotNames), STEM-DIST-cdf.png and the pages
+// STEM-DIST-probability-page.hpgl, STEM-DIST-cdf-page.hpgl with their .svg
+// and .pdf renderings into dir: all of them or none. Each file is written
+// to a temporary of its own and renamed into place when complete; with
+// ExistingFile::Refuse a name already taken refuses the whole set. A plot
+// the plotter driver stops is a failure. The message of a failure; nothing
+// when all was written. A stop signal ends it with StopRequested, its
+// temporaries removed. REQUIRES: an analysis that ran to its end.
 std::optional<std::string> writePlots(const FileAnalysis& file, const DistributionAnalysis& analysis,
-                                      const PlotNames& names, const std::string& dir);
+                                      const std::string& stem, const std::string& dir,
+                                      ExistingFile existing);
 
 }  // namespace velmora

@@ -9,7 +9,7 @@
 #include "batch/batch_files.h"
 #include "input/csv_data.h"
 #include "platform/file_system.h"
-#include "platform/signal_hold.h"
+#include "platform/stop_signals.h"
 #include "platform/program_error.h"
 
 namespace velmora {
@@ -24,6 +24,7 @@ constexpr size_t kNameWidth = 8;
 constexpr int kExitWritten = 0;
 constexpr int kExitNotWritten = 1;
 constexpr int kExitUsage = 2;
+constexpr int kExitSignalBase = 128;  // the shell's status of a signal
 
 std::string upper(std::string text) {
   for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -157,8 +158,9 @@ int runImportCommand(const std::vector<std::string>& args, std::ostream& out, st
   try {
     // As the data entry form saves: complete before it replaces, the old
     // file's mode kept, a file the user may not write refused.
-    // A stop signal waits until the file is whole, or was never begun.
-    const SignalHold hold;
+    // A stop signal that comes during the save lets it end whole.
+    installStopSignalHandlers();
+    if (const int signal = pendingStopSignal()) return kExitSignalBase + signal;
     PosixFileSystem files;
     files.writeFile(target, content, 0);
   } catch (const ProgramError& error) {
@@ -166,6 +168,7 @@ int runImportCommand(const std::vector<std::string>& args, std::ostream& out, st
         << "); nothing written\n";
     return kExitNotWritten;
   }
+  if (const int signal = pendingStopSignal()) return kExitSignalBase + signal;
   const size_t suspended = static_cast<size_t>(
       std::count_if(sample.values.begin(), sample.values.end(), [](float v) { return v < 0; }));
   out << "velmora import: wrote " << target << " (" << sample.values.size()

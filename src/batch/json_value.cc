@@ -43,7 +43,13 @@ JsonValue JsonValue::fromNumber(double value, bool single) {
 }
 
 JsonValue& JsonValue::set(std::string key, JsonValue value) {
-  std::get<Object>(value_).emplace_back(std::move(key), std::move(value));
+  Object& object = std::get<Object>(value_);
+  for (auto& [k, v] : object) {
+    if (k != key) continue;
+    v = std::move(value);
+    return *this;
+  }
+  object.emplace_back(std::move(key), std::move(value));
   return *this;
 }
 

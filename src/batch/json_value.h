@@ -30,7 +30,8 @@ class JsonValue {
   static JsonValue object() { return JsonValue(Object{}); }
   static JsonValue array() { return JsonValue(Array{}); }
 
-  // Adds a key (objects) or an element (arrays); returns *this.
+  // Adds a key (objects; a key already there gets the new value in its
+  // place) or an element (arrays); returns *this.
   JsonValue& set(std::string key, JsonValue value);
   JsonValue& push(JsonValue value);
 

@@ -30,10 +30,9 @@ void drawPage(cairo_t* cr, const PlotPage& page, const PenTable& pens) {
   if (pen >= 0) cairo_stroke(cr);
 }
 
-// Runs draw on a one-page PDF of the given size in points.
+// Runs draw on a one-page PDF surface, which it finishes and destroys.
 template <typename Draw>
-bool writePdf(const std::string& path, double width, double height, const std::string& title, Draw draw) {
-  cairo_surface_t* surface = cairo_pdf_surface_create(path.c_str(), width, height);
+bool drawPdf(cairo_surface_t* surface, const std::string& title, Draw draw) {
   if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(surface);
     return false;
@@ -51,19 +50,45 @@ bool writePdf(const std::string& path, double width, double height, const std::s
   return drawn && written;
 }
 
+// Runs draw on a one-page PDF of the given size in points.
+template <typename Draw>
+bool writePdf(const std::string& path, double width, double height, const std::string& title, Draw draw) {
+  return drawPdf(cairo_pdf_surface_create(path.c_str(), width, height), title, draw);
+}
+
+// cairo's output appended to a string; a failed append stops the output.
+cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length) {
+  try {
+    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+  } catch (...) {
+    return CAIRO_STATUS_WRITE_ERROR;
+  }
+  return CAIRO_STATUS_SUCCESS;
+}
+
+// Plotter units, y upwards, the plotting area centred on the landscape sheet.
+void drawLandscape(cairo_t* cr, const PlotPage& page, const PenTable& pens) {
+  cairo_matrix_t m;
+  cairo_matrix_init(&m, kPointsPerUnit, 0, 0, -kPointsPerUnit, kAreaLeft * kPointsPerUnit,
+                    (kSheetHeight - kAreaBottom) * kPointsPerUnit);
+  cairo_set_matrix(cr, &m);
+  drawPage(cr, page, pens);
+}
+
 }  // namespace
 
 bool writePlotPagePdf(const PlotPage& page, const PenTable& pens, const std::string& path,
                       const std::string& title) {
   return writePdf(path, kSheetWidth * kPointsPerUnit, kSheetHeight * kPointsPerUnit, title,
-                  [&](cairo_t* cr) {
-                    // Plotter units, y upwards, the plotting area centred on the sheet.
-                    cairo_matrix_t m;
-                    cairo_matrix_init(&m, kPointsPerUnit, 0, 0, -kPointsPerUnit, kAreaLeft * kPointsPerUnit,
-                                      (kSheetHeight - kAreaBottom) * kPointsPerUnit);
-                    cairo_set_matrix(cr, &m);
-                    drawPage(cr, page, pens);
-                  });
+                  [&](cairo_t* cr) { drawLandscape(cr, page, pens); });
+}
+
+std::string plotPagePdf(const PlotPage& page, const PenTable& pens, const std::string& title) {
+  std::string bytes;
+  cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(
+      appendBytes, &bytes, kSheetWidth * kPointsPerUnit, kSheetHeight * kPointsPerUnit);
+  if (!drawPdf(surface, title, [&](cairo_t* cr) { drawLandscape(cr, page, pens); })) return {};
+  return bytes;
 }
 
 bool writeSheetPdf(const PlotPage& top, const PlotPage& bottom, const PenTable& pens,

@@ -15,6 +15,9 @@ namespace velmora {
 bool writePlotPagePdf(const PlotPage& page, const PenTable& pens, const std::string& path,
                       const std::string& title);
 
+// The PDF file writePlotPagePdf writes, as bytes; empty when cairo fails.
+std::string plotPagePdf(const PlotPage& page, const PenTable& pens, const std::string& title);
+
 // Writes two pages drawn on one sheet (a top-half plot and a bottom-half
 // plot) turned a quarter turn clockwise to an 8.5 by 11 inch portrait page,
 // so that both graphs stand upright, the top half above.

@@ -7,8 +7,8 @@
 
 #include "analysis/sample_checks.h"
 #include "model/program_state.h"
-#include "platform/machine.h"
-#include "plot/grafkeep.h"
+#include "platform/file_system.h"
+#include "platform/graphics_adapter.h"
 #include "plot/plot_file.h"
 #include "plot/probability_plot.h"
 #include "plot/xy4plot.h"
@@ -38,16 +38,16 @@ Labels cdfLabels(const ProgramState& state) {
   return labels;
 }
 
-void draw(ProgramState& state, Machine& machine, const Labels& labels, int n, std::vector<float>& xs,
-          std::vector<float>& ys, int16_t mode) {
+void draw(ProgramState& state, GraphicsAdapter& graphics, const Labels& labels, int n,
+          std::vector<float>& xs, std::vector<float>& ys, int16_t mode) {
   int16_t nPoints = static_cast<int16_t>(n);
   int16_t Qflg = mode;
   XY4PLOT(nPoints, xs, ys, Qflg, labels.title, labels.xTitle, labels.yTitle, state.plotParams,
-          state.xyPlotState, machine.graphics, nullptr);
+          state.xyPlotState, graphics, nullptr);
 }
 
-void selectColour(const ProgramState& state, Machine& machine, int16_t colour) {
-  if (state.screenModeCode == 9) machine.graphics.setForeground(colour);
+void selectColour(const ProgramState& state, GraphicsAdapter& graphics, int16_t colour) {
+  if (state.screenModeCode == 9) graphics.setForeground(colour);
 }
 
 bool allFinite(int n, const std::vector<float>& xs, const std::vector<float>& ys) {
@@ -64,7 +64,8 @@ float value(const Sample& s, int j) { return s.pointValues[j - 1]; }
 
 // The step curve S(1) = (x_1, 0), S(m) = (x_((m+1) div 2), F_(m div 2)) in
 // two halves of n points that share S(n); it ends at (x_n, F_(n-1)).
-void stepCurve(ProgramState& state, Machine& machine, const Labels& labels, int n, PlotFile& file) {
+void stepCurve(ProgramState& state, GraphicsAdapter& graphics, const Labels& labels, int n,
+               PlotFile& file) {
   Sample& s = state.sample;
   s.plotX[0] = value(s, 1);
   s.plotY[0] = 0.0f;
@@ -72,21 +73,21 @@ void stepCurve(ProgramState& state, Machine& machine, const Labels& labels, int 
     s.plotX[k - 1] = value(s, (k + 1) / 2);
     s.plotY[k - 1] = fraction(s, k / 2);
   }
-  selectColour(state, machine, state.colours.pointColour);
-  draw(state, machine, labels, n, s.plotX, s.plotY, kClippedLine);
+  selectColour(state, graphics, state.colours.pointColour);
+  draw(state, graphics, labels, n, s.plotX, s.plotY, kClippedLine);
   for (int k = 0; k < n; ++k) file.point(s.plotX[k], s.plotY[k]);
 
   for (int k = 1; k <= n; ++k) {
     s.plotX[k - 1] = value(s, (n + k) / 2);
     s.plotY[k - 1] = fraction(s, (n + k - 1) / 2);
   }
-  draw(state, machine, labels, n, s.plotX, s.plotY, kClippedLine);
+  draw(state, graphics, labels, n, s.plotX, s.plotY, kClippedLine);
   for (int k = 0; k < n; ++k) file.point(s.plotX[k], s.plotY[k]);
 }
 
 // The fitted distribution function from (xo, 0) up to the top of the
 // fraction axis; only points inside the x range go into the file.
-void fittedCurve(ProgramState& state, Machine& machine, const Labels& labels, const AxisBox& box,
+void fittedCurve(ProgramState& state, GraphicsAdapter& graphics, const Labels& labels, const AxisBox& box,
                  PlotFile& file) {
   Sample& s = state.sample;
   const PlotPaper paper{state.options.distribution, state.fit};
@@ -105,41 +106,33 @@ void fittedCurve(ProgramState& state, Machine& machine, const Labels& labels, co
     if (box.containsX(s.plotX[k - 1])) file.point(s.plotX[k - 1], s.plotY[k - 1]);
   }
   if (!allFinite(kCurvePoints, s.plotX, s.plotY)) return;
-  selectColour(state, machine, state.colours.lineColour);
-  draw(state, machine, labels, kCurvePoints, s.plotX, s.plotY, kClippedLine);
+  selectColour(state, graphics, state.colours.lineColour);
+  draw(state, graphics, labels, kCurvePoints, s.plotX, s.plotY, kClippedLine);
 }
 
 // The probability plot's bands, on the screen only.
-void screenBands(ProgramState& state, Machine& machine, const Labels& labels) {
+void screenBands(ProgramState& state, GraphicsAdapter& graphics, const Labels& labels) {
   const BandArrays& bands = state.bands;
   const int count = bands.bandCount;
   if (count < 1) return;
   std::vector<float> xs(bands.bandX.begin(), bands.bandX.begin() + count);
   std::vector<float> upper(bands.upperBand.begin(), bands.upperBand.begin() + count);
   std::vector<float> lower(bands.lowerBand.begin(), bands.lowerBand.begin() + count);
-  selectColour(state, machine, state.colours.boundColour);
-  if (allFinite(count, xs, upper)) draw(state, machine, labels, count, xs, upper, kClippedLine);
-  if (allFinite(count, xs, lower)) draw(state, machine, labels, count, xs, lower, kClippedLine);
-}
-
-void leaveGraphScreen(const ProgramState& state, Machine& machine) {
-  machine.graphics.setMode(0);
-  machine.text.setRows(25);
-  machine.text.clear();
-  if (printsScreens(state.options.autoPrint)) machine.printer.formFeed();
+  selectColour(state, graphics, state.colours.boundColour);
+  if (allFinite(count, xs, upper)) draw(state, graphics, labels, count, xs, upper, kClippedLine);
+  if (allFinite(count, xs, lower)) draw(state, graphics, labels, count, xs, lower, kClippedLine);
 }
 
 }  // namespace
 
-void cdfPlot(ProgramState& state, Machine& machine) {
-  if (state.screenModeCode == 0) return;
+std::string cdfPlot(ProgramState& state, GraphicsAdapter& graphics, FileSystem& files) {
   Sample& s = state.sample;
   const int n = failureCount(s);
   if (s.plotX.size() < static_cast<size_t>(std::max(n, kCurvePoints))) {
     s.plotX.resize(static_cast<size_t>(std::max(n, kCurvePoints)));
   }
   if (s.plotY.size() < s.plotX.size()) s.plotY.resize(s.plotX.size());
-  machine.graphics.clear();
+  graphics.clear();
   const Labels labels = cdfLabels(state);
 
   if (n >= 1) {
@@ -148,7 +141,7 @@ void cdfPlot(ProgramState& state, Machine& machine) {
     s.plotY[0] = 0.0f;
     s.plotX[1] = value(s, n);
     s.plotY[1] = lastFraction < kHalfFailed ? lastFraction : 1.0f;
-    draw(state, machine, labels, 2, s.plotX, s.plotY, kFrameSetUp);
+    draw(state, graphics, labels, 2, s.plotX, s.plotY, kFrameSetUp);
   }
 
   const AxisBox box = axisBox(state.plotParams);
@@ -159,16 +152,15 @@ void cdfPlot(ProgramState& state, Machine& machine) {
   file.line(labels.xTitle);
   file.line(labels.yTitle);
   file.control(kSolidLine);
-  if (n >= 1) stepCurve(state, machine, labels, n, file);
+  if (n >= 1) stepCurve(state, graphics, labels, n, file);
 
   if (n >= 1 && state.options.fitLineFlag != 0.0f && fitIsDrawable(state.options.distribution, state.fit)) {
-    fittedCurve(state, machine, labels, box, file);
-    if (state.options.confidencePct != 50) screenBands(state, machine, labels);
+    fittedCurve(state, graphics, labels, box, file);
+    if (state.options.confidencePct != 50) screenBands(state, graphics, labels);
   }
 
-  file.close(machine.files);
-  GRAFKEEP(state.plotterState, machine, file.name(), state.options.autoPrint, state.screenModeCode);
-  leaveGraphScreen(state, machine);
+  file.close(files);
+  return file.name();
 }
 
 }  // namespace velmora

@@ -5,10 +5,11 @@
 
 #include "analysis/sample_checks.h"
 #include "stats/stat_library.h"
+#include "platform/file_system.h"
+#include "platform/graphics_adapter.h"
 #include "platform/machine.h"
 #include "platform/machine_helpers.h"
 #include "platform/number_format.h"
-#include "plot/grafkeep.h"
 #include "plot/plot_file.h"
 #include "plot/xy4plot.h"
 #include "stats/binomial_ranks.h"
@@ -63,21 +64,21 @@ Labels probabilityLabels(const ProgramState& state) {
 }
 
 // Screen plotter call with a mode of its own variable.
-void drawPoints(ProgramState& state, Machine& machine, const Labels& labels, int n, int16_t mode) {
+void drawPoints(ProgramState& state, GraphicsAdapter& graphics, const Labels& labels, int n, int16_t mode) {
   int16_t nPoints = static_cast<int16_t>(n);
   int16_t Qflg = mode;
   XY4PLOT(nPoints, state.sample.plotX, state.sample.plotY, Qflg, labels.title, labels.xTitle, labels.yTitle,
-          state.plotParams, state.xyPlotState, machine.graphics, nullptr);
+          state.plotParams, state.xyPlotState, graphics, nullptr);
 }
 
-void selectColour(const ProgramState& state, Machine& machine, int16_t colour) {
-  if (state.screenModeCode == 9) machine.graphics.setForeground(colour);
+void selectColour(const ProgramState& state, GraphicsAdapter& graphics, int16_t colour) {
+  if (state.screenModeCode == 9) graphics.setForeground(colour);
 }
 
 // The fitted line between the median ranks of ranks 1 and N (or the first
 // and last pre-ranked fractions), cut to the x range in the plot file only.
-void fittedLine(ProgramState& state, Machine& machine, const Labels& labels, const PlotPaper& paper,
-                const AxisBox& box, PlotFile& file) {
+void fittedLine(ProgramState& state, GraphicsAdapter& graphics, const Labels& labels,
+                const PlotPaper& paper, const AxisBox& box, PlotFile& file) {
   Sample& s = state.sample;
   const int n = failureCount(s);
   const float N = s.sampleSize;
@@ -92,8 +93,8 @@ void fittedLine(ProgramState& state, Machine& machine, const Labels& labels, con
   s.plotY[1] = paper.ordinate(Fhi);
   s.plotX[1] = paper.abscissa(Fhi);
   if (!allFinite(2, s.plotX, s.plotY)) return;
-  selectColour(state, machine, state.colours.lineColour);
-  drawPoints(state, machine, labels, 2, kClippedLine);
+  selectColour(state, graphics, state.colours.lineColour);
+  drawPoints(state, graphics, labels, 2, kClippedLine);
 
   file.control(kCommandLine);
   file.line("SP2;");
@@ -113,7 +114,7 @@ void fittedLine(ProgramState& state, Machine& machine, const Labels& labels, con
 
 // One band: its fractions stored, the points inside the axis box written,
 // the whole band drawn clipped on the screen.
-void drawBand(ProgramState& state, Machine& machine, const Labels& labels, const PlotPaper& paper,
+void drawBand(ProgramState& state, GraphicsAdapter& graphics, const Labels& labels, const PlotPaper& paper,
               const AxisBox& box, PlotFile& file, const std::array<float, 30>& fractions) {
   Sample& s = state.sample;
   const int count = state.bands.bandCount;
@@ -122,19 +123,19 @@ void drawBand(ProgramState& state, Machine& machine, const Labels& labels, const
     s.plotY[k] = paper.ordinate(fractions[k]);
     if (box.containsX(s.plotX[k]) && box.containsY(s.plotY[k])) file.point(s.plotX[k], s.plotY[k]);
   }
-  if (allFinite(count, s.plotX, s.plotY)) drawPoints(state, machine, labels, count, kClippedLine);
+  if (allFinite(count, s.plotX, s.plotY)) drawPoints(state, graphics, labels, count, kClippedLine);
 }
 
-void confidenceBands(ProgramState& state, Machine& machine, const Labels& labels, const PlotPaper& paper,
-                     const AxisBox& box, PlotFile& file) {
+void confidenceBands(ProgramState& state, GraphicsAdapter& graphics, const Labels& labels,
+                     const PlotPaper& paper, const AxisBox& box, PlotFile& file) {
   Sample& s = state.sample;
   std::vector<float> abscissae;
   computeConfidenceBands(observationCount(s), s.sampleSize, state.options.confidencePct, paper, state.bands,
                          abscissae);
   std::copy(abscissae.begin(), abscissae.end(), s.plotX.begin());
-  selectColour(state, machine, state.colours.boundColour);
-  drawBand(state, machine, labels, paper, box, file, state.bands.lowerBand);
-  drawBand(state, machine, labels, paper, box, file, state.bands.upperBand);
+  selectColour(state, graphics, state.colours.boundColour);
+  drawBand(state, graphics, labels, paper, box, file, state.bands.lowerBand);
+  drawBand(state, graphics, labels, paper, box, file, state.bands.upperBand);
 }
 
 }  // namespace
@@ -259,40 +260,40 @@ std::vector<int> bandRanks(int N, int s) {
   return ranks;
 }
 
-void enterGraphScreen(const ProgramState& state, Machine& machine) {
+void setUpGraphScreen(const ProgramState& state, GraphicsAdapter& graphics) {
   switch (state.screenModeCode) {
     case 9:
-      machine.text.setRows(43);
-      machine.graphics.setMode(9);
-      machine.graphics.setColours(state.colours.foreColour, state.colours.backColour);
+      graphics.setMode(9);
+      graphics.setColours(state.colours.foreColour, state.colours.backColour);
       // For front ends that put several items into one cell: which is which.
-      machine.graphics.setColourRoles(GraphColourRoles{state.colours.gridColour, state.colours.pointColour,
-                                                       state.colours.lineColour,
-                                                       state.colours.boundColour});
-      setBorderColour(machine, state.colours.backColour);
+      graphics.setColourRoles(GraphColourRoles{state.colours.gridColour, state.colours.pointColour,
+                                               state.colours.lineColour, state.colours.boundColour});
       break;
     default:
-      machine.graphics.setMode(state.screenModeCode);
+      graphics.setMode(state.screenModeCode);
       // The monochrome screens draw in colour 1 on 0.
-      machine.graphics.setColours(1, 0);
+      graphics.setColours(1, 0);
       break;
   }
-  machine.graphics.clear();
+  graphics.clear();
 }
 
-void probabilityPlot(ProgramState& state, Machine& machine) {
-  if (state.screenModeCode == 0) return;
-  enterGraphScreen(state, machine);
+void enterGraphScreen(const ProgramState& state, Machine& machine) {
+  if (state.screenModeCode == 9) machine.text.setRows(43);
+  setUpGraphScreen(state, machine.graphics);
+  if (state.screenModeCode == 9) setBorderColour(machine, state.colours.backColour);
+}
 
+std::string probabilityPlot(ProgramState& state, GraphicsAdapter& graphics, FileSystem& files) {
   Sample& s = state.sample;
   const int n = failureCount(s);
   ensureEntries(s.plotX, std::max(n, kMinimumPlotEntries));
   ensureEntries(s.plotY, std::max(n, kMinimumPlotEntries));
   const Labels labels = probabilityLabels(state);
 
-  drawPoints(state, machine, labels, n, kFrameSetUp);
-  selectColour(state, machine, state.colours.pointColour);
-  drawPoints(state, machine, labels, n, kCircles);
+  drawPoints(state, graphics, labels, n, kFrameSetUp);
+  selectColour(state, graphics, state.colours.pointColour);
+  drawPoints(state, graphics, labels, n, kCircles);
 
   const AxisBox box = axisBox(state.plotParams);
   PlotFile file;
@@ -308,12 +309,12 @@ void probabilityPlot(ProgramState& state, Machine& machine) {
   state.bands.bandCount = 0;
   const PlotPaper paper{state.options.distribution, state.fit};
   if (state.options.fitLineFlag != 0.0f && fitIsDrawable(paper.distribution, paper.fit)) {
-    fittedLine(state, machine, labels, paper, box, file);
-    if (state.options.confidencePct != 50) confidenceBands(state, machine, labels, paper, box, file);
+    fittedLine(state, graphics, labels, paper, box, file);
+    if (state.options.confidencePct != 50) confidenceBands(state, graphics, labels, paper, box, file);
   }
 
-  file.close(machine.files);
-  GRAFKEEP(state.plotterState, machine, file.name(), state.options.autoPrint, state.screenModeCode);
+  file.close(files);
+  return file.name();
 }
 
 }  // namespace velmora

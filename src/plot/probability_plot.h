@@ -1,6 +1,6 @@
 // The probability plot: failure points on the probability paper of the
 // chosen distribution, the fitted straight line and the confidence bands, on
-// the graph screen and in the plot file, then held by GRAFKEEP.
+// the graph screen and in the plot file.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +11,8 @@
 
 namespace velmora {
 
+class FileSystem;
+class GraphicsAdapter;
 class Machine;
 
 // The probability paper of the plots, with the fit results they draw (the
@@ -57,12 +59,17 @@ int bandStep(int N);
 void computeConfidenceBands(int observations, float sampleSize, int confidencePct, const PlotPaper& paper,
                             BandArrays& bands, std::vector<float>& abscissae);
 
-// Switches to the run's graph screen with its colours and clears it.
+// Puts graphics in the run's graph mode (screenModeCode) with its colours,
+// cleared. REQUIRES: screenModeCode 2, 3 or 9.
+void setUpGraphScreen(const ProgramState& state, GraphicsAdapter& graphics);
+// Switches the machine to the run's graph screen: the text rows and border
+// of the mode, and setUpGraphScreen.
 void enterGraphScreen(const ProgramState& state, Machine& machine);
 
-// Draws the probability plot, writes its plot file, fills state.bands and
-// calls GRAFKEEP. Returns at once when screenModeCode is 0. REQUIRES: a
-// finished analysis (points in plotX/plotY, fit results).
-void probabilityPlot(ProgramState& state, Machine& machine);
+// Draws the probability plot on graphics, writes its plot file into files
+// and fills state.bands; returns the plot file's name. REQUIRES: graphics set
+// up by setUpGraphScreen, a finished analysis (points in plotX/plotY, fit
+// results).
+std::string probabilityPlot(ProgramState& state, GraphicsAdapter& graphics, FileSystem& files);
 
 }  // namespace velmora

@@ -1,12 +1,20 @@
 // `velmora analyze --plots=DIR` against an interactive pass that shows both
 // graphs and sends each to the plotter's whole page: the same graph screen
-// images, plot pages and their renderings, byte for byte.
+// images, plot pages and their renderings, byte for byte but for the pages'
+// titles, which name the data, the distribution and the graph.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
+#include <set>
 #include <string>
+#include <tuple>
 
 #include "batch/batch_run.h"
+#include "platform/hershey_font.h"
+#include "platform/hpgl_interpreter.h"
+#include "platform/pen_table.h"
+#include "platform/plot_page_pdf.h"
 
 namespace velmora {
 namespace {
@@ -20,7 +28,8 @@ struct PlotCase {
   const char* batchArgs;
   const char* formKeys;
   const char* answer;
-  const char* stem;  // of the plot files
+  const char* stem;   // of the plot files
+  const char* title;  // of the pages, before the graph's name
 };
 
 class AnalyzePlots : public testing::TestWithParam<PlotCase> {};
@@ -61,32 +70,46 @@ TEST_P(AnalyzePlots, AreThoseOfTheInteractiveProgram) {
   ASSERT_FALSE(page1.empty());
   EXPECT_EQ(folder.read(out + "probability-page.hpgl"), page1);
   EXPECT_EQ(folder.read(out + "cdf-page.hpgl"), page2);
-  // Whatever renderings the plotter port made of each page.
-  for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
-    const std::string name = entry.path().filename().string();
-    const std::string ext = entry.path().extension().string();
-    if (ext == ".hpgl" || !name.starts_with("plot00")) continue;
-    const std::string which = name.starts_with("plot001") ? "probability-page" : "cdf-page";
-    EXPECT_EQ(timeless(folder.read(out + which + ext)), timeless(folder.read(name))) << name;
+  // The renderings of each page, as the plotter port makes them, under the
+  // batch's title.
+  const std::optional<HersheyFont> font = HersheyFont::load(kPlotterFontPath);
+  for (const auto& [number, graph, title] : {std::tuple{"plot001", "probability", " probability plot"},
+                                             std::tuple{"plot002", "cdf", " CDF plot"}}) {
+    SCOPED_TRACE(graph);
+    const std::string pageTitle = c.title + std::string(title);
+    std::string svg = folder.read(std::string(number) + ".svg");
+    const std::string oldTitle = "<title>" + std::string(number) + "</title>";
+    ASSERT_NE(svg.find(oldTitle), std::string::npos);
+    svg.replace(svg.find(oldTitle), oldTitle.size(), "<title>" + pageTitle + "</title>");
+    EXPECT_EQ(folder.read(out + graph + "-page.svg"), svg);
+    const std::string pdf = (folder.path() / ".expected.pdf").string();
+    ASSERT_TRUE(
+        writePlotPagePdf(interpretHpgl(folder.read(std::string(number) + ".hpgl"), font ? &*font : nullptr),
+                         defaultPenTable(), pdf, pageTitle));
+    const std::string batchPdf = folder.read(out + graph + "-page.pdf");
+    EXPECT_EQ(timeless(batchPdf), timeless(folder.read(".expected.pdf")));
+    EXPECT_NE(batchPdf.find("/Title (" + pageTitle + ")"), std::string::npos);
   }
-  // Nothing else is left in the folder.
-  size_t files = 0;
-  for ([[maybe_unused]] const auto& entry :
-       std::filesystem::directory_iterator(folder.path() / "out/plots"))
-    ++files;
-  size_t renderings = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
-    if (entry.path().filename().string().starts_with("plot00")) ++renderings;
-  EXPECT_EQ(files, 2 + renderings);
+  // Nothing else is in the plot folder.
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.path() / "out/plots"))
+    names.insert(entry.path().filename().string());
+  std::set<std::string> expected;
+  for (const char* graph : {"probability", "cdf"})
+    for (const char* ending : {".png", "-page.hpgl", "-page.svg", "-page.pdf"})
+      expected.insert(std::string(c.stem) + "-" + graph + ending);
+  EXPECT_EQ(names, expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Samples, AnalyzePlots,
-    testing::Values(PlotCase{"BearingsWeibull", "BEARINGS.DAT", 'W', "", "", "", "BEARINGS-weibull"},
+    testing::Values(PlotCase{"BearingsWeibull", "BEARINGS.DAT", 'W', "", "", "", "BEARINGS-weibull",
+                             "BEARINGS Weibull"},
                     PlotCase{"MixedLognormalAt2", "MIXED.DAT", 'L', "--xo=2 --confidence=90", "<Tab>90",
-                             "2", "MIXED-lognormal"},
+                             "2", "MIXED-lognormal", "MIXED Lognormal"},
                     PlotCase{"PrerankNormal", "PRERANK.DAT", 'N', "--pre-ranked --extra=1",
-                             "<Tab><Tab><Tab>1<Tab><Tab><Tab><Tab>X", "", "PRERANK-normal"}),
+                             "<Tab><Tab><Tab>1<Tab><Tab><Tab><Tab>X", "", "PRERANK-normal",
+                             "PRERANK Normal"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

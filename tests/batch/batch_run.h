@@ -16,10 +16,12 @@ struct CommandRun {
   std::string err;
 };
 
-// `velmora ARGS` in the folder; ARGS goes through the shell as written.
-inline CommandRun runVelmora(const e2e::Folder& folder, const std::string& args) {
-  const std::string command = "cd " + e2e::shellQuote(folder.path().string()) + " && " +
-                              e2e::shellQuote(VELMORA_BINARY) + " " + args +
+// `velmora ARGS` in the folder; ARGS goes through the shell as written, after
+// the shell commands of setUp (limits, traps), when given.
+inline CommandRun runVelmora(const e2e::Folder& folder, const std::string& args,
+                             const std::string& setUp = "") {
+  const std::string command = "cd " + e2e::shellQuote(folder.path().string()) + " && " + setUp +
+                              (setUp.empty() ? "" : " ") + e2e::shellQuote(VELMORA_BINARY) + " " + args +
                               " </dev/null >.stdout 2>.stderr";
   CommandRun run;
   const int status = std::system(command.c_str());

@@ -26,6 +26,15 @@ TEST(JsonValue, TextOfEachKind) {
   EXPECT_TRUE(v["absent"].isNull());
 }
 
+// A key set again keeps its place and takes the new value (a record's error
+// filled in after the record was made).
+TEST(JsonValue, AKeySetAgainIsReplacedInItsPlace) {
+  JsonValue v = JsonValue::object();
+  v.set("a", 1).set("error", JsonValue()).set("b", 2);
+  v.set("error", "plot stopped");
+  EXPECT_EQ(v.text(), "{\"a\":1,\"error\":\"plot stopped\",\"b\":2}");
+}
+
 TEST(JsonValue, FlattensForColumns) {
   JsonValue v = JsonValue::object();
   v.set("file", "a,b")

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/number_format.h"
+#include "plot/grafkeep.h"
 #include "plot/plot_driver_fixture.h"
-#include "plot/plots.h"
 #include "plot/probability_plot.h"
 
 namespace velmora {
@@ -33,9 +33,7 @@ long double referenceNormalQuantile(long double p) {
 // The CDF plot follows the probability plot in the graph screen it chose.
 std::string run(PlotBench& b) {
   enterGraphScreen(b.state, b.tm.machine);
-  b.tm.frontend.script("<Esc>");
-  cdfPlot(b.state, b.tm.machine);
-  return b.onlyFile();
+  return b.plotFile(cdfPlot(b.state, b.tm.machine.graphics, b.tm.files));
 }
 
 const std::vector<float> kX5 = {10, 20, 30, 40, 50};
@@ -89,8 +87,9 @@ TEST(CdfPlotFile, AxesThePlotterCannotScaleStopThePlotNotTheProgram) {
     b.normalFit(c.x[0], 1);
     b.state.options.fitLineFlag = 0;
     enterGraphScreen(b.state, b.tm.machine);
+    const std::string name = cdfPlot(b.state, b.tm.machine.graphics, b.tm.files);
     b.tm.frontend.script("<A-W> <A-T> <A-B> <Esc>");
-    cdfPlot(b.state, b.tm.machine);
+    GRAFKEEP(b.state.plotterState, b.tm.machine, name, b.state.options.autoPrint, b.state.screenModeCode);
     ASSERT_FALSE(b.seenFiles.empty());
     const std::string& file = b.seenFiles.front();
     const std::string header = file.substr(0, file.find("\r\n"));
@@ -286,16 +285,9 @@ TEST(CdfPlotFile, BandsGoToTheScreenOnly) {
     fiveFailures(b);
     presetBands(b);
     b.state.options.confidencePct = levels[i];
-    int bound = 0, curve = 0;
-    auto capture = b.tm.frontend.onWait;
-    b.tm.frontend.onWait = [&](Machine& m, WaitKind k) {
-      capture(m, k);
-      bound = pixelsOf(m, 11);
-      curve = pixelsOf(m, 14);
-    };
     files[i] = run(b);
-    boundPixels[i] = bound;
-    EXPECT_GT(curve, 100);
+    boundPixels[i] = pixelsOf(b.tm.machine, 11);
+    EXPECT_GT(pixelsOf(b.tm.machine, 14), 100);
   }
   EXPECT_EQ(files[0], files[1]);
   EXPECT_EQ(boundPixels[0], 0);
@@ -304,66 +296,13 @@ TEST(CdfPlotFile, BandsGoToTheScreenOnly) {
 
 // ------------------------------------------------------- screen and exit
 
-TEST(CdfPlot, ReturnsToTheTextScreenWithAFormFeedUnderAutoPrint) {
-  struct Case {
-    AutoPrint autoPrint;
-    bool waits;
-    const char* printed;
-  };
-  for (const Case c : {Case{AutoPrint::None, true, ""}, Case{AutoPrint::Screens, false, "\f"}, Case{AutoPrint::ScreensAndGraphs, false, "\f"}}) {
-    SCOPED_TRACE(static_cast<int>(c.autoPrint));
-    PlotBench b;
-    fiveFailures(b);
-    b.state.options.autoPrint = c.autoPrint;
-    enterGraphScreen(b.state, b.tm.machine);
-    if (c.waits) b.tm.frontend.script("<Esc>");
-    cdfPlot(b.state, b.tm.machine);
-    EXPECT_EQ(b.tm.frontend.waits, c.waits ? 1 : 0);
-    EXPECT_EQ(b.tm.printer.raw, c.printed);
-    EXPECT_EQ(b.tm.machine.graphics.mode(), 0);
-    EXPECT_EQ(b.tm.machine.text.rows(), 25);
-    EXPECT_TRUE(b.tm.files.files.empty());
-  }
-}
-
 TEST(CdfPlot, StepCurveInPointColourOnMode9) {
   PlotBench b;
   fiveFailures(b);
   b.state.options.fitLineFlag = 0;
-  int stepPixels = 0;
-  auto capture = b.tm.frontend.onWait;
-  b.tm.frontend.onWait = [&](Machine& m, WaitKind k) {
-    capture(m, k);
-    stepPixels = pixelsOf(m, 12);
-  };
   run(b);
   // Horizontal runs and risers across the 520 x 307 frame.
-  EXPECT_GT(stepPixels, 300);
-}
-
-TEST(CdfPlot, WithoutGraphicsReturnsAtOnce) {
-  PlotBench b(0);
-  fiveFailures(b);
-  cdfPlot(b.state, b.tm.machine);
-  EXPECT_EQ(b.tm.frontend.waits, 0);
-  EXPECT_TRUE(b.tm.files.files.empty());
-  EXPECT_TRUE(b.tm.printer.raw.empty());
-}
-
-// Both graphs after an analysis: each file exists while its graph is held.
-TEST(RunPlots, ProbabilityPlotThenCdfPlot) {
-  PlotBench b;
-  b.sample(kX5, kF5, 5, kX5, {-1.128f, -.482f, 0, .482f, 1.128f});
-  b.normalFit(30, 15);
-  b.tm.frontend.script("<Esc> <Esc>");
-  runPlots(b.state, b.tm.machine);
-  ASSERT_EQ(b.seenFiles.size(), 2u);
-  EXPECT_EQ(plotLines(b.seenFiles[0])[4], "Normal Scale");
-  EXPECT_EQ(plotLines(b.seenFiles[1])[4], "Normal CDF");
-  EXPECT_EQ(b.tm.frontend.remaining(), 0u);
-  EXPECT_TRUE(b.tm.files.files.empty());
-  EXPECT_EQ(b.tm.machine.graphics.mode(), 0);
-  EXPECT_EQ(b.tm.machine.text.rows(), 25);
+  EXPECT_GT(pixelsOf(b.tm.machine, 12), 300);
 }
 
 }  // namespace

@@ -139,6 +139,12 @@ struct PlotBench {
     state.fit.sigx = sigx;
   }
 
+  // The plot file a plot function wrote under name, or "" when there is none.
+  std::string plotFile(const std::string& name) {
+    EXPECT_TRUE(tm.files.exists(name)) << name;
+    return tm.files.exists(name) ? tm.files.readFile(name, 0) : std::string();
+  }
+
   // The plot file GRAFKEEP saw (the only wait), or "" when there was none.
   std::string onlyFile() const {
     EXPECT_EQ(seenFiles.size(), 1u);

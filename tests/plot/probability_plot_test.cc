@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "plot/plot_driver_fixture.h"
-#include "plot/plots.h"
 
 namespace velmora {
 namespace {
@@ -33,10 +32,10 @@ std::vector<ExpectedLine> concat(std::initializer_list<std::vector<ExpectedLine>
   return out;
 }
 
+// The plot in the graph screen of the run, as the plot sequence draws it.
 std::string run(PlotBench& b) {
-  b.tm.frontend.script("<Esc>");
-  probabilityPlot(b.state, b.tm.machine);
-  return b.onlyFile();
+  enterGraphScreen(b.state, b.tm.machine);
+  return b.plotFile(probabilityPlot(b.state, b.tm.machine.graphics, b.tm.files));
 }
 
 // ------------------------------------------------------- whole plot files
@@ -374,17 +373,10 @@ TEST(ProbabilityPlotScreen, Mode9ColoursTextGridAndPointCircles) {
   b.sample(kX5, kBenard5, 5, kX5, kY5);
   b.normalFit(30, 15);
   b.state.options.fitLineFlag = 0;
-  int rowsAtWait = 0, modeAtWait = -1;
-  auto capture = b.tm.frontend.onWait;
-  b.tm.frontend.onWait = [&](Machine& m, WaitKind k) {
-    capture(m, k);
-    rowsAtWait = m.text.rows();
-    modeAtWait = m.graphics.mode();
-  };
   run(b);
   const Machine& m = b.tm.machine;
-  EXPECT_EQ(rowsAtWait, 43);
-  EXPECT_EQ(modeAtWait, 9);
+  EXPECT_EQ(m.text.rows(), 43);
+  EXPECT_EQ(m.graphics.mode(), 9);
   EXPECT_EQ(m.graphics.background(), 1);
   EXPECT_EQ(m.text.borderColour(), 1);
   // The point (30, 0) lies at pixel (340, 164): x 600 - 520 * (5 - 3) / 4,
@@ -433,43 +425,6 @@ TEST(ProbabilityPlotScreen, MonochromeModeLightsThePointCircles) {
     for (int x = 335; x <= 345; ++x) lit += b.tm.machine.graphics.pixel(x, y) != 0;
   }
   EXPECT_GE(lit, 8);
-}
-
-// ------------------------------------------------- GRAFKEEP and mode 0
-
-TEST(ProbabilityPlot, WithoutGraphicsNothingIsDrawnOrWritten) {
-  PlotBench b(0);
-  b.sample(kX5, kBenard5, 5, kX5, kY5);
-  b.normalFit(30, 15);
-  probabilityPlot(b.state, b.tm.machine);
-  runPlots(b.state, b.tm.machine);
-  EXPECT_EQ(b.tm.frontend.waits, 0);
-  EXPECT_TRUE(b.tm.files.files.empty());
-  EXPECT_EQ(b.tm.machine.graphics.mode(), 0);
-  EXPECT_EQ(b.tm.machine.text.rows(), 25);
-}
-
-TEST(ProbabilityPlot, TheGraphIsHeldAndThePlotFileDeletedAfterwards) {
-  PlotBench b;
-  b.sample(kX5, kBenard5, 5, kX5, kY5);
-  b.normalFit(30, 15);
-  b.tm.frontend.script("A <Esc>");
-  probabilityPlot(b.state, b.tm.machine);
-  EXPECT_EQ(b.seenFiles.size(), 2u);  // the file exists at both waits
-  EXPECT_EQ(b.tm.frontend.bells, 1);
-  EXPECT_TRUE(b.tm.files.files.empty());
-  // The graph stays on the screen for the CDF plot.
-  EXPECT_EQ(b.tm.machine.graphics.mode(), 9);
-}
-
-TEST(ProbabilityPlot, AutomaticTextPrintingDoesNotWait) {
-  PlotBench b;
-  b.sample(kX5, kBenard5, 5, kX5, kY5);
-  b.normalFit(30, 15);
-  b.state.options.autoPrint = AutoPrint::Screens;
-  probabilityPlot(b.state, b.tm.machine);
-  EXPECT_EQ(b.tm.frontend.waits, 0);
-  EXPECT_TRUE(b.tm.files.files.empty());
 }
 
 }  // namespace
