@@ -75,6 +75,11 @@ JobOutput analyzeOne(const std::string& path, const AnalyzeOptions& options, boo
       }
     }
   }
+  for (const auto& a : file.analyses) {
+    if (!a.note.empty())
+      output.err += "velmora analyze: " + path + " (" + std::string(distributionName(a.distribution)) +
+                    "): " + a.note + "\n";
+  }
   for (size_t i = 0; i < file.analyses.size(); ++i) {
     if (!plotProblems[i]) continue;
     output.err += "velmora analyze: " + path + " (" + std::string(distributionName(file.analyses[i].distribution)) +
@@ -89,7 +94,7 @@ JobOutput analyzeOne(const std::string& path, const AnalyzeOptions& options, boo
 int runAnalyzeCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   AnalyzeOptions options;
   if (auto problem = parseAnalyzeOptions(args, options)) {
-    err << "velmora analyze: " << *problem << "\n" << analyzeUsageText();
+    err << "velmora analyze: " << *problem << "\nTry 'velmora analyze --help'\n";
     return kExitUsage;
   }
   if (options.help) {

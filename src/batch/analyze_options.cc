@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <set>
 
 #include "platform/number_format.h"
 
@@ -14,6 +15,10 @@ constexpr size_t kValueFieldWidth = 9;
 // Longest location answer; the prompt's line holds no more.
 constexpr size_t kLocationAnswerMax = 24;
 constexpr int kMaxJobs = 1024;
+// The options that take a value.
+const std::set<std::string> kValueOptions = {"dist",         "confidence", "percentile", "extra",
+                                             "censor-value", "right-censor", "right-censor-pct", "xo",
+                                             "format",       "plots",      "jobs"};
 
 std::string lower(std::string text) {
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -50,7 +55,8 @@ std::optional<float> fieldValue(const std::string& text) {
 std::optional<std::string> parseAnalyzeOptions(const std::vector<std::string>& args, AnalyzeOptions& out) {
   bool optionsEnded = false;
   bool extraGiven = false;
-  for (const std::string& arg : args) {
+  for (size_t at = 0; at < args.size(); ++at) {
+    std::string arg = args[at];
     if (optionsEnded || arg.empty() || arg[0] != '-' || arg == "-") {
       out.files.push_back(arg);
       continue;
@@ -71,8 +77,14 @@ std::optional<std::string> parseAnalyzeOptions(const std::vector<std::string>& a
       out.force = true;
       continue;
     }
+    if (!arg.starts_with("--")) return "unknown option " + arg;
+    // "--name value" as well as "--name=value", as getopt programs take them.
+    if (arg.find('=') == std::string::npos) {
+      if (!kValueOptions.contains(arg.substr(2))) return "unknown option " + arg;
+      if (at + 1 == args.size()) return arg + " needs a value";
+      arg += "=" + args[++at];
+    }
     const size_t eq = arg.find('=');
-    if (eq == std::string::npos || !arg.starts_with("--")) return "unknown option " + arg;
     const std::string name = arg.substr(2, eq - 2);
     const std::string value = arg.substr(eq + 1);
     auto bad = [&](const std::string& wanted) {

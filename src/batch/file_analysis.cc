@@ -32,14 +32,27 @@ std::string menuTitle(const std::string& path) {
 }
 
 // The location for the fits and its answer at the prompt.
-float chooseLocation(const AnalysisResult& result, const AnalyzeOptions& options, std::string& answer) {
+float chooseLocation(const AnalysisResult& result, const AnalyzeOptions& options, std::string& answer,
+                     std::string& note) {
   if (!result.asksLocation()) return 0;
   const float x1 = result.location->x1;
   switch (options.location) {
     case LocationChoice::Empty: answer.clear(); return 0;
-    case LocationChoice::Value:
+    case LocationChoice::Value: {
       answer = options.locationAnswer;
-      return acceptedLocation(numericValue(answer), x1);
+      const float typed = numericValue(answer);
+      const float xo = acceptedLocation(typed, x1);
+      // The prompt takes such a location as 0 without a word; batch says so.
+      if (xo == 0 && typed != 0) {
+        std::string smallest = generalNumber(x1);
+        smallest.erase(0, smallest.find_first_not_of(' '));
+        smallest.erase(smallest.find_last_not_of(' ') + 1);
+        note = "--xo=" + answer +
+               (typed < 0 ? " is below 0" : " is not below the smallest value, " + smallest) +
+               ": the fits use xo = 0";
+      }
+      return xo;
+    }
     case LocationChoice::Search:
       // The suggestion as the screen shows it, typed at the prompt: the
       // same run by hand gives the same lines.
@@ -67,16 +80,19 @@ DistributionAnalysis analyse(const Sample& ranked, const AnalysisOptions& formDe
   a.options = formDerived;
   a.sample = ranked;
   a.result = startAnalysis(a.sample, a.options);
-  const float xo = chooseLocation(a.result, options, a.locationAnswer);
+  const float xo = chooseLocation(a.result, options, a.locationAnswer, a.note);
   a.locationSearched = a.result.asksLocation() && options.location == LocationChoice::Search;
   fitAtLocation(a.result, a.sample, a.options, xo);
 
   a.screenLines = resultTexts(resultLines(a.result, a.options, a.locationAnswer));
 
   a.fit = plotFitResults(a.result);
-  if (!a.result.stopped()) {
-    fillPlotPoints(a.sample, a.distribution, a.result.xo);
-    if (a.options.analysisMode != AnalysisMode::PreRanked) a.mle = exactFit(a.sample, a.distribution, a.result.xo);
+  if (!a.result.stopped()) fillPlotPoints(a.sample, a.distribution, a.result.xo);
+  // The exact fit stands on its own: where the single-precision analysis
+  // stopped it is reported all the same when it has a fit.
+  if (a.options.analysisMode != AnalysisMode::PreRanked) {
+    ExactMle mle = exactFit(a.sample, a.distribution, a.result.xo);
+    if (!a.result.stopped() || mle.problem.empty()) a.mle = std::move(mle);
   }
   return a;
 }

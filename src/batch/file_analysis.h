@@ -24,7 +24,11 @@ struct DistributionAnalysis {
   AnalysisResult result;
   std::string locationAnswer;     // shown after "xo=" (Weibull, Lognormal)
   bool locationSearched = false;  // the location came from the search
-  // The exact fit; nothing for pre-ranked points and stopped analyses.
+  // What the command line asked for and did not get (a location the prompt
+  // takes as 0); empty when none.
+  std::string note;
+  // The exact fit; nothing for pre-ranked points, nor for a stopped
+  // analysis where it has no fit either.
   std::optional<ExactMle> mle;
   // The result screen's rows up to its last printed one, UTF-8, without
   // trailing blanks.

@@ -95,15 +95,15 @@ int runImportCommand(const std::vector<std::string>& args, std::ostream& out, st
     if (arg == "--force") {
       force = true;
     } else if (arg.starts_with("-") && arg != "-") {
-      err << "velmora import: unknown option " << arg << "\n" << importUsageText();
+      err << "velmora import: unknown option " << arg << "\nTry 'velmora import --help'\n";
       return kExitUsage;
     } else {
       words.push_back(arg);
     }
   }
   if (words.empty() || words.size() > 2) {
-    err << "velmora import: " << (words.empty() ? "no CSV file given" : "too many arguments") << "\n"
-        << importUsageText();
+    err << "velmora import: " << (words.empty() ? "no CSV file given" : "too many arguments")
+        << "\nTry 'velmora import --help'\n";
     return kExitUsage;
   }
   const std::string& csvPath = words[0];

@@ -49,7 +49,7 @@ JsonValue maxllhdObject(const DistributionAnalysis& a) {
                        : m.status == MaxLikelihoodStatus::Iterated ? "iterated"
                                                                    : "failed";
   if (m.status == MaxLikelihoodStatus::Failed) {
-    o.set("status", status).set("passes", m.passes).set("converged", false);
+    o.set("status", status).set("passes", m.passes).set("stoppingRuleMet", false);
     o.set("note", std::string(notice::kMaxLikelihoodFailed));
     return o;
   }
@@ -58,7 +58,7 @@ JsonValue maxllhdObject(const DistributionAnalysis& a) {
     o.set("meanFraction", m.moments ? single(m.moments->meanFraction) : JsonValue());
   o.set("status", status)
       .set("passes", m.passes)
-      .set("converged", m.status == MaxLikelihoodStatus::ClosedForm || m.converged);
+      .set("stoppingRuleMet", m.status == MaxLikelihoodStatus::ClosedForm || m.converged);
   o.set("note", note(m.momentsNote));
   return o;
 }
@@ -143,7 +143,7 @@ const std::vector<std::string>& columns() {
         c.push_back(f + "." + p);
       if (f == "graph") c.push_back("graph.cc");
       if (f == "maxllhd") {
-        for (const char* p : {"meanFraction", "status", "passes", "converged"}) c.push_back(f + "." + p);
+        for (const char* p : {"meanFraction", "status", "passes", "stoppingRuleMet"}) c.push_back(f + "." + p);
       }
       if (f == "mle") {
         for (const char* p : {"logLikelihood", "aic", "iterations", "converged"}) c.push_back(f + "." + p);
@@ -154,7 +154,7 @@ const std::vector<std::string>& columns() {
           c.push_back(std::string("percentile.") + p);
       }
     }
-    for (const char* p : {"method.graph", "method.maxllhd", "version", "error"}) c.push_back(p);
+    for (const char* p : {"method.graph", "method.maxllhd", "version", "note", "error"}) c.push_back(p);
     return c;
   }();
   return all;
@@ -163,6 +163,13 @@ const std::vector<std::string>& columns() {
 std::string fixed(double v, int decimals) {
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, "%.*f", decimals, v);
+  return buffer;
+}
+
+// Seven significant digits, as the screens print singles.
+std::string significant(double v) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.7g", v);
   return buffer;
 }
 
@@ -176,13 +183,13 @@ std::vector<std::string> aicTable(const FileAnalysis& file) {
   };
   std::stable_sort(ranked.begin(), ranked.end(), [&](auto* l, auto* r) { return aic(l) < aic(r); });
   std::vector<std::string> lines = {"Exact maximum-likelihood fits by AIC:",
-                                    "  Distribution        xo   logLikelihood           AIC"};
+                                    "  Distribution           xo   logLikelihood           AIC"};
   for (const DistributionAnalysis* a : ranked) {
     char line[160];
     const std::string name(distributionName(a->distribution));
     if (std::isfinite(aic(a))) {
-      std::snprintf(line, sizeof line, "  %-12s %9s %15s %13s%s", name.c_str(),
-                    a->distribution == Distribution::Normal ? "" : fixed(a->mle->xo, 4).c_str(),
+      std::snprintf(line, sizeof line, "  %-12s %12s %15s %13s%s", name.c_str(),
+                    a->distribution == Distribution::Normal ? "" : significant(a->mle->xo).c_str(),
                     fixed(a->mle->logLikelihood, 4).c_str(), fixed(aic(a), 4).c_str(),
                     a->mle->converged ? "" : "  (not converged)");
     } else {
@@ -225,6 +232,7 @@ JsonValue analysisRecord(const FileAnalysis& file, const DistributionAnalysis& a
   r.set("mle", mleObject(a));
   r.set("method", JsonValue::object().set("graph", kGraphMethod).set("maxllhd", kMaxllhdMethod));
   r.set("version", VELMORA_VERSION);
+  r.set("note", a.note.empty() ? JsonValue() : JsonValue(a.note));
   const std::optional<std::string> error = analysisError(file, a);
   r.set("error", error ? JsonValue(*error) : JsonValue());
   return r;

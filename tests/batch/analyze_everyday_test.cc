@@ -1,0 +1,83 @@
+// What a new user of `velmora analyze` meets: options in getopt's two
+// writings, one-line errors, a location the prompt would take as 0, the exact
+// fit where the single-precision analysis stops, the table's locations in
+// significant digits and the names of the JSON fields.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "batch/batch_run.h"
+
+namespace velmora {
+namespace {
+
+using batch_test::runVelmora;
+
+struct LineCase {
+  const char* name;
+  const char* args;
+  int exitStatus;
+  const char* outPart;  // in standard output, or "" for none expected
+  const char* err;      // the whole standard error
+};
+
+const LineCase kLineCases[] = {
+    {"SpaceBeforeValues", "analyze FIVE.DAT --dist normal --jobs 2", 0, "- Normal\n", ""},
+    {"EqualsAndSpaceMixed", "analyze FIVE.DAT --dist=normal --confidence 90", 0, "x.05[90% CR]", ""},
+    {"ValueMissing", "analyze FIVE.DAT --dist", 2, "",
+     "velmora analyze: --dist needs a value\nTry 'velmora analyze --help'\n"},
+    {"UnknownOption", "analyze FIVE.DAT --bogus", 2, "",
+     "velmora analyze: unknown option --bogus\nTry 'velmora analyze --help'\n"},
+    {"BadValue", "analyze FIVE.DAT --dist gamma", 2, "",
+     "velmora analyze: --dist wants weibull, normal, lognormal or all, not \"gamma\"\n"
+     "Try 'velmora analyze --help'\n"},
+    {"ImportUnknownOption", "import parts.csv --bogus", 2, "",
+     "velmora import: unknown option --bogus\nTry 'velmora import --help'\n"},
+    // 20 is above the smallest value: the prompt would take it as 0 silently.
+    {"LocationTakenAsZero", "analyze BEARINGS.DAT --xo=20", 0, "xo=  0 by GRAPH",
+     "velmora analyze: BEARINGS.DAT (Weibull): --xo=20 is not below the smallest value, 17.88: the fits use "
+     "xo = 0\n"},
+    {"LocationInTheTableInSignificantDigits", "analyze BEARINGS.DAT --dist=all --xo=0.00009", 0,
+     "  Weibull             9e-05 ", ""},
+    {"MaxllhdNamesItsStoppingRule", "analyze FIVE.DAT --format=json", 0,
+     "\"status\":\"iterated\",\"passes\":5,\"stoppingRuleMet\":true", ""},
+};
+
+class AnalyzeCommandLine : public testing::TestWithParam<LineCase> {};
+
+TEST_P(AnalyzeCommandLine, AsAUserReadsIt) {
+  const LineCase& c = GetParam();
+  e2e::Folder folder;
+  folder.copySample("FIVE.DAT");
+  folder.copySample("BEARINGS.DAT");
+  folder.write("parts.csv", "10,F\n20,S\n");
+  const auto run = runVelmora(folder, c.args);
+  EXPECT_EQ(run.exitStatus, c.exitStatus);
+  EXPECT_EQ(run.err, c.err);
+  if (*c.outPart) {
+    EXPECT_NE(run.out.find(c.outPart), std::string::npos) << run.out;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AnalyzeCommandLine, testing::ValuesIn(kLineCases),
+                         [](const testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
+
+// Five values 1e7 ... 1.0008e7 defeat the single-precision location search,
+// but the exact fit is well defined: the record has it beside the reason the
+// rest stopped. Normal: mean 10004000, and the maximum-likelihood sd is the
+// population one, 2000 * sqrt(2) = 2828.427.
+TEST(AnalyzeCommand, ExactFitWhereTheAnalysisStops) {
+  e2e::Folder folder;
+  folder.write("TIGHT.DAT", "10000000\n10002000\n10004000\n10006000\n10008000\n");
+  const auto run = runVelmora(folder, "analyze TIGHT.DAT --dist=weibull --format=json");
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_NE(run.out.find("\"graph\":null"), std::string::npos);
+  EXPECT_EQ(run.out.find("\"mle\":null"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("\"error\":\"No location gives a positive cc"), std::string::npos);
+  const auto normal = runVelmora(folder, "analyze TIGHT.DAT --dist=normal --format=json");
+  EXPECT_NE(normal.out.find("\"xmean\":10004000,"), std::string::npos) << normal.out;
+  EXPECT_NE(normal.out.find("\"sigx\":2828.42712474"), std::string::npos) << normal.out;
+}
+
+}  // namespace
+}  // namespace velmora
