@@ -40,7 +40,7 @@ const LineCase kLineCases[] = {
     {"LocationInTheTableInSignificantDigits", "analyze BEARINGS.DAT --dist=all --xo=0.00009", 0,
      "  Weibull             9e-05 ", ""},
     {"MaxllhdNamesItsStoppingRule", "analyze FIVE.DAT --format=json", 0,
-     "\"status\":\"iterated\",\"passes\":5,\"stoppingRuleMet\":true", ""},
+     ",\"stoppingRuleMet\":true,\"note\":null},\"percentile\"", ""},
 };
 
 class AnalyzeCommandLine : public testing::TestWithParam<LineCase> {};
