@@ -12,6 +12,7 @@
 #include "stats/normal_analysis.h"
 #include "analysis/sample_checks.h"
 #include "stats/stat_library.h"
+#include "stats/sum_precision.h"
 #include "stats/weibull_analysis.h"
 #include "model/program_state.h"
 #include "stats/extended.h"
@@ -97,6 +98,16 @@ GraphOutcome graphFromSums(const Sample& sample, Distribution distribution, floa
   if (!cc || !(*cc > 0)) {
     outcome.problem = notice::kNoLine;
     return outcome;
+  }
+  // Nor has one that the sums' rounding made up.
+  if (!roundingIsHarmless(sums, n)) {
+    const PaperOrdinates ordinates = paperOrdinates(failureFractions(sample), n, lifeScale(distribution));
+    const std::span<const float> values = failureValues(sample);
+    if (!centredSumsAgree(sums, values.first(std::min<size_t>(n, values.size())), xo, ordinates.y,
+                          lifeScale(distribution))) {
+      outcome.problem = notice::kNoLine;
+      return outcome;
+    }
   }
   GraphFit fit;
   fit.xo = xo;
@@ -211,6 +222,13 @@ AnalysisResult startAnalysis(const Sample& sample, const AnalysisOptions& option
   }
   if (result.distribution == Distribution::Normal) return result;
   result.location = searchLocation(sample, result.distribution);
+  if (result.location->digitsLost) {
+    // No table of rounding noise, and no suggestion from it.
+    result.location.reset();
+    result.stop = notice::kNoLine;
+    result.stopPhase = AnalysisPhase::LocationSearch;
+    return result;
+  }
   if (result.location->bestK == 0) {
     result.stop = notice::kNoPositiveCc;
     result.stopPhase = AnalysisPhase::LocationSearch;

@@ -5,6 +5,7 @@
 
 #include "stats/regression_sums.h"
 #include "analysis/sample_checks.h"
+#include "stats/sum_precision.h"
 #include "model/program_state.h"
 #include "stats/extended.h"
 
@@ -43,6 +44,12 @@ LocationGrid searchLocation(const Sample& sample, Distribution distribution) {
     grid.xo[k - 1] = gridLocation(grid.x1, k);
     grid.sums[k - 1] = regressionSums(values, grid.xo[k - 1], ordinates);
     grid.cc[k - 1] = correlationCoefficient(grid.sums[k - 1], n);
+    // A cc the screen would print as a number must not be rounding noise.
+    if (grid.cc[k - 1] && *grid.cc[k - 1] > 0 && !roundingIsHarmless(grid.sums[k - 1], n) &&
+        !centredSumsAgree(grid.sums[k - 1], values.first(std::min<size_t>(n, values.size())), grid.xo[k - 1],
+                          ordinates.y, lifeScale(distribution))) {
+      grid.digitsLost = true;
+    }
     if (grid.cc[k - 1] && *grid.cc[k - 1] > best) {
       best = *grid.cc[k - 1];
       grid.bestK = k;

@@ -184,7 +184,10 @@ ResultLines searchLines(const AnalysisResult& result) {
     lines.push_back(noticeLine(result.stop));
     return lines;
   }
-  if (!result.location) return lines;
+  if (!result.location) {
+    if (result.stopped() && result.stopPhase == AnalysisPhase::LocationSearch) lines.push_back(noticeLine(result.stop));
+    return lines;
+  }
   addLocationSearch(lines, *result.location);
   if (result.stopped() && result.stopPhase == AnalysisPhase::LocationSearch) lines.push_back(noticeLine(result.stop));
   return lines;

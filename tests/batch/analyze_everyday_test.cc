@@ -81,3 +81,27 @@ TEST(AnalyzeCommand, ExactFitWhereTheAnalysisStops) {
 
 }  // namespace
 }  // namespace velmora
+
+namespace velmora {
+namespace {
+
+// Twenty values near 1000 with 0.3 % spread: the screen's single sums would
+// print a Lognormal cc of .7582 where the exact one is .98967; the analysis
+// stops with the program's notice instead, and the exact fit stands.
+TEST(AnalyzeCommand, TightDataStopInsteadOfPrintingNoise) {
+  e2e::Folder folder;
+  folder.write("TIGHT.DAT",
+               "995.119\n995.474\n996.003\n997.079\n997.206\n998.686\n998.900\n999.215\n999.223\n999.284\n"
+               "999.871\n999.907\n1000.284\n1000.473\n1001.764\n1002.188\n1002.977\n1003.381\n1003.750\n"
+               "1005.699\n");
+  const auto run = batch_test::runVelmora(folder, "analyze TIGHT.DAT --dist=lognormal");
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(run.out,
+            " 20  observed data,  20  failed data,  0  suspended data - Lognormal\n"
+            "The failures lie too close together for a straight-line fit.\n");
+  const auto json = batch_test::runVelmora(folder, "analyze TIGHT.DAT --dist=lognormal --format=json");
+  EXPECT_EQ(json.out.find("\"mle\":null"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace velmora
