@@ -205,7 +205,8 @@ std::optional<std::string> formItemMessage(const ProgramState& state, Machine& m
   const std::string& realName = state.fileRealNames[static_cast<size_t>(entry - 1)];
   const std::string file = shownFileName(state, realName);
   try {
-    const std::unique_ptr<InputFile> content = machine.files.openForReading(realName, loc::kReadFileIntoForm);
+    const std::unique_ptr<InputFile> content =
+        machine.files.openForReading(realName, loc::kReadFileIntoForm);
     ItemReader reader(*content);
     std::optional<Item> item;
     for (int k = 1; k <= field; ++k) {  // at most the form's 140 items

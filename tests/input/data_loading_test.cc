@@ -298,19 +298,29 @@ TEST_F(DataLoadingTest, AFormWithoutValuesIsBadData) {
 TEST_F(DataLoadingTest, AFieldThatIsNoNumberIsNamedOnTheStatusLine) {
   struct Case {
     const char* name;
-    std::string content;               // of RUN1.DAT, the menu's entry 1
-    float fileChoice;                  // 1: the file, 99: a new one
-    std::vector<std::string> fields;   // as the form holds them
+    std::string content;              // of RUN1.DAT, the menu's entry 1
+    float fileChoice;                 // 1: the file, 99: a new one
+    std::vector<std::string> fields;  // as the form holds them
     std::vector<std::string> statuses;
   };
   const Case cases[] = {
-      {"StopsAtLine2", "10\r\nabc\r\n20\r\n", 1, {"10", "abc", "20"},
+      {"StopsAtLine2",
+       "10\r\nabc\r\n20\r\n",
+       1,
+       {"10", "abc", "20"},
        {"RUN1.DAT line 2: \"abc\" is not a number"}},
-      {"CommasOnOneLine", "10,20\r\n30, x1\r\n", 1, {"10", "20", "30", "x1"},
+      {"CommasOnOneLine",
+       "10,20\r\n30, x1\r\n",
+       1,
+       {"10", "20", "30", "x1"},
        {"RUN1.DAT line 2: \"x1\" is not a number"}},
       {"LeadingNumberRead", "12x\r\n5\r\n", 1, {"12x", "5"}, {"RUN1.DAT line 1: \"12x\" is not a number"}},
       {"OnlyTheFirst", "1\r\nq\r\nr\r\n", 1, {"1", "q", "r"}, {"RUN1.DAT line 2: \"q\" is not a number"}},
-      {"FieldEditedAwayFromTheFile", "10\r\n20\r\n", 1, {"10", "2a"}, {"RUN1.DAT value 2: \"2a\" is not a number"}},
+      {"FieldEditedAwayFromTheFile",
+       "10\r\n20\r\n",
+       1,
+       {"10", "2a"},
+       {"RUN1.DAT value 2: \"2a\" is not a number"}},
       {"NewFile", "", 99, {"7", "8", "a"}, {"value 3: \"a\" is not a number"}},
       {"NumbersBlankAndZero", "1\r\n0\r\nabc\r\n", 1, {"1", "0", "abc"}, {}},
       {"AfterTheEndIsNotRead", "1\r\n\r\n", 1, {"1", "", "abc"}, {}},
