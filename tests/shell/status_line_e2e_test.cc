@@ -215,9 +215,11 @@ TEST(StatusRow, EachWritingKeyInATallTerminal) {
     }
     ASSERT_TRUE(term.waitForStatus(step.status));
   }
-  // A key that writes nothing takes the status away.
+  // A key that writes nothing takes the message away, and the keys' hint
+  // comes back for its few seconds.
   term.key("F4");
   ASSERT_TRUE(term.waitForText("this HELP screen"));
+  EXPECT_TRUE(term.waitForStatus(kHint));
   EXPECT_TRUE(term.waitForStatus(""));
   term.key("Enter");
   term.key("Escape");
@@ -253,6 +255,78 @@ TEST(StatusRow, WindowTitleWhereThereIsNoRowToSpare) {
       << "the screen shows only the PC's screen";
   term.type("0");
   term.key("Enter");
+}
+
+// 80 x 24 shows 24 of the screen's 25 rows: a message covers the last row
+// (the first when the cursor is on the last) for its few seconds and the
+// row comes back; under a graph the last row is the status row, where the
+// keys' hint comes back after each message. The printed page and the
+// screen-save file hold the PC's screen alone.
+TEST(StatusRow, SeenAt80By24) {
+  if (!haveTmux()) GTEST_SKIP() << "tmux is not installed";
+  Folder folder;
+  folder.copySample("FIVE.DAT");
+  Terminal term(folder, 24);
+  ASSERT_TRUE(term.waitForText("Press ANY key"));
+  term.key("Enter");
+  ASSERT_TRUE(term.waitForText("manual"));
+  term.key("Enter");
+  ASSERT_TRUE(term.waitForText("File number"));
+  const std::string menu = term.screen();
+  term.key("C-p");
+  ASSERT_TRUE(term.waitForStatus("screen added to printer/page001\\.txt \\(written when the page ends\\)"));
+  ASSERT_TRUE(term.waitFor([&] { return term.screen() == menu; }, "the menu's last row back", 8000));
+
+  term.type("1");
+  term.key("Enter");
+  ASSERT_TRUE(term.waitForText("AutoPrint option"));
+  term.key("F2");
+  ASSERT_TRUE(term.waitForText("Save file?"));
+  term.key("F2");
+  ASSERT_TRUE(term.waitForText("location parameter? xo="));
+  term.key("Enter");
+  ASSERT_TRUE(term.waitForText("Press ENTER key to continue"));
+  // The cursor is on the last row: the message goes over the first.
+  term.key("C-p");
+  ASSERT_TRUE(term.waitFor(
+      [&] {
+        return term.screen().rfind("screen added to printer/page001.txt (written when the page ends)", 0) == 0;
+      },
+      "the message on the first row"));
+  EXPECT_NE(term.lastRow().find("Press ENTER key to continue"), std::string::npos);
+  term.key("Enter");
+
+  ASSERT_TRUE(term.waitForStatus(kHint));
+  struct Step {
+    const char* key;
+    const char* name;  // typed into the name popup
+    std::string status;
+  };
+  const Step steps[] = {
+      {"M-w", nullptr, plotWritten(1)},
+      {"b", "SHOT1", "SHOT1 saved"},
+      {"C-p", nullptr, "printer/page002\\.png written"},  // after the text page001
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.key);
+    term.key(step.key);
+    if (step.name != nullptr) {
+      ASSERT_TRUE(term.waitForText("Bsave filename"));
+      term.type(step.name);
+      term.key("F2");
+    }
+    ASSERT_TRUE(term.waitForStatus(step.status));
+  }
+  // The last message goes by its time and the hint comes back.
+  EXPECT_TRUE(term.waitForStatus(kHint));
+  term.key("Escape");
+  term.key("Escape");
+  ASSERT_TRUE(term.waitForText("File number"));
+  term.type("0");
+  term.key("Enter");
+  ASSERT_TRUE(term.waitFor([&] { return folder.exists("printer/page001.txt"); }, "the text page"));
+  EXPECT_EQ(folder.read("printer/page001.txt").find("screen added"), std::string::npos);
+  EXPECT_EQ(folder.read("SHOT1").find("written"), std::string::npos);
 }
 
 }  // namespace
