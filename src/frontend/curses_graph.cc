@@ -56,8 +56,8 @@ bool CursesFrontend::statusOverlaid(Shown shown, int screenRows) const {
 
 void CursesFrontend::drawStatus(Shown shown, int screenRows, bool redrawn) {
   const std::string text(status_.text(tui::StatusLine::Clock::now()));
-  const bool onRow = shown == Shown::Graph || (shown == Shown::Text &&
-                                               tui::statusPlace(LINES, screenRows) == tui::StatusPlace::Row);
+  const bool onRow = shown == Shown::Graph ||
+                     (shown == Shown::Text && tui::statusPlace(LINES, screenRows) == tui::StatusPlace::Row);
   writeAll(outFd_, title_->show(onRow ? std::string_view() : std::string_view(text)));
   const std::string line = tui::fitStatus(text, COLS);
   if (statusOverlaid(shown, screenRows)) {

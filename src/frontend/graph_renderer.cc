@@ -338,9 +338,11 @@ std::vector<uint8_t> markPoints(const GraphicsAdapter& graphics, const CellMap& 
     if (!cellColour.empty() && crowded(cx, cy)) {
       // The dot of the centre: the part of the cell the centre falls in.
       int dx = 0, dy = 0;
-      while (dx + 1 < kBrailleDotsX && circle.x >= dotColumns[static_cast<size_t>(cx * kBrailleDotsX + dx + 1)])
+      while (dx + 1 < kBrailleDotsX &&
+             circle.x >= dotColumns[static_cast<size_t>(cx * kBrailleDotsX + dx + 1)])
         ++dx;
-      while (dy + 1 < kBrailleDotsY && circle.y >= dotRows[static_cast<size_t>(cy * kBrailleDotsY + dy + 1)])
+      while (dy + 1 < kBrailleDotsY &&
+             circle.y >= dotRows[static_cast<size_t>(cy * kBrailleDotsY + dy + 1)])
         ++dy;
       const char32_t dots = out.ch == U' ' ? kBrailleBlank : out.ch;
       out.ch = dots | kDotBits[static_cast<size_t>(dy)][static_cast<size_t>(dx)];
@@ -486,7 +488,8 @@ void thinAlongCurves(std::vector<uint8_t>& dots, int width, uint8_t colour) {
       const int y = static_cast<int>(at / static_cast<size_t>(width));
       for (int ny = std::max(y - 1, 0); ny <= std::min(y + 1, height - 1); ++ny)
         for (int nx = std::max(x - 1, 0); nx <= std::min(x + 1, width - 1); ++nx) {
-          const size_t next = static_cast<size_t>(ny) * static_cast<size_t>(width) + static_cast<size_t>(nx);
+          const size_t next =
+              static_cast<size_t>(ny) * static_cast<size_t>(width) + static_cast<size_t>(nx);
           if (dots[next] != colour || steps[next] >= 0) continue;
           steps[next] = steps[at] + 1;
           queue.push_back(next);

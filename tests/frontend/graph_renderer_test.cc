@@ -345,12 +345,14 @@ TEST(ThinAlongCurves, ThreeDotsOnThreeOffAlongTheCurve) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::vector<uint8_t> dots(kSize * kSize, 0);
-    for (int i = 0; i < kSize; ++i) dots[static_cast<size_t>((c.y0 + i * c.dy) * kSize + c.x0 + i * c.dx)] = 3;
+    for (int i = 0; i < kSize; ++i)
+      dots[static_cast<size_t>((c.y0 + i * c.dy) * kSize + c.x0 + i * c.dx)] = 3;
     dots[3 * kSize + 10] = 7;  // another colour, off every curve
     thinAlongCurves(dots, kSize, 3);
     for (int i = 0; i < kSize; ++i) {
       const int steps = std::abs(i - c.firstStep);
-      EXPECT_EQ(dots[static_cast<size_t>((c.y0 + i * c.dy) * kSize + c.x0 + i * c.dx)], steps / 3 % 2 == 0 ? 3 : 0)
+      EXPECT_EQ(dots[static_cast<size_t>((c.y0 + i * c.dy) * kSize + c.x0 + i * c.dx)],
+                steps / 3 % 2 == 0 ? 3 : 0)
           << "dot " << i;
     }
     EXPECT_EQ(dots[3 * kSize + 10], 7);

@@ -416,7 +416,8 @@ std::vector<Case> allCases() {
       for (bool blocks : {false, true})
         // The crowded points are braille dots; on the block symbols they are
         // filled cells as before.
-        if (!blocks || std::string(kPasses[p].name) != "DENSE") out.push_back(Case{p, size[0], size[1], blocks});
+        if (!blocks || std::string(kPasses[p].name) != "DENSE")
+          out.push_back(Case{p, size[0], size[1], blocks});
   return out;
 }
 

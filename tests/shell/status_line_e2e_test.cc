@@ -290,7 +290,8 @@ TEST(StatusRow, SeenAt80By24) {
   term.key("C-p");
   ASSERT_TRUE(term.waitFor(
       [&] {
-        return term.screen().rfind("screen added to printer/page001.txt (written when the page ends)", 0) == 0;
+        return term.screen().rfind("screen added to printer/page001.txt (written when the page ends)", 0) ==
+               0;
       },
       "the message on the first row"));
   EXPECT_NE(term.lastRow().find("Press ENTER key to continue"), std::string::npos);
