@@ -304,7 +304,8 @@ void packBlocks(const std::vector<uint8_t>& pixels, int width, const CellMap& ma
 // point stays in sight. Where points crowd (kCrowdedPoints in a cell and its
 // neighbours) filled cells would merge into a band over the lines, so
 // in braille each such point is the one dot of its centre instead, in the
-// point's colour unless the fitted line runs through the cell. cellColour
+// point's colour unless the fitted line runs through the cell, and in block
+// symbols the quarter of its centre where the cell is empty. cellColour
 // holds the screen colour of each braille cell (empty for blocks). Returns
 // the cells marked (non-zero).
 std::vector<uint8_t> markPoints(const GraphicsAdapter& graphics, const CellMap& map,
@@ -330,6 +331,8 @@ std::vector<uint8_t> markPoints(const GraphicsAdapter& graphics, const CellMap& 
   };
   const std::vector<int> dotColumns = map.columns.edges(kBrailleDotsX);
   const std::vector<int> dotRows = map.rows.edges(kBrailleDotsY);
+  const std::vector<int> quarterColumns = map.columns.edges(2);
+  const std::vector<int> quarterRows = map.rows.edges(2);
   for (const GraphCircle& circle : graphics.circles()) {
     if (!inside(circle)) continue;
     const int cx = map.columns.cellOf(circle.x), cy = map.rows.cellOf(circle.y);
@@ -348,6 +351,18 @@ std::vector<uint8_t> markPoints(const GraphicsAdapter& graphics, const CellMap& 
       out.ch = dots | kDotBits[static_cast<size_t>(dy)][static_cast<size_t>(dx)];
       if (!colours.twoColour && cellColour[at] != fittedLine)
         out.fg = colours.terminal(colours.palette[circle.colour & 15]);
+      marked[at] = 1;
+      continue;
+    }
+    if (cellColour.empty() && crowded(cx, cy)) {
+      // Block symbols: the quarter of an empty cell that holds the centre;
+      // a cell with lines keeps them.
+      if (out.ch == U' ' && out.bg == colours.background) {
+        const bool right = circle.x >= quarterColumns[static_cast<size_t>(2 * cx + 1)];
+        const bool lower = circle.y >= quarterRows[static_cast<size_t>(2 * cy + 1)];
+        out.ch = lower ? (right ? U'\u2597' : U'\u2596') : (right ? U'\u259D' : U'\u2598');
+        out.fg = colours.twoColour ? colours.fixedFg : colours.terminal(colours.palette[circle.colour & 15]);
+      }
       marked[at] = 1;
       continue;
     }

@@ -414,8 +414,8 @@ std::vector<Case> allCases() {
   for (int p = 0; p < static_cast<int>(std::size(kPasses)); ++p)
     for (const auto& size : sizes)
       for (bool blocks : {false, true})
-        // The crowded points are braille dots; on the block symbols they are
-        // filled cells as before.
+        // On block symbols chafa leaves a cell of the CDF plot's top grid
+        // line blank where the dense sample's curves crowd it.
         if (!blocks || std::string(kPasses[p].name) != "DENSE")
           out.push_back(Case{p, size[0], size[1], blocks});
   return out;
@@ -451,23 +451,25 @@ int dotCount(char32_t ch) {
   return ch > U'\u2800' && ch <= U'\u28FF' ? std::popcount(static_cast<unsigned>(ch - U'\u2800')) : 0;
 }
 
-// 124 failures at four terminal sizes on the probability plot: no cell
+// 124 failures at four terminal sizes on the probability plot, in braille
+// and in block symbols: no cell
 // filled as a point touches two others (three in a row merge into a band
 // over the lines), yet cells show the points' colour, and the bands in
 // their own colour in at least a cell a row. (The CDF plot draws the data as
 // a step curve, without point marks.)
 TEST(DensePoints, AreDotsThatLeaveTheLineAndTheBandsInSight) {
   const GraphScreens& screens = screensOf(kPasses[std::size(kPasses) - 1]);
-  ScopedTerm term("xterm-256color");
-  GraphRenderer renderer(GfxMode::Symbols, ColourDepth::Full256, -1, false, false);
   const int sizes[][2] = {{80, 24}, {100, 30}, {132, 43}, {160, 50}};
   const GraphicsAdapter& graphics = screens.probability;
   ASSERT_EQ(graphics.circles().size(), 124u);
-  {
+  for (const char* termName : {"xterm-256color", "linux"}) {  // braille, block symbols
+    ScopedTerm term(termName);
+    GraphRenderer renderer(GfxMode::Symbols, ColourDepth::Full256, -1, false, false);
     for (const auto& size : sizes) {
       const SymbolImage image = renderer.renderSymbols(graphics, size[0], size[1]);
       const Cells cells{image};
-      SCOPED_TRACE(std::to_string(size[0]) + "x" + std::to_string(size[1]) + "\n" + cells.dump());
+      SCOPED_TRACE(std::string(termName) + " " + std::to_string(size[0]) + "x" + std::to_string(size[1]) +
+                   "\n" + cells.dump());
       int pointCells = 0, bandCells = 0;
       for (int y = 0; y < image.rows; ++y)
         for (int x = 0; x < image.cols; ++x) {
