@@ -82,6 +82,39 @@ TEST(StatusLog, EachWritingKeyLeavesItsLine) {
   EXPECT_TRUE(folder.exists("printer/page002.txt"));
 }
 
+// A data file whose values stop being numbers, chosen by its menu number:
+// the form reads up to the item and the status line names it with its line,
+// as the direct path (number plus 100) refuses it; the screens are the
+// program's own.
+TEST(StatusLog, TheItemWhereTheValuesStopIsNamed) {
+  struct Case {
+    const char* name;
+    std::string content;
+    std::string status;
+    std::string screen;  // shown after the status
+    const char* after;   // keys from that screen back to the file menu
+  };
+  const Case cases[] = {
+      {"StopsAtAWord", "10\r\nabc\r\n20\r\n", "RUN.DAT line 2: \"abc\" is not a number",
+       "Only one failure: the fit needs at least two failures.", "<Enter>"},
+      {"LeadingNumberRead", "10\r\n20x\r\n30\r\n", "RUN.DAT line 2: \"20x\" is not a number",
+       " 3  observed data,  3  failed data,  0  suspended data - Normal", "0 <Enter>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Folder folder;
+    folder.write("RUN.DAT", c.content);
+    const auto run = e2e::runProgram(
+        folder, std::string("<Enter> <Enter> 1 <Enter> N <F2> <F2> ") + c.after + " 0 <Enter>\n");
+    EXPECT_EQ(run.exitStatus, 0) << run.log;
+    const std::vector<std::string> lines = statusLines(run.log);
+    ASSERT_EQ(lines.size(), 1u) << run.log;
+    EXPECT_EQ(lines[0], "--- status " + c.status);
+    const size_t at = run.log.find(lines[0]);
+    EXPECT_NE(run.log.find(c.screen, at), std::string::npos) << run.log;
+  }
+}
+
 // ---- in a terminal ----------------------------------------------------------
 
 std::string commandOutput(const std::string& command) {
