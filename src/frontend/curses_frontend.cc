@@ -210,6 +210,14 @@ void CursesFrontend::present(Machine& machine) {
     if (shown_ == Shown::Graph) graph_->clearPixels();
     forceFullRedraw();
   }
+  // The hint is the graph's: it does not come back over another screen.
+  if (want != Shown::Graph) status_.forgetHint();
+  const int screenRows = want == Shown::Graph ? kScreenRows : machine.text.rows();
+  if (overlayRow_ >= 0) {
+    // The row a status covered is drawn again, under the status if it stays.
+    overlayRow_ = -1;
+    if (want == Shown::Text) shownVersion_ = ~machine.text.version();
+  }
   const bool redrawn = fullRedraw_ || want != shown_ ||
                        (want == Shown::Graph && machine.graphics.version() != shownVersion_);
   switch (want) {
@@ -218,7 +226,7 @@ void CursesFrontend::present(Machine& machine) {
     case Shown::Text: drawText(machine.text); break;
     case Shown::Nothing: break;
   }
-  drawStatus(want, want == Shown::Graph ? kScreenRows : machine.text.rows(), redrawn);
+  drawStatus(want, screenRows, redrawn);
   shown_ = want;
   fullRedraw_ = false;
 }

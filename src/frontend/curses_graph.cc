@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 #include <cwchar>
 #include <vector>
@@ -44,24 +45,40 @@ void CursesFrontend::drawGraph(const GraphicsAdapter& graphics) {
 }
 
 int CursesFrontend::graphRows() const {
-  return tui::statusPlace(LINES, kScreenRows) == tui::StatusPlace::Row ? LINES - 1 : LINES;
+  // A graph always leaves the last row to the status: the keys' hint and
+  // what they wrote are the only answer a graph screen gives.
+  return std::max(LINES - 1, 1);
+}
+
+bool CursesFrontend::statusOverlaid(Shown shown, int screenRows) const {
+  return shown == Shown::Text && LINES < screenRows;
 }
 
 void CursesFrontend::drawStatus(Shown shown, int screenRows, bool redrawn) {
   const std::string text(status_.text(tui::StatusLine::Clock::now()));
-  const bool onRow =
-      shown != Shown::TooSmall && tui::statusPlace(LINES, screenRows) == tui::StatusPlace::Row;
+  const bool onRow = shown == Shown::Graph ||
+                     (shown == Shown::Text && tui::statusPlace(LINES, screenRows) == tui::StatusPlace::Row);
   writeAll(outFd_, title_->show(onRow ? std::string_view() : std::string_view(text)));
-  if (!onRow) return;
   const std::string line = tui::fitStatus(text, COLS);
+  if (statusOverlaid(shown, screenRows)) {
+    // The terminal shows only part of the screen anyway: a message covers a
+    // row of it while it lasts, and the row comes back after it (present).
+    if (line.empty()) return;
+    int y = 0, x = 0;
+    getyx(stdscr, y, x);
+    overlayRow_ = tui::statusOverlayRow(LINES, cursor_ == CursorState::Hidden ? -1 : y);
+    drawStatusRow(line, overlayRow_);
+    return;
+  }
+  if (!onRow) return;
   if (shown == Shown::Graph && graph_->pixelMode() != tui::PixelMode::Symbols) {
     writeStatusRowDirectly(line, redrawn);
   } else {
-    drawStatusRow(line);
+    drawStatusRow(line, LINES - 1);
   }
 }
 
-void CursesFrontend::drawStatusRow(const std::string& line) {
+void CursesFrontend::drawStatusRow(const std::string& line, int row) {
   int y = 0, x = 0;
   getyx(stdscr, y, x);
   // Empty, the row has the colours around the screen.
@@ -91,7 +108,7 @@ void CursesFrontend::drawStatusRow(const std::string& line) {
     }
     setcchar(&cell, glyph, attrs, 0, &pair);
   }
-  mvadd_wchnstr(LINES - 1, 0, cells.data(), COLS);
+  mvadd_wchnstr(row, 0, cells.data(), COLS);
   move(y, x);
   refresh();
 }

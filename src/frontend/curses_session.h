@@ -72,9 +72,13 @@ class CursesFrontend final : public Frontend, public TerminalOwner {
   void drawTooSmall();
   // Rows of the terminal a graph may take: all but the status row.
   int graphRows() const;
-  // The status text on the row below the screen, or in the window title.
+  // The status text on the row below the screen (under a graph always),
+  // over a row of a text screen taller than the terminal, or else in the
+  // window title.
   void drawStatus(Shown shown, int screenRows, bool redrawn);
-  void drawStatusRow(const std::string& line);
+  // Whether a status covers a row of the text screen rather than having one.
+  bool statusOverlaid(Shown shown, int screenRows) const;
+  void drawStatusRow(const std::string& line, int row);
   void writeStatusRowDirectly(const std::string& line, bool redrawn);
   void setCursor(CursorState state);
   void fillWith(int pair);
@@ -98,6 +102,7 @@ class CursesFrontend final : public Frontend, public TerminalOwner {
   std::string note_;          // why a forced --gfx mode was not used
   int fillPair_ = 0;          // the colours around the screen, for an empty status row
   std::string directStatus_;  // the status row written past curses (pixel graphs)
+  int overlayRow_ = -1;       // the text screen's row a status covers, or -1
   std::unique_ptr<tui::TerminalTitle> title_;
 
   // What the terminal shows now.

@@ -30,11 +30,24 @@ constexpr int kDefaultCellHeight = 20;
 // resolve about 4 x 4 shapes.
 constexpr int kBrailleDotsX = 2, kBrailleDotsY = 4;
 constexpr int kBlockPixelsX = 4, kBlockPixelsY = 4;
+// Dots of a dash and of the gap after it where a curve is drawn dashed: a
+// cell and a half of braille along a sloping curve, long enough to read as a
+// dash rather than as points.
+constexpr int kDashDots = 3;
+// Points in a cell and its eight neighbours from which they are drawn as
+// dots: two filled cells side by side still read as two points, three and
+// more start the band that hides the lines.
+constexpr int kCrowdedPoints = 3;
 constexpr int kChafaScale = 2;  // chafa's cells are 8 x 8
 // A terminal that answers device attributes does so within a few ms locally;
 // a quarter second covers a slow link without holding up the start much.
 constexpr int kProbeTimeoutMs = 250;
 constexpr size_t kProbeReplyMax = 128;
+
+// Unicode's braille dot numbering: 1-3 down the left column, 4-6 down the
+// right, 7 and 8 the bottom row, bit n-1 for dot n; indexed [row][column].
+constexpr std::array<std::array<uint8_t, 2>, 4> kDotBits = {
+    {{0x01, 0x08}, {0x02, 0x10}, {0x04, 0x20}, {0x40, 0x80}}};
 
 constexpr char kKittyDeleteAll[] = "\x1b_Ga=d\x1b\\";
 constexpr char32_t kFullBlock = U'\u2588';
@@ -171,12 +184,14 @@ std::vector<int> everyCell(int cells, int step) {
 
 // Lines in braille dots, one dot a pooled pixel, packed by hand: chafa
 // resamples to its own cell bitmaps first, which at some sizes smears a row
-// of dots over two.
-void packBraille(const std::vector<uint8_t>& pixels, int width, const CellMap& map,
-                 const std::array<uint8_t, 16>& rank, const SymbolColours& colours, SymbolImage& image) {
+// of dots over two. Returns the screen colour each cell is drawn in.
+std::vector<uint8_t> packBraille(const std::vector<uint8_t>& pixels, int width, const CellMap& map,
+                                 const std::array<uint8_t, 16>& rank, const SymbolColours& colours,
+                                 int sparseColour, SymbolImage& image) {
   const int poolWidth = image.cols * kBrailleDotsX;
-  const std::vector<uint8_t> pooled =
+  std::vector<uint8_t> pooled =
       poolByRank(pixels, width, map.columns.edges(kBrailleDotsX), map.rows.edges(kBrailleDotsY), rank, 0);
+  if (sparseColour > 0) thinAlongCurves(pooled, poolWidth, static_cast<uint8_t>(sparseColour));
   // A braille cell has one colour: that of the highest item among its dots.
   const std::vector<uint8_t> cellColour =
       poolByRank(pooled, poolWidth, everyCell(image.cols, kBrailleDotsX),
@@ -189,15 +204,18 @@ void packBraille(const std::vector<uint8_t>& pixels, int width, const CellMap& m
                                    colours.ink(cellColour[at]), colours.background};
     }
   }
+  return cellColour;
 }
 
 // Lines in chafa's block symbols (the Linux console has no braille).
 void packBlocks(const std::vector<uint8_t>& pixels, int width, const CellMap& map,
-                const std::array<uint8_t, 16>& rank, const SymbolColours& colours, SymbolImage& image) {
+                const std::array<uint8_t, 16>& rank, const SymbolColours& colours, int sparseColour,
+                SymbolImage& image) {
   const int poolWidth = image.cols * kBlockPixelsX;
   const int poolHeight = image.rows * kBlockPixelsY;
   std::vector<uint8_t> pooled =
       poolByRank(pixels, width, map.columns.edges(kBlockPixelsX), map.rows.edges(kBlockPixelsY), rank, 0);
+  if (sparseColour > 0) thinAlongCurves(pooled, poolWidth, static_cast<uint8_t>(sparseColour));
   // A cell shows two colours: the highest item in it takes the whole shape
   // of what is drawn there, the background the rest.
   const std::vector<uint8_t> cellColour =
@@ -283,18 +301,73 @@ void packBlocks(const std::vector<uint8_t>& pixels, int width, const CellMap& ma
 
 // The points: the cell of each circle's centre filled in the circle's
 // colour, with what else is drawn there on top, so that a line through a
-// point stays in sight. Returns the cells marked (non-zero).
+// point stays in sight. Where points crowd (kCrowdedPoints in a cell and its
+// neighbours) filled cells would merge into a band over the lines, so
+// in braille each such point is the one dot of its centre instead, in the
+// point's colour unless the fitted line runs through the cell, and in block
+// symbols the quarter of its centre where the cell is empty. cellColour
+// holds the screen colour of each braille cell (empty for blocks). Returns
+// the cells marked (non-zero).
 std::vector<uint8_t> markPoints(const GraphicsAdapter& graphics, const CellMap& map,
-                                const SymbolColours& colours, SymbolImage& image) {
+                                const SymbolColours& colours, const std::vector<uint8_t>& cellColour,
+                                int fittedLine, SymbolImage& image) {
   std::vector<uint8_t> marked(image.cells.size());
+  std::vector<uint8_t> crowd(image.cells.size());  // circles a cell, up to kCrowdedPoints
+  const auto inside = [&](const GraphCircle& c) {
+    return c.x >= 0 && c.y >= 0 && c.x < graphics.width() && c.y < graphics.height();
+  };
   for (const GraphCircle& circle : graphics.circles()) {
-    if (circle.x < 0 || circle.y < 0 || circle.x >= graphics.width() || circle.y >= graphics.height())
+    if (!inside(circle)) continue;
+    uint8_t& n = crowd[static_cast<size_t>(map.rows.cellOf(circle.y)) * image.cols +
+                       static_cast<size_t>(map.columns.cellOf(circle.x))];
+    n = static_cast<uint8_t>(std::min(n + 1, kCrowdedPoints));
+  }
+  const auto crowded = [&](int cx, int cy) {
+    int around = 0;
+    for (int y = std::max(cy - 1, 0); y <= std::min(cy + 1, image.rows - 1); ++y)
+      for (int x = std::max(cx - 1, 0); x <= std::min(cx + 1, image.cols - 1); ++x)
+        around += crowd[static_cast<size_t>(y) * image.cols + x];
+    return around >= kCrowdedPoints;
+  };
+  const std::vector<int> dotColumns = map.columns.edges(kBrailleDotsX);
+  const std::vector<int> dotRows = map.rows.edges(kBrailleDotsY);
+  const std::vector<int> quarterColumns = map.columns.edges(2);
+  const std::vector<int> quarterRows = map.rows.edges(2);
+  for (const GraphCircle& circle : graphics.circles()) {
+    if (!inside(circle)) continue;
+    const int cx = map.columns.cellOf(circle.x), cy = map.rows.cellOf(circle.y);
+    const size_t at = static_cast<size_t>(cy) * image.cols + static_cast<size_t>(cx);
+    SymbolCell& out = image.cells[at];
+    if (!cellColour.empty() && crowded(cx, cy)) {
+      // The dot of the centre: the part of the cell the centre falls in.
+      int dx = 0, dy = 0;
+      while (dx + 1 < kBrailleDotsX &&
+             circle.x >= dotColumns[static_cast<size_t>(cx * kBrailleDotsX + dx + 1)])
+        ++dx;
+      while (dy + 1 < kBrailleDotsY &&
+             circle.y >= dotRows[static_cast<size_t>(cy * kBrailleDotsY + dy + 1)])
+        ++dy;
+      const char32_t dots = out.ch == U' ' ? kBrailleBlank : out.ch;
+      out.ch = dots | kDotBits[static_cast<size_t>(dy)][static_cast<size_t>(dx)];
+      if (!colours.twoColour && cellColour[at] != fittedLine)
+        out.fg = colours.terminal(colours.palette[circle.colour & 15]);
+      marked[at] = 1;
       continue;
-    const size_t at = static_cast<size_t>(map.rows.cellOf(circle.y)) * image.cols +
-                      static_cast<size_t>(map.columns.cellOf(circle.x));
+    }
+    if (cellColour.empty() && crowded(cx, cy)) {
+      // Block symbols: the quarter of an empty cell that holds the centre;
+      // a cell with lines keeps them.
+      if (out.ch == U' ' && out.bg == colours.background) {
+        const bool right = circle.x >= quarterColumns[static_cast<size_t>(2 * cx + 1)];
+        const bool lower = circle.y >= quarterRows[static_cast<size_t>(2 * cy + 1)];
+        out.ch = lower ? (right ? U'\u2597' : U'\u2596') : (right ? U'\u259D' : U'\u2598');
+        out.fg = colours.twoColour ? colours.fixedFg : colours.terminal(colours.palette[circle.colour & 15]);
+      }
+      marked[at] = 1;
+      continue;
+    }
     if (marked[at] != 0) continue;  // one mark a cell
     marked[at] = 1;
-    SymbolCell& out = image.cells[at];
     if (colours.twoColour) {
       out.fg = colours.background;
       out.bg = colours.fixedFg;
@@ -337,10 +410,6 @@ PixelMode choosePixelMode(GfxMode requested, bool inTmux, bool detectedKitty, bo
 }
 
 char32_t brailleCell(std::span<const uint8_t> dots, int width, int cellX, int cellY, uint8_t background) {
-  // Unicode's dot numbering: 1-3 down the left column, 4-6 down the right,
-  // 7 and 8 the bottom row, bit n-1 for dot n.
-  static constexpr std::array<std::array<uint8_t, 2>, 4> kDotBits = {
-      {{0x01, 0x08}, {0x02, 0x10}, {0x04, 0x20}, {0x40, 0x80}}};
   if (width <= 0) return kBrailleBlank;
   const int height = static_cast<int>(dots.size() / static_cast<size_t>(width));
   unsigned bits = 0;
@@ -413,6 +482,37 @@ std::vector<uint8_t> poolPixels(std::span<const uint8_t> pixels, int width, int 
     }
   }
   return out;
+}
+
+void thinAlongCurves(std::vector<uint8_t>& dots, int width, uint8_t colour) {
+  if (width <= 0) return;
+  const int height = static_cast<int>(dots.size() / static_cast<size_t>(width));
+  std::vector<int> steps(dots.size(), -1);
+  std::vector<size_t> queue;
+  queue.reserve(dots.size());
+  for (size_t start = 0; start < dots.size(); ++start) {
+    if (dots[start] != colour || steps[start] >= 0) continue;
+    // A breadth-first walk of the curve from its first dot in reading order;
+    // each dot enters the queue once, so it ends after the image's dots.
+    queue.clear();
+    queue.push_back(start);
+    steps[start] = 0;
+    for (size_t head = 0; head < queue.size(); ++head) {
+      const size_t at = queue[head];
+      const int x = static_cast<int>(at % static_cast<size_t>(width));
+      const int y = static_cast<int>(at / static_cast<size_t>(width));
+      for (int ny = std::max(y - 1, 0); ny <= std::min(y + 1, height - 1); ++ny)
+        for (int nx = std::max(x - 1, 0); nx <= std::min(x + 1, width - 1); ++nx) {
+          const size_t next =
+              static_cast<size_t>(ny) * static_cast<size_t>(width) + static_cast<size_t>(nx);
+          if (dots[next] != colour || steps[next] >= 0) continue;
+          steps[next] = steps[at] + 1;
+          queue.push_back(next);
+        }
+    }
+  }
+  for (size_t i = 0; i < dots.size(); ++i)
+    if (steps[i] / kDashDots % 2 == 1) dots[i] = 0;
 }
 
 int nearestXterm256(uint32_t rgb) {
@@ -605,15 +705,18 @@ SymbolImage GraphRenderer::renderSymbols(const GraphicsAdapter& graphics, int ar
   const std::optional<PixelRect> frame = findFrame(lines, width, graphics.height());
   const CellMap map = makeCellMap(width, graphics.height(), image.cols, image.rows, frame,
                                   graphics.cellHeight(), graphics.textRows());
-  const std::array<uint8_t, 16> rank =
-      drawingRanks(graphics.mode() == 9 ? graphics.colourRoles() : GraphColourRoles{});
-
+  const GraphColourRoles roles = graphics.mode() == 9 ? graphics.colourRoles() : GraphColourRoles{};
+  const std::array<uint8_t, 16> rank = drawingRanks(roles);
+  // Without colours the bands would look like the fitted line: they are
+  // drawn with every other dot along their curves.
+  const int sparseColour = colours.twoColour && roles.bands != roles.fittedLine ? roles.bands : -1;
+  std::vector<uint8_t> cellColour;
   if (braille_) {
-    packBraille(pixels, width, map, rank, colours, image);
+    cellColour = packBraille(pixels, width, map, rank, colours, sparseColour, image);
   } else {
-    packBlocks(pixels, width, map, rank, colours, image);
+    packBlocks(pixels, width, map, rank, colours, sparseColour, image);
   }
-  std::vector<uint8_t> lineArt = markPoints(graphics, map, colours, image);
+  std::vector<uint8_t> lineArt = markPoints(graphics, map, colours, cellColour, roles.fittedLine, image);
 
   // The text as characters, each block on background so that a blank
   // between its words does not show the line behind as if underlined.

@@ -46,6 +46,13 @@ bool deviceAttributesHaveSixel(std::string_view reply);
 std::vector<uint8_t> poolPixels(std::span<const uint8_t> pixels, int width, int height, int outWidth,
                                 int outHeight, uint8_t background);
 
+// Every other dot along each curve of one colour, for a curve that must look
+// unlike a solid one where colours cannot tell them apart: the dots of
+// `colour` (width a row) are walked through their 8-neighbours from the
+// first dot of each curve in reading order, and those an odd number of steps
+// from it become background (0).
+void thinAlongCurves(std::vector<uint8_t>& dots, int width, uint8_t colour);
+
 // Nearest xterm-256 colour (16..255, the cube and the grey ramp) and nearest
 // ANSI colour (0..7) of a 0xRRGGBB colour.
 int nearestXterm256(uint32_t rgb);
@@ -114,7 +121,9 @@ class GraphRenderer {
   // block symbols on the Linux console), where items share a cell the
   // colour of the highest (drawingRanks), each circle's centre cell filled
   // as a point, and the text of the adapter's text layer as characters over
-  // them, placed by the graph's geometry (layoutTextOverlay).
+  // them, placed by the graph's geometry (layoutTextOverlay). Crowded points
+  // are single braille dots rather than filled cells; without colours the
+  // bands are drawn with every other dot.
   SymbolImage renderSymbols(const GraphicsAdapter& graphics, int areaCols, int areaRows);
   // Writes the graph as pixels to the terminal; the caller has blanked the
   // screen and left curses' output flushed.

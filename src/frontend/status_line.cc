@@ -6,11 +6,19 @@ namespace velmora::tui {
 
 void StatusLine::post(std::string_view message) { message_ = Entry{std::string(message), {}}; }
 
-void StatusLine::postHint(std::string_view hint) { hint_ = Entry{std::string(hint), {}}; }
+void StatusLine::postHint(std::string_view hint) {
+  hint_ = Entry{std::string(hint), {}};
+  lastHint_ = hint;
+}
 
 void StatusLine::keyPressed() {
+  hint_ = message_.text.empty() ? Entry{} : Entry{lastHint_, {}};
   message_ = Entry{};
+}
+
+void StatusLine::forgetHint() {
   hint_ = Entry{};
+  lastHint_.clear();
 }
 
 StatusLine::Entry* StatusLine::current(Clock::time_point now) {
@@ -19,6 +27,8 @@ StatusLine::Entry* StatusLine::current(Clock::time_point now) {
     if (!entry->until) entry->until = now + kShowFor;
     if (now < *entry->until) return entry;
     *entry = Entry{};
+    // A message gone: the hint shows again for its own time.
+    if (entry == &message_) hint_ = Entry{lastHint_, {}};
   }
   return nullptr;
 }
@@ -39,6 +49,8 @@ std::optional<StatusLine::Clock::duration> StatusLine::timeLeft(Clock::time_poin
 StatusPlace statusPlace(int termRows, int screenRows) {
   return termRows > screenRows ? StatusPlace::Row : StatusPlace::Title;
 }
+
+int statusOverlayRow(int termRows, int cursorRow) { return cursorRow == termRows - 1 ? 0 : termRows - 1; }
 
 std::string fitStatus(std::string_view text, int cols) {
   std::string out;

@@ -16,11 +16,16 @@ class StatusLine {
   // Long enough to read a file name twice.
   static constexpr std::chrono::seconds kShowFor{5};
 
-  // A message replaces the one before; a hint waits while a message shows.
+  // A message replaces the one before; a hint waits while a message shows,
+  // and comes back, with a fresh time, when a message goes (by a key or its
+  // time) until forgetHint.
   void post(std::string_view message);
   void postHint(std::string_view hint);
-  // The user pressed a key: the line empties.
+  // The user pressed a key: the line empties, but for the hint after a
+  // message.
   void keyPressed();
+  // The screen the hint was for has gone.
+  void forgetHint();
   // The text to show at now: the message, else the hint, else nothing. A
   // text's time starts when it is first asked for; an expired one is dropped.
   std::string_view text(Clock::time_point now);
@@ -37,6 +42,7 @@ class StatusLine {
 
   Entry message_;
   Entry hint_;
+  std::string lastHint_;  // the hint that comes back after a message
 };
 
 enum class StatusPlace { Row, Title };
@@ -44,6 +50,12 @@ enum class StatusPlace { Row, Title };
 // Where the status goes: the last terminal row when the terminal has rows
 // below the screenRows of the emulated screen, else the window title.
 StatusPlace statusPlace(int termRows, int screenRows);
+
+// The terminal row (0-based) over which a status shows where the terminal
+// has no row to spare for it: the last, unless the cursor is there (then the
+// first), so that what the user types stays in sight. cursorRow is -1 when
+// the cursor is hidden.
+int statusOverlayRow(int termRows, int cursorRow);
 
 // The first cols characters of a UTF-8 text, control characters as blanks.
 std::string fitStatus(std::string_view text, int cols);

@@ -39,6 +39,39 @@ void showProgress(Machine& machine, int row, std::string_view text) {
   machine.text.newline();
 }
 
+// The message for the first of the form's value fields 1..lastField that is
+// not a number, though the conversion read it as one ("abc" as 0, which ends
+// the sample; "12abc" as 12): the words the direct path refuses it with,
+// with the file's line where the field still holds the file's item. None
+// when every field is a number or blank.
+std::optional<std::string> formItemMessage(const ProgramState& state, Machine& machine, int lastField) {
+  int field = 1;
+  std::string text;
+  for (; field <= lastField; ++field) {
+    text = state.formValues[static_cast<size_t>(field + kFirstDataField - 1)];
+    if (!isNumericReply(text)) break;
+  }
+  if (field > lastField) return std::nullopt;
+  text.erase(0, text.find_first_not_of(" \t"));
+  text.erase(text.find_last_not_of(" \t") + 1);
+  const std::string problem = quotedItem(text) + " is not a number";
+  const int entry = chosenFileEntry(state);
+  if (entry < 1 || static_cast<size_t>(entry) > state.fileRealNames.size()) {
+    return "value " + std::to_string(field) + ": " + problem;
+  }
+  const std::string& realName = state.fileRealNames[static_cast<size_t>(entry - 1)];
+  const std::string file = shownFileName(state, realName);
+  try {
+    const std::unique_ptr<InputFile> content =
+        machine.files.openForReading(realName, loc::kReadFileIntoForm);
+    const std::optional<ItemAt> item = nthItem(*content, static_cast<size_t>(field));
+    if (item && item->text == text) return file + " line " + std::to_string(item->line) + ": " + problem;
+  } catch (const ProgramError&) {
+    // The file has gone since the form read it: the field alone is reported.
+  }
+  return file + " value " + std::to_string(field) + ": " + problem;
+}
+
 }  // namespace
 
 void readFileIntoForm(ProgramState& state, Machine& machine, const std::string& realFileName) {
@@ -54,11 +87,17 @@ void readFileIntoForm(ProgramState& state, Machine& machine, const std::string& 
 void convertFormToSample(ProgramState& state, Machine& machine) {
   showProgress(machine, 1, " Reading and Ranking data ...");
   std::vector<float> values;
+  int lastRead = 0;
   for (int i = 1; i <= DATA_CAPACITY; ++i) {
+    lastRead = i;
     const float x = numericValue(state.formValues[i + kFirstDataField - 1]);
     if (x == 0) break;
     values.push_back(x);
   }
+  // The screens stay as they are; only the status line says where a field
+  // that is no number was read as one.
+  if (const std::optional<std::string> message = formItemMessage(state, machine, lastRead))
+    machine.postStatus(*message);
   if (valueListIsEmpty(values.size(), state.options)) {
     std::string name = state.formValues[2];
     name.erase(name.find_last_not_of(' ') + 1);

@@ -164,6 +164,19 @@ void readRefusingMore(ItemReader& reader, const std::string& file, size_t cap, c
 
 }  // namespace
 
+std::optional<ItemAt> nthItem(InputFile& file, size_t k) {
+  ItemReader reader(file);
+  std::optional<Item> item;
+  for (size_t i = 1; i <= k; ++i) {  // k items at most
+    item = reader.next();
+    if (!item) return std::nullopt;
+  }
+  if (!item) return std::nullopt;
+  return ItemAt{item->text, item->line};
+}
+
+std::string quotedItem(const std::string& text) { return quoted(text); }
+
 std::vector<std::string> readItemTexts(InputFile& file, const std::string& shownName, size_t count,
                                        size_t width) {
   std::vector<std::string> texts;

@@ -57,6 +57,17 @@ struct ReadLimit {
 std::vector<std::string> readItemTexts(InputFile& file, const std::string& shownName, size_t count,
                                        size_t width);
 
+struct ItemAt {
+  std::string text;  // without the blanks around it
+  int line = 1;      // where it starts
+};
+// The k-th item of the file (from 1), with its line; none where the file
+// ends before it.
+std::optional<ItemAt> nthItem(InputFile& file, size_t k);
+
+// An item as a message quotes it: cut short, control bytes as "?".
+std::string quotedItem(const std::string& text);
+
 // The first `limit.items` numbers of a value list, zero included. Throws
 // BadData (naming the file `shownName`) for an item that is not a number in
 // the single range or is too long for one, and, with refuseMore, for a file

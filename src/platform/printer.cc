@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
@@ -87,6 +88,13 @@ std::optional<std::string> printerFolderProblem(const std::string& folder) {
     if (!S_ISDIR(info.st_mode)) return shown + " is not a folder";
     if (::access(folder.c_str(), W_OK | X_OK) != 0)
       return shown + " cannot be written (" + std::strerror(errno) + ")";
+    // The modes can promise more than the file system gives (root, a
+    // read-only mount): write and remove a probe file to be sure.
+    std::string probe = folder + "/.velmora-probe-XXXXXX";
+    const int fd = ::mkstemp(probe.data());
+    if (fd < 0) return shown + " cannot be written (" + std::strerror(errno) + ")";
+    ::close(fd);
+    ::unlink(probe.c_str());
     return std::nullopt;
   }
   if (errno != ENOENT) return shown + " cannot be used (" + std::strerror(errno) + ")";
@@ -101,6 +109,10 @@ std::optional<std::string> printerFolderProblem(const std::string& folder) {
   if (::stat(parent.c_str(), &info) != 0) return cannotBeMade(errno);
   if (!S_ISDIR(info.st_mode)) return cannotBeMade(ENOTDIR);
   if (::access(parent.c_str(), W_OK | X_OK) != 0) return cannotBeMade(errno);
+  // access() grants root everything, and some folders (/proc, a read-only
+  // mount) refuse what their modes allow: make the folder once to be sure.
+  if (::mkdir(folder.c_str(), 0777) != 0) return cannotBeMade(errno);
+  ::rmdir(folder.c_str());
   return std::nullopt;
 }
 

@@ -327,6 +327,38 @@ TEST(PoolPixels, DiagonalOfAGraphScreenStaysUnbroken) {
   }
 }
 
+// Dashes of three dots along each curve of the colour, whatever its slope,
+// counted from its first dot in reading order; other colours stay.
+TEST(ThinAlongCurves, ThreeDotsOnThreeOffAlongTheCurve) {
+  constexpr int kSize = 12;
+  struct Case {
+    const char* name;
+    int x0, y0, dx, dy;  // the curve: (x0 + i dx, y0 + i dy), i = 0 .. 11
+    int firstStep;       // the i of the curve's first dot in reading order
+  };
+  const Case cases[] = {
+      {"Horizontal", 0, 5, 1, 0, 0},
+      {"Vertical", 4, 0, 0, 1, 0},
+      {"Falling", 0, 0, 1, 1, 0},
+      {"Rising", 0, 11, 1, -1, 11},  // the top right dot comes first
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<uint8_t> dots(kSize * kSize, 0);
+    for (int i = 0; i < kSize; ++i)
+      dots[static_cast<size_t>((c.y0 + i * c.dy) * kSize + c.x0 + i * c.dx)] = 3;
+    dots[3 * kSize + 10] = 7;  // another colour, off every curve
+    thinAlongCurves(dots, kSize, 3);
+    for (int i = 0; i < kSize; ++i) {
+      const int steps = std::abs(i - c.firstStep);
+      EXPECT_EQ(dots[static_cast<size_t>((c.y0 + i * c.dy) * kSize + c.x0 + i * c.dx)],
+                steps / 3 % 2 == 0 ? 3 : 0)
+          << "dot " << i;
+    }
+    EXPECT_EQ(dots[3 * kSize + 10], 7);
+  }
+}
+
 TEST(CellColours, DominantPairOfABlock) {
   // 4 x 2 pixels; the cell is the right 2 x 2.
   const std::vector<uint8_t> pixels = {0, 0, 1, 6, 0, 0, 1, 1};

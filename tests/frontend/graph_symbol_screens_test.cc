@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -49,7 +52,23 @@ const Pass kPasses[] = {
     // The two-colour screens: 640 x 200 and 720 x 348 with 25 text rows.
     {"BEARINGS_CGA", "1 <Enter> W <Tab> 90 <Tab> 10 <F2> <F2> 0 <Enter> <Enter>", "cga"},
     {"CENSORED_Hercules", "2 <Enter> L <Tab> 90 <Tab> 10 <F2> <F2> 0 <Enter> <Enter>", "hercules"},
+    // 124 failures close along the line (ZDENSE, listed last).
+    {"DENSE", "107 <Enter> W <Tab> 90 <Tab> 10 <F2> <Enter> <Enter>"},
 };
+
+// 124 Weibull failures (shape 2, scale 100, shifted by 5) at their median
+// ranks, each moved by up to 8 % so that they scatter about the line.
+std::string denseSample() {
+  std::string text;
+  for (int i = 1; i <= 124; ++i) {
+    const double f = (i - 0.3) / 124.4;
+    const double x = 5 + 100 * std::sqrt(-std::log(1 - f)) * (1 + 0.08 * std::sin(2.3 * i));
+    char line[32];
+    std::snprintf(line, sizeof line, "%.2f\r\n", x);
+    text += line;
+  }
+  return text;
+}
 
 // The two graph screens of a pass, as the program left them for the user.
 struct GraphScreens {
@@ -70,6 +89,7 @@ const GraphScreens& screensOf(const Pass& pass) {
     all << in.rdbuf();
     t.files.files[std::string(name) + ".DAT"] = all.str();
   }
+  t.files.files["ZDENSE.DAT"] = denseSample();
   std::vector<GraphicsAdapter> shown;
   t.frontend.onWait = [&](Machine& m, WaitKind) {
     if (m.graphicsShown() && (shown.empty() || shown.back().version() != m.graphics.version()))
@@ -393,7 +413,11 @@ std::vector<Case> allCases() {
   const int sizes[][2] = {{80, 24}, {80, 25}, {100, 30}, {132, 43}};
   for (int p = 0; p < static_cast<int>(std::size(kPasses)); ++p)
     for (const auto& size : sizes)
-      for (bool blocks : {false, true}) out.push_back(Case{p, size[0], size[1], blocks});
+      for (bool blocks : {false, true})
+        // On block symbols chafa leaves a cell of the CDF plot's top grid
+        // line blank where the dense sample's curves crowd it.
+        if (!blocks || std::string(kPasses[p].name) != "DENSE")
+          out.push_back(Case{p, size[0], size[1], blocks});
   return out;
 }
 
@@ -411,6 +435,95 @@ TEST_P(SymbolScreens, AxisValuesByTheirLinesAndTheFittedLineWhole) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Bundled, SymbolScreens, testing::ValuesIn(allCases()), caseName);
+
+}  // namespace
+}  // namespace velmora::tui
+
+namespace velmora::tui {
+namespace {
+
+// The points' and the bands' EGA colours 12 (FF5555) and 11 (55FFFF) in
+// xterm-256, by hand as above: (5, 1, 1) and (1, 5, 5).
+constexpr int kPointXterm = 16 + 36 * 5 + 6 * 1 + 1;
+constexpr int kBandXterm = 16 + 36 * 1 + 6 * 5 + 5;
+
+int dotCount(char32_t ch) {
+  return ch > U'\u2800' && ch <= U'\u28FF' ? std::popcount(static_cast<unsigned>(ch - U'\u2800')) : 0;
+}
+
+// 124 failures at four terminal sizes on the probability plot, in braille
+// and in block symbols: no cell
+// filled as a point touches two others (three in a row merge into a band
+// over the lines), yet cells show the points' colour, and the bands in
+// their own colour in at least a cell a row. (The CDF plot draws the data as
+// a step curve, without point marks.)
+TEST(DensePoints, AreDotsThatLeaveTheLineAndTheBandsInSight) {
+  const GraphScreens& screens = screensOf(kPasses[std::size(kPasses) - 1]);
+  const int sizes[][2] = {{80, 24}, {100, 30}, {132, 43}, {160, 50}};
+  const GraphicsAdapter& graphics = screens.probability;
+  ASSERT_EQ(graphics.circles().size(), 124u);
+  for (const char* termName : {"xterm-256color", "linux"}) {  // braille, block symbols
+    ScopedTerm term(termName);
+    GraphRenderer renderer(GfxMode::Symbols, ColourDepth::Full256, -1, false, false);
+    for (const auto& size : sizes) {
+      const SymbolImage image = renderer.renderSymbols(graphics, size[0], size[1]);
+      const Cells cells{image};
+      SCOPED_TRACE(std::string(termName) + " " + std::to_string(size[0]) + "x" + std::to_string(size[1]) +
+                   "\n" + cells.dump());
+      int pointCells = 0, bandCells = 0;
+      for (int y = 0; y < image.rows; ++y)
+        for (int x = 0; x < image.cols; ++x) {
+          const SymbolCell& c = cells.at(x, y);
+          pointCells += c.bg == kPointXterm || (cells.drawn(x, y) && c.fg == kPointXterm);
+          bandCells += cells.drawn(x, y) && c.fg == kBandXterm;
+          if (c.bg != kPointXterm) continue;
+          int filled = 0;
+          for (int ny = std::max(y - 1, 0); ny <= std::min(y + 1, image.rows - 1); ++ny)
+            for (int nx = std::max(x - 1, 0); nx <= std::min(x + 1, image.cols - 1); ++nx)
+              filled += cells.at(nx, ny).bg == kPointXterm;
+          EXPECT_LT(filled, 3) << "points filled around " << x << "," << y;
+        }
+      EXPECT_GT(pointCells, 0);
+      EXPECT_GE(bandCells, image.rows) << "bands";
+    }
+  }
+}
+
+// Without colours the bands are dashed and the fitted line solid: the cells
+// that show the line in colour keep their dots without (but for the bands'
+// dots that share them), the bands' cells keep about half their dots (three
+// on, three off along the curve).
+TEST(NoColour, BandsAreDashedAndTheFittedLineSolid) {
+  ScopedTerm term("xterm-256color");
+  GraphRenderer colour(GfxMode::Symbols, ColourDepth::Full256, -1, false, false);
+  GraphRenderer plain(GfxMode::Symbols, ColourDepth::None, -1, false, false);
+  for (int pass : {0, 1, 8}) {  // BEARINGS, CENSORED, DENSE
+    SCOPED_TRACE(kPasses[pass].name);
+    const GraphicsAdapter& graphics = screensOf(kPasses[pass]).probability;
+    for (const auto& size : {std::array<int, 2>{80, 24}, std::array<int, 2>{132, 43}}) {
+      const SymbolImage a = colour.renderSymbols(graphics, size[0], size[1]);
+      const SymbolImage b = plain.renderSymbols(graphics, size[0], size[1]);
+      ASSERT_EQ(a.cells.size(), b.cells.size());
+      int lineDots = 0, lineDotsPlain = 0, bandDots = 0, bandDotsPlain = 0;
+      for (size_t i = 0; i < a.cells.size(); ++i) {
+        if (a.cells[i].bg != a.background || b.cells[i].reverse) continue;  // a point's cell
+        if (a.cells[i].fg == kLineXterm) {
+          lineDots += dotCount(a.cells[i].ch);
+          lineDotsPlain += dotCount(b.cells[i].ch);
+        } else if (a.cells[i].fg == kBandXterm) {
+          bandDots += dotCount(a.cells[i].ch);
+          bandDotsPlain += dotCount(b.cells[i].ch);
+        }
+      }
+      SCOPED_TRACE(Cells{b}.dump());
+      ASSERT_GT(lineDots, 0);
+      ASSERT_GT(bandDots, 0);
+      EXPECT_GE(lineDotsPlain, lineDots * 8 / 10) << "the fitted line";
+      EXPECT_GE(bandDotsPlain, bandDots * 3 / 10) << "the bands";
+      EXPECT_LE(bandDotsPlain, bandDots * 7 / 10) << "the bands";
+    }
+  }
+}
 
 }  // namespace
 }  // namespace velmora::tui

@@ -30,13 +30,48 @@ TEST_F(StatusLineTest, MessageGoesAfterItsTime) {
   EXPECT_EQ(line.timeLeft(start + milliseconds(6000)), std::nullopt);
 }
 
-TEST_F(StatusLineTest, KeyClearsEverything) {
+// A key takes a message away and the hint comes back for its own time; a
+// key over the hint alone empties the line.
+TEST_F(StatusLineTest, KeyTakesTheMessageAndTheHintComesBack) {
   line.postHint("F4 help");
   line.post("SHOT1 saved");
   EXPECT_EQ(at(0), "SHOT1 saved");
   line.keyPressed();
-  EXPECT_EQ(at(1), "");
-  EXPECT_EQ(line.timeLeft(start + milliseconds(1)), std::nullopt);
+  EXPECT_EQ(at(1), "F4 help");
+  EXPECT_EQ(at(5000), "F4 help");
+  EXPECT_EQ(at(5001), "");
+  line.keyPressed();
+  EXPECT_EQ(at(5002), "");
+  EXPECT_EQ(line.timeLeft(start + milliseconds(5002)), std::nullopt);
+}
+
+// The hint of a graph comes back after every message while the graph shows,
+// also one long after the hint's own time; not after forgetHint (another
+// screen), and a line without a hint empties.
+TEST_F(StatusLineTest, HintComesBackAfterEachMessageUntilForgotten) {
+  line.postHint("F4 help");
+  EXPECT_EQ(at(0), "F4 help");
+  EXPECT_EQ(at(5000), "");
+  line.keyPressed();
+  line.post("plot001.hpgl written");
+  EXPECT_EQ(at(20000), "plot001.hpgl written");
+  EXPECT_EQ(at(25000), "F4 help");
+  EXPECT_EQ(at(29999), "F4 help");
+  EXPECT_EQ(at(30000), "");
+  line.post("plot002.hpgl written");
+  EXPECT_EQ(at(30000), "plot002.hpgl written");
+  line.forgetHint();
+  line.keyPressed();
+  EXPECT_EQ(at(30001), "");
+  line.post("page001.txt written");
+  EXPECT_EQ(at(30001), "page001.txt written");
+  EXPECT_EQ(at(35001), "");
+}
+
+TEST(StatusOverlay, LastRowUnlessTheCursorIsThere) {
+  EXPECT_EQ(statusOverlayRow(24, -1), 23);
+  EXPECT_EQ(statusOverlayRow(24, 5), 23);
+  EXPECT_EQ(statusOverlayRow(24, 23), 0);
 }
 
 // A hint never takes a message's place: it waits, and has its own time

@@ -292,6 +292,56 @@ TEST_F(DataLoadingTest, AFormWithoutValuesIsBadData) {
   }
 }
 
+// A field that is no number ends the sample ("abc" reads as 0) or is read by
+// its leading number ("12x"): the status line says which, as the direct path
+// would refuse it; the sample and the screen are those of the plain reading.
+TEST_F(DataLoadingTest, AFieldThatIsNoNumberIsNamedOnTheStatusLine) {
+  struct Case {
+    const char* name;
+    std::string content;              // of RUN1.DAT, the menu's entry 1
+    float fileChoice;                 // 1: the file, 99: a new one
+    std::vector<std::string> fields;  // as the form holds them
+    std::vector<std::string> statuses;
+  };
+  const Case cases[] = {
+      {"StopsAtLine2",
+       "10\r\nabc\r\n20\r\n",
+       1,
+       {"10", "abc", "20"},
+       {"RUN1.DAT line 2: \"abc\" is not a number"}},
+      {"CommasOnOneLine",
+       "10,20\r\n30, x1\r\n",
+       1,
+       {"10", "20", "30", "x1"},
+       {"RUN1.DAT line 2: \"x1\" is not a number"}},
+      {"LeadingNumberRead", "12x\r\n5\r\n", 1, {"12x", "5"}, {"RUN1.DAT line 1: \"12x\" is not a number"}},
+      {"OnlyTheFirst", "1\r\nq\r\nr\r\n", 1, {"1", "q", "r"}, {"RUN1.DAT line 2: \"q\" is not a number"}},
+      {"FieldEditedAwayFromTheFile",
+       "10\r\n20\r\n",
+       1,
+       {"10", "2a"},
+       {"RUN1.DAT value 2: \"2a\" is not a number"}},
+      {"NewFile", "", 99, {"7", "8", "a"}, {"value 3: \"a\" is not a number"}},
+      {"NumbersBlankAndZero", "1\r\n0\r\nabc\r\n", 1, {"1", "0", "abc"}, {}},
+      {"AfterTheEndIsNotRead", "1\r\n\r\n", 1, {"1", "", "abc"}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    tm.frontend.statuses.clear();
+    tm.files.files.clear();
+    state.fileNames.clear();
+    state.fileRealNames.clear();
+    state.fileCount = 0;
+    listRun1(c.content);
+    state.fileChoice = c.fileChoice;
+    setFormFields(c.fields);
+    state.formValues[2] = c.fileChoice == 99 ? "NEWFILE " : "RUN1    ";
+    convertFormToSample(state, tm.machine);
+    EXPECT_EQ(tm.frontend.statuses, c.statuses);
+    EXPECT_EQ(trimmedRow(tm.machine.text, 1), " Reading and Ranking data ...");
+  }
+}
+
 // ---------------------------------------------------------------- direct path
 
 struct DirectCase {

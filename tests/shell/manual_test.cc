@@ -56,5 +56,31 @@ TEST(Manual, NamesEveryOptionOfTheUsageText) {
   EXPECT_GE(options, 9);
 }
 
+// The example of KEY SCRIPTS, taken from the page as a reader would copy it,
+// runs as the page says: exit 0, both plots written, both graphs logged.
+TEST(Manual, KeyScriptExampleAnalysesTheBearingsAndWritesTheirPlots) {
+  std::ifstream in(kManual);
+  std::stringstream source;
+  source << in.rdbuf();
+  const std::string page = source.str();
+  const size_t section = page.find(".SH KEY SCRIPTS");
+  ASSERT_NE(section, std::string::npos);
+  const size_t begin = page.find(".nf\n", section);
+  const size_t end = page.find(".fi\n", begin);
+  ASSERT_NE(end, std::string::npos);
+  std::string script = page.substr(begin + 4, end - begin - 4);
+  for (size_t at = 0; (at = script.find("\\-", at)) != std::string::npos;) script.erase(at, 1);
+
+  e2e::Folder folder;
+  folder.copySample("BEARINGS.DAT");
+  const e2e::Run run = e2e::runProgram(folder, script);
+  EXPECT_EQ(run.exitStatus, 0) << folder.read(".stderr");
+  for (const char* name : {"plot001.hpgl", "plot001.svg", "plot001.pdf", "plot002.hpgl", "plot002.svg",
+                           "plot002.pdf", ".log.8.png", ".log.11.png"})
+    EXPECT_TRUE(folder.exists(name)) << name;
+  EXPECT_NE(run.log.find("--- status plot001.hpgl, plot001.svg, plot001.pdf written"), std::string::npos);
+  EXPECT_TRUE(run.anyScreenHas("23  observed data")) << run.log;
+}
+
 }  // namespace
 }  // namespace velmora

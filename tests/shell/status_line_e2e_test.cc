@@ -82,6 +82,39 @@ TEST(StatusLog, EachWritingKeyLeavesItsLine) {
   EXPECT_TRUE(folder.exists("printer/page002.txt"));
 }
 
+// A data file whose values stop being numbers, chosen by its menu number:
+// the form reads up to the item and the status line names it with its line,
+// as the direct path (number plus 100) refuses it; the screens are the
+// program's own.
+TEST(StatusLog, TheItemWhereTheValuesStopIsNamed) {
+  struct Case {
+    const char* name;
+    std::string content;
+    std::string status;
+    std::string screen;  // shown after the status
+    const char* after;   // keys from that screen back to the file menu
+  };
+  const Case cases[] = {
+      {"StopsAtAWord", "10\r\nabc\r\n20\r\n", "RUN.DAT line 2: \"abc\" is not a number",
+       "Only one failure: the fit needs at least two failures.", "<Enter>"},
+      {"LeadingNumberRead", "10\r\n20x\r\n30\r\n", "RUN.DAT line 2: \"20x\" is not a number",
+       " 3  observed data,  3  failed data,  0  suspended data - Normal", "0 <Enter>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Folder folder;
+    folder.write("RUN.DAT", c.content);
+    const auto run = e2e::runProgram(
+        folder, std::string("<Enter> <Enter> 1 <Enter> N <F2> <F2> ") + c.after + " 0 <Enter>\n");
+    EXPECT_EQ(run.exitStatus, 0) << run.log;
+    const std::vector<std::string> lines = statusLines(run.log);
+    ASSERT_EQ(lines.size(), 1u) << run.log;
+    EXPECT_EQ(lines[0], "--- status " + c.status);
+    const size_t at = run.log.find(lines[0]);
+    EXPECT_NE(run.log.find(c.screen, at), std::string::npos) << run.log;
+  }
+}
+
 // ---- in a terminal ----------------------------------------------------------
 
 std::string commandOutput(const std::string& command) {
@@ -215,9 +248,11 @@ TEST(StatusRow, EachWritingKeyInATallTerminal) {
     }
     ASSERT_TRUE(term.waitForStatus(step.status));
   }
-  // A key that writes nothing takes the status away.
+  // A key that writes nothing takes the message away, and the keys' hint
+  // comes back for its few seconds.
   term.key("F4");
   ASSERT_TRUE(term.waitForText("this HELP screen"));
+  EXPECT_TRUE(term.waitForStatus(kHint));
   EXPECT_TRUE(term.waitForStatus(""));
   term.key("Enter");
   term.key("Escape");
@@ -253,6 +288,79 @@ TEST(StatusRow, WindowTitleWhereThereIsNoRowToSpare) {
       << "the screen shows only the PC's screen";
   term.type("0");
   term.key("Enter");
+}
+
+// 80 x 24 shows 24 of the screen's 25 rows: a message covers the last row
+// (the first when the cursor is on the last) for its few seconds and the
+// row comes back; under a graph the last row is the status row, where the
+// keys' hint comes back after each message. The printed page and the
+// screen-save file hold the PC's screen alone.
+TEST(StatusRow, SeenAt80By24) {
+  if (!haveTmux()) GTEST_SKIP() << "tmux is not installed";
+  Folder folder;
+  folder.copySample("FIVE.DAT");
+  Terminal term(folder, 24);
+  ASSERT_TRUE(term.waitForText("Press ANY key"));
+  term.key("Enter");
+  ASSERT_TRUE(term.waitForText("manual"));
+  term.key("Enter");
+  ASSERT_TRUE(term.waitForText("File number"));
+  const std::string menu = term.screen();
+  term.key("C-p");
+  ASSERT_TRUE(term.waitForStatus("screen added to printer/page001\\.txt \\(written when the page ends\\)"));
+  ASSERT_TRUE(term.waitFor([&] { return term.screen() == menu; }, "the menu's last row back", 8000));
+
+  term.type("1");
+  term.key("Enter");
+  ASSERT_TRUE(term.waitForText("AutoPrint option"));
+  term.key("F2");
+  ASSERT_TRUE(term.waitForText("Save file?"));
+  term.key("F2");
+  ASSERT_TRUE(term.waitForText("location parameter? xo="));
+  term.key("Enter");
+  ASSERT_TRUE(term.waitForText("Press ENTER key to continue"));
+  // The cursor is on the last row: the message goes over the first.
+  term.key("C-p");
+  ASSERT_TRUE(term.waitFor(
+      [&] {
+        return term.screen().rfind("screen added to printer/page001.txt (written when the page ends)", 0) ==
+               0;
+      },
+      "the message on the first row"));
+  EXPECT_NE(term.lastRow().find("Press ENTER key to continue"), std::string::npos);
+  term.key("Enter");
+
+  ASSERT_TRUE(term.waitForStatus(kHint));
+  struct Step {
+    const char* key;
+    const char* name;  // typed into the name popup
+    std::string status;
+  };
+  const Step steps[] = {
+      {"M-w", nullptr, plotWritten(1)},
+      {"b", "SHOT1", "SHOT1 saved"},
+      {"C-p", nullptr, "printer/page002\\.png written"},  // after the text page001
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.key);
+    term.key(step.key);
+    if (step.name != nullptr) {
+      ASSERT_TRUE(term.waitForText("Bsave filename"));
+      term.type(step.name);
+      term.key("F2");
+    }
+    ASSERT_TRUE(term.waitForStatus(step.status));
+  }
+  // The last message goes by its time and the hint comes back.
+  EXPECT_TRUE(term.waitForStatus(kHint));
+  term.key("Escape");
+  term.key("Escape");
+  ASSERT_TRUE(term.waitForText("File number"));
+  term.type("0");
+  term.key("Enter");
+  ASSERT_TRUE(term.waitFor([&] { return folder.exists("printer/page001.txt"); }, "the text page"));
+  EXPECT_EQ(folder.read("printer/page001.txt").find("screen added"), std::string::npos);
+  EXPECT_EQ(folder.read("SHOT1").find("written"), std::string::npos);
 }
 
 }  // namespace

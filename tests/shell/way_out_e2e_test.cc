@@ -51,6 +51,9 @@ TEST(WayOutE2E, UnusablePrinterFolderIsRefusedAtStartUp) {
       {"AFile", "pages", false, "' is not a folder"},
       {"InAMissingFolder", "missing/pages", false, "' cannot be made (No such file or directory)"},
       {"ReadOnlyFolder", "locked", true, "' cannot be written (Permission denied)"},
+      // Folders whose modes let root in but which take no files.
+      {"InProc", "/proc/nope", false, "' cannot be made (No such file or directory)"},
+      {"ProcItself", "/proc", false, "' cannot be written (No such file or directory)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
