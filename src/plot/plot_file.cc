@@ -17,7 +17,7 @@ constexpr const char* kControlMark = "-10000,";
 constexpr float kControlX = -10000.0f;
 // A control record's x stays a factor of ten below the axis minimum, so that
 // the two never round to one seven-digit text; its powers of ten stop short
-// of the largest single (at most 34 of them past 10^4).
+// of the largest single (at most 33 of them past 10^4).
 constexpr float kLowestControlX = -1e37f;
 
 // pointRecordText appended to text.

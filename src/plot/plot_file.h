@@ -47,8 +47,9 @@ std::string pointRecordText(float x, float y);
 // The plotter driver takes every record whose x lies below the header's x
 // minimum for a control record. So after a header no point record goes
 // below it: a point left of the x axis (the axis scaling's tolerance can put
-// the first failure a hair left of it) is written at the axis minimum, the
-// frame's edge, where the screen shows it. And a control record's x lies
+// the first failure a hair left of it) is written at the axis minimum, on
+// the frame's edge, as the screen rounds it onto its edge pixel. And a
+// control record's x lies
 // below the axis: "-10000" wherever the axis starts above -10000, a lower
 // power of ten otherwise.
 class PlotFile {
