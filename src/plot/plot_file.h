@@ -49,9 +49,8 @@ std::string pointRecordText(float x, float y);
 // below it: a point left of the x axis (the axis scaling's tolerance can put
 // the first failure a hair left of it) is written at the axis minimum, on
 // the frame's edge, as the screen rounds it onto its edge pixel. And a
-// control record's x lies
-// below the axis: "-10000" wherever the axis starts above -10000, a lower
-// power of ten otherwise.
+// control record's x lies below the axis: "-10000" wherever the axis starts
+// above -10000, a lower power of ten otherwise.
 class PlotFile {
  public:
   explicit PlotFile(std::string name = kPlotFileName) : name_(std::move(name)) {}
