@@ -1,5 +1,6 @@
 #include "plot/plot_file.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <limits>
@@ -102,12 +103,19 @@ void PlotFile::point(float x, float y) {
   // A point that is no number cannot be drawn, on the screen or the paper.
   if (!std::isfinite(x) || !std::isfinite(y)) return;
   if (xmin_ && x < *xmin_) x = *xmin_;
-  // As appendPointRecord, with the texts of repeated numbers kept.
+  // As appendPointRecord, with the texts of repeated numbers kept, the
+  // record put together first and appended in one piece.
   const std::string& xText = numberText(lastX_, x);
-  text_ += xText;
-  text_.append((xText.size() / kZoneWidth + 1) * kZoneWidth - xText.size(), ' ');
-  text_ += numberText(lastY_, y);
-  text_ += kLineEnd;
+  const std::string& yText = numberText(lastY_, y);
+  const size_t yColumn = (xText.size() / kZoneWidth + 1) * kZoneWidth;
+  const size_t size = yColumn + yText.size() + 2;
+  const size_t start = text_.size();
+  text_.resize(start + size, ' ');
+  char* out = text_.data() + start;
+  std::copy(xText.begin(), xText.end(), out);
+  std::copy(yText.begin(), yText.end(), out + yColumn);
+  out[size - 2] = '\r';
+  out[size - 1] = '\n';
 }
 
 void PlotFile::close(FileSystem& files) {
