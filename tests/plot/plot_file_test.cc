@@ -242,5 +242,33 @@ TEST(PlotFile, ThePlotterDriverReadsItBack) {
   EXPECT_NE(port.data.find("PA"), std::string::npos);
 }
 
+// Read back, an axis from -20000 (pre-ranked values may start there) keeps
+// its control records and its points apart: two symbols, one of them moved
+// onto the axis minimum, then a line of two points, and the plot completes.
+TEST(PlotFile, ThePlotterDriverTellsPointsFromControlRecordsBelowMinus10000) {
+  PlotFile file;
+  file.header(AxisBox{-20000, 0, 5000, 0, 1, .2f});
+  file.line("");  // no frame, texts or axes: the records at once
+  file.control(kDataSymbol);
+  file.point(-15000, .5f);
+  file.point(-20001, .5f);
+  file.control(kSolidLine);
+  file.point(-10000, .2f);
+  file.point(0, .8f);
+  TestFileSystem files;
+  file.close(files);
+
+  MemorySerialPort port;
+  PlotterState plotter;
+  std::string message = "left over";
+  HP7475A(kWholePage, "erase-me.plt", message, files, port, plotter);
+  EXPECT_EQ(message, "");
+  // Page x runs from .9 at -20000 to 8.67 at 0; y from 1.2 at 0 to 5.92 at 1.
+  EXPECT_NE(port.data.find("\rLT;\rPU;PA 2.843, 3.56;CI.030,30;\rPU;PA .9, 3.56;CI.030,30;\r"),
+            std::string::npos);
+  EXPECT_NE(port.data.find("\rPU;PA 4.785, 2.144;PD;\rPA 8.67, 4.976;\rPU;IN;PA10250,7600;SP0;\r"),
+            std::string::npos);
+}
+
 }  // namespace
 }  // namespace velmora
