@@ -165,5 +165,33 @@ void BM_GraphScreenPng(benchmark::State& state) {
 }
 BENCHMARK(BM_GraphScreenPng)->Arg(100)->Arg(1000)->Arg(8000)->Unit(benchmark::kMillisecond);
 
+// The point circles of a probability plot in each graph mode: one circle of
+// radius 4 per failure inside the mode-9 frame, as the screen plotter draws
+// them; the screen cleared outside the timing.
+void BM_PointCircles(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const Failures f = failures(n);
+  const int left = 80, right = 600, top = 10, bottom = 317;
+  std::vector<std::pair<int, int>> centres;
+  for (size_t j = 0; j < f.values.size(); ++j) {
+    const double u = (std::log(f.values[j]) - 3.9) / (7.6 - 3.9);
+    const double v = (std::log(-std::log(1.0 - f.fractions[j])) + 9.0) / 11.0;
+    centres.emplace_back(left + static_cast<int>(u * (right - left)),
+                         bottom - static_cast<int>(v * (bottom - top)));
+  }
+  GraphicsAdapter graphics;
+  graphics.setMode(9);
+  graphics.setColours(15, 1);
+  for (auto _ : state) {
+    state.PauseTiming();
+    graphics.clear();
+    state.ResumeTiming();
+    for (const auto& [x, y] : centres) graphics.circle(x, y, 4, 12);
+    benchmark::DoNotOptimize(graphics.version());
+  }
+  state.counters["circles"] = static_cast<double>(centres.size());
+}
+BENCHMARK(BM_PointCircles)->Arg(1000)->Arg(8000)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace velmora

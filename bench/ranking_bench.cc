@@ -11,6 +11,7 @@
 #include "model/program_state.h"
 #include "stats/binomial_ranks.h"
 #include "ranking/ranking.h"
+#include "ranking/sort_values.h"
 
 namespace velmora {
 namespace {
@@ -73,6 +74,28 @@ void BM_RankSample(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_RankSample)->Arg(17999)->Unit(benchmark::kMillisecond);
+
+// The sort alone, on values like those of the large samples: two decimals
+// between 50 and 1000, one in five suspended (negative). The unsorted copy
+// is put back outside the timing.
+void BM_SortValues(benchmark::State& state) {
+  const int size = static_cast<int>(state.range(0));
+  std::mt19937 random(static_cast<uint32_t>(size));
+  std::uniform_int_distribution<int> hundredths(5000, 100000);
+  std::bernoulli_distribution suspended(0.2);
+  std::vector<float> data(static_cast<size_t>(size));
+  for (float& v : data)
+    v = static_cast<float>(hundredths(random)) / 100.0f * (suspended(random) ? -1.0f : 1.0f);
+  std::vector<float> values;
+  for (auto _ : state) {
+    state.PauseTiming();
+    values = data;
+    state.ResumeTiming();
+    sortValues(values, size);
+    benchmark::DoNotOptimize(values.data());
+  }
+}
+BENCHMARK(BM_SortValues)->Arg(1000)->Arg(8000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace velmora

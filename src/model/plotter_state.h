@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace velmora {
 
@@ -11,6 +12,10 @@ namespace velmora {
 struct PlotterState {
   bool lineSet = false;  // false: point set
   int16_t symbol = 0;    // symbol of a point set; 0 (the start) draws none
+  // Plots that a check stopped since the run began, and the message of the
+  // last of them; a batch run reads them to tell a stopped plot from a page.
+  int stoppedPlots = 0;
+  std::string lastStopMessage;
 };
 
 }  // namespace velmora

@@ -182,10 +182,9 @@ void GraphicsAdapter::line(int x0, int y0, int x1, int y1, int colour) {
 void GraphicsAdapter::circle(int cx, int cy, int rx, int colour) {
   if (rx < 0) return;
   if (mode_ != 0) circles_.push_back(GraphCircle{cx, cy, static_cast<uint8_t>(colour & 15)});
-  drawingCircle_ = true;
   const float ry = static_cast<float>(rx) * aspect();
-  // A plot draws many circles of one size: their quarter outline is worked
-  // out once.
+  // A plot draws many circles of one size: their quarter outline and the
+  // row masks of the whole outline are worked out once.
   if (rx != circleRadius_ || ry != circleHeight_) {
     circleRadius_ = rx;
     circleHeight_ = ry;
@@ -205,15 +204,70 @@ void GraphicsAdapter::circle(int cx, int cy, int rx, int colour) {
             {static_cast<int>(std::lround(static_cast<float>(rx) * std::sqrt(1.0f - v * v))), dy});
       }
     }
+    circleRows_.clear();
+    if (rx <= kMaskedCircleRadius) {
+      // Row dy of the outline at circleRows_[dy + reach]; bit 63 - (dx + rx)
+      // for the pixel dx right of the centre.
+      int reach = 0;
+      for (const auto& offset : circleOffsets_) reach = std::max(reach, offset.second);
+      circleRowReach_ = reach;
+      circleRows_.assign(static_cast<size_t>(2 * reach + 1), 0);
+      for (const auto& [dx, dy] : circleOffsets_) {
+        for (const int row : {reach + dy, reach - dy}) {
+          circleRows_[static_cast<size_t>(row)] |=
+              (uint64_t{1} << (63 - (rx + dx))) | (uint64_t{1} << (63 - (rx - dx)));
+        }
+      }
+    }
   }
-  for (const auto& [dx, dy] : circleOffsets_) {
-    plot(cx + dx, cy + dy, colour);
-    plot(cx - dx, cy + dy, colour);
-    plot(cx + dx, cy - dy, colour);
-    plot(cx - dx, cy - dy, colour);
+  const bool onScreen =
+      cx - rx >= 0 && cx + rx < width() && cy - circleRowReach_ >= 0 && cy + circleRowReach_ < height();
+  if (mode_ != 0 && !circleRows_.empty() && onScreen) {
+    maskedCircle(cx, cy, rx, colour);
+  } else {
+    drawingCircle_ = true;
+    for (const auto& [dx, dy] : circleOffsets_) {
+      plot(cx + dx, cy + dy, colour);
+      plot(cx - dx, cy + dy, colour);
+      plot(cx + dx, cy - dy, colour);
+      plot(cx - dx, cy - dy, colour);
+    }
+    drawingCircle_ = false;
   }
-  drawingCircle_ = false;
   ++version_;
+}
+
+// The pixels of the outline a display-memory byte at a time: the same pixels
+// as plot() for each offset, for a circle wholly on the screen.
+void GraphicsAdapter::maskedCircle(int cx, int cy, int rx, int colour) {
+  const int left = cx - rx;
+  const int shift = left % 8;
+  const auto w = static_cast<size_t>(width());
+  for (int row = 0; row < static_cast<int>(circleRows_.size()); ++row) {
+    const uint64_t mask = circleRows_[static_cast<size_t>(row)];
+    const int y = cy - circleRowReach_ + row;
+    // The mask's pixels left to right, for the outline beside the pixels.
+    for (uint64_t rest = mask; rest != 0; rest &= rest - 1) {
+      const int x = left + 63 - std::countr_zero(rest);
+      circleOutline_[static_cast<size_t>(y) * w + static_cast<size_t>(x)] = 1;
+    }
+    // Bytes of the row from the one holding the leftmost pixel; the top
+    // byte of `bytes` is the next byte's bits.
+    uint64_t bytes = mask >> shift;
+    for (int column = left / 8; bytes != 0; ++column, bytes <<= 8) {
+      const auto bits = static_cast<uint8_t>(bytes >> 56);
+      if (bits == 0) continue;
+      const size_t at = byteOffset(column * 8, y);
+      if (mode_ != 9) {
+        memory_[at] = colour != 0 ? (memory_[at] | bits) : (memory_[at] & ~bits);
+        continue;
+      }
+      for (int plane = 0; plane < kPlanes; ++plane) {
+        uint8_t& byte = memory_[plane * kPlaneBytes + at];
+        byte = ((colour >> plane) & 1) ? (byte | bits) : (byte & ~bits);
+      }
+    }
+  }
 }
 
 // One character cell in the foreground colour on colour 0. Mode 3 cells are

@@ -143,6 +143,9 @@ class GraphicsAdapter {
   // Byte of the display memory holding pixel (x, y) (of plane 0 in mode 9).
   size_t byteOffset(int x, int y) const;
   void plot(int x, int y, int colour);  // no version change
+  // The cached outline's row masks drawn around (cx, cy); the circle lies
+  // wholly on the screen. No version change.
+  void maskedCircle(int cx, int cy, int rx, int colour);
   void drawCell(int row, int col, uint8_t code);
   void scrollUp();
   void resetTextLayer();
@@ -180,6 +183,11 @@ class GraphicsAdapter {
   int circleRadius_ = -1;
   float circleHeight_ = 0.0f;
   std::vector<std::pair<int, int>> circleOffsets_;
+  // The whole outline of that size as one pixel mask per row (empty for a
+  // radius too wide for the masks): circleRowReach_ rows above and below.
+  static constexpr int kMaskedCircleRadius = 28;  // 2 * 28 + 1 pixels and a byte's shift fit 64 bits
+  std::vector<uint64_t> circleRows_;
+  int circleRowReach_ = 0;
 };
 
 }  // namespace velmora

@@ -482,6 +482,8 @@ void HP7475A(int16_t layoutCode, const std::string& plotFileName, std::string& p
     PlotJob(layout, port, state).run(file);
   } catch (const PlotStopped& stop) {
     plotMessage = stop.message;
+    ++state.stoppedPlots;
+    state.lastStopMessage = stop.message;
     if (stop.nothingDrawn) closer.discardInstead();
   }
 }

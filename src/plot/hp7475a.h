@@ -31,7 +31,8 @@ inline constexpr int16_t kBottomHalf = 2;
 // the check that stopped it otherwise (the port is then closed and nothing
 // more is sent); an axis without a page scale stops it with "Error in axis
 // scaling", and a stop before the graph's first instruction discards the
-// port's plot. A plot file that cannot be read or a device time-out throws
+// port's plot. A stopped plot is also counted in state.stoppedPlots, its
+// message kept in state.lastStopMessage. A plot file that cannot be read or a device time-out throws
 // ProgramError.
 void HP7475A(int16_t layoutCode, const std::string& plotFileName, std::string& plotMessage,
              FileSystem& files, SerialPort& port, PlotterState& state);

@@ -1,5 +1,7 @@
 #include "plot/plot_file.h"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -13,6 +15,11 @@ namespace {
 constexpr const char* kLineEnd = "\r\n";
 constexpr size_t kZoneWidth = 14;  // print zones of a BASIC print list
 constexpr const char* kControlMark = "-10000,";
+constexpr float kControlX = -10000.0f;
+// A control record's x stays a factor of ten below the axis minimum, so that
+// the two never round to one seven-digit text; its powers of ten stop short
+// of the largest single (at most 33 of them past 10^4).
+constexpr float kLowestControlX = -1e37f;
 
 // pointRecordText appended to text.
 void appendPointRecord(std::string& text, float x, float y) {
@@ -54,6 +61,7 @@ std::string pointRecordText(float x, float y) {
 }
 
 void PlotFile::header(const AxisBox& box) {
+  xmin_ = writableValue(box.xmin);
   const auto number = [](float value) { return generalNumber(writableValue(value)); };
   std::string h = "Landscape,linear,";
   h += number(box.xmin) + "," + number(box.xmax) + "," + number(box.xstep);
@@ -67,13 +75,47 @@ void PlotFile::line(std::string_view text) {
   text_ += kLineEnd;
 }
 
-void PlotFile::control(int code) { line(kControlMark + std::to_string(code)); }
+void PlotFile::control(int code) {
+  if (!xmin_ || *xmin_ > kControlX) {
+    line(kControlMark + std::to_string(code));
+    return;
+  }
+  float x = kControlX;
+  while (!(x < 10.0f * *xmin_) && x > kLowestControlX) x *= 10.0f;
+  std::string mark;
+  appendGeneralNumber(mark, x);
+  mark.pop_back();  // the blank after the number
+  line(mark + "," + std::to_string(code));
+}
+
+const std::string& PlotFile::numberText(NumberText& column, float value) {
+  const auto bits = std::bit_cast<uint32_t>(value);
+  if (!column.known || column.bits != bits) {
+    column.text.clear();
+    appendGeneralNumber(column.text, value);
+    column.bits = bits;
+    column.known = true;
+  }
+  return column.text;
+}
 
 void PlotFile::point(float x, float y) {
   // A point that is no number cannot be drawn, on the screen or the paper.
   if (!std::isfinite(x) || !std::isfinite(y)) return;
-  appendPointRecord(text_, x, y);
-  text_ += kLineEnd;
+  if (xmin_ && x < *xmin_) x = *xmin_;
+  // As appendPointRecord, with the texts of repeated numbers kept, the
+  // record put together first and appended in one piece.
+  const std::string& xText = numberText(lastX_, x);
+  const std::string& yText = numberText(lastY_, y);
+  const size_t yColumn = (xText.size() / kZoneWidth + 1) * kZoneWidth;
+  const size_t size = yColumn + yText.size() + 2;
+  const size_t start = text_.size();
+  text_.resize(start + size, ' ');
+  char* out = text_.data() + start;
+  std::copy(xText.begin(), xText.end(), out);
+  std::copy(yText.begin(), yText.end(), out + yColumn);
+  out[size - 2] = '\r';
+  out[size - 1] = '\n';
 }
 
 void PlotFile::close(FileSystem& files) {

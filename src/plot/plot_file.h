@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -42,6 +43,14 @@ std::string pointRecordText(float x, float y);
 
 // Builds the file text line by line; close() writes it in one piece,
 // replacing any earlier file of that name.
+//
+// The plotter driver takes every record whose x lies below the header's x
+// minimum for a control record. So after a header no point record goes
+// below it: a point left of the x axis (the axis scaling's tolerance can put
+// the first failure a hair left of it) is written at the axis minimum, on
+// the frame's edge, as the screen rounds it onto its edge pixel. And a
+// control record's x lies below the axis: "-10000" wherever the axis starts
+// above -10000, a lower power of ten otherwise.
 class PlotFile {
  public:
   explicit PlotFile(std::string name = kPlotFileName) : name_(std::move(name)) {}
@@ -50,8 +59,9 @@ class PlotFile {
   // an infinite value is written as the largest single of its sign, NaN as 0.
   void header(const AxisBox& box);
   void line(std::string_view text);  // a text line or a plotter instruction line
-  void control(int code);            // "-10000," and the code
-  // A point record; none for a point that is no finite number.
+  void control(int code);            // "-10000," (or lower, see above) and the code
+  // A point record; none for a point that is no finite number. The text of
+  // a number just written in the same column is used again.
   void point(float x, float y);
 
   const std::string& text() const { return text_; }
@@ -63,8 +73,18 @@ class PlotFile {
   void close(FileSystem& files);
 
  private:
+  // A number's general form, from the column's last one when it is the same.
+  struct NumberText {
+    uint32_t bits = 0;
+    bool known = false;
+    std::string text;
+  };
+  static const std::string& numberText(NumberText& column, float value);
+
   std::string name_;
   std::string text_;
+  std::optional<float> xmin_;  // the x minimum as the header wrote it
+  NumberText lastX_, lastY_;
 };
 
 }  // namespace velmora

@@ -5,9 +5,10 @@
 
 namespace velmora {
 
-// Sorts values[0 .. count-1] ascending by Shell's method with halving gaps.
-// Equal values are never exchanged; counts below 2 change nothing. A count
-// beyond the span sorts the whole span.
+// Sorts values[0 .. count-1] ascending, leaving exactly the array that Shell's
+// method with halving gaps and strict comparison leaves, signed zeros and NaN
+// included. Counts below 2 change nothing; a count beyond the span sorts the
+// whole span.
 void sortValues(std::span<float> values, int count);
 
 }  // namespace velmora

@@ -222,6 +222,54 @@ TEST(GraphicsAdapter, CircleDoesNotDependOnTheCirclesBefore) {
   }
 }
 
+// A circle wholly on the screen is drawn a byte at a time from its row masks,
+// one cut by the screen's edge a pixel at a time: both leave the same pixels,
+// display memory and outline around their centres, at every bit position of
+// the centre in its byte, over a background the circle's colour partly
+// matches, and for colour 0 too.
+TEST(GraphicsAdapterCircles, WholeAndCutCirclesDrawTheSamePixels) {
+  struct Case {
+    int mode, radius, colour, background;
+  };
+  const Case cases[] = {{9, 4, 12, 10}, {9, 4, 0, 15}, {9, 1, 5, 3}, {9, 28, 9, 6}, {9, 29, 9, 6},
+                        {2, 4, 1, 0},   {2, 4, 0, 1},  {2, 0, 1, 0}, {3, 4, 1, 0},  {3, 13, 0, 1}};
+  for (const Case c : cases) {
+    for (int shift = 0; shift < 8; ++shift) {
+      GraphicsAdapter whole, cut;
+      for (GraphicsAdapter* g : {&whole, &cut}) {
+        g->setMode(c.mode);
+        for (int y = 0; y < g->height(); y += 2) g->line(0, y, g->width() - 1, y, c.background);
+      }
+      const int reach = c.radius;  // the vertical radius is below the horizontal one
+      const int wx = 200 + shift, wy = 60;
+      const int kx = 0, ky = wy;  // the left half of the circle off the screen
+      whole.circle(wx, wy, c.radius, c.colour);
+      cut.circle(kx, ky, c.radius, c.colour);
+      const std::string label = "mode " + std::to_string(c.mode) + " radius " + std::to_string(c.radius) +
+                                " colour " + std::to_string(c.colour) + " shift " + std::to_string(shift);
+      auto outline = [](const GraphicsAdapter& g, int x, int y) {
+        return g.circleOutline()[static_cast<size_t>(y) * static_cast<size_t>(g.width()) + x];
+      };
+      for (int dy = -reach - 1; dy <= reach + 1; ++dy) {
+        for (int dx = -c.radius - 1; dx <= c.radius + 1; ++dx) {
+          if (kx + dx < 0) continue;
+          ASSERT_EQ(whole.pixel(wx + dx, wy + dy), cut.pixel(kx + dx, ky + dy)) << label;
+          ASSERT_EQ(outline(whole, wx + dx, wy + dy), outline(cut, kx + dx, ky + dy)) << label;
+        }
+      }
+      // Nothing else changed: the same display memory once the circles'
+      // boxes are put back to the background.
+      for (GraphicsAdapter* g : {&whole, &cut}) {
+        const int x0 = g == &whole ? wx : kx, y0 = g == &whole ? wy : ky;
+        for (int y = y0 - reach - 1; y <= y0 + reach + 1; ++y)
+          for (int x = std::max(0, x0 - c.radius - 1); x <= x0 + c.radius + 1; ++x)
+            g->setPixel(x, y, y % 2 == 0 ? c.background : 0);
+      }
+      EXPECT_EQ(whole.displayMemory(), cut.displayMemory()) << label;
+    }
+  }
+}
+
 TEST(GraphicsAdapter, SavedRectangleComesBack) {
   GraphicsAdapter g;
   g.setMode(9);

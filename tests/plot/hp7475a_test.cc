@@ -335,6 +335,8 @@ TEST_P(StoppedPlot, SetsTheMessageAndSendsNothingMore) {
   EXPECT_EQ(sent.back(), GetParam().lastLine);
   EXPECT_FALSE(port.isOpen);
   EXPECT_EQ(port.opens, 1);
+  EXPECT_EQ(state.stoppedPlots, 1);
+  EXPECT_EQ(state.lastStopMessage, GetParam().message);
 }
 
 INSTANTIATE_TEST_SUITE_P(Plots, StoppedPlot, testing::ValuesIn(kStops),
@@ -345,6 +347,19 @@ TEST_F(PlotterTest, CompletedPlotClearsAnEarlierMessage) {
   EXPECT_NE(message, "");
   plot(0, plotFile({kSampleHeader, ""}));
   EXPECT_EQ(message, "");
+}
+
+// The state counts the stopped plots of a run and keeps the last message; a
+// completed plot leaves both as they were.
+TEST_F(PlotterTest, StoppedPlotsAreCountedInTheState) {
+  plot(0, plotFile({kSampleHeader, ""}));
+  EXPECT_EQ(state.stoppedPlots, 0);
+  EXPECT_EQ(state.lastStopMessage, "");
+  plot(0, plotFile({kSampleHeader, "", "-10000,9"}));
+  plot(0, plotFile({kSampleHeader, ""}));
+  plot(0, plotFile({kSampleHeader, "", "-10000,-8"}));
+  EXPECT_EQ(state.stoppedPlots, 2);
+  EXPECT_EQ(state.lastStopMessage, "Error in line set parameter, value is  8");
 }
 
 // ---- records --------------------------------------------------------------

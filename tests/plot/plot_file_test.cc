@@ -87,6 +87,80 @@ TEST(PlotFile, LinesRecordsAndControlRecordsEndInCrLf) {
             "-10000,-1\r\n-10000,-2\r\n\r\n");
 }
 
+// A number repeated in its column is written from its kept text: the same
+// bytes as record by record, also where 0 follows -0 or a value its
+// neighbour in the other column.
+TEST(PlotFile, RepeatedNumbersWriteTheSameRecords) {
+  const std::pair<float, float> points[] = {{2, 1},
+                                            {2, 1},
+                                            {2, .5f},
+                                            {3, .5f},
+                                            {-0.0f, 0},
+                                            {0, -0.0f},
+                                            {0, 0},
+                                            {1.2345678e8f, 3},
+                                            {1.2345678e8f, 1.2345678e8f},
+                                            {3, 3},
+                                            {3, 2}};
+  PlotFile file;
+  std::string expected;
+  for (const auto& [x, y] : points) {
+    file.point(x, y);
+    expected += pointRecordText(x, y) + "\r\n";
+  }
+  EXPECT_EQ(file.text(), expected);
+}
+
+// The plotter driver reads a record with an x below the header's minimum as
+// a control record. A point a hair left of the x axis (a first failure just
+// below 1 on a logarithmic plot, whose axis scaling rounds the minimum up to
+// 0) is written at the minimum; control records of an axis starting at or
+// below -10000 go below it by at least a factor of ten.
+TEST(PlotFile, PointsAndControlRecordsStayApart) {
+  struct Case {
+    const char* name;
+    AxisBox box;
+    std::pair<float, float> points[2];
+    const char* control;  // the control record written
+    float writtenX[2];    // the x of each point record
+  };
+  const Case cases[] = {
+      {"point left of the axis",
+       {0, 8, 1, -10, 2, 2},
+       {{-0.0010005f, -8.363059f}, {2, -3}},
+       "-10000,1",
+       {0, 2}},
+      {"axis at -10000",
+       {-10000, 0, 2000, 0, 1, .2f},
+       {{-9000, .5f}, {-10001, .5f}},
+       "-1000000,1",
+       {-9000, -10000}},
+      {"axis below -10000",
+       {-20000, 0, 5000, 0, 1, .2f},
+       {{-9000, .5f}, {-20001, .5f}},
+       "-1000000,1",
+       {-9000, -20000}},
+      {"axis at -1E+06",
+       {-1e6f, 0, 2e5f, 0, 1, .2f},
+       {{-9000, .5f}, {-1000001, .5f}},
+       "-1E+08,1",
+       {-9000, -1e6f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlotFile file;
+    file.header(c.box);
+    file.control(kDataSymbol);
+    std::string expected = std::string(c.control) + "\r\n";
+    for (int k = 0; k < 2; ++k) {
+      file.point(c.points[k].first, c.points[k].second);
+      expected += pointRecordText(c.writtenX[k], c.points[k].second) + "\r\n";
+    }
+    const std::string text = file.text();
+    EXPECT_EQ(text.substr(text.find("\r\n") + 2), expected);
+  }
+}
+
 TEST(PlotFile, CloseWritesTheWholeFileUnderItsName) {
   TestFileSystem files;
   files.files["erase-me.plt"] = "an earlier graph\r\n";
@@ -166,6 +240,34 @@ TEST(PlotFile, ThePlotterDriverReadsItBack) {
   HP7475A(kWholePage, "erase-me.plt", message, files, port, plotter);
   EXPECT_EQ(message, "");
   EXPECT_NE(port.data.find("PA"), std::string::npos);
+}
+
+// Read back, an axis from -20000 (pre-ranked values may start there) keeps
+// its control records and its points apart: two symbols, one of them moved
+// onto the axis minimum, then a line of two points, and the plot completes.
+TEST(PlotFile, ThePlotterDriverTellsPointsFromControlRecordsBelowMinus10000) {
+  PlotFile file;
+  file.header(AxisBox{-20000, 0, 5000, 0, 1, .2f});
+  file.line("");  // no frame, texts or axes: the records at once
+  file.control(kDataSymbol);
+  file.point(-15000, .5f);
+  file.point(-20001, .5f);
+  file.control(kSolidLine);
+  file.point(-10000, .2f);
+  file.point(0, .8f);
+  TestFileSystem files;
+  file.close(files);
+
+  MemorySerialPort port;
+  PlotterState plotter;
+  std::string message = "left over";
+  HP7475A(kWholePage, "erase-me.plt", message, files, port, plotter);
+  EXPECT_EQ(message, "");
+  // Page x runs from .9 at -20000 to 8.67 at 0; y from 1.2 at 0 to 5.92 at 1.
+  EXPECT_NE(port.data.find("\rLT;\rPU;PA 2.843, 3.56;CI.030,30;\rPU;PA .9, 3.56;CI.030,30;\r"),
+            std::string::npos);
+  EXPECT_NE(port.data.find("\rPU;PA 4.785, 2.144;PD;\rPA 8.67, 4.976;\rPU;IN;PA10250,7600;SP0;\r"),
+            std::string::npos);
 }
 
 }  // namespace
