@@ -3,6 +3,8 @@
 #include <cairo-pdf.h>
 #include <cairo.h>
 
+#include "platform/atomic_file_write.h"
+
 namespace velmora {
 namespace {
 
@@ -30,13 +32,25 @@ void drawPage(cairo_t* cr, const PlotPage& page, const PenTable& pens) {
   if (pen >= 0) cairo_stroke(cr);
 }
 
-// Runs draw on a one-page PDF of the given size in points.
+cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length) {
+  try {
+    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+  } catch (...) {
+    // No exception through cairo's C frames: the failure ends the document.
+    return CAIRO_STATUS_WRITE_ERROR;
+  }
+  return CAIRO_STATUS_SUCCESS;
+}
+
+// Runs draw on a one-page PDF of the given size in points; the document's
+// bytes, or nothing when cairo fails.
 template <typename Draw>
-bool writePdf(const std::string& path, double width, double height, const std::string& title, Draw draw) {
-  cairo_surface_t* surface = cairo_pdf_surface_create(path.c_str(), width, height);
+std::string pdfBytes(double width, double height, const std::string& title, Draw draw) {
+  std::string bytes;
+  cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(appendBytes, &bytes, width, height);
   if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(surface);
-    return false;
+    return {};
   }
   cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, title.c_str());
   cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "VELMORA");
@@ -46,16 +60,16 @@ bool writePdf(const std::string& path, double width, double height, const std::s
   const bool drawn = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
   cairo_destroy(cr);
   cairo_surface_finish(surface);
-  const bool written = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
+  const bool finished = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
   cairo_surface_destroy(surface);
-  return drawn && written;
+  if (!drawn || !finished) return {};
+  return bytes;
 }
 
 }  // namespace
 
-bool writePlotPagePdf(const PlotPage& page, const PenTable& pens, const std::string& path,
-                      const std::string& title) {
-  return writePdf(path, kSheetWidth * kPointsPerUnit, kSheetHeight * kPointsPerUnit, title,
+std::string plotPagePdf(const PlotPage& page, const PenTable& pens, const std::string& title) {
+  return pdfBytes(kSheetWidth * kPointsPerUnit, kSheetHeight * kPointsPerUnit, title,
                   [&](cairo_t* cr) {
                     // Plotter units, y upwards, the plotting area centred on the sheet.
                     cairo_matrix_t m;
@@ -66,9 +80,9 @@ bool writePlotPagePdf(const PlotPage& page, const PenTable& pens, const std::str
                   });
 }
 
-bool writeSheetPdf(const PlotPage& top, const PlotPage& bottom, const PenTable& pens,
-                   const std::string& path, const std::string& title) {
-  return writePdf(path, kSheetHeight * kPointsPerUnit, kSheetWidth * kPointsPerUnit, title,
+std::string sheetPdf(const PlotPage& top, const PlotPage& bottom, const PenTable& pens,
+                     const std::string& title) {
+  return pdfBytes(kSheetHeight * kPointsPerUnit, kSheetWidth * kPointsPerUnit, title,
                   [&](cairo_t* cr) {
                     // The landscape sheet turned clockwise: plotter x runs down the page,
                     // plotter y to the right, so the left (top-half) side comes on top.
@@ -79,6 +93,18 @@ bool writeSheetPdf(const PlotPage& top, const PlotPage& bottom, const PenTable& 
                     drawPage(cr, top, pens);
                     drawPage(cr, bottom, pens);
                   });
+}
+
+bool writePlotPagePdf(const PlotPage& page, const PenTable& pens, const std::string& path,
+                      const std::string& title) {
+  const std::string bytes = plotPagePdf(page, pens, title);
+  return !bytes.empty() && writeFileAtomically(path, bytes) == 0;
+}
+
+bool writeSheetPdf(const PlotPage& top, const PlotPage& bottom, const PenTable& pens,
+                   const std::string& path, const std::string& title) {
+  const std::string bytes = sheetPdf(top, bottom, pens, title);
+  return !bytes.empty() && writeFileAtomically(path, bytes) == 0;
 }
 
 }  // namespace velmora

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/atomic_file_write.h"
 #include "platform/graphics_adapter.h"
 
 namespace velmora {
@@ -115,17 +116,7 @@ std::string encodePng(const GraphicsAdapter& graphics) {
 
 bool writePngFile(const std::string& path, std::string_view png) {
   if (png.empty()) return false;
-  // The old file is replaced only by a complete new one.
-  const std::string temporary = path + ".tmp";
-  FILE* file = std::fopen(temporary.c_str(), "wb");
-  if (file == nullptr) return false;
-  const bool written = std::fwrite(png.data(), 1, png.size(), file) == png.size();
-  const bool closed = std::fclose(file) == 0;
-  if (!written || !closed || std::rename(temporary.c_str(), path.c_str()) != 0) {
-    std::remove(temporary.c_str());
-    return false;
-  }
-  return true;
+  return writeFileAtomically(path, png) == 0;
 }
 
 bool writePng(const std::string& path, int width, int height, const std::vector<uint8_t>& pixels,

@@ -100,7 +100,7 @@ struct PlotBench {
     state.options.autoPrint = 0;
     state.options.analysisMode = 1;
     tm.frontend.onWait = [this](Machine&, WaitKind) {
-      const auto it = tm.files.files.find("erase-me.plt");
+      const auto it = tm.files.files.find(std::string(MemoryFileSystem::kPrivatePrefix) + "erase-me.plt");
       if (it == tm.files.files.end()) {
         ++waitsWithoutFile;
       } else {

@@ -87,14 +87,20 @@ TEST(PlotFile, LinesRecordsAndControlRecordsEndInCrLf) {
             "-10000,-1\r\n-10000,-2\r\n\r\n");
 }
 
-TEST(PlotFile, CloseWritesTheWholeFileUnderItsName) {
+// The plot file goes to the instance's private folder: a file of that name
+// in the current folder (another instance's) is neither read nor replaced.
+TEST(PlotFile, CloseWritesTheWholeFileInThePrivateFolder) {
   TestFileSystem files;
-  files.files["erase-me.plt"] = "an earlier graph\r\n";
+  files.files["erase-me.plt"] = "another instance's graph\r\n";
+  const std::string privateName = std::string(MemoryFileSystem::kPrivatePrefix) + kPlotFileName;
+  files.files[privateName] = "an earlier graph\r\n";
   PlotFile file;
   EXPECT_EQ(file.name(), "erase-me.plt");
   file.line("DEMO Data");
   file.close(files);
-  EXPECT_EQ(files.files.at("erase-me.plt"), "DEMO Data\r\n");
+  EXPECT_EQ(file.name(), privateName);
+  EXPECT_EQ(files.files.at(privateName), "DEMO Data\r\n");
+  EXPECT_EQ(files.files.at("erase-me.plt"), "another instance's graph\r\n");
 }
 
 TEST(PlotFile, AFailedWriteGoesToTheErrorTrapWithItsLocation) {
@@ -105,9 +111,9 @@ TEST(PlotFile, AFailedWriteGoesToTheErrorTrapWithItsLocation) {
   EXPECT_TRUE(raisesProgramError([&] { file.close(files); }, err::kDiskFull, loc::kPlotFileWrite));
 }
 
-// A current folder that cannot take the plot file sends it to the private
-// temporary folder, and the plot goes on from there; when that fails too,
-// the current folder's error goes to the trap.
+// A current folder that cannot take files still shows its graphs: the plot
+// file is in the private temporary folder; when that fails too, the
+// current folder's error goes to the trap.
 TEST(PlotFile, AFolderThatCannotTakeItSendsItToThePrivateFolder) {
   TestFileSystem files;
   files.folderWriteError = err::kPermissionDenied;
@@ -163,7 +169,7 @@ TEST(PlotFile, ThePlotterDriverReadsItBack) {
   MemorySerialPort port;
   PlotterState plotter;
   std::string message = "left over";
-  HP7475A(kWholePage, "erase-me.plt", message, files, port, plotter);
+  HP7475A(kWholePage, file.name(), message, files, port, plotter);
   EXPECT_EQ(message, "");
   EXPECT_NE(port.data.find("PA"), std::string::npos);
 }
