@@ -64,7 +64,7 @@ TEST(StatusLog, EachWritingKeyLeavesItsLine) {
       "--- status form feed: the page was empty, no file written",
       "--- status printer/page001\\.png written",
       "--- status plot file to be kept as KEEP1 on leaving the graph",
-      "--- status SHOT1 saved",
+      "--- status SHOT1 and SHOT1\\.png saved",
       "--- status plot file kept as KEEP1",
       "--- hint " + kHint,
       "--- status screen added to printer/page002\\.txt \\(written when the page ends\\)",
@@ -201,7 +201,7 @@ TEST(StatusRow, EachWritingKeyInATallTerminal) {
       {"t", nullptr, nullptr, "form feed: the page was empty, no file written"},
       {"C-p", nullptr, nullptr, "printer/page001\\.png written"},
       {"h", "Hplot filename", "KEEP1", "plot file to be kept as KEEP1 on leaving the graph"},
-      {"b", "Bsave filename", "SHOT1", "SHOT1 saved"},
+      {"b", "Bsave filename", "SHOT1", "SHOT1 and SHOT1\\.png saved"},
       {"F3", nullptr, nullptr, kHint},                          // a key that rings shows the keys again
       {"Escape", nullptr, nullptr, "plot file kept as KEEP1"},  // on the CDF plot
   };
