@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <deque>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,14 @@ struct ScriptKey {
 // character by character. Throws std::invalid_argument on an unknown <Name>.
 std::vector<ScriptKey> parseKeyScript(std::string_view script);
 
+// The most bytes a key script may hold: far more than any session types,
+// and a bound for a path such as /dev/zero that never ends.
+inline constexpr size_t kMaxKeyScriptBytes = 1 << 20;
+
+// Reads the key script at path into text; the message why it cannot be
+// used (unreadable, longer than kMaxKeyScriptBytes) when it cannot.
+std::optional<std::string> readKeyScript(const std::string& path, std::string& text);
+
 class HeadlessFrontend : public Frontend {
  public:
   HeadlessFrontend(std::vector<ScriptKey> keys, std::string screenLogPath);
@@ -41,11 +50,17 @@ class HeadlessFrontend : public Frontend {
   void postHint(std::string_view hint) override { logLine("hint", hint); }
 
   bool logOpen() const { return log_.is_open(); }
+  // Why the screen log or one of its PNG files could not be written (the
+  // system's words); empty while every write went through. The next wait
+  // after a failure throws ScreenLogFailed.
+  const std::string& logFailure() const { return logFailure_; }
 
  private:
   void logScreen(const Machine& machine);
   // A line "--- kind text".
   void logLine(std::string_view kind, std::string_view text = {});
+  // Notes the first failed write of the log.
+  void checkLog();
 
   std::deque<ScriptKey> keys_;
   std::string logPath_;
@@ -56,6 +71,7 @@ class HeadlessFrontend : public Frontend {
   std::array<uint32_t, 16> lastPalette_{};
   int lastWidth_ = 0;
   std::string lastPng_;
+  std::string logFailure_;
 };
 
 }  // namespace velmora

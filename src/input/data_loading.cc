@@ -184,7 +184,7 @@ bool valueListIsEmpty(const ProgramState& state, size_t fileValues) {
 
 }  // namespace
 
-void readFileIntoForm(ProgramState& state, Machine& machine, const std::string& realFileName) {
+bool readFileIntoForm(ProgramState& state, Machine& machine, const std::string& realFileName) {
   const std::unique_ptr<InputFile> content =
       machine.files.openForReading(realFileName, loc::kReadFileIntoForm);
   std::vector<std::string> fields(DATA_CAPACITY, std::string(kFormValueWidth, ' '));
@@ -200,6 +200,7 @@ void readFileIntoForm(ProgramState& state, Machine& machine, const std::string& 
     field.replace(0, item->text.size(), item->text);
   }
   std::copy(fields.begin(), fields.end(), state.formValues.begin() + kFirstDataField);
+  return reader.next().has_value();
 }
 
 void convertFormToSample(ProgramState& state, Machine& machine) {

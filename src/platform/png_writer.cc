@@ -3,6 +3,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 
 #include "platform/atomic_file_write.h"
@@ -114,14 +115,14 @@ std::string encodePng(const GraphicsAdapter& graphics) {
   return encodePng(graphics.width(), graphics.height(), graphics.indexedPixels(), graphics.palette());
 }
 
-bool writePngFile(const std::string& path, std::string_view png) {
-  if (png.empty()) return false;
-  return writeFileAtomically(path, png) == 0;
+int writePngFile(const std::string& path, std::string_view png) {
+  if (png.empty()) return EIO;
+  return writeFileAtomically(path, png);
 }
 
 bool writePng(const std::string& path, int width, int height, const std::vector<uint8_t>& pixels,
               const std::array<uint32_t, 16>& palette) {
-  return writePngFile(path, encodePng(width, height, pixels, palette));
+  return writePngFile(path, encodePng(width, height, pixels, palette)) == 0;
 }
 
 bool writePng(const std::string& path, const GraphicsAdapter& graphics) {

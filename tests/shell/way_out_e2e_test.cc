@@ -158,7 +158,7 @@ TEST(WayOutE2E, AReadOnlyDataFileIsNotReplaced) {
   prepareRunFiles(folder);
   const auto run = runProgram(folder, "<Enter> <Enter> 1 <Enter> <F2> Y <Tab> <Tab> 99 <F2>\n", "", true);
   EXPECT_EQ(run.exitStatus, 3);
-  EXPECT_TRUE(run.anyScreenHas("\n FIVE.DAT not saved: error # 70  at line # 2412\n"));
+  EXPECT_TRUE(run.anyScreenHas("\n FIVE.DAT not saved: error # 70  at line # 2412 (Permission denied)\n"));
   EXPECT_EQ(folder.read("FIVE.DAT"), before);
   EXPECT_EQ(fs::status(folder.path() / "FIVE.DAT").permissions() & fs::perms::all, fs::perms(0444));
 }
