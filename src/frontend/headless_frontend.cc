@@ -149,7 +149,7 @@ void HeadlessFrontend::logScreen(const Machine& machine) {
     }
     const std::string pngPath = logPath_ + "." + std::to_string(screenNumber_) + ".png";
     const int error = writePngFile(pngPath, lastPng_);
-    if (error != 0 && logFailure_.empty()) logFailure_ = pngPath + ": " + std::strerror(error);
+    if (error != 0 && imageFailure_.empty()) imageFailure_ = pngPath + ": " + std::strerror(error);
   } else {
     const TextScreen& text = machine.text;
     log_ << "=== screen " << screenNumber_ << " text 80x" << text.rows() << "\n";

@@ -50,10 +50,14 @@ class HeadlessFrontend : public Frontend {
   void postHint(std::string_view hint) override { logLine("hint", hint); }
 
   bool logOpen() const { return log_.is_open(); }
-  // Why the screen log or one of its PNG files could not be written (the
-  // system's words); empty while every write went through. The next wait
-  // after a failure throws ScreenLogFailed.
+  // Why the screen log could not be written (its path and the system's
+  // words); empty while every write went through. The next wait after a
+  // failure throws ScreenLogFailed.
   const std::string& logFailure() const { return logFailure_; }
+  // The first PNG file of a graph screen that could not be written, and
+  // why: the text of the log still tells the run (a folder that takes no
+  // new files keeps its log file), so this is only reported.
+  const std::string& imageFailure() const { return imageFailure_; }
 
  private:
   void logScreen(const Machine& machine);
@@ -72,6 +76,7 @@ class HeadlessFrontend : public Frontend {
   int lastWidth_ = 0;
   std::string lastPng_;
   std::string logFailure_;
+  std::string imageFailure_;
 };
 
 }  // namespace velmora

@@ -69,6 +69,12 @@ class ItemReader {
     return item;
   }
 
+  // Whether another item follows, found without reading it.
+  bool hasMore() {
+    skipSeparatorsBeforeItem();
+    return peek() >= 0;
+  }
+
  private:
   // The next byte, or -1 at the end of the file (or at its end mark).
   int peek() {
@@ -200,7 +206,7 @@ bool readFileIntoForm(ProgramState& state, Machine& machine, const std::string& 
     field.replace(0, item->text.size(), item->text);
   }
   std::copy(fields.begin(), fields.end(), state.formValues.begin() + kFirstDataField);
-  return reader.next().has_value();
+  return reader.hasMore();
 }
 
 void convertFormToSample(ProgramState& state, Machine& machine) {

@@ -134,10 +134,11 @@ int main(int argc, char** argv) {
   }
   printer.flush();
   // A screen log that lost part of the run fails it, whatever the end was.
-  std::string logFailure;
-  if (headlessLog != nullptr && !headlessLog->logFailure().empty()) {
+  std::string logFailure, imageFailure;
+  if (headlessLog != nullptr) {
     logFailure = headlessLog->logFailure();
-    if (status == 0 || status == kExitScriptUsedUp) status = kExitError;
+    imageFailure = headlessLog->imageFailure();
+    if (!logFailure.empty() && (status == 0 || status == kExitScriptUsedUp)) status = kExitError;
   }
   const std::string note = frontend->closingNote();
   // The terminal goes back to the shell before the report is repeated there.
@@ -145,6 +146,8 @@ int main(int argc, char** argv) {
   if (!note.empty()) std::fprintf(stderr, "%s\n", note.c_str());
   if (!report.empty()) std::fprintf(stderr, "%s\n", report.c_str());
   if (!logFailure.empty()) std::fprintf(stderr, "velmora: screen log not written: %s\n", logFailure.c_str());
+  if (!imageFailure.empty())
+    std::fprintf(stderr, "velmora: screen log image not written: %s\n", imageFailure.c_str());
   for (const std::string& failure : printer.failures())
     std::fprintf(stderr, "velmora: %s\n", failure.c_str());
   return status;
