@@ -228,8 +228,7 @@ FormExit runDataEntryForm(ProgramState& state, Machine& machine) {
       messageShown = true;
       continue;
     }
-    if (target.exists && target.realName != loadedRealName &&
-        !confirmReplace(machine, shownTarget)) {
+    if (target.exists && target.realName != loadedRealName && !confirmReplace(machine, shownTarget)) {
       continue;
     }
     try {

@@ -69,30 +69,28 @@ std::string pdfBytes(double width, double height, const std::string& title, Draw
 }  // namespace
 
 std::string plotPagePdf(const PlotPage& page, const PenTable& pens, const std::string& title) {
-  return pdfBytes(kSheetWidth * kPointsPerUnit, kSheetHeight * kPointsPerUnit, title,
-                  [&](cairo_t* cr) {
-                    // Plotter units, y upwards, the plotting area centred on the sheet.
-                    cairo_matrix_t m;
-                    cairo_matrix_init(&m, kPointsPerUnit, 0, 0, -kPointsPerUnit, kAreaLeft * kPointsPerUnit,
-                                      (kSheetHeight - kAreaBottom) * kPointsPerUnit);
-                    cairo_set_matrix(cr, &m);
-                    drawPage(cr, page, pens);
-                  });
+  return pdfBytes(kSheetWidth * kPointsPerUnit, kSheetHeight * kPointsPerUnit, title, [&](cairo_t* cr) {
+    // Plotter units, y upwards, the plotting area centred on the sheet.
+    cairo_matrix_t m;
+    cairo_matrix_init(&m, kPointsPerUnit, 0, 0, -kPointsPerUnit, kAreaLeft * kPointsPerUnit,
+                      (kSheetHeight - kAreaBottom) * kPointsPerUnit);
+    cairo_set_matrix(cr, &m);
+    drawPage(cr, page, pens);
+  });
 }
 
 std::string sheetPdf(const PlotPage& top, const PlotPage& bottom, const PenTable& pens,
                      const std::string& title) {
-  return pdfBytes(kSheetHeight * kPointsPerUnit, kSheetWidth * kPointsPerUnit, title,
-                  [&](cairo_t* cr) {
-                    // The landscape sheet turned clockwise: plotter x runs down the page,
-                    // plotter y to the right, so the left (top-half) side comes on top.
-                    cairo_matrix_t m;
-                    cairo_matrix_init(&m, 0, kPointsPerUnit, kPointsPerUnit, 0,
-                                      kAreaBottom * kPointsPerUnit, kAreaLeft * kPointsPerUnit);
-                    cairo_set_matrix(cr, &m);
-                    drawPage(cr, top, pens);
-                    drawPage(cr, bottom, pens);
-                  });
+  return pdfBytes(kSheetHeight * kPointsPerUnit, kSheetWidth * kPointsPerUnit, title, [&](cairo_t* cr) {
+    // The landscape sheet turned clockwise: plotter x runs down the page,
+    // plotter y to the right, so the left (top-half) side comes on top.
+    cairo_matrix_t m;
+    cairo_matrix_init(&m, 0, kPointsPerUnit, kPointsPerUnit, 0, kAreaBottom * kPointsPerUnit,
+                      kAreaLeft * kPointsPerUnit);
+    cairo_set_matrix(cr, &m);
+    drawPage(cr, top, pens);
+    drawPage(cr, bottom, pens);
+  });
 }
 
 bool writePlotPagePdf(const PlotPage& page, const PenTable& pens, const std::string& path,

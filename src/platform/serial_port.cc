@@ -241,7 +241,8 @@ void FileSerialPort::open(int32_t location) {
 
 void FileSerialPort::write(std::string_view bytes, int32_t location) {
   if (fd_ < 0) raiseError(err::kBadFileNameOrNumber, location);
-  asDeviceFault([&] { writeWithin(fd_, bytes, Clock::now() + std::chrono::milliseconds(limitMs_), location); });
+  asDeviceFault(
+      [&] { writeWithin(fd_, bytes, Clock::now() + std::chrono::milliseconds(limitMs_), location); });
 }
 
 void FileSerialPort::close() { closeDescriptor(fd_); }

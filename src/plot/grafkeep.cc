@@ -147,7 +147,8 @@ bool confirmReplace(Machine& machine, const GraphKeepLayout& layout, const std::
 
 // Whether every file of names that is there already may be replaced (asked
 // one by one; the first N ends the asking).
-bool mayWriteAll(Machine& machine, const GraphKeepLayout& layout, std::initializer_list<std::string> names) {
+bool mayWriteAll(Machine& machine, const GraphKeepLayout& layout,
+                 std::initializer_list<std::string> names) {
   for (const std::string& name : names)
     if (machine.files.exists(name) && !confirmReplace(machine, layout, name)) return false;
   return true;
@@ -159,7 +160,8 @@ bool mayWriteAll(Machine& machine, const GraphKeepLayout& layout, std::initializ
 void saveScreenFiles(Machine& machine, const GraphKeepLayout& layout, const std::string& name) {
   const std::string image = name + kScreenImageSuffix;
   if (!isPlainName(name)) {
-    showCopyFailure(machine, layout, name, ProgramError(err::kBadFileName, loc::kScreenSaveWrite, "Bad file name"));
+    showCopyFailure(machine, layout, name,
+                    ProgramError(err::kBadFileName, loc::kScreenSaveWrite, "Bad file name"));
     return;
   }
   if (!mayWriteAll(machine, layout, {name, image})) {
@@ -235,7 +237,8 @@ std::vector<std::string> copyFailureLines(std::string_view name, std::string_vie
                                           std::string_view reason) {
   const std::string double_(kNoticeInside, '\xCD');
   const std::string single(kNoticeInside, '\xC4');
-  std::vector<std::string> lines = {"\xC9" + double_ + "\xBB", framedLine(" " + std::string(name) + " not written"),
+  std::vector<std::string> lines = {"\xC9" + double_ + "\xBB",
+                                    framedLine(" " + std::string(name) + " not written"),
                                     framedLine(" " + std::string(report))};
   if (!reason.empty()) lines.push_back(framedLine(" " + std::string(reason)));
   lines.push_back("\xC7" + single + "\xB6");

@@ -145,7 +145,8 @@ int main(int argc, char** argv) {
   frontend.reset();
   if (!note.empty()) std::fprintf(stderr, "%s\n", note.c_str());
   if (!report.empty()) std::fprintf(stderr, "%s\n", report.c_str());
-  if (!logFailure.empty()) std::fprintf(stderr, "velmora: screen log not written: %s\n", logFailure.c_str());
+  if (!logFailure.empty())
+    std::fprintf(stderr, "velmora: screen log not written: %s\n", logFailure.c_str());
   if (!imageFailure.empty())
     std::fprintf(stderr, "velmora: screen log image not written: %s\n", imageFailure.c_str());
   for (const std::string& failure : printer.failures())

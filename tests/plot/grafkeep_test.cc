@@ -663,8 +663,9 @@ TEST_F(GrafkeepTest, BsaveAndHplotAskBeforeReplacingAndReportFailures) {
     GraphicsAdapter reference;
     reference.setMode(2);
     reference.setColours(machine.graphics.foreground(), machine.graphics.background());
-    reference.printAt(kHelpBoxRow + 1, kHelpBoxCol,
-                      "\xBA " + std::string(c.popupLine) + std::string(38 - std::strlen(c.popupLine), ' ') + "\xBA");
+    reference.printAt(
+        kHelpBoxRow + 1, kHelpBoxCol,
+        "\xBA " + std::string(c.popupLine) + std::string(38 - std::strlen(c.popupLine), ' ') + "\xBA");
     const PixelRect box = graphKeepLayout(2).helpBox;
     const int w = machine.graphics.width();
     bool seen = false;
@@ -689,7 +690,8 @@ TEST(GraphKeepTexts, ReplaceQuestionAndFailureWithReason) {
   };
   ASSERT_EQ(question.size(), 4u);
   for (size_t i = 0; i < question.size(); ++i) EXPECT_EQ(question[i], utf8ToCp437(asked[i])) << i;
-  const auto failure = copyFailureLines("SHOT.png", "error # 61  at line # 5604 ", "No space left on device");
+  const auto failure =
+      copyFailureLines("SHOT.png", "error # 61  at line # 5604 ", "No space left on device");
   ASSERT_EQ(failure.size(), 7u);
   EXPECT_EQ(failure[3], utf8ToCp437("║ No space left on device               ║"));
 }

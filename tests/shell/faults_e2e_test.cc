@@ -66,7 +66,7 @@ struct FaultCase {
   std::string extraArgs;
   bool asNobody;
   int exitStatus;
-  std::set<std::string> files;  // afterwards
+  std::set<std::string> files;      // afterwards
   std::vector<std::string> logged;  // lines or texts the log holds
   std::function<void(const Folder&, const e2e::Run&)> check;
 };
@@ -180,7 +180,8 @@ const FaultCase kFaultCases[] = {
        fs::create_symlink(out / "page", f.path() / "printer/page001.txt");
        fs::create_symlink(out / "pagetmp", f.path() / "printer/page002.txt.tmp");
        for (int n = 1; n <= 40; ++n) {
-         fs::create_symlink(out / ("png" + std::to_string(n)), f.path() / (".log." + std::to_string(n) + ".png"));
+         fs::create_symlink(out / ("png" + std::to_string(n)),
+                            f.path() / (".log." + std::to_string(n) + ".png"));
          fs::create_symlink(out / ("tmp" + std::to_string(n)),
                             f.path() / (".log." + std::to_string(n) + ".png.tmp"));
        }
@@ -237,7 +238,8 @@ const FaultCase kFaultCases[] = {
      {"FIVE.DAT"},
      {},
      [](const Folder& f, const e2e::Run&) {
-       EXPECT_EQ(f.read(".stderr"), "velmora: screen log not written: /dev/full: No space left on device\n");
+       EXPECT_EQ(f.read(".stderr"),
+                 "velmora: screen log not written: /dev/full: No space left on device\n");
      }},
     // A key script without an end is refused at start-up.
     {"EndlessKeyScript",
@@ -265,8 +267,8 @@ TEST_P(FaultsE2E, NothingLostNothingBroken) {
   const e2e::Run run = runProgram(folder, c.script, c.extraArgs, c.asNobody);
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30));
   fs::permissions(folder.path(), fs::perms(0755));
-  EXPECT_EQ(run.exitStatus, c.exitStatus) << run.log.substr(run.log.size() > 3000 ? run.log.size() - 3000 : 0)
-                                          << folder.read(".stderr");
+  EXPECT_EQ(run.exitStatus, c.exitStatus)
+      << run.log.substr(run.log.size() > 3000 ? run.log.size() - 3000 : 0) << folder.read(".stderr");
   EXPECT_EQ(folderFiles(folder), c.files);
   for (const std::string& text : c.logged) EXPECT_NE(run.log.find(text), std::string::npos) << text;
   EXPECT_EQ(run.log.find("error #"), std::string::npos);
@@ -323,12 +325,15 @@ TEST(FaultsE2E, FullDiskLeavesNoPartOfAFile) {
   // 128 KB: FIVE.DAT takes a 4 KB page, the filler 104 KB; 20 KB stay free.
   const std::string command =
       "unshare -m sh -c " +
-      e2e::shellQuote("set -e; cd " + e2e::shellQuote(dir) +
-                      "; mount -t tmpfs -o size=128k tmpfs disk; printf '10\\r\\n20\\r\\n30\\r\\n40\\r\\n50\\r\\n' "
-                      ">disk/FIVE.DAT; dd if=/dev/zero of=disk/filler bs=1k count=104 2>/dev/null; cd disk; "
-                      "status=0; " + e2e::shellQuote(VELMORA_BINARY) + " --headless --keys=../.keys "
-                      "--screen-log=../.log </dev/null >/dev/null 2>../.stderr || status=$?; "
-                      "cp -a . ../after/; echo $status >../.status");
+      e2e::shellQuote(
+          "set -e; cd " + e2e::shellQuote(dir) +
+          "; mount -t tmpfs -o size=128k tmpfs disk; printf '10\\r\\n20\\r\\n30\\r\\n40\\r\\n50\\r\\n' "
+          ">disk/FIVE.DAT; dd if=/dev/zero of=disk/filler bs=1k count=104 2>/dev/null; cd disk; "
+          "status=0; " +
+          e2e::shellQuote(VELMORA_BINARY) +
+          " --headless --keys=../.keys "
+          "--screen-log=../.log </dev/null >/dev/null 2>../.stderr || status=$?; "
+          "cp -a . ../after/; echo $status >../.status");
   ASSERT_EQ(std::system(command.c_str()), 0);
   EXPECT_EQ(folder.read(".status"), "0\n") << folder.read(".stderr");
   std::set<std::string> after;
@@ -336,9 +341,10 @@ TEST(FaultsE2E, FullDiskLeavesNoPartOfAFile) {
     after.insert(entry.path().filename().string());
   EXPECT_EQ(after, (std::set<std::string>{"FIVE.DAT", "filler", "plot001.hpgl", "plot001.pdf"}));
   const std::string log = folder.read(".log");
-  EXPECT_NE(log.find("--- status plot001.hpgl, plot001.pdf written; plot001.svg not written (No space left on "
-                     "device)\n"),
-            std::string::npos)
+  EXPECT_NE(
+      log.find("--- status plot001.hpgl, plot001.pdf written; plot001.svg not written (No space left on "
+               "device)\n"),
+      std::string::npos)
       << log.substr(log.size() > 2000 ? log.size() - 2000 : 0);
   EXPECT_EQ(log.find("SHOT"), std::string::npos);
   EXPECT_EQ(log.find("error #"), std::string::npos);
@@ -371,8 +377,9 @@ TEST(FaultsE2E, TwoInstancesInOneFolderKeepTheirOwnFiles) {
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
 
   // B, with its own key script and log.
-  folder.write("b.keys", "<Enter> <Enter> 1 <Enter> <F2> <F2> 0 <Enter> <PrtSc> <Enter>\n"
-                         "<A-W> H B.PLT <F2> <Esc> <Esc> 0 <Enter>\n");
+  folder.write("b.keys",
+               "<Enter> <Enter> 1 <Enter> <F2> <F2> 0 <Enter> <PrtSc> <Enter>\n"
+               "<A-W> H B.PLT <F2> <Esc> <Esc> 0 <Enter>\n");
   const std::string b = "cd " + e2e::shellQuote(folder.path().string()) + " && " +
                         e2e::shellQuote(VELMORA_BINARY) +
                         " --headless --keys=b.keys --screen-log=b.log </dev/null >/dev/null 2>b.stderr";
