@@ -91,7 +91,9 @@ void applyPlotterLineSettings(struct termios& attributes);
 
 // Appends every plot to a plain file (or a FIFO, or a device that is not a
 // terminal). The open (a FIFO waits for its reader) and each output wait at
-// most limitMs for the device; past it, 24 (Device timeout).
+// most limitMs for the device; past it, 24 (Device timeout). Any other
+// failure of the open or an output (the file's folder gone, a full disk, a
+// reader that went away) is 25 (Device fault), with the system's reason.
 class FileSerialPort : public SerialPort {
  public:
   explicit FileSerialPort(std::string path, int limitMs = TtySerialPort::kDefaultCtsLimitMs);
