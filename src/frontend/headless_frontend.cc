@@ -1,6 +1,8 @@
 #include "frontend/headless_frontend.h"
 
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -112,6 +114,18 @@ std::vector<ScriptKey> parseKeyScript(std::string_view script) {
   return out;
 }
 
+std::optional<std::string> readKeyScript(const std::string& path, std::string& text) {
+  std::ifstream script(path, std::ios::binary);
+  if (!script) return "cannot read key script " + path;
+  text.assign(kMaxKeyScriptBytes + 1, '\0');
+  script.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<size_t>(script.gcount()));
+  if (text.size() > kMaxKeyScriptBytes)
+    return "key script " + path + " is longer than " + std::to_string(kMaxKeyScriptBytes) + " bytes";
+  if (script.bad()) return "cannot read key script " + path;
+  return std::nullopt;
+}
+
 HeadlessFrontend::HeadlessFrontend(std::vector<ScriptKey> keys, std::string screenLogPath)
     : keys_(keys.begin(), keys.end()), logPath_(std::move(screenLogPath)) {
   log_.open(logPath_, std::ios::binary | std::ios::trunc);
@@ -133,7 +147,9 @@ void HeadlessFrontend::logScreen(const Machine& machine) {
       lastPalette_ = palette;
       lastWidth_ = graphics.width();
     }
-    writePngFile(logPath_ + "." + std::to_string(screenNumber_) + ".png", lastPng_);
+    const std::string pngPath = logPath_ + "." + std::to_string(screenNumber_) + ".png";
+    const int error = writePngFile(pngPath, lastPng_);
+    if (error != 0 && imageFailure_.empty()) imageFailure_ = pngPath + ": " + std::strerror(error);
   } else {
     const TextScreen& text = machine.text;
     log_ << "=== screen " << screenNumber_ << " text 80x" << text.rows() << "\n";
@@ -144,10 +160,19 @@ void HeadlessFrontend::logScreen(const Machine& machine) {
     }
   }
   log_.flush();
+  checkLog();
+}
+
+void HeadlessFrontend::checkLog() {
+  if (log_.good() || !logFailure_.empty()) return;
+  // The stream keeps no reason; the failed write's errno is the last one.
+  const int error = errno;
+  logFailure_ = logPath_ + ": " + (error != 0 ? std::strerror(error) : "write failed");
 }
 
 PcKey HeadlessFrontend::waitKey(Machine& machine, WaitKind kind) {
   if (kind != WaitKind::LineMore) logScreen(machine);
+  if (!logFailure_.empty()) throw ScreenLogFailed();
   for (;;) {
     if (keys_.empty()) {
       if (kind == WaitKind::LineMore) logScreen(machine);
@@ -170,6 +195,7 @@ void HeadlessFrontend::logLine(std::string_view kind, std::string_view text) {
   for (char c : text) log_ << (static_cast<unsigned char>(c) < 0x20 ? '?' : c);
   log_ << '\n';
   log_.flush();
+  checkLog();
 }
 
 void HeadlessFrontend::bell() { logLine("bell"); }

@@ -151,6 +151,8 @@ FormExit runDataEntryForm(ProgramState& state, Machine& machine) {
   for (int k = kFirstValueField; k <= kDataFormFieldCount; ++k) fv[k] = kBlankValue;
 
   const long choice = roundHalfEven(state.fileChoice);
+  // A file with values past the form's last field: the form holds only part of it.
+  bool loadedHoldsMore = false;
   if (choice == kNewFileChoice) {
     fv[1] = "Y";
     fv[2] = "NEWFILE ";
@@ -162,7 +164,7 @@ FormExit runDataEntryForm(ProgramState& state, Machine& machine) {
     fv[1] = "N";
     fv[2] = state.fileNames[choice - 1];
     fv[2].resize(kNameWidth, ' ');
-    readFileIntoForm(state, machine, state.fileRealNames[choice - 1]);
+    loadedHoldsMore = readFileIntoForm(state, machine, state.fileRealNames[choice - 1]);
   }
 
   machine.text.clear();
@@ -217,8 +219,16 @@ FormExit runDataEntryForm(ProgramState& state, Machine& machine) {
       continue;
     }
     const SaveTarget target = findSaveTarget(machine, baseNameOf(fv[2]));
-    if (target.exists && target.realName != loadedRealName &&
-        !confirmReplace(machine, cp437FileName(target.realName).value_or(target.realName))) {
+    const std::string shownTarget = cp437FileName(target.realName).value_or(target.realName);
+    if (loadedHoldsMore && target.realName == loadedRealName) {
+      // Its part on the form never replaces the whole file.
+      machine.buzz();
+      showFormMessage(machine, shownTarget + " holds more than " + std::to_string(DATA_CAPACITY) +
+                                   " values: save under another name");
+      messageShown = true;
+      continue;
+    }
+    if (target.exists && target.realName != loadedRealName && !confirmReplace(machine, shownTarget)) {
       continue;
     }
     try {
@@ -227,8 +237,7 @@ FormExit runDataEntryForm(ProgramState& state, Machine& machine) {
       // Every value typed stays on the form, to be saved under another name
       // (or not at all, with the answer N).
       machine.buzz();
-      showFormMessage(machine, cp437FileName(target.realName).value_or(target.realName) +
-                                   " not saved: " + errorReport(error));
+      showFormMessage(machine, shownTarget + " not saved: " + errorReportWithReason(error));
       messageShown = true;
       continue;
     }

@@ -35,8 +35,10 @@ int16_t dataFieldPromptCol(int k);
 // and returns End without saving. Under automatic printing the edited form is
 // copied to the printer. A save name that saveNameProblem refuses, an
 // existing data file other than the one loaded that the user does not want
-// replaced, and a save that fails (reported on the form with its error
-// report) bring the editor back on the name field with every value kept.
+// replaced, the file loaded when it holds more values than the form shows
+// (its part never replaces it), and a save that fails (reported on the form
+// with its error report and reason) bring the editor back on the name field
+// with every value kept.
 FormExit runDataEntryForm(ProgramState& state, Machine& machine);
 
 // Why the form's name field cannot name a data file that the menu lists

@@ -74,14 +74,16 @@ std::optional<std::string> formItemMessage(const ProgramState& state, Machine& m
 
 }  // namespace
 
-void readFileIntoForm(ProgramState& state, Machine& machine, const std::string& realFileName) {
+bool readFileIntoForm(ProgramState& state, Machine& machine, const std::string& realFileName) {
   const std::unique_ptr<InputFile> content =
       machine.files.openForReading(realFileName, loc::kReadFileIntoForm);
+  bool more = false;
   const std::vector<std::string> texts = readItemTexts(*content, shownFileName(state, realFileName),
-                                                       DATA_CAPACITY, kFormValueWidth);
+                                                       DATA_CAPACITY, kFormValueWidth, more);
   std::vector<std::string> fields(DATA_CAPACITY, std::string(kFormValueWidth, ' '));
   for (size_t i = 0; i < texts.size(); ++i) fields[i].replace(0, texts[i].size(), texts[i]);
   std::copy(fields.begin(), fields.end(), state.formValues.begin() + kFirstDataField);
+  return more;
 }
 
 void convertFormToSample(ProgramState& state, Machine& machine) {

@@ -38,9 +38,10 @@ inline constexpr int32_t kLoadNoFileEntry = 2330;
 }  // namespace loc
 
 // Form path: fills `formValues` 3..142 with the file's first 140 items, each
-// padded to 9 characters (9 blanks where the file ends). Throws BadData for
-// an item longer than 9 characters.
-void readFileIntoForm(ProgramState& state, Machine& machine, const std::string& realFileName);
+// padded to 9 characters (9 blanks where the file ends); true when the file
+// holds more items than that. Throws BadData for an item longer than 9
+// characters.
+bool readFileIntoForm(ProgramState& state, Machine& machine, const std::string& realFileName);
 
 // Form path after the data entry form: the values of fields 3.. up to the
 // first one whose value is 0 become `dataValues`, with the units not in the

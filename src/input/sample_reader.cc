@@ -65,6 +65,13 @@ class ItemReader {
   // Items returned so far.
   size_t itemsRead() const { return items_; }
 
+  // Whether another item follows, found without reading it.
+  bool hasMore() {
+    if (atStart_) skipByteOrderMark();
+    skipSeparatorsBeforeItem();
+    return peek() >= 0;
+  }
+
  private:
   // The next byte, or -1 at the end of the file (or at its end mark).
   int peek() {
@@ -178,7 +185,7 @@ std::optional<ItemAt> nthItem(InputFile& file, size_t k) {
 std::string quotedItem(const std::string& text) { return quoted(text); }
 
 std::vector<std::string> readItemTexts(InputFile& file, const std::string& shownName, size_t count,
-                                       size_t width) {
+                                       size_t width, bool& more) {
   std::vector<std::string> texts;
   ItemReader reader(file);
   while (texts.size() < count) {
@@ -193,6 +200,7 @@ std::vector<std::string> readItemTexts(InputFile& file, const std::string& shown
     }
     texts.push_back(item->text);
   }
+  more = reader.hasMore();
   return texts;
 }
 

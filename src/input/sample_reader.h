@@ -52,10 +52,11 @@ struct ReadLimit {
 };
 
 // The texts of the first `count` items (fewer where the file ends first), for
-// the data entry form. Throws BadData for an item longer than `width`
-// characters and for a number beyond the single range.
+// the data entry form; `more` tells whether the file holds items after them.
+// Throws BadData for an item longer than `width` characters and for a
+// number beyond the single range.
 std::vector<std::string> readItemTexts(InputFile& file, const std::string& shownName, size_t count,
-                                       size_t width);
+                                       size_t width, bool& more);
 
 struct ItemAt {
   std::string text;  // without the blanks around it

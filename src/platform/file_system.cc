@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/atomic_file_write.h"
 #include "platform/program_error.h"
 
 namespace velmora {
@@ -43,15 +44,18 @@ int16_t errorCodeFromErrno(int errnoValue) {
   }
 }
 
-namespace {
+void raiseErrnoError(int errnoValue, int32_t location) {
+  throw ProgramError(errorCodeFromErrno(errnoValue), location, std::strerror(errnoValue));
+}
 
-[[noreturn]] void raiseErrno(int32_t location) { raiseError(errorCodeFromErrno(errno), location); }
-
-// A plain name of one folder: nothing that leads out of it.
 bool isPlainName(std::string_view name) {
   return !name.empty() && name.find('/') == std::string::npos && name.find('\0') == std::string::npos &&
          name != "." && name != "..";
 }
+
+namespace {
+
+[[noreturn]] void raiseErrno(int32_t location) { raiseErrnoError(errno, location); }
 
 // A name inside the current directory, or one in the folder `privateFolder`
 // (when that is not empty).
@@ -208,50 +212,7 @@ void PosixFileSystem::writeScratchFile(const std::string& name, std::string_view
 void PosixFileSystem::writeReplacing(const std::string& name, std::string_view content, int32_t location,
                                      bool flush) {
   checkName(name, location);
-  // The rename below would replace a file the user may not write: its own
-  // permission decides, as a write into it would. A replaced file keeps its
-  // mode.
-  struct stat old {};
-  const bool replacing = ::stat(name.c_str(), &old) == 0 && S_ISREG(old.st_mode);
-  if (replacing && ::faccessat(AT_FDCWD, name.c_str(), W_OK, AT_EACCESS) != 0) raiseErrno(location);
-  // Write beside the target, then rename over it: the old file survives any failure.
-  const size_t slash = name.rfind('/');
-  const size_t base = slash == std::string::npos ? 0 : slash + 1;
-  std::string temp = name.substr(0, base) + "." + name.substr(base) + ".XXXXXX";
-  const int fd = ::mkstemp(temp.data());
-  if (fd < 0) raiseErrno(location);
-  auto fail = [&](int saved) {
-    ::close(fd);
-    ::unlink(temp.c_str());
-    errno = saved;
-    raiseErrno(location);
-  };
-  size_t done = 0;
-  while (done < content.size()) {
-    const ssize_t put = ::write(fd, content.data() + done, content.size() - done);
-    if (put < 0) {
-      if (errno == EINTR) continue;
-      fail(errno);
-    }
-    done += static_cast<size_t>(put);
-  }
-  if (flush && ::fsync(fd) != 0 && errno != EINVAL) fail(errno);
-  // The permissions a new file would have had, or those of the file replaced.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::fchmod(fd, replacing ? (old.st_mode & 07777) : (0666 & ~mask));
-  if (::close(fd) != 0) {
-    const int saved = errno;
-    ::unlink(temp.c_str());
-    errno = saved;
-    raiseErrno(location);
-  }
-  if (::rename(temp.c_str(), name.c_str()) != 0) {
-    const int saved = errno;
-    ::unlink(temp.c_str());
-    errno = saved;
-    raiseErrno(location);
-  }
+  writeFileAtomicallyOrRaise(name, content, location, {ExistingFile::kReplace, flush});
 }
 
 void PosixFileSystem::removeFile(const std::string& name, int32_t location) {
@@ -260,8 +221,9 @@ void PosixFileSystem::removeFile(const std::string& name, int32_t location) {
 }
 
 bool PosixFileSystem::exists(const std::string& name) {
+  // A link counts, dangling or not: writing at its name would replace it.
   struct stat info {};
-  return ::stat(name.c_str(), &info) == 0;
+  return ::lstat(name.c_str(), &info) == 0;
 }
 
 uint64_t PosixFileSystem::freeSpace() {

@@ -41,6 +41,7 @@ class FileSystem {
     writeFile(name, content, location);
   }
   virtual void removeFile(const std::string& name, int32_t location) = 0;
+  // Whether anything is at the name (a link too, even one that leads nowhere).
   virtual bool exists(const std::string& name) = 0;
   // Free bytes of the file system and the directory's path, for the listing.
   virtual uint64_t freeSpace() = 0;
@@ -51,6 +52,10 @@ class FileSystem {
   // it cannot be made.
   virtual std::string privateName(const std::string& name) = 0;
 };
+
+// A name of one folder, with nothing that leads out of it: not empty, no
+// "/", not "." or "..".
+bool isPlainName(std::string_view name);
 
 // Opens a plain file anywhere on the host, by its path, for reading piece by
 // piece (the files a batch command is given); nothing when it cannot be

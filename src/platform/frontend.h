@@ -46,6 +46,13 @@ class ScriptExhausted : public std::exception {
   const char* what() const noexcept override { return "key script used up"; }
 };
 
+// Thrown by the headless front end at the next wait after its screen log
+// could not be written: a run whose record is lost ends.
+class ScreenLogFailed : public std::exception {
+ public:
+  const char* what() const noexcept override { return "screen log not written"; }
+};
+
 // Thrown by the terminal front end when the user presses Ctrl-C: the program
 // unwinds, the terminal is given back and the program ends.
 class UserInterrupt : public std::exception {

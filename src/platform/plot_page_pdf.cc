@@ -3,6 +3,8 @@
 #include <cairo-pdf.h>
 #include <cairo.h>
 
+#include "platform/atomic_file_write.h"
+
 namespace velmora {
 namespace {
 
@@ -30,12 +32,25 @@ void drawPage(cairo_t* cr, const PlotPage& page, const PenTable& pens) {
   if (pen >= 0) cairo_stroke(cr);
 }
 
-// Runs draw on a one-page PDF surface, which it finishes and destroys.
+cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length) {
+  try {
+    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+  } catch (...) {
+    // No exception through cairo's C frames: the failure ends the document.
+    return CAIRO_STATUS_WRITE_ERROR;
+  }
+  return CAIRO_STATUS_SUCCESS;
+}
+
+// Runs draw on a one-page PDF of the given size in points; the document's
+// bytes, or nothing when cairo fails.
 template <typename Draw>
-bool drawPdf(cairo_surface_t* surface, const std::string& title, Draw draw) {
+std::string pdfBytes(double width, double height, const std::string& title, Draw draw) {
+  std::string bytes;
+  cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(appendBytes, &bytes, width, height);
   if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(surface);
-    return false;
+    return {};
   }
   cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, title.c_str());
   cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "VELMORA");
@@ -45,65 +60,49 @@ bool drawPdf(cairo_surface_t* surface, const std::string& title, Draw draw) {
   const bool drawn = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
   cairo_destroy(cr);
   cairo_surface_finish(surface);
-  const bool written = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
+  const bool finished = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
   cairo_surface_destroy(surface);
-  return drawn && written;
-}
-
-// Runs draw on a one-page PDF of the given size in points.
-template <typename Draw>
-bool writePdf(const std::string& path, double width, double height, const std::string& title, Draw draw) {
-  return drawPdf(cairo_pdf_surface_create(path.c_str(), width, height), title, draw);
-}
-
-// cairo's output appended to a string; a failed append stops the output.
-cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length) {
-  try {
-    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-  } catch (...) {
-    return CAIRO_STATUS_WRITE_ERROR;
-  }
-  return CAIRO_STATUS_SUCCESS;
-}
-
-// Plotter units, y upwards, the plotting area centred on the landscape sheet.
-void drawLandscape(cairo_t* cr, const PlotPage& page, const PenTable& pens) {
-  cairo_matrix_t m;
-  cairo_matrix_init(&m, kPointsPerUnit, 0, 0, -kPointsPerUnit, kAreaLeft * kPointsPerUnit,
-                    (kSheetHeight - kAreaBottom) * kPointsPerUnit);
-  cairo_set_matrix(cr, &m);
-  drawPage(cr, page, pens);
+  if (!drawn || !finished) return {};
+  return bytes;
 }
 
 }  // namespace
 
-bool writePlotPagePdf(const PlotPage& page, const PenTable& pens, const std::string& path,
-                      const std::string& title) {
-  return writePdf(path, kSheetWidth * kPointsPerUnit, kSheetHeight * kPointsPerUnit, title,
-                  [&](cairo_t* cr) { drawLandscape(cr, page, pens); });
+std::string plotPagePdf(const PlotPage& page, const PenTable& pens, const std::string& title) {
+  return pdfBytes(kSheetWidth * kPointsPerUnit, kSheetHeight * kPointsPerUnit, title, [&](cairo_t* cr) {
+    // Plotter units, y upwards, the plotting area centred on the sheet.
+    cairo_matrix_t m;
+    cairo_matrix_init(&m, kPointsPerUnit, 0, 0, -kPointsPerUnit, kAreaLeft * kPointsPerUnit,
+                      (kSheetHeight - kAreaBottom) * kPointsPerUnit);
+    cairo_set_matrix(cr, &m);
+    drawPage(cr, page, pens);
+  });
 }
 
-std::string plotPagePdf(const PlotPage& page, const PenTable& pens, const std::string& title) {
-  std::string bytes;
-  cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(
-      appendBytes, &bytes, kSheetWidth * kPointsPerUnit, kSheetHeight * kPointsPerUnit);
-  if (!drawPdf(surface, title, [&](cairo_t* cr) { drawLandscape(cr, page, pens); })) return {};
-  return bytes;
+std::string sheetPdf(const PlotPage& top, const PlotPage& bottom, const PenTable& pens,
+                     const std::string& title) {
+  return pdfBytes(kSheetHeight * kPointsPerUnit, kSheetWidth * kPointsPerUnit, title, [&](cairo_t* cr) {
+    // The landscape sheet turned clockwise: plotter x runs down the page,
+    // plotter y to the right, so the left (top-half) side comes on top.
+    cairo_matrix_t m;
+    cairo_matrix_init(&m, 0, kPointsPerUnit, kPointsPerUnit, 0, kAreaBottom * kPointsPerUnit,
+                      kAreaLeft * kPointsPerUnit);
+    cairo_set_matrix(cr, &m);
+    drawPage(cr, top, pens);
+    drawPage(cr, bottom, pens);
+  });
+}
+
+bool writePlotPagePdf(const PlotPage& page, const PenTable& pens, const std::string& path,
+                      const std::string& title) {
+  const std::string bytes = plotPagePdf(page, pens, title);
+  return !bytes.empty() && writeFileAtomically(path, bytes) == 0;
 }
 
 bool writeSheetPdf(const PlotPage& top, const PlotPage& bottom, const PenTable& pens,
                    const std::string& path, const std::string& title) {
-  return writePdf(path, kSheetHeight * kPointsPerUnit, kSheetWidth * kPointsPerUnit, title,
-                  [&](cairo_t* cr) {
-                    // The landscape sheet turned clockwise: plotter x runs down the page,
-                    // plotter y to the right, so the left (top-half) side comes on top.
-                    cairo_matrix_t m;
-                    cairo_matrix_init(&m, 0, kPointsPerUnit, kPointsPerUnit, 0,
-                                      kAreaBottom * kPointsPerUnit, kAreaLeft * kPointsPerUnit);
-                    cairo_set_matrix(cr, &m);
-                    drawPage(cr, top, pens);
-                    drawPage(cr, bottom, pens);
-                  });
+  const std::string bytes = sheetPdf(top, bottom, pens, title);
+  return !bytes.empty() && writeFileAtomically(path, bytes) == 0;
 }
 
 }  // namespace velmora

@@ -1,8 +1,9 @@
 #include "platform/plot_page_renderer.h"
 
-#include <fstream>
+#include <cerrno>
 #include <utility>
 
+#include "platform/atomic_file_write.h"
 #include "platform/hpgl_interpreter.h"
 #include "platform/plot_page_pdf.h"
 #include "platform/plot_page_svg.h"
@@ -29,24 +30,28 @@ const HersheyFont* PlotPageRenderer::font() {
   return font_ ? &*font_ : nullptr;
 }
 
-void PlotPageRenderer::render(std::string_view stream, const std::string& base, const std::string& name,
-                              const std::function<std::string()>& sheetPath) {
+std::vector<PlotPageRenderer::PageFile> PlotPageRenderer::render(
+    std::string_view stream, const std::string& base, const std::string& name,
+    const std::function<std::string()>& sheetPath) {
+  const auto write = [](const std::string& path, const std::string& bytes, ExistingFile existing) {
+    return PageFile{path, bytes.empty() ? EIO : writeFileAtomically(path, bytes, {existing, false})};
+  };
   PlotPage page = interpretHpgl(stream, font());
-  {
-    std::ofstream svg(base + ".svg", std::ios::binary | std::ios::trunc);
-    svg << plotPageSvg(page, pens_, name);
-  }
-  writePlotPagePdf(page, pens_, base + ".pdf", name);
+  std::vector<PageFile> files;
+  files.push_back(write(base + ".svg", plotPageSvg(page, pens_, name), ExistingFile::kReplace));
+  files.push_back(write(base + ".pdf", plotPagePdf(page, pens_, name), ExistingFile::kReplace));
 
   const PageHalf half = pageHalf(page);
   if (half == PageHalf::kBottom && topHalf_) {
-    writeSheetPdf(*topHalf_, page, pens_, sheetPath(), topName_ + " + " + name);
+    files.push_back(
+        write(sheetPath(), sheetPdf(*topHalf_, page, pens_, topName_ + " + " + name), ExistingFile::kKeep));
   }
   topHalf_.reset();
   if (half == PageHalf::kTop) {
     topHalf_ = std::move(page);
     topName_ = name;
   }
+  return files;
 }
 
 }  // namespace velmora

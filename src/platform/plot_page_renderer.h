@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/hershey_font.h"
 #include "platform/pen_table.h"
@@ -25,12 +26,20 @@ class PlotPageRenderer {
  public:
   explicit PlotPageRenderer(PenTable pens = defaultPenTable(), std::string fontPath = kPlotterFontPath);
 
-  // Draws stream into base + ".svg" and base + ".pdf", titled name. When it
-  // is a bottom half right after a top half, both also go on one sheet, into
-  // the path sheetPath returns (asked only then). Failures to write leave
-  // the files out: the stream itself is kept by the caller.
-  void render(std::string_view stream, const std::string& base, const std::string& name,
-              const std::function<std::string()>& sheetPath);
+  // One page file: its path, and 0 or the errno of the failure that kept
+  // it from being written (EIO when the drawing library failed).
+  struct PageFile {
+    std::string path;
+    int error = 0;
+  };
+
+  // Draws stream into base + ".svg" and base + ".pdf", titled name, each
+  // written whole or not at all. When it is a bottom half right after a top
+  // half, both also go on one sheet, into the path sheetPath returns (asked
+  // only then; a file there is never replaced). The files in that order;
+  // the stream itself is kept by the caller.
+  std::vector<PageFile> render(std::string_view stream, const std::string& base, const std::string& name,
+                               const std::function<std::string()>& sheetPath);
 
  private:
   const HersheyFont* font();

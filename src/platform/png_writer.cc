@@ -3,8 +3,10 @@
 #include <png.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 
+#include "platform/atomic_file_write.h"
 #include "platform/graphics_adapter.h"
 
 namespace velmora {
@@ -113,24 +115,14 @@ std::string encodePng(const GraphicsAdapter& graphics) {
   return encodePng(graphics.width(), graphics.height(), graphics.indexedPixels(), graphics.palette());
 }
 
-bool writePngFile(const std::string& path, std::string_view png) {
-  if (png.empty()) return false;
-  // The old file is replaced only by a complete new one.
-  const std::string temporary = path + ".tmp";
-  FILE* file = std::fopen(temporary.c_str(), "wb");
-  if (file == nullptr) return false;
-  const bool written = std::fwrite(png.data(), 1, png.size(), file) == png.size();
-  const bool closed = std::fclose(file) == 0;
-  if (!written || !closed || std::rename(temporary.c_str(), path.c_str()) != 0) {
-    std::remove(temporary.c_str());
-    return false;
-  }
-  return true;
+int writePngFile(const std::string& path, std::string_view png) {
+  if (png.empty()) return EIO;
+  return writeFileAtomically(path, png);
 }
 
 bool writePng(const std::string& path, int width, int height, const std::vector<uint8_t>& pixels,
               const std::array<uint32_t, 16>& palette) {
-  return writePngFile(path, encodePng(width, height, pixels, palette));
+  return writePngFile(path, encodePng(width, height, pixels, palette)) == 0;
 }
 
 bool writePng(const std::string& path, const GraphicsAdapter& graphics) {

@@ -18,9 +18,10 @@ std::string encodePng(int width, int height, const std::vector<uint8_t>& pixels,
                       const std::array<uint32_t, 16>& palette);
 // The PNG file of the graph screen shown; empty on a text screen.
 std::string encodePng(const GraphicsAdapter& graphics);
-// Writes encoded PNG bytes to path, replacing an old file only by a complete
-// new one; false on failure (empty bytes included).
-bool writePngFile(const std::string& path, std::string_view png);
+// Writes encoded PNG bytes to path, replacing an old file (or a link there)
+// only by a complete new one; 0, or the errno of the failure (EIO for empty
+// bytes, a failed encoding).
+int writePngFile(const std::string& path, std::string_view png);
 
 // Writes colour-indexed pixels with their palette as a PNG file; false on failure.
 bool writePng(const std::string& path, int width, int height, const std::vector<uint8_t>& pixels,

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/atomic_file_write.h"
 #include "platform/cp437.h"
 #include "platform/machine.h"
 #include "platform/png_writer.h"
@@ -44,6 +45,9 @@ bool isBlankPage(std::string_view text) { return text.find_first_not_of("\n") ==
 
 namespace {
 
+// Page names tried for one page when others keep taking them first.
+constexpr int kPageNameTries = 1000;
+
 // Why a print command failed: the last line it wrote, else its exit status.
 std::string commandFailure(int status, std::string_view output) {
   while (!output.empty() && (output.back() == '\n' || output.back() == '\r' || output.back() == ' '))
@@ -62,22 +66,8 @@ std::string commandFailure(int status, std::string_view output) {
 }  // namespace
 
 int writePageFile(const std::string& path, std::string_view bytes) {
-  const std::string temporary = path + ".tmp";
-  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return errno;
-  int error = 0;
-  while (!bytes.empty() && error == 0) {  // every pass writes at least one byte or fails
-    const ssize_t put = ::write(fd, bytes.data(), bytes.size());
-    if (put < 0) {
-      if (errno != EINTR) error = errno;
-      continue;
-    }
-    bytes.remove_prefix(static_cast<size_t>(put));
-  }
-  if (::close(fd) != 0 && error == 0) error = errno;
-  if (error == 0 && ::rename(temporary.c_str(), path.c_str()) != 0) error = errno;
-  if (error != 0) ::unlink(temporary.c_str());
-  return error;
+  // A page never replaces a file: the name may be another instance's page.
+  return writeFileAtomically(path, bytes, {ExistingFile::kKeep, false});
 }
 
 std::optional<std::string> printerFolderProblem(const std::string& folder) {
@@ -138,8 +128,9 @@ std::string FolderPrinter::pagePath(int number, const char* extension) const {
 int FolderPrinter::freePageNumber() const {
   struct stat info {};
   int number = pageNumber_ + 1;
-  while (::stat(pagePath(number, "txt").c_str(), &info) == 0 ||
-         ::stat(pagePath(number, "png").c_str(), &info) == 0)
+  // lstat: a link at a page name takes the name, wherever it leads.
+  while (::lstat(pagePath(number, "txt").c_str(), &info) == 0 ||
+         ::lstat(pagePath(number, "png").c_str(), &info) == 0)
     ++number;
   return number;
 }
@@ -198,8 +189,15 @@ std::string FolderPrinter::handOver(const std::string& path) {
 }
 
 void FolderPrinter::storePage(const char* extension, std::string_view bytes) {
-  const std::string path = nextPagePath(extension);
-  const int error = writer_(path, bytes);
+  std::string path = nextPagePath(extension);
+  int error = writer_(path, bytes);
+  // A page name taken since it was found free (another program printing into
+  // the folder) moves the page on to the next free number; a folder where
+  // every name is taken ends the tries.
+  for (int tries = 1; error == EEXIST && tries < kPageNameTries; ++tries) {
+    path = nextPagePath(extension);
+    error = writer_(path, bytes);
+  }
   if (error == 0) {
     post(path + " written" + handOver(path));
     return;

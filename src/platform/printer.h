@@ -50,8 +50,8 @@ std::string screenCopyText(const TextScreen& text);
 // A page of nothing but line ends has nothing to print.
 bool isBlankPage(std::string_view text);
 
-// Writes a whole file, replacing an old one only by the complete new one;
-// 0, or the errno of the failure.
+// Writes a whole page file, complete or not at all, never over a file that
+// is there (EEXIST); 0, or the errno of the failure.
 using PageWriter = std::function<int(const std::string& path, std::string_view bytes)>;
 int writePageFile(const std::string& path, std::string_view bytes);
 

@@ -9,4 +9,10 @@ std::string errorReport(const ProgramError& error) {
          generalNumber(static_cast<float>(error.location()));
 }
 
+std::string errorReportWithReason(const ProgramError& error) {
+  std::string report = errorReport(error);
+  if (!error.reason().empty()) report += "(" + error.reason() + ")";
+  return report;
+}
+
 }  // namespace velmora

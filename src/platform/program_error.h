@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <exception>
 #include <string>
+#include <utility>
 
 namespace velmora {
 
@@ -45,14 +46,19 @@ inline constexpr int32_t kDirectoryListing = 1010;  // menu head; code 53 is han
 
 class ProgramError : public std::exception {
  public:
-  ProgramError(int16_t code, int32_t location) : code_(code), location_(location) {}
+  // reason: the system's words for an OS failure ("Permission denied"); empty
+  // for a failure of the program's own.
+  ProgramError(int16_t code, int32_t location, std::string reason = {})
+      : code_(code), location_(location), reason_(std::move(reason)) {}
   int16_t code() const { return code_; }
   int32_t location() const { return location_; }
+  const std::string& reason() const { return reason_; }
   const char* what() const noexcept override { return "velmora program error"; }
 
  private:
   int16_t code_;
   int32_t location_;
+  std::string reason_;
 };
 
 [[noreturn]] inline void raiseError(int16_t code, int32_t location) { throw ProgramError(code, location); }
@@ -60,8 +66,15 @@ class ProgramError : public std::exception {
 // The one place where an errno value becomes an error code.
 int16_t errorCodeFromErrno(int errnoValue);
 
+// Throws the error code of errnoValue at location, with the system's words
+// for it as the reason.
+[[noreturn]] void raiseErrnoError(int errnoValue, int32_t location);
+
 // The report of a failure: "error #", the code, " at line #", the location,
 // each number in the general number form.
 std::string errorReport(const ProgramError& error);
+// The report followed by the reason in parentheses, where there is one:
+// "error # 70  at line # 2412 (Permission denied)".
+std::string errorReportWithReason(const ProgramError& error);
 
 }  // namespace velmora

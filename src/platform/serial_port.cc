@@ -19,13 +19,27 @@
 #include <thread>
 #include <utility>
 
+#include "platform/atomic_file_write.h"
 #include "platform/program_error.h"
 #include "platform/stop_signals.h"
 
 namespace velmora {
 namespace {
 
-[[noreturn]] void raiseErrno(int32_t location) { raiseError(errorCodeFromErrno(errno), location); }
+[[noreturn]] void raiseErrno(int32_t location) { raiseErrnoError(errno, location); }
+
+// Runs an operation of the plotter's file or device: any failure but the
+// time-out becomes the plotter's own, 25 (Device fault), with its reason,
+// so that a folder that went away stops the plot and not the program.
+template <typename Operation>
+void asDeviceFault(Operation operation) {
+  try {
+    operation();
+  } catch (const ProgramError& error) {
+    if (error.code() == err::kDeviceTimeout) throw;
+    throw ProgramError(err::kDeviceFault, error.location(), error.reason());
+  }
+}
 
 using Clock = std::chrono::steady_clock;
 
@@ -90,18 +104,6 @@ void writeWithin(int fd, std::string_view bytes, Clock::time_point deadline, int
   }
 }
 
-// Writes all bytes to a blocking descriptor (a plain file).
-void writeAll(int fd, std::string_view bytes, int32_t location) {
-  while (!bytes.empty()) {  // every pass writes at least one byte or fails
-    ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      raiseErrno(location);
-    }
-    bytes.remove_prefix(static_cast<size_t>(written));
-  }
-}
-
 // Opens a path without blocking. A FIFO without a reader refuses a
 // non-blocking open (ENXIO): the open is tried again until the deadline.
 int openWithin(const std::string& path, int flags, Clock::time_point deadline, int32_t location) {
@@ -113,7 +115,7 @@ int openWithin(const std::string& path, int flags, Clock::time_point deadline, i
     struct stat info;
     const bool fifoWithoutReader =
         error == ENXIO && ::stat(path.c_str(), &info) == 0 && S_ISFIFO(info.st_mode);
-    if (error != EINTR && !fifoWithoutReader) raiseError(errorCodeFromErrno(error), location);
+    if (error != EINTR && !fifoWithoutReader) raiseErrnoError(error, location);
     const int slice = pollSlice(deadline);
     if (slice == 0) raiseError(err::kDeviceTimeout, location);
     std::this_thread::sleep_for(std::chrono::milliseconds(std::min(slice, TtySerialPort::kCtsPollMs)));
@@ -136,9 +138,10 @@ void closeDescriptor(int& fd) {
   fd = -1;
 }
 
+// Anything at the name, a link too (wherever it leads): never a name to write.
 bool pathExists(const std::string& path) {
   struct stat info;
-  return ::stat(path.c_str(), &info) == 0;
+  return ::lstat(path.c_str(), &info) == 0;
 }
 
 }  // namespace
@@ -229,14 +232,17 @@ FileSerialPort::~FileSerialPort() { closeDescriptor(fd_); }
 
 void FileSerialPort::open(int32_t location) {
   closeDescriptor(fd_);
-  fd_ = openWithin(path_, O_WRONLY | O_CREAT | O_APPEND, Clock::now() + std::chrono::milliseconds(limitMs_),
-                   location);
+  asDeviceFault([&] {
+    fd_ = openWithin(path_, O_WRONLY | O_CREAT | O_APPEND,
+                     Clock::now() + std::chrono::milliseconds(limitMs_), location);
+  });
   opened_ = true;
 }
 
 void FileSerialPort::write(std::string_view bytes, int32_t location) {
   if (fd_ < 0) raiseError(err::kBadFileNameOrNumber, location);
-  writeWithin(fd_, bytes, Clock::now() + std::chrono::milliseconds(limitMs_), location);
+  asDeviceFault(
+      [&] { writeWithin(fd_, bytes, Clock::now() + std::chrono::milliseconds(limitMs_), location); });
 }
 
 void FileSerialPort::close() { closeDescriptor(fd_); }
@@ -248,7 +254,11 @@ std::string FileSerialPort::lastPlotReport() const { return opened_ ? "plot adde
 PlotFileSerialPort::PlotFileSerialPort(std::string directory, PenTable pens)
     : directory_(std::move(directory)), renderer_(pens) {}
 
-PlotFileSerialPort::~PlotFileSerialPort() { closeDescriptor(fd_); }
+PlotFileSerialPort::~PlotFileSerialPort() {
+  // A plot cut short (the program stopped while plotting) keeps what the
+  // plotter received, as the paper would.
+  if (open_) writeFileAtomically(pathOf(lastName_), stream_);
+}
 
 std::string PlotFileSerialPort::pathOf(const std::string& name) const {
   if (directory_.empty()) return name;
@@ -259,7 +269,7 @@ std::string PlotFileSerialPort::pathOf(const std::string& name) const {
 }
 
 void PlotFileSerialPort::open(int32_t location) {
-  closeDescriptor(fd_);
+  if (open_) close();
   // Plot numbers 1 to 99999: more plot files than any directory is meant for.
   constexpr int kMaxPlotNumber = 99999;
   for (int number = 1; number <= kMaxPlotNumber; ++number) {
@@ -268,12 +278,18 @@ void PlotFileSerialPort::open(int32_t location) {
     std::string name = std::string(base) + ".hpgl";
     if (pathExists(pathOf(std::string(base) + ".svg")) || pathExists(pathOf(std::string(base) + ".pdf")))
       continue;
-    // O_EXCL: a file that appears meanwhile is never overwritten.
-    fd_ = ::open(pathOf(name).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd_ >= 0) {
+    // The number is claimed by an empty plot file, made with O_EXCL |
+    // O_NOFOLLOW: a file or link that is there, or appears meanwhile (another
+    // instance plotting), is never written through. The plot itself is
+    // written whole on close.
+    const int fd = ::open(pathOf(name).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      ::close(fd);
+      open_ = true;
       lastName_ = name;
       stream_.clear();
       written_.clear();
+      failed_.clear();
       return;
     }
     if (errno != EEXIST) raiseErrno(location);
@@ -282,53 +298,63 @@ void PlotFileSerialPort::open(int32_t location) {
 }
 
 void PlotFileSerialPort::write(std::string_view bytes, int32_t location) {
-  if (fd_ < 0) raiseError(err::kBadFileNameOrNumber, location);
-  writeAll(fd_, bytes, location);
+  if (!open_) raiseError(err::kBadFileNameOrNumber, location);
   stream_.append(bytes);
 }
 
 void PlotFileSerialPort::discard() {
-  if (fd_ < 0) return;
-  closeDescriptor(fd_);
+  if (!open_) return;
+  open_ = false;
   ::unlink(pathOf(lastName_).c_str());
   stream_.clear();
   written_.clear();
+  failed_.clear();
 }
 
 void PlotFileSerialPort::close() {
-  if (fd_ < 0) return;
-  closeDescriptor(fd_);
+  if (!open_) return;
+  open_ = false;
+  written_.clear();
+  failed_.clear();
+  const auto note = [this](const std::string& path, int error) {
+    if (error == 0) {
+      written_.push_back(path);
+    } else {
+      failed_.push_back(path + " not written (" + std::strerror(error) + ")");
+    }
+  };
+  const std::string plotPath = pathOf(lastName_);
+  const int plotError = writeFileAtomically(plotPath, stream_);
+  if (plotError != 0) ::unlink(plotPath.c_str());  // the empty file that claimed the number
+  note(plotPath, plotError);
+
   const std::string name = lastName_.substr(0, lastName_.size() - std::string_view(".hpgl").size());
-  std::string sheetPath;
-  auto freeSheet = [this, &sheetPath] {
-    // Sheet numbers 1 to 99999, like the plots; past them the last is reused.
+  auto freeSheet = [this] {
+    // Sheet numbers 1 to 99999, like the plots; past them the last is tried.
     char sheet[16];
     for (int number = 1; number <= 99999; ++number) {
       std::snprintf(sheet, sizeof sheet, "sheet%03d.pdf", number);
       if (!pathExists(pathOf(sheet))) break;
     }
-    sheetPath = pathOf(sheet);
-    return sheetPath;
+    return pathOf(sheet);
   };
   // The pages are a rendering of the plot file: whatever goes wrong there,
   // the plot itself is complete and the program goes on.
   try {
-    renderer_.render(stream_, pathOf(name), name, freeSheet);
+    for (const PlotPageRenderer::PageFile& page : renderer_.render(stream_, pathOf(name), name, freeSheet))
+      note(page.path, page.error);
   } catch (const std::exception&) {
+    failed_.push_back(pathOf(name) + ".svg and .pdf not drawn");
   }
   stream_.clear();
-  // The number was free of pages at open, so the pages there now are this
-  // plot's; a page that failed is left out.
-  written_ = {pathOf(lastName_)};
-  for (const std::string& page : {pathOf(name + ".svg"), pathOf(name + ".pdf"), sheetPath})
-    if (!page.empty() && pathExists(page)) written_.push_back(page);
 }
 
 std::string PlotFileSerialPort::lastPlotReport() const {
-  if (written_.empty()) return {};
   std::string message;
   for (const std::string& file : written_) message += (message.empty() ? "" : ", ") + file;
-  return message + " written";
+  if (!message.empty()) message += " written";
+  for (const std::string& failure : failed_) message += (message.empty() ? "" : "; ") + failure;
+  return message;
 }
 
 // ---- choice of port -------------------------------------------------------

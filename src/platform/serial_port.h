@@ -91,7 +91,9 @@ void applyPlotterLineSettings(struct termios& attributes);
 
 // Appends every plot to a plain file (or a FIFO, or a device that is not a
 // terminal). The open (a FIFO waits for its reader) and each output wait at
-// most limitMs for the device; past it, 24 (Device timeout).
+// most limitMs for the device; past it, 24 (Device timeout). Any other
+// failure of the open or an output (the file's folder gone, a full disk, a
+// reader that went away) is 25 (Device fault), with the system's reason.
 class FileSerialPort : public SerialPort {
  public:
   explicit FileSerialPort(std::string path, int limitMs = TtySerialPort::kDefaultCtsLimitMs);
@@ -109,10 +111,11 @@ class FileSerialPort : public SerialPort {
 };
 
 // Writes each plot to a new file plotNNN.hpgl (the lowest number whose
-// .hpgl, .svg and .pdf are all free) in directory (empty: the current
-// directory) and, on close, draws the page the plotter would draw into
-// plotNNN.svg and plotNNN.pdf beside it, with the pens' colours. A top-half
-// plot followed by a bottom-half plot also gives their sheet, sheetNNN.pdf.
+// .hpgl, .svg and .pdf are all free, links counted) in directory (empty: the
+// current directory) and, on close, draws the page the plotter would draw
+// into plotNNN.svg and plotNNN.pdf beside it, with the pens' colours. A
+// top-half plot followed by a bottom-half plot also gives their sheet,
+// sheetNNN.pdf. Each file is written whole on close or not at all.
 class PlotFileSerialPort : public SerialPort {
  public:
   explicit PlotFileSerialPort(std::string directory = "", PenTable pens = defaultPenTable());
@@ -120,7 +123,9 @@ class PlotFileSerialPort : public SerialPort {
   void open(int32_t location) override;
   void write(std::string_view bytes, int32_t location) override;
   void close() override;
-  // The plot file and the pages drawn of it (a page that failed is left out).
+  // The plot file and the pages drawn of it, then each file that could not
+  // be written with the reason: "plot001.hpgl, plot001.svg written;
+  // plot001.pdf not written (No space left on device)".
   std::string lastPlotReport() const override;
   // Closes and deletes the plot file of this plot, without drawing pages.
   void discard() override;
@@ -133,9 +138,10 @@ class PlotFileSerialPort : public SerialPort {
 
   std::string directory_;
   std::string lastName_;
+  bool open_ = false;
   std::vector<std::string> written_;  // by the last plot, the plot file first
-  int fd_ = -1;
-  std::string stream_;  // what the open plot received
+  std::vector<std::string> failed_;   // "NAME not written (reason)" of the last plot
+  std::string stream_;                // what the open plot received
   PlotPageRenderer renderer_;
 };
 

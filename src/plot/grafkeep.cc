@@ -1,11 +1,14 @@
 #include "plot/grafkeep.h"
 
+#include <initializer_list>
 #include <span>
 
 #include "input/keyentry.h"
+#include "platform/file_system.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/machine_helpers.h"
+#include "platform/png_writer.h"
 #include "platform/program_error.h"
 #include "plot/hp7475a.h"
 
@@ -113,13 +116,12 @@ void printScreenWithShift(Machine& machine) {
   machine.keyboardStatus = saved;
 }
 
-// A kept copy that could not be written: the name and the report of the
-// failure over the graph, in the help box's place, until Enter.
+// A file that could not be written: the name and the report of the failure
+// with its reason over the graph, in the help box's place, until Enter.
 void showCopyFailure(Machine& machine, const GraphKeepLayout& layout, const std::string& name,
                      const ProgramError& error) {
-  const std::array<std::string, 6> lines = copyFailureLines(name, errorReport(error));
-  std::array<std::string_view, 6> views;
-  for (size_t i = 0; i < lines.size(); ++i) views[i] = lines[i];
+  const std::vector<std::string> lines = copyFailureLines(name, errorReport(error), error.reason());
+  const std::vector<std::string_view> views(lines.begin(), lines.end());
   Popup popup(machine, layout.helpBox, kHelpBoxRow, kHelpBoxCol, views);
   for (;;) {
     const PcKey key = machine.waitKey();
@@ -127,6 +129,56 @@ void showCopyFailure(Machine& machine, const GraphKeepLayout& layout, const std:
     machine.bell();
   }
   popup.close();
+}
+
+// Asks over the graph whether the file at name is to be replaced: Y (either
+// case) replaces, N or Esc keeps it; other keys ring.
+bool confirmReplace(Machine& machine, const GraphKeepLayout& layout, const std::string& name) {
+  const std::vector<std::string> lines = replaceQuestionLines(name);
+  const std::vector<std::string_view> views(lines.begin(), lines.end());
+  Popup popup(machine, layout.helpBox, kHelpBoxRow, kHelpBoxCol, views);
+  for (;;) {  // ends with an answer
+    const PcKey key = machine.waitKey();
+    if (!key.extended() && (key.code & kLetterMask) == 'Y') return true;
+    if (!key.extended() && ((key.code & kLetterMask) == 'N' || key.code == kEscCode)) return false;
+    machine.bell();
+  }
+}
+
+// Whether every file of names that is there already may be replaced (asked
+// one by one; the first N ends the asking).
+bool mayWriteAll(Machine& machine, const GraphKeepLayout& layout,
+                 std::initializer_list<std::string> names) {
+  for (const std::string& name : names)
+    if (machine.files.exists(name) && !confirmReplace(machine, layout, name)) return false;
+  return true;
+}
+
+// B: the screen-save file and the PNG image of the same graph beside it. A
+// name that names no file of the folder, and a file that cannot be
+// written, are reported over the graph; the session goes on.
+void saveScreenFiles(Machine& machine, const GraphKeepLayout& layout, const std::string& name) {
+  const std::string image = name + kScreenImageSuffix;
+  if (!isPlainName(name)) {
+    showCopyFailure(machine, layout, name,
+                    ProgramError(err::kBadFileName, loc::kScreenSaveWrite, "Bad file name"));
+    return;
+  }
+  if (!mayWriteAll(machine, layout, {name, image})) {
+    machine.postStatus(name + " not saved");
+    return;
+  }
+  std::string current = name;
+  try {
+    saveScreen(machine, layout, name);
+    current = image;
+    machine.files.writeFile(image, encodePng(machine.graphics), loc::kScreenImageWrite);
+  } catch (const ProgramError& error) {
+    if (current == image) machine.postStatus(name + " saved");
+    showCopyFailure(machine, layout, current, error);
+    return;
+  }
+  machine.postStatus(name + " and " + image + " saved");
 }
 
 void leaveGraph(Machine& machine, const GraphKeepLayout& layout, const std::string& plotFileName,
@@ -170,19 +222,35 @@ class PlotFileRemover {
 
 }  // namespace
 
-std::array<std::string, 6> copyFailureLines(std::string_view name, std::string_view report) {
-  constexpr size_t kInside = 39;
-  const auto framed = [&](std::string text) {
-    text.resize(kInside, ' ');
-    return "\xBA" + text + "\xBA";
-  };
-  const std::string double_(kInside, '\xCD');
-  const std::string single(kInside, '\xC4');
-  return {
-      "\xC9" + double_ + "\xBB",         framed(" " + std::string(name) + " not written"),
-      framed(" " + std::string(report)), "\xC7" + single + "\xB6",
-      std::string(kHelpBoxLines[9]),     "\xC8" + double_ + "\xBC",
-  };
+namespace {
+
+constexpr size_t kNoticeInside = 39;  // the help box's width inside its frame
+
+std::string framedLine(std::string text) {
+  text.resize(kNoticeInside, ' ');
+  return "\xBA" + text + "\xBA";
+}
+
+}  // namespace
+
+std::vector<std::string> copyFailureLines(std::string_view name, std::string_view report,
+                                          std::string_view reason) {
+  const std::string double_(kNoticeInside, '\xCD');
+  const std::string single(kNoticeInside, '\xC4');
+  std::vector<std::string> lines = {"\xC9" + double_ + "\xBB",
+                                    framedLine(" " + std::string(name) + " not written"),
+                                    framedLine(" " + std::string(report))};
+  if (!reason.empty()) lines.push_back(framedLine(" " + std::string(reason)));
+  lines.push_back("\xC7" + single + "\xB6");
+  lines.emplace_back(kHelpBoxLines[9]);
+  lines.push_back("\xC8" + double_ + "\xBC");
+  return lines;
+}
+
+std::vector<std::string> replaceQuestionLines(std::string_view name) {
+  const std::string double_(kNoticeInside, '\xCD');
+  return {"\xC9" + double_ + "\xBB", framedLine(" " + std::string(name) + " exists."),
+          framedLine(" Replace it? (Y/N)"), "\xC8" + double_ + "\xBC"};
 }
 
 const std::array<std::string_view, 11> kHelpBoxLines = {
@@ -299,7 +367,16 @@ void GRAFKEEP(PlotterState& plotterState, Machine& machine, const std::string& p
       }
       // A stopped plot leaves its message here; the graph stays as it is.
       std::string plotMessage;
-      HP7475A(layoutCode, plotFileName, plotMessage, machine.files, machine.serial, plotterState);
+      try {
+        HP7475A(layoutCode, plotFileName, plotMessage, machine.files, machine.serial, plotterState);
+      } catch (const ProgramError& error) {
+        // The plotter's own fault (its file or folder gone, a line it
+        // refuses) stops this plot; the next one may find it mended.
+        if (error.code() != err::kDeviceFault) throw;
+        machine.bell();
+        machine.postStatus(plotStatus(errorReportWithReason(error), ""));
+        continue;
+      }
       const std::string status = plotStatus(plotMessage, machine.serial.lastPlotReport());
       if (!status.empty()) machine.postStatus(status);
       continue;
@@ -313,8 +390,7 @@ void GRAFKEEP(PlotterState& plotterState, Machine& machine, const std::string& p
         if (name.empty()) {
           ring();
         } else {
-          saveScreen(machine, layout, name);
-          machine.postStatus(name + " saved");
+          saveScreenFiles(machine, layout, name);
         }
         break;
       }
@@ -322,6 +398,9 @@ void GRAFKEEP(PlotterState& plotterState, Machine& machine, const std::string& p
         const std::string name = askFileName(machine, layout, kHplotTitle);
         if (name.empty()) {
           ring();
+        } else if (isPlainName(name) && !mayWriteAll(machine, layout, {name})) {
+          // The file there stays; a name that names no file fails on leaving.
+          machine.postStatus("plot file not to be kept as " + name);
         } else {
           keptPlotName = name;
           machine.postStatus("plot file to be kept as " + keptPlotName + " on leaving the graph");

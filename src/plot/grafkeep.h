@@ -23,7 +23,11 @@ inline constexpr int32_t kPlotFileDelete = 5600;   // leaving: deleting the plot
 inline constexpr int32_t kScreenSaveWrite = 5601;  // B key: writing the screen-save file
 inline constexpr int32_t kPlotCopyRead = 5602;     // leaving: reading the plot file to copy
 inline constexpr int32_t kPlotCopyWrite = 5603;    // leaving: writing the kept copy
+inline constexpr int32_t kScreenImageWrite = 5604;  // B key: writing the PNG image beside it
 }  // namespace loc
+
+// What the B key adds to the name for the PNG image of the graph screen.
+inline constexpr const char* kScreenImageSuffix = ".png";
 
 // A pixel rectangle, corners inclusive.
 struct PixelRect {
@@ -62,10 +66,16 @@ inline constexpr std::string_view kGraphKeysHint =
 // routine (empty after a whole plot) and where the port put the plot.
 std::string plotStatus(const std::string& plotMessage, const std::string& portReport);
 
-// The six lines of the popup that reports a kept copy of the plot file that
-// could not be written: the name and the error report, then the continue line
+// The lines of the popup that reports a file that could not be written (a
+// kept copy of the plot file, a screen-save file or its image): the name,
+// the error report and, when there is one, the reason, then the continue line
 // of the help box (41 characters each, in the help box's place).
-std::array<std::string, 6> copyFailureLines(std::string_view name, std::string_view report);
+std::vector<std::string> copyFailureLines(std::string_view name, std::string_view report,
+                                          std::string_view reason = {});
+
+// The four lines of the popup that asks whether the file at name is to be
+// replaced ("NAME exists." and "Replace it? (Y/N)"), in the help box's place.
+std::vector<std::string> replaceQuestionLines(std::string_view name);
 
 // Screen-save file: the byte FDh, the segment, offset 0 and the length (16 bits
 // each, low byte first), then the bytes.
@@ -85,9 +95,13 @@ std::string copyLines(std::string_view content);
 // byte set. Always ends with the plot file plotFileName deleted (after the
 // copy under the H name), also when left by an exception. An empty name
 // for B or H writes and changes nothing (the bell); a copy under the H name
-// that cannot be written is reported over the graph until Enter. Other
-// failing files go to the error trap. The status line gets the key hint,
-// each file written and the plotter routine's message.
+// that cannot be written is reported over the graph until Enter. B writes
+// the screen-save file and its PNG image NAME.png; a name for B that names no
+// file of the folder, and a file B cannot write, are reported the same way.
+// B and H replace a file that is there only when the user answers Y. A fault
+// of the plotter's own (25) stops the plot, not the session. Other failing
+// files go to the error trap. The status line gets the key hint, each file
+// written and the plotter routine's message.
 void GRAFKEEP(PlotterState& plotterState, Machine& machine, const std::string& plotFileName,
               AutoPrint autoPrint, int16_t screenModeCode);
 

@@ -119,19 +119,20 @@ void PlotFile::point(float x, float y) {
 }
 
 void PlotFile::close(FileSystem& files) {
-  try {
-    files.writeScratchFile(name_, text_, loc::kPlotFileWrite);
-  } catch (const ProgramError& error) {
-    // A folder the user cannot write still shows its graphs.
-    const std::string fallback = files.privateName(name_);
-    if (fallback.empty()) throw;
+  // The program's private folder first: a plot file of its own, that no
+  // other instance in the same folder replaces or deletes. The current
+  // directory only where no private folder can be made.
+  const std::string own = files.privateName(name_);
+  if (!own.empty()) {
     try {
-      files.writeScratchFile(fallback, text_, loc::kPlotFileWrite);
+      files.writeScratchFile(own, text_, loc::kPlotFileWrite);
+      name_ = own;
+      return;
     } catch (const ProgramError&) {
-      throw error;
+      // The temporary folder is full or gone: the current directory may take it.
     }
-    name_ = fallback;
   }
+  files.writeScratchFile(name_, text_, loc::kPlotFileWrite);
 }
 
 }  // namespace velmora

@@ -67,9 +67,9 @@ class PlotFile {
   const std::string& text() const { return text_; }
   // The name the file is written under (after close, the one it went to).
   const std::string& name() const { return name_; }
-  // Writes the file in the current directory or, where that cannot take it,
-  // in the program's private temporary folder; when neither can, the error
-  // of the current directory goes to the trap.
+  // Writes the file in the program's private temporary folder (one per
+  // instance) or, where that cannot take it, in the current directory, whose
+  // error then goes to the trap.
   void close(FileSystem& files);
 
  private:

@@ -72,17 +72,16 @@ int main(int argc, char** argv) {
   }
 
   std::unique_ptr<Frontend> frontend;
+  const HeadlessFrontend* headlessLog = nullptr;
   if (options.headless) {
-    std::ifstream script(options.keysPath, std::ios::binary);
-    if (!script) {
-      std::cerr << "velmora: cannot read key script " << options.keysPath << "\n";
+    std::string text;
+    if (const std::optional<std::string> scriptProblem = readKeyScript(options.keysPath, text)) {
+      std::cerr << "velmora: " << *scriptProblem << "\n";
       return kExitUsage;
     }
-    std::stringstream text;
-    text << script.rdbuf();
     std::vector<ScriptKey> keys;
     try {
-      keys = parseKeyScript(text.str());
+      keys = parseKeyScript(text);
     } catch (const std::exception& e) {
       std::cerr << "velmora: " << e.what() << "\n";
       return kExitUsage;
@@ -92,6 +91,7 @@ int main(int argc, char** argv) {
       std::cerr << "velmora: cannot write screen log " << options.screenLogPath << "\n";
       return kExitUsage;
     }
+    headlessLog = headless.get();
     frontend = std::move(headless);
   } else {
     CursesOptions curses;
@@ -120,6 +120,8 @@ int main(int argc, char** argv) {
     machine.text.clear();
   } catch (const ScriptExhausted&) {
     status = kExitScriptUsedUp;
+  } catch (const ScreenLogFailed&) {
+    status = kExitError;
   } catch (const UserInterrupt&) {
     status = kExitInterrupted;
   } catch (const StopRequested& stop) {
@@ -131,11 +133,22 @@ int main(int argc, char** argv) {
     status = kExitError;
   }
   printer.flush();
+  // A screen log that lost part of the run fails it, whatever the end was.
+  std::string logFailure, imageFailure;
+  if (headlessLog != nullptr) {
+    logFailure = headlessLog->logFailure();
+    imageFailure = headlessLog->imageFailure();
+    if (!logFailure.empty() && (status == 0 || status == kExitScriptUsedUp)) status = kExitError;
+  }
   const std::string note = frontend->closingNote();
   // The terminal goes back to the shell before the report is repeated there.
   frontend.reset();
   if (!note.empty()) std::fprintf(stderr, "%s\n", note.c_str());
   if (!report.empty()) std::fprintf(stderr, "%s\n", report.c_str());
+  if (!logFailure.empty())
+    std::fprintf(stderr, "velmora: screen log not written: %s\n", logFailure.c_str());
+  if (!imageFailure.empty())
+    std::fprintf(stderr, "velmora: screen log image not written: %s\n", imageFailure.c_str());
   for (const std::string& failure : printer.failures())
     std::fprintf(stderr, "velmora: %s\n", failure.c_str());
   return status;

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "platform/program_error.h"
 #include "support/program_errors.h"
@@ -155,14 +157,35 @@ TEST_F(DataEntryFormTest, ListedFileSavedUnderAnotherName) {
   EXPECT_EQ(tm.files.files["RUN2.DAT"], line("10") + line("20"));
 }
 
-TEST_F(DataEntryFormTest, SavingAListedFileOfMoreThan140ValuesKeeps140) {
+// A listed file of more values than the form shows is never replaced by
+// the form's part of it: the save is refused on the form (under its own name
+// in any case), and the 140 values can go under another name.
+TEST_F(DataEntryFormTest, AListedFileOfMoreThan140ValuesIsNotReplacedByTheForm) {
   std::string content;
   for (int i = 1; i <= 141; ++i) content += std::to_string(i) + "\r\n";
   listedFile("BIG", "BIG.DAT", content);
-  EXPECT_EQ(run("y<F2>"), FormExit::Continue);
+  std::vector<std::string> messages;
+  tm.frontend.onWait = [&](Machine& m, WaitKind) {
+    std::string row = m.text.rowText(23);
+    row.erase(row.find_last_not_of(' ') + 1);
+    if (!row.empty() && (messages.empty() || messages.back() != row)) messages.push_back(row);
+  };
+  EXPECT_EQ(run("y<F2>big<C-End><F2>PART<C-End><F2>"), FormExit::Continue);
+  const std::string refused = " BIG.DAT holds more than 140 values: save under another name";
+  EXPECT_EQ(messages, (std::vector<std::string>{refused}));
+  EXPECT_EQ(tm.frontend.buzzes, 2);
+  EXPECT_EQ(tm.files.files["BIG.DAT"], content);
   std::string expected;
   for (int i = 1; i <= 140; ++i) expected += line(std::to_string(i));
-  EXPECT_EQ(tm.files.files["BIG.DAT"], expected);
+  EXPECT_EQ(tm.files.files["PART.DAT"], expected);
+  // Exactly 140 values: the form holds the whole file, which it may replace.
+  tm.files.files.clear();
+  state = ProgramState{};
+  std::string full;
+  for (int i = 1; i <= 140; ++i) full += std::to_string(i) + "\r\n";
+  listedFile("FULL", "FULL.DAT", full);
+  EXPECT_EQ(run("y<F2>"), FormExit::Continue);
+  EXPECT_EQ(tm.files.files["FULL.DAT"], expected);
 }
 
 struct StopCase {
@@ -424,18 +447,22 @@ TEST_F(SaveDataFileTest, FailedSaveFromTheFormKeepsTheForm) {
     const char* name;
     std::string retry;  // keys after the failed F2, on the name field
     const char* savedAs;
+    int error;  // of the first save
+    const char* message;
   };
   const Case cases[] = {
-      {"AnotherName", "OTHER<C-End><F2>", "OTHER.DAT"},
-      {"NotSaved", "<S-Tab>N<F2>", ""},
+      {"AnotherName", "OTHER<C-End><F2>", "OTHER.DAT", EACCES,
+       " RUN1.DAT not saved: error # 70  at line # 2412 (Permission denied)"},
+      {"NotSaved", "<S-Tab>N<F2>", "", ENOSPC,
+       " RUN1.DAT not saved: error # 61  at line # 2412 (No space left on device)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TestMachine machine;
     ProgramState state;
     state.fileChoice = 99;
-    // The first save fails (a folder that refuses it); the next would not.
-    machine.files.writeError = err::kPermissionDenied;
+    // The first save fails (a folder that refuses it, a full disk); the next would not.
+    machine.files.writeErrnoByName["RUN1.DAT"] = c.error;
     std::string seenMessage;
     int seenRow = 0, seenCol = 0;
     machine.frontend.onWait = [&](Machine& m, WaitKind) {
@@ -445,12 +472,12 @@ TEST_F(SaveDataFileTest, FailedSaveFromTheFormKeepsTheForm) {
         seenMessage = row;
         seenRow = m.text.cursorRow();
         seenCol = m.text.cursorCol();
-        machine.files.writeError.reset();
+        machine.files.writeErrnoByName.clear();
       }
     };
     machine.frontend.script("<Tab>RUN1<C-End><Tab>10<Tab>20<F2>" + c.retry);
     EXPECT_EQ(runDataEntryForm(state, machine.machine), FormExit::Continue);
-    EXPECT_EQ(seenMessage, " RUN1.DAT not saved: error # 70  at line # 2412");
+    EXPECT_EQ(seenMessage, c.message);
     EXPECT_EQ(seenRow, 1);
     EXPECT_EQ(seenCol, 47);
     EXPECT_EQ(machine.frontend.buzzes, 1);

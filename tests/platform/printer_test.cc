@@ -68,6 +68,29 @@ TEST_F(PrinterFolder, PagesBecomeFilesInTheFolder) {
   EXPECT_TRUE(printer.failures().empty());
 }
 
+// A page name taken between the look for a free number and the write
+// (another instance printing into the folder) is never replaced: the page
+// goes to the next free number. Links at page names count as taken.
+TEST_F(PrinterFolder, APageNameTakenMeanwhileMovesThePageOn) {
+  const fs::path pages = dir_ / "pages";
+  fs::create_directory(pages);
+  fs::create_symlink(dir_ / "elsewhere", pages / "page001.txt");
+  const auto writer = [&](const std::string& path, std::string_view bytes) {
+    // The other instance writes page002.txt just before this one does.
+    if (path == (pages / "page002.txt").string() && !fs::exists(pages / "page002.txt"))
+      std::ofstream(pages / "page002.txt") << "theirs";
+    return writePageFile(path, bytes);
+  };
+  RecordedStatus status;
+  FolderPrinter printer(pages.string(), {}, &status, writer);
+  printer.sendText("mine");
+  EXPECT_TRUE(printer.failures().empty());
+  EXPECT_FALSE(fs::exists(dir_ / "elsewhere"));
+  EXPECT_EQ(read(pages / "page002.txt"), "theirs");
+  EXPECT_EQ(read(pages / "page003.txt"), "mine");
+  EXPECT_EQ(status.messages, std::vector<std::string>{(pages / "page003.txt").string() + " written"});
+}
+
 // A page the folder cannot take (a file where the folder should be, a folder
 // in a missing folder, a full disk) is kept in a temporary folder, and the
 // failure says which page, why, and where it went; when even that fails,

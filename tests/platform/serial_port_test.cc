@@ -212,9 +212,16 @@ TEST(FileSerialPort, AppendsEveryPlot) {
   EXPECT_EQ(fileText(target), "old\rPU;\rSP0;\r");
 }
 
-TEST(FileSerialPort, MissingFolderIsAFileError) {
+// The plotter's file or folder gone is the plotter's own fault, with the
+// system's reason: it stops a plot, not the program.
+TEST(FileSerialPort, MissingFolderIsADeviceFault) {
   FileSerialPort port("/nonexistent-dir/plotter.out");
-  EXPECT_TRUE(raisesProgramError([&] { port.open(kTestLocation); }, err::kFileNotFound, kTestLocation));
+  EXPECT_TRUE(raisesProgramError([&] { port.open(kTestLocation); }, err::kDeviceFault, kTestLocation));
+  try {
+    port.open(kTestLocation);
+  } catch (const ProgramError& error) {
+    EXPECT_EQ(error.reason(), "No such file or directory");
+  }
 }
 
 // A minimal page: frame of a square and a label.
@@ -326,9 +333,9 @@ TEST(MakeSerialPort, TargetsThatNeverHangAndSayWhatFailed) {
       {"FifoWithoutReader", 1, 100, Phase::Open, err::kDeviceTimeout},
       {"PseudoTerminalNobodyReads", 1, 192 * 1024, Phase::Write, err::kDeviceTimeout},
       {"PseudoTerminalTwoPlots", 2, 3000, Phase::None, 0},
-      {"DevFull", 1, 100, Phase::Write, err::kDiskFull},
-      {"Directory", 1, 100, Phase::Open, err::kPathFileAccessError},
-      {"MissingPath", 1, 100, Phase::Open, err::kFileNotFound},
+      {"DevFull", 1, 100, Phase::Write, err::kDeviceFault},
+      {"Directory", 1, 100, Phase::Open, err::kDeviceFault},
+      {"MissingPath", 1, 100, Phase::Open, err::kDeviceFault},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -414,7 +421,7 @@ TEST(FileSerialPort, FifoReaderComesAndGoes) {
       [&] {
         for (int i = 0; i < 100; ++i) port.write("PU;\r", kTestLocation);
       },
-      errorCodeFromErrno(EPIPE)))
+      err::kDeviceFault))
       << "without a reader";
   port.close();
 }

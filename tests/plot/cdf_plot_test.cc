@@ -105,7 +105,7 @@ TEST(CdfPlotFile, AxesThePlotterCannotScaleStopThePlotNotTheProgram) {
     EXPECT_EQ(b.tm.serial.discards, 3);
     EXPECT_EQ(b.tm.serial.data.find("PA"), std::string::npos);  // no point, no label
     EXPECT_EQ(b.tm.serial.data.find("LB"), std::string::npos);
-    EXPECT_FALSE(b.tm.files.exists("erase-me.plt"));
+    EXPECT_FALSE(b.tm.files.exists(std::string(MemoryFileSystem::kPrivatePrefix) + "erase-me.plt"));
   }
 }
 

@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <cerrno>
+#include <cstring>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "model/plotter_state.h"
 #include "platform/cp437.h"
+#include "platform/png_writer.h"
 #include "platform/program_error.h"
 #include "platform/stop_signals.h"
 #include "support/fake_frontend.h"
@@ -565,12 +569,131 @@ TEST_F(GrafkeepTest, BsaveWithoutANameWritesNothing) {
   }
 }
 
-TEST_F(GrafkeepTest, BsaveNameTheFileSystemRefusesGoesToTheErrorTrap) {
-  files.files = {{kPlotFile, kPlotContent}};
-  EXPECT_TRUE(raisesProgramError([&] { run("B ../x <F2>"); }, err::kBadFileName, loc::kScreenSaveWrite));
-  EXPECT_EQ(frontend.remaining(), 0u);
-  // Even the error trap's way out leaves no plot file behind.
-  EXPECT_FALSE(files.exists(kPlotFile));
+// B writes the screen-save file and the PNG image of the graph beside it.
+TEST_F(GrafkeepTest, BsaveAlsoWritesThePngImageOfTheGraph) {
+  run("B SHOT <F2> <Esc>");
+  ASSERT_TRUE(files.exists("SHOT"));
+  ASSERT_TRUE(files.exists("SHOT.png"));
+  EXPECT_EQ(files.files["SHOT.png"], encodePng(machine.graphics));
+  EXPECT_EQ(files.files["SHOT.png"].substr(1, 3), "PNG");
+  EXPECT_EQ(frontend.statuses, std::vector<std::string>{"SHOT and SHOT.png saved"});
+}
+
+// Nothing a name refers to is replaced without a Y; a name that names no
+// file of the folder, and a file that cannot be written, are reported over
+// the graph with the reason, and the graph stays for the next key. The
+// files afterwards (the plot file gone in every case), the popup's name
+// line and the status messages.
+TEST_F(GrafkeepTest, BsaveAndHplotAskBeforeReplacingAndReportFailures) {
+  struct Case {
+    const char* script;
+    std::map<std::string, std::string> before;  // besides the plot file
+    std::map<std::string, int> writeErrno;
+    std::vector<std::string> after;  // names; "=NAME": unchanged from before
+    std::vector<std::string> statuses;
+    const char* popupLine;  // second line of the last popup, "" for none
+  };
+  const Case cases[] = {
+      {"B ../x <F2> <Enter> <Esc>", {}, {}, {}, {}, "../X not written"},
+      {"B . <F2> <Enter> <Esc>", {}, {}, {}, {}, ". not written"},
+      {"B / <F2> <Enter> <Esc>", {}, {}, {}, {}, "/ not written"},
+      {"B a/b <F2> <Enter> <Esc>", {}, {}, {}, {}, "A/B not written"},
+      {"B SHOT <F2> <Enter> <Esc>", {}, {{"SHOT", EACCES}}, {}, {}, "SHOT not written"},
+      {"B SHOT <F2> <Enter> <Esc>",
+       {},
+       {{"SHOT.png", ENOSPC}},
+       {"SHOT"},
+       {"SHOT saved"},
+       "SHOT.png not written"},
+      {"B DATA <F2> N <Esc>", {{"DATA", "1\r\n"}}, {}, {"=DATA"}, {"DATA not saved"}, "DATA exists."},
+      {"B DATA <F2> x <Esc> <Esc>", {{"DATA", "1\r\n"}}, {}, {"=DATA"}, {"DATA not saved"}, "DATA exists."},
+      {"B DATA <F2> y <Esc>",
+       {{"DATA", "1\r\n"}},
+       {},
+       {"DATA", "DATA.png"},
+       {"DATA and DATA.png saved"},
+       "DATA exists."},
+      {"B DATA <F2> Y N <Esc>",
+       {{"DATA", "1\r\n"}, {"DATA.png", "old"}},
+       {},
+       {"=DATA", "=DATA.png"},
+       {"DATA not saved"},
+       "DATA.png exists."},
+      {"H DATA <F2> N <Esc>",
+       {{"DATA", "1\r\n"}},
+       {},
+       {"=DATA"},
+       {"plot file not to be kept as DATA"},
+       "DATA exists."},
+      {"H DATA <F2> Y <Esc>",
+       {{"DATA", "1\r\n"}},
+       {},
+       {"DATA"},
+       {"plot file to be kept as DATA on leaving the graph", "plot file kept as DATA"},
+       "DATA exists."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    files.files = {{kPlotFile, kPlotContent}};
+    for (const auto& [name, content] : c.before) files.files[name] = content;
+    files.writeErrnoByName = c.writeErrno;
+    frontend.statuses.clear();
+    frontend.bells = 0;
+    shown.clear();
+    run(c.script);
+    EXPECT_EQ(frontend.remaining(), 0u);
+    EXPECT_EQ(machine.graphics.indexedPixels(), graph);
+    std::vector<std::string> names;
+    for (const auto& [name, content] : files.files) names.push_back(name);
+    std::vector<std::string> expected;
+    for (std::string name : c.after) {
+      const bool unchanged = name.front() == '=';
+      if (unchanged) name.erase(0, 1);
+      expected.push_back(name);
+      if (unchanged) {
+        EXPECT_EQ(files.files[name], c.before.at(name)) << name;
+      } else if (name.rfind("DATA", 0) == 0 && c.script[0] == 'H') {
+        EXPECT_EQ(files.files[name], kPlotContent);
+      }
+    }
+    EXPECT_EQ(names, expected);
+    EXPECT_EQ(frontend.statuses, c.statuses);
+    // The popup in the help box's place, drawn from its own lines.
+    if (std::string(c.popupLine).empty()) continue;
+    GraphicsAdapter reference;
+    reference.setMode(2);
+    reference.setColours(machine.graphics.foreground(), machine.graphics.background());
+    reference.printAt(
+        kHelpBoxRow + 1, kHelpBoxCol,
+        "\xBA " + std::string(c.popupLine) + std::string(38 - std::strlen(c.popupLine), ' ') + "\xBA");
+    const PixelRect box = graphKeepLayout(2).helpBox;
+    const int w = machine.graphics.width();
+    bool seen = false;
+    for (const auto& screen : shown) {
+      int mismatches = 0;
+      for (int y = box.y0 + 8; y < box.y0 + 16; ++y)
+        for (int x = box.x0; x <= box.x1; ++x)
+          mismatches += screen[static_cast<size_t>(y * w + x)] != reference.pixel(x, y);
+      seen = seen || mismatches == 0;
+    }
+    EXPECT_TRUE(seen) << c.popupLine;
+  }
+}
+
+TEST(GraphKeepTexts, ReplaceQuestionAndFailureWithReason) {
+  const auto question = replaceQuestionLines("BEARINGS.DAT");
+  const char* const asked[] = {
+      "╔═══════════════════════════════════════╗",
+      "║ BEARINGS.DAT exists.                  ║",
+      "║ Replace it? (Y/N)                     ║",
+      "╚═══════════════════════════════════════╝",
+  };
+  ASSERT_EQ(question.size(), 4u);
+  for (size_t i = 0; i < question.size(); ++i) EXPECT_EQ(question[i], utf8ToCp437(asked[i])) << i;
+  const auto failure =
+      copyFailureLines("SHOT.png", "error # 61  at line # 5604 ", "No space left on device");
+  ASSERT_EQ(failure.size(), 7u);
+  EXPECT_EQ(failure[3], utf8ToCp437("║ No space left on device               ║"));
 }
 
 // ---- plotter -----------------------------------------------------------------
@@ -639,7 +762,7 @@ TEST_F(GrafkeepTest, StatusLineSaysWhatEachKeyWrote) {
       {"<Esc>", {}, 1},
       {"A <F3> <Esc>", {}, 3},
       {"<A-W> <A-B> <Esc>", {"plot001.hpgl written", "plot001.hpgl written"}, 1},
-      {"B SHOT1 <F2> <Esc>", {"SHOT1 saved"}, 1},
+      {"B SHOT1 <F2> <Esc>", {"SHOT1 and SHOT1.png saved"}, 1},
       {"H KEEP1 <F2> <Esc>",
        {"plot file to be kept as KEEP1 on leaving the graph", "plot file kept as KEEP1"},
        1},

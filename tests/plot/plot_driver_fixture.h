@@ -100,7 +100,7 @@ struct PlotBench {
     state.options.autoPrint = AutoPrint::None;
     state.options.analysisMode = AnalysisMode::RawData;
     tm.frontend.onWait = [this](Machine&, WaitKind) {
-      const auto it = tm.files.files.find("erase-me.plt");
+      const auto it = tm.files.files.find(std::string(MemoryFileSystem::kPrivatePrefix) + "erase-me.plt");
       if (it == tm.files.files.end()) {
         ++waitsWithoutFile;
       } else {

@@ -161,14 +161,20 @@ TEST(PlotFile, PointsAndControlRecordsStayApart) {
   }
 }
 
-TEST(PlotFile, CloseWritesTheWholeFileUnderItsName) {
+// The plot file goes to the instance's private folder: a file of that name
+// in the current folder (another instance's) is neither read nor replaced.
+TEST(PlotFile, CloseWritesTheWholeFileInThePrivateFolder) {
   TestFileSystem files;
-  files.files["erase-me.plt"] = "an earlier graph\r\n";
+  files.files["erase-me.plt"] = "another instance's graph\r\n";
+  const std::string privateName = std::string(MemoryFileSystem::kPrivatePrefix) + kPlotFileName;
+  files.files[privateName] = "an earlier graph\r\n";
   PlotFile file;
   EXPECT_EQ(file.name(), "erase-me.plt");
   file.line("DEMO Data");
   file.close(files);
-  EXPECT_EQ(files.files.at("erase-me.plt"), "DEMO Data\r\n");
+  EXPECT_EQ(file.name(), privateName);
+  EXPECT_EQ(files.files.at(privateName), "DEMO Data\r\n");
+  EXPECT_EQ(files.files.at("erase-me.plt"), "another instance's graph\r\n");
 }
 
 TEST(PlotFile, AFailedWriteGoesToTheErrorTrapWithItsLocation) {
@@ -179,9 +185,9 @@ TEST(PlotFile, AFailedWriteGoesToTheErrorTrapWithItsLocation) {
   EXPECT_TRUE(raisesProgramError([&] { file.close(files); }, err::kDiskFull, loc::kPlotFileWrite));
 }
 
-// A current folder that cannot take the plot file sends it to the private
-// temporary folder, and the plot goes on from there; when that fails too,
-// the current folder's error goes to the trap.
+// A current folder that cannot take files still shows its graphs: the plot
+// file is in the private temporary folder; when that fails too, the
+// current folder's error goes to the trap.
 TEST(PlotFile, AFolderThatCannotTakeItSendsItToThePrivateFolder) {
   TestFileSystem files;
   files.folderWriteError = err::kPermissionDenied;
@@ -237,7 +243,7 @@ TEST(PlotFile, ThePlotterDriverReadsItBack) {
   MemorySerialPort port;
   PlotterState plotter;
   std::string message = "left over";
-  HP7475A(kWholePage, "erase-me.plt", message, files, port, plotter);
+  HP7475A(kWholePage, file.name(), message, files, port, plotter);
   EXPECT_EQ(message, "");
   EXPECT_NE(port.data.find("PA"), std::string::npos);
 }
@@ -261,7 +267,7 @@ TEST(PlotFile, ThePlotterDriverTellsPointsFromControlRecordsBelowMinus10000) {
   MemorySerialPort port;
   PlotterState plotter;
   std::string message = "left over";
-  HP7475A(kWholePage, "erase-me.plt", message, files, port, plotter);
+  HP7475A(kWholePage, file.name(), message, files, port, plotter);
   EXPECT_EQ(message, "");
   // Page x runs from .9 at -20000 to 8.67 at 0; y from 1.2 at 0 to 5.92 at 1.
   EXPECT_NE(port.data.find("\rLT;\rPU;PA 2.843, 3.56;CI.030,30;\rPU;PA .9, 3.56;CI.030,30;\r"),

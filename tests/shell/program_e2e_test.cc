@@ -106,7 +106,7 @@ TEST(ProgramE2E, FailedSaveKeepsTheOldFileAndTheForm) {
   std::filesystem::permissions(folder.path(), std::filesystem::perms(0755));
   EXPECT_EQ(run.exitStatus, 3);
   EXPECT_EQ(folder.read("FIVE.DAT"), before);
-  EXPECT_TRUE(run.anyScreenHas("\n FIVE.DAT not saved: error # 70  at line # 2412\n"));
+  EXPECT_TRUE(run.anyScreenHas("\n FIVE.DAT not saved: error # 70  at line # 2412 (Permission denied)\n"));
   EXPECT_FALSE(run.anyScreenHas("error # 70  at line # 2412\n[F1]"));
   // The values reach the analysis.
   EXPECT_TRUE(run.anyScreenHas(" 5  observed data"));

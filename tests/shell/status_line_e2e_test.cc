@@ -64,7 +64,7 @@ TEST(StatusLog, EachWritingKeyLeavesItsLine) {
       "--- status form feed: the page was empty, no file written",
       "--- status printer/page001\\.png written",
       "--- status plot file to be kept as KEEP1 on leaving the graph",
-      "--- status SHOT1 saved",
+      "--- status SHOT1 and SHOT1\\.png saved",
       "--- status plot file kept as KEEP1",
       "--- hint " + kHint,
       "--- status screen added to printer/page002\\.txt \\(written when the page ends\\)",
@@ -234,7 +234,7 @@ TEST(StatusRow, EachWritingKeyInATallTerminal) {
       {"t", nullptr, nullptr, "form feed: the page was empty, no file written"},
       {"C-p", nullptr, nullptr, "printer/page001\\.png written"},
       {"h", "Hplot filename", "KEEP1", "plot file to be kept as KEEP1 on leaving the graph"},
-      {"b", "Bsave filename", "SHOT1", "SHOT1 saved"},
+      {"b", "Bsave filename", "SHOT1", "SHOT1 and SHOT1\\.png saved"},
       {"F3", nullptr, nullptr, kHint},                          // a key that rings shows the keys again
       {"Escape", nullptr, nullptr, "plot file kept as KEEP1"},  // on the CDF plot
   };
@@ -338,7 +338,7 @@ TEST(StatusRow, SeenAt80By24) {
   };
   const Step steps[] = {
       {"M-w", nullptr, plotWritten(1)},
-      {"b", "SHOT1", "SHOT1 saved"},
+      {"b", "SHOT1", "SHOT1 and SHOT1\\.png saved"},
       {"C-p", nullptr, "printer/page002\\.png written"},  // after the text page001
   };
   for (const Step& step : steps) {

@@ -103,18 +103,23 @@ TEST(WayOutE2E, APageThatCannotBeWrittenIsKeptAndReportedAtTheEnd) {
 
 // A stop signal while the program waits (here for a plotter FIFO nobody
 // reads, on the graph screen) writes the page pending at the printer,
-// deletes the plot file and ends with the shell's status of the signal.
+// deletes the plot file (in the program's private folder, here under a
+// TMPDIR of the test's own) and ends with the shell's status of the signal.
 TEST(WayOutE2E, StopSignalsWriteThePendingPageAndRemoveThePlotFile) {
   for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
     SCOPED_TRACE(sig);
     Folder folder;
     folder.copySample("FIVE.DAT");
     ASSERT_EQ(::mkfifo((folder.path() / "plotter").c_str(), 0600), 0);
+    const fs::path temporary = folder.path() / "tmp";
+    fs::create_directory(temporary);
+    ::setenv("TMPDIR", temporary.c_str(), 1);
     const pid_t child = e2e::startProgram(folder,
                                           "<Enter> <Enter> 1 <Enter> <F2> <F2> 0 <Enter>\n"
                                           "<PrtSc> <Enter>   # the result screen, pending at the printer\n"
                                           "<A-W>             # waits for the plotter\n",
                                           {"--com1=plotter"});
+    ::unsetenv("TMPDIR");
     ASSERT_GT(child, 0);
     // On the graph screen the plot file is there and the plot has begun.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -123,12 +128,20 @@ TEST(WayOutE2E, StopSignalsWriteThePendingPageAndRemoveThePlotFile) {
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_TRUE(folder.exists("erase-me.plt"));
+    const auto plotFiles = [&] {
+      int count = 0;
+      for (const auto& entry : fs::recursive_directory_iterator(folder.path()))
+        count += entry.path().filename() == "erase-me.plt";
+      return count;
+    };
+    EXPECT_EQ(plotFiles(), 1);
+    EXPECT_FALSE(folder.exists("erase-me.plt"));
     const auto sent = std::chrono::steady_clock::now();
     ASSERT_EQ(::kill(child, sig), 0);
     EXPECT_EQ(e2e::waitProgram(child), 128 + sig);
     EXPECT_LT(std::chrono::steady_clock::now() - sent, std::chrono::seconds(3));
-    EXPECT_FALSE(folder.exists("erase-me.plt"));
+    EXPECT_EQ(plotFiles(), 0);
+    EXPECT_TRUE(fs::is_empty(temporary));
     ASSERT_TRUE(folder.exists("printer/page001.txt"));
     EXPECT_NE(folder.read("printer/page001.txt").find("observed data"), std::string::npos);
   }
@@ -148,7 +161,7 @@ TEST(WayOutE2E, AReadOnlyDataFileIsNotReplaced) {
   prepareRunFiles(folder);
   const auto run = runProgram(folder, "<Enter> <Enter> 1 <Enter> <F2> Y <Tab> <Tab> 99 <F2>\n", "", true);
   EXPECT_EQ(run.exitStatus, 3);
-  EXPECT_TRUE(run.anyScreenHas("\n FIVE.DAT not saved: error # 70  at line # 2412\n"));
+  EXPECT_TRUE(run.anyScreenHas("\n FIVE.DAT not saved: error # 70  at line # 2412 (Permission denied)\n"));
   EXPECT_EQ(folder.read("FIVE.DAT"), before);
   EXPECT_EQ(fs::status(folder.path() / "FIVE.DAT").permissions() & fs::perms::all, fs::perms(0444));
 }

@@ -39,6 +39,8 @@ void TestFileSystem::writeFile(const std::string& name, std::string_view content
   const bool inPrivateFolder = checkWriteName(name, location);
   if (writeError) raiseError(*writeError, location);
   if (folderWriteError && !inPrivateFolder) raiseError(*folderWriteError, location);
+  if (const auto it = writeErrnoByName.find(name); it != writeErrnoByName.end())
+    raiseErrnoError(it->second, location);
   MemoryFileSystem::writeFile(name, content, location);
 }
 

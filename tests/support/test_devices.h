@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,6 +33,9 @@ class TestFileSystem : public MemoryFileSystem {
   // Code thrown by writeFile for names of the current directory only (one
   // that cannot be written while the private folder can).
   std::optional<int16_t> folderWriteError;
+  // An OS error (errno) for writes of one name, with its code and reason as
+  // the real directory gives them (a full disk, a read-only file).
+  std::map<std::string, int> writeErrnoByName;
   size_t bytesRead = 0;  // by every InputFile of this directory
 };
 
