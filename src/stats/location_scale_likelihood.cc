@@ -9,6 +9,7 @@
 // derivatives of ln P, come from the same pieces.
 #include "stats/location_scale_likelihood.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -17,6 +18,10 @@
 namespace velmora::stats {
 namespace {
 
+// Below this width in z times max(1, |midpoint|) a normal interval's
+// probability comes from the Taylor series of its integral.
+constexpr double kNarrowInterval = 1e-3;
+
 // ln P and the ratios a = f(z) / P at each end, and f'(z) / f(z) there.
 struct IntervalTerm {
   double logP;
@@ -24,7 +29,7 @@ struct IntervalTerm {
   double dL, dR;
 };
 
-IntervalTerm extremeInterval(double zL, double zR, bool hasL, bool hasR) {
+IntervalTerm extremeInterval(double zL, double zR, double zWidth, bool hasL, bool hasR) {
   IntervalTerm t{0, 0, 0, 0, 0};
   const double hL = hasL ? std::exp(zL) : 0;
   if (!hasR) {  // right censored: ln S = -HL
@@ -34,16 +39,29 @@ IntervalTerm extremeInterval(double zL, double zR, bool hasL, bool hasR) {
     return t;
   }
   const double hR = std::exp(zR);
-  const double gap = -std::expm1(-(hR - hL));
+  // HR - HL = HL (e^(zR - zL) - 1), without the cancellation of two
+  // nearly equal hazards.
+  const double dH = hasL ? hL * std::expm1(zWidth) : hR;
+  const double gap = -std::expm1(-dH);
   t.logP = -hL + std::log(gap);
   t.aL = hasL ? hL / gap : 0;
-  t.aR = hR * std::exp(-(hR - hL)) / gap;
+  t.aR = hR * std::exp(-dH) / gap;
   t.dL = 1 - hL;
   t.dR = 1 - hR;
   return t;
 }
 
-double normalLogInterval(double zL, double zR) {
+double normalLogInterval(double zL, double zR, double zWidth) {
+  // A narrow interval: the integral of phi over it by Taylor's series about
+  // the midpoint m, delta phi(m) (1 + delta^2 (m^2 - 1) / 24
+  // + delta^4 (m^4 - 6 m^2 + 3) / 1920), whose next term is below 1e-18
+  // relative while delta max(1, |m|) < 1e-3.
+  const double m = 0.5 * (zL + zR);
+  if (zWidth * std::max(1.0, std::abs(m)) < kNarrowInterval) {
+    const double d2 = zWidth * zWidth, m2 = m * m;
+    const double series = 1 + d2 * (m2 - 1) / 24 + d2 * d2 * (m2 * m2 - 6 * m2 + 3) / 1920;
+    return std::log(zWidth) + normalLogDensity(m) + std::log(series);
+  }
   if (zL >= 0) {
     const double q = normalLogSurvival(zL);
     return q + std::log(-std::expm1(normalLogSurvival(zR) - q));
@@ -55,11 +73,11 @@ double normalLogInterval(double zL, double zR) {
   return std::log(0.5 * (std::erf(zR / std::numbers::sqrt2) - std::erf(zL / std::numbers::sqrt2)));
 }
 
-IntervalTerm normalInterval(double zL, double zR, bool hasL, bool hasR) {
+IntervalTerm normalInterval(double zL, double zR, double zWidth, bool hasL, bool hasR) {
   IntervalTerm t{0, 0, 0, 0, 0};
   if (!hasR) t.logP = normalLogSurvival(zL);
   else if (!hasL) t.logP = normalLogSurvival(-zR);
-  else t.logP = normalLogInterval(zL, zR);
+  else t.logP = normalLogInterval(zL, zR, zWidth);
   if (hasL) t.aL = std::exp(normalLogDensity(zL) - t.logP);
   if (hasR) t.aR = std::exp(normalLogDensity(zR) - t.logP);
   t.dL = -zL;
@@ -91,7 +109,7 @@ LocationScaleLikelihood::LocationScaleLikelihood(const LocationScaleModel& model
         problem_ = "a failure at or below the location";
         return;
       }
-      rows_.push_back({yL, yL, o.weight});
+      rows_.push_back({yL, yL, o.weight, 0});
       if (model_.logTime) logJacobian_ -= o.weight * yL;
       exactWeight_ += o.weight;
       failures_ += o.weight;
@@ -101,7 +119,7 @@ LocationScaleLikelihood::LocationScaleLikelihood(const LocationScaleModel& model
       // Suspended at or below the location: it would have survived there with
       // certainty, and adds nothing.
       if (yL == -kUnbounded) continue;
-      rows_.push_back({yL, yU, o.weight});
+      rows_.push_back({yL, yU, o.weight, kUnbounded});
       continue;
     }
     if (yU == -kUnbounded) {
@@ -110,7 +128,10 @@ LocationScaleLikelihood::LocationScaleLikelihood(const LocationScaleModel& model
     }
     exactOrRightOnly_ = false;
     failures_ += o.weight;
-    rows_.push_back({yL, yU, o.weight});
+    double width = kUnbounded;
+    if (yL != -kUnbounded)
+      width = model_.logTime ? std::log1p((o.upper - o.lower) / (o.lower - model_.location)) : o.upper - o.lower;
+    rows_.push_back({yL, yU, o.weight, width});
   }
 }
 
@@ -149,7 +170,9 @@ LikelihoodPoint LocationScaleLikelihood::at(double mu, double s, bool derivative
     const bool hasR = r.yUpper != kUnbounded;
     const double zL = hasL ? (r.yLower - mu) * inv : 0;
     const double zR = hasR ? (r.yUpper - mu) * inv : 0;
-    const IntervalTerm t = extreme ? extremeInterval(zL, zR, hasL, hasR) : normalInterval(zL, zR, hasL, hasR);
+    const double zWidth = r.width * inv;
+    const IntervalTerm t =
+        extreme ? extremeInterval(zL, zR, zWidth, hasL, hasR) : normalInterval(zL, zR, zWidth, hasL, hasR);
     value += w * t.logP;
     if (!derivatives) continue;
     // d ln P / dzL = -aL, d ln P / dzR = aR, and their second derivatives.

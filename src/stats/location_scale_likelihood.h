@@ -41,8 +41,10 @@ class LocationScaleLikelihood {
   LikelihoodPoint at(double mu, double s, bool derivatives = true) const;
 
   // The rows on the model's scale, for start values and fit statistics.
+  // width is yUpper - yLower taken without cancellation (log1p of the
+  // relative width on a log scale), for narrow intervals.
   struct Row {
-    double yLower, yUpper, weight;
+    double yLower, yUpper, weight, width;
   };
   const std::vector<Row>& rows() const { return rows_; }
 
