@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,8 @@ struct FitCase {
   std::vector<Observation> data;
   double mu, seMu, sigma, seS, covMuS, logLikelihood;
 };
+
+void PrintTo(const FitCase& c, std::ostream* os) { *os << c.name; }
 
 class LocationScaleFitTable : public testing::TestWithParam<FitCase> {};
 
