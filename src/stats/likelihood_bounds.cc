@@ -226,19 +226,22 @@ BoundedValue mapped(const BoundedValue& n, double seFactor, bool increasing, Map
 }  // namespace
 
 BoundedValue LikelihoodBounds::mu() const {
-  return mapped(natural(Quantity::Mu, 0), 1, true, [](double x) { return x; }, -kInfinity, kInfinity,
-                settings_.sides);
+  return mapped(
+      natural(Quantity::Mu, 0), 1, true, [](double x) { return x; }, -kInfinity, kInfinity,
+      settings_.sides);
 }
 
 BoundedValue LikelihoodBounds::sigma() const {
-  return mapped(natural(Quantity::LogSigma, 0), fit_.sigma, true, [](double x) { return std::exp(x); }, 0,
-                kInfinity, settings_.sides);
+  return mapped(
+      natural(Quantity::LogSigma, 0), fit_.sigma, true, [](double x) { return std::exp(x); }, 0, kInfinity,
+      settings_.sides);
 }
 
 BoundedValue LikelihoodBounds::logQuantile(double p) const {
   const double zp = standardQuantile(model().family, p);
-  return mapped(natural(Quantity::LogQuantile, zp), 1, true, [](double x) { return x; }, -kInfinity, kInfinity,
-                settings_.sides);
+  return mapped(
+      natural(Quantity::LogQuantile, zp), 1, true, [](double x) { return x; }, -kInfinity, kInfinity,
+      settings_.sides);
 }
 
 BoundedValue LikelihoodBounds::life(double p) const {
@@ -246,15 +249,25 @@ BoundedValue LikelihoodBounds::life(double p) const {
   const BoundedValue n = natural(Quantity::LogQuantile, zp);
   const auto& m = model();
   const double factor = m.logTime ? std::exp(n.estimate) : 1;
-  return mapped(n, factor, true, [&m](double y) { return modelTime(m, y); }, m.logTime ? m.location : -kInfinity,
-                kInfinity, settings_.sides);
+  return mapped(
+      n, factor, true, [&m](double y) { return modelTime(m, y); }, m.logTime ? m.location : -kInfinity,
+      kInfinity, settings_.sides);
 }
 
 BoundedValue LikelihoodBounds::cdf(double t) const {
   const auto& m = model();
   const BoundedValue n = natural(Quantity::Standardised, modelScale(m, t));
   const double density = std::exp(standardLogDensity(m.family, n.estimate));
-  return mapped(n, density, true, [&m](double z) { return standardCdf(m.family, z); }, 0, 1, settings_.sides);
+  return mapped(
+      n, density, true, [&m](double z) { return standardCdf(m.family, z); }, 0, 1, settings_.sides);
+}
+
+BoundedValue LikelihoodBounds::reliability(double t) const {
+  const auto& m = model();
+  const BoundedValue n = natural(Quantity::Standardised, modelScale(m, t));
+  const double density = std::exp(standardLogDensity(m.family, n.estimate));
+  return mapped(
+      n, density, false, [&m](double z) { return standardSurvival(m.family, z); }, 0, 1, settings_.sides);
 }
 
 }  // namespace velmora::stats

@@ -62,6 +62,8 @@ class LikelihoodBounds {
   // F(t), bounded through z = (y - mu) / sigma so the limits stay in [0, 1].
   // REQUIRES: t above the location of a log-time model.
   BoundedValue cdf(double t) const;
+  // R(t) = 1 - F(t), bounded the same way, the sides being those of R.
+  BoundedValue reliability(double t) const;
 
  private:
   enum class Quantity { Mu, LogSigma, LogQuantile, Standardised };

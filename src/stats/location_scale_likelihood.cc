@@ -130,7 +130,8 @@ LocationScaleLikelihood::LocationScaleLikelihood(const LocationScaleModel& model
     failures_ += o.weight;
     double width = kUnbounded;
     if (yL != -kUnbounded)
-      width = model_.logTime ? std::log1p((o.upper - o.lower) / (o.lower - model_.location)) : o.upper - o.lower;
+      width = model_.logTime ? std::log1p((o.upper - o.lower) / (o.lower - model_.location))
+                             : o.upper - o.lower;
     rows_.push_back({yL, yU, o.weight, width});
   }
 }

@@ -19,7 +19,9 @@ LocationScaleModel exponentialModel(double location) {
 LocationScaleModel weibayesModel(double shape, double location) {
   return {Family::SmallestExtremeValue, true, location, 1 / shape};
 }
-LocationScaleModel lognormalModel(double location) { return {Family::Normal, true, location, std::nullopt}; }
+LocationScaleModel lognormalModel(double location) {
+  return {Family::Normal, true, location, std::nullopt};
+}
 LocationScaleModel normalModel() { return {Family::Normal, false, 0, std::nullopt}; }
 
 double modelScale(const LocationScaleModel& model, double t) {

@@ -45,7 +45,8 @@ double normalQuantile(double p) {
   // A&S 26.2.23 for the tail probability q = min(p, 1 - p).
   const double q = p < 0.5 ? p : 1 - p;
   const double t = std::sqrt(-2 * std::log(q));
-  double z = t - (2.515517 + t * (0.802853 + t * 0.010328)) / (1 + t * (1.432788 + t * (0.189269 + t * 0.001308)));
+  double z =
+      t - (2.515517 + t * (0.802853 + t * 0.010328)) / (1 + t * (1.432788 + t * (0.189269 + t * 0.001308)));
   if (p < 0.5) z = -z;
   for (int pass = 0; pass < kMaxHalleyPasses; ++pass) {
     // The residual in the smaller tail keeps its relative digits.

@@ -129,3 +129,46 @@ for (df in c(1, 2, 3, 22, 0.5, 200, 5000)) for (p in c(0.001, 0.05, 0.5, 0.95, 0
 for (a in c(0.5, 3, 40)) for (x in c(0.1, 3, 60))
   cat(sprintf("pgamma(%g, %g) = %.17g upper %.17g\n", x, a, pgamma(x, a), pgamma(x, a, lower.tail = FALSE)))
 cat(sprintf("log Q(40) = %.16g, Q(-3) = %.16g\n", pnorm(40, lower.tail = FALSE, log.p = TRUE), pnorm(-3, lower.tail = FALSE)))
+
+# Information criteria of the thirty values' Weibull fit (k = 2, n = 30).
+f <- survreg(Surv(thirty, rep(1, 30)) ~ 1, dist = "weibull")
+ll <- f$loglik[1]
+cat(sprintf("thirty AIC %.10g AICc %.10g BIC %.10g\n", 4 - 2 * ll, 4 - 2 * ll + 12 / 27, 2 * log(30) - 2 * ll))
+
+# Anderson-Darling: integrate() of (Fn - F)^2 / (F (1 - F)) dF piece by
+# piece, Fn at Benard's positions of Johnson's adjusted ranks (a loop over
+# the units, one at a time), up to F at the largest observed time.
+adAdjusted <- function(x, dist) {
+  s <- signedSample(x)
+  f <- survreg(Surv(s$t, s$d) ~ 1, dist = dist)
+  cdf <- function(t) {
+    z <- ((if (dist == "gaussian") t else log(t)) - coef(f)) / f$scale
+    if (dist == "weibull") 1 - exp(-exp(z)) else pnorm(z)
+  }
+  o <- order(s$t, -s$d)
+  t <- s$t[o]; d <- s$d[o]; n <- length(t)
+  rank <- 0; Z <- c(); Fn <- c()
+  for (j in seq_len(n)) if (d[j] == 1) {
+    rank <- rank + (n + 1 - rank) / (1 + (n - j + 1))
+    Z <- c(Z, cdf(t[j])); Fn <- c(Fn, (rank - 0.3) / (n + 0.4))
+  }
+  a <- c(0, Z); b <- c(Z, cdf(max(t))); cc <- c(0, Fn)
+  total <- 0
+  for (i in seq_along(a)) if (b[i] > a[i])
+    total <- total + integrate(function(u) (cc[i] - u)^2 / (u * (1 - u)), a[i], b[i], rel.tol = 1e-12)$value
+  n * total
+}
+cat(sprintf("AD shock weibull %.10g\n", adAdjusted(c(shockF, -shockS), "weibull")))
+cat(sprintf("AD censored lognormal %.10g\n", adAdjusted(censored, "lognormal")))
+cat(sprintf("AD thirty weibull %.10g\n", adAdjusted(thirty, "weibull")))
+# The classic A^2 of the ten values (complete, Fn = i / n, up to 1).
+f <- survreg(Surv(ten, rep(1, 10)) ~ 1, dist = "weibull")
+z <- sort(1 - exp(-exp((log(ten) - coef(f)) / f$scale)))
+cat(sprintf("A2 ten weibull %.10g, fitted %s\n", -10 - mean((2 * (1:10) - 1) * (log(z) + log(1 - rev(z)))),
+            paste(sprintf("%.17g", z), collapse = ", ")))
+
+# Weibayes: ten units suspended at 100, shape 2, 90 %: eta >= sqrt(2e5 / qchisq(0.9, 2));
+# the shock absorbers at shape 3, 95 %.
+cat(sprintf("weibayes none %.10g %.10g\n", sqrt(1e5), sqrt(2e5 / qchisq(0.9, 2))))
+T3 <- sum(c(shockF, shockS)^3)
+cat(sprintf("weibayes shock %.10g %.10g\n", (T3 / 11)^(1 / 3), (2 * T3 / qchisq(0.95, 24))^(1 / 3)))

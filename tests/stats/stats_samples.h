@@ -38,7 +38,8 @@ inline std::vector<Observation> turbineWheels() {
   const double inspections[] = {6.12, 19.92, 29.64, 35.40, 39.72, 45.24, 52.32, 63.48};
   const double cracked[] = {5, 16, 12, 18, 18, 2, 6, 17};
   std::vector<Observation> out{leftCensored(inspections[0], cracked[0])};
-  for (int i = 1; i < 8; ++i) out.push_back(intervalCensored(inspections[i - 1], inspections[i], cracked[i]));
+  for (int i = 1; i < 8; ++i)
+    out.push_back(intervalCensored(inspections[i - 1], inspections[i], cracked[i]));
   out.push_back(rightCensored(63.48, 73));
   return out;
 }
