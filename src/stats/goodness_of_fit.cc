@@ -23,16 +23,6 @@ namespace {
 constexpr double kBenardRankOffset = 0.3;
 constexpr double kBenardCountOffset = 0.4;
 
-double piece(double a, double b, double c) {
-  if (!(b > a)) return 0;
-  // Each log term only where its factor is not 0: the pieces that reach 0 or
-  // 1 have c = 0 or c = 1 there.
-  double value = -(b - a);
-  if (c < 1) value -= (1 - c) * (1 - c) * (std::log1p(-b) - std::log1p(-a));
-  if (c > 0) value += c * c * (std::log(b) - std::log(a));
-  return value;
-}
-
 }  // namespace
 
 InformationCriteria informationCriteria(double logLikelihood, int parameters, double units) {
@@ -48,20 +38,31 @@ InformationCriteria informationCriteria(double logLikelihood, int parameters, do
 
 double andersonDarlingIntegral(std::span<const double> fitted, std::span<const double> empirical,
                                double end, double units) {
-  long double sum = 0;
-  double a = 0, c = 0;
+  // Each piece's logs at its lower end are those of the piece before at its
+  // upper end.
+  double sum = 0, a = 0, c = 0, logA = 0, log1mA = 0;
+  auto piece = [&](double b) {
+    if (!(b > a)) return;
+    const double logB = std::log(b), log1mB = std::log1p(-b);
+    sum -= b - a;
+    // Each log term only where its factor is not 0: the pieces that reach 0
+    // or 1 have c = 0 or c = 1 there.
+    if (c < 1) sum -= (1 - c) * (1 - c) * (log1mB - log1mA);
+    if (c > 0) sum += c * c * (logB - logA);
+    a = b;
+    logA = logB;
+    log1mA = log1mB;
+  };
   for (size_t i = 0; i < fitted.size(); ++i) {
-    sum += piece(a, fitted[i], c);
-    a = fitted[i];
+    piece(fitted[i]);
     c = empirical[i];
   }
-  sum += piece(a, end, c);
-  return units * static_cast<double>(sum);
+  piece(end);
+  return units * sum;
 }
 
-double andersonDarlingAdjusted(const LocationScaleModel& model, const LocationScaleFit& fit,
-                               std::span<const Observation> observations) {
-  const double nan = std::numeric_limits<double>::quiet_NaN();
+BenardSteps benardSteps(std::span<const Observation> observations) {
+  BenardSteps steps;
   struct Unit {
     double t, weight;
     bool failed;
@@ -71,29 +72,48 @@ double andersonDarlingAdjusted(const LocationScaleModel& model, const LocationSc
   double n = 0;
   for (const Observation& o : observations) {
     const bool failed = o.lower == o.upper;
-    if (!failed && o.upper != kUnbounded) return nan;
+    if (!failed && o.upper != kUnbounded) return steps;
     units.push_back({o.lower, o.weight, failed});
     n += o.weight;
   }
   // Failures before suspensions at the same time: a unit suspended at t was
   // still running when the failures at t happened.
-  std::sort(units.begin(), units.end(), [](const Unit& x, const Unit& y) {
+  // A ranked sample comes in order already, and the check is cheaper than
+  // the sort.
+  auto before = [](const Unit& x, const Unit& y) {
     return x.t < y.t || (x.t == y.t && x.failed && !y.failed);
-  });
-  std::vector<double> fitted, empirical;
+  };
+  if (!std::is_sorted(units.begin(), units.end(), before)) std::sort(units.begin(), units.end(), before);
   double rank = 0, passed = 0;
   for (const Unit& u : units) {
     if (u.failed) {
       rank += u.weight * (n + 1 - rank) / (1 + (n - passed));
-      const double z = (modelScale(model, u.t) - fit.mu) / fit.sigma;
-      fitted.push_back(standardCdf(model.family, z));
-      empirical.push_back((rank - kBenardRankOffset) / (n + kBenardCountOffset));
+      steps.times.push_back(u.t);
+      steps.positions.push_back((rank - kBenardRankOffset) / (n + kBenardCountOffset));
     }
     passed += u.weight;
   }
-  if (fitted.empty()) return nan;
-  const double zEnd = (modelScale(model, units.back().t) - fit.mu) / fit.sigma;
-  return andersonDarlingIntegral(fitted, empirical, standardCdf(model.family, zEnd), n);
+  steps.units = n;
+  steps.usable = !steps.times.empty();
+  if (steps.usable) steps.lastTime = units.back().t;
+  return steps;
+}
+
+double andersonDarlingAdjusted(const LocationScaleModel& model, const LocationScaleFit& fit,
+                               const BenardSteps& steps) {
+  if (!steps.usable) return std::numeric_limits<double>::quiet_NaN();
+  auto cdf = [&](double t) {
+    return standardCdf(model.family, (modelScale(model, t) - fit.mu) / fit.sigma);
+  };
+  std::vector<double> fitted;
+  fitted.reserve(steps.times.size());
+  for (double t : steps.times) fitted.push_back(cdf(t));
+  return andersonDarlingIntegral(fitted, steps.positions, cdf(steps.lastTime), steps.units);
+}
+
+double andersonDarlingAdjusted(const LocationScaleModel& model, const LocationScaleFit& fit,
+                               std::span<const Observation> observations) {
+  return andersonDarlingAdjusted(model, fit, benardSteps(observations));
 }
 
 }  // namespace velmora::stats

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <span>
+#include <vector>
 
 #include "stats/life_data.h"
 #include "stats/location_scale_fit.h"
@@ -27,6 +28,22 @@ InformationCriteria informationCriteria(double logLikelihood, int parameters, do
 // only: NaN for interval or left-censored data and when nothing failed.
 double andersonDarlingAdjusted(const LocationScaleModel& model, const LocationScaleFit& fit,
                                std::span<const Observation> observations);
+
+// The empirical function of a sample, the same for every distribution fitted
+// to it: the failure times in order with Benard's position after each, the
+// largest observed time and the number of units. usable is false for
+// interval or left-censored data and when nothing failed.
+struct BenardSteps {
+  std::vector<double> times;
+  std::vector<double> positions;
+  double lastTime = 0;
+  double units = 0;
+  bool usable = false;
+};
+BenardSteps benardSteps(std::span<const Observation> observations);
+// The statistic of one fit from the steps (NaN when they are not usable).
+double andersonDarlingAdjusted(const LocationScaleModel& model, const LocationScaleFit& fit,
+                               const BenardSteps& steps);
 
 // The integral itself, for fitted probabilities `fitted` (ascending, inside
 // (0, 1)) at which the empirical function steps up to `empirical`, ending at

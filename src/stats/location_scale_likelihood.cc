@@ -141,9 +141,10 @@ LikelihoodPoint LocationScaleLikelihood::at(double mu, double s, bool derivative
   const double inv = 1 / sigma;
   const bool extreme = model_.family == Family::SmallestExtremeValue;
   LikelihoodPoint p;
-  // Sums in long double: at thousands of rows the terms' rounding would
-  // otherwise show in the profile likelihood's differences.
-  long double value = 0, gMu = 0, gS = 0, hMuMu = 0, hMuS = 0, hSS = 0;
+  // Double sums: at n = 10^4 their rounding, about 1e-16 sqrt(n) of the
+  // value, stays far below the 1e-9 to which the likelihood-ratio bounds
+  // meet their threshold.
+  double value = 0, gMu = 0, gS = 0, hMuMu = 0, hMuS = 0, hSS = 0;
   for (const Row& r : rows_) {
     const double w = r.weight;
     if (r.yLower == r.yUpper) {
@@ -189,12 +190,12 @@ LikelihoodPoint LocationScaleLikelihood::at(double mu, double s, bool derivative
   }
   // Each exact failure's density carries 1 / sigma, and 1 / (t - xo) on a log
   // scale.
-  p.value = static_cast<double>(value) - exactWeight_ * s + logJacobian_;
-  p.gMu = static_cast<double>(gMu);
-  p.gS = static_cast<double>(gS) - exactWeight_;
-  p.hMuMu = static_cast<double>(hMuMu);
-  p.hMuS = static_cast<double>(hMuS);
-  p.hSS = static_cast<double>(hSS);
+  p.value = value - exactWeight_ * s + logJacobian_;
+  p.gMu = gMu;
+  p.gS = gS - exactWeight_;
+  p.hMuMu = hMuMu;
+  p.hMuS = hMuS;
+  p.hSS = hSS;
   return p;
 }
 
