@@ -172,3 +172,20 @@ cat(sprintf("A2 ten weibull %.10g, fitted %s\n", -10 - mean((2 * (1:10) - 1) * (
 cat(sprintf("weibayes none %.10g %.10g\n", sqrt(1e5), sqrt(2e5 / qchisq(0.9, 2))))
 T3 <- sum(c(shockF, shockS)^3)
 cat(sprintf("weibayes shock %.10g %.10g\n", (T3 / 11)^(1 / 3), (2 * T3 / qchisq(0.95, 24))^(1 / 3)))
+
+# Exponential with the location xo = 5 on the ten values: survreg on t - 5;
+# the LR bounds of the mean from its one-parameter likelihood.
+f <- survreg(Surv(ten - 5, rep(1, 10)) ~ 1, dist = "exponential")
+th <- exp(coef(f)); se <- sqrt(vcov(f)[1, 1])
+l1 <- function(mu) sum(dexp(ten - 5, exp(-mu), log = TRUE) - log(1))
+g <- function(mu) 2 * (l1(coef(f)) - l1(mu)) - qchisq(0.95, 1)
+cat(sprintf("exponential xo=5: mean %.10g loglik %.10g Fisher [%.10g, %.10g] LR [%.10g, %.10g]\n", 5 + th,
+            f$loglik[1], 5 + th * exp(-qnorm(0.975) * se), 5 + th * exp(qnorm(0.975) * se),
+            5 + exp(uniroot(g, c(coef(f) - 2, coef(f)), tol = 1e-12)$root),
+            5 + exp(uniroot(g, c(coef(f), coef(f) + 2), tol = 1e-12)$root)))
+# Weibayes with one failure (shape 2): the one-parameter likelihood's Fisher bounds.
+one <- c(40, -60, -75, -90)
+s1 <- signedSample(one)
+f <- survreg(Surv(s1$t, s1$d) ~ 1, dist = "weibull", scale = 0.5)
+cat(sprintf("weibayes one failure: scale %.10g se(mu) %.10g loglik %.10g\n", exp(coef(f)), sqrt(vcov(f)[1, 1]),
+            f$loglik[1]))

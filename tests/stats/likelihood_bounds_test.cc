@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "stats/reported_parameters.h"
 #include "stats_samples.h"
 
 namespace velmora::stats {
@@ -237,6 +238,44 @@ TEST(LikelihoodBounds, ProbabilitiesStayInsideTheUnitInterval) {
       EXPECT_LE(f.estimate, f.upper) << t;
     }
   }
+}
+
+TEST(LikelihoodBounds, ExponentialAboveALocation) {
+  // The ten values at xo = 5: mean 5 + 44.7; R's survreg on t - 5.
+  const LocationScaleLikelihood likelihood(exponentialModel(5), samples::ten());
+  const LocationScaleFit fit = fitLocationScale(likelihood);
+  ASSERT_EQ(fit.problem, "");
+  EXPECT_NEAR(fit.logLikelihood, -47.99973502, 1e-7);
+  const struct {
+    BoundMethod method;
+    double lower, upper;
+  } cases[] = {{BoundMethod::Fisher, 29.05104554, 88.07705361},
+               {BoundMethod::LikelihoodRatio, 30.48555863, 94.20792568}};
+  for (const auto& c : cases) {
+    const auto mean =
+        reportedParameters(LikelihoodBounds(likelihood, fit, {c.method, BoundSides::Two, 0.95}));
+    ASSERT_EQ(mean.size(), 1u);
+    EXPECT_NEAR(mean[0].value.estimate, 49.7, 1e-9);
+    EXPECT_NEAR(mean[0].value.lower, c.lower, 1e-6);
+    EXPECT_NEAR(mean[0].value.upper, c.upper, 1e-6);
+  }
+}
+
+TEST(LikelihoodBounds, WeibayesWithOneFailure) {
+  // Shape 2, one failure at 40 and three suspensions: scale sqrt(18925),
+  // se of ln scale sigma / sqrt(r) = 0.5 (R's survreg with the scale fixed).
+  const std::vector<Observation> data = {exactFailure(40), rightCensored(60), rightCensored(75),
+                                         rightCensored(90)};
+  const LocationScaleLikelihood likelihood(weibayesModel(2), data);
+  const LocationScaleFit fit = fitLocationScale(likelihood);
+  ASSERT_EQ(fit.problem, "");
+  EXPECT_NEAR(fit.logLikelihood, -6.466212444, 1e-8);
+  const auto scale = reportedParameters(LikelihoodBounds(likelihood, fit, {}));
+  ASSERT_EQ(scale.size(), 1u);
+  EXPECT_NEAR(scale[0].value.estimate, 137.5681649, 1e-6);
+  const double w = 1.959963984540054;
+  EXPECT_NEAR(scale[0].value.lower, 137.5681649 * std::exp(-w * 0.5), 1e-6);
+  EXPECT_NEAR(scale[0].value.upper, 137.5681649 * std::exp(w * 0.5), 1e-6);
 }
 
 }  // namespace
