@@ -32,25 +32,37 @@ constexpr double kExtremeSpread = 0.77969780123149200;
 // The largest ln sigma step: e^2 per pass keeps a wild start from leaving
 // the range where the terms are finite.
 constexpr double kMaxLogSigmaStep = 2;
+// A start spread below this fraction of the level is rounding.
+constexpr double kSmallestStartSpread = 1e-6;
+// Where the start's likelihood is not finite (a spread far too small for
+// the widest interval), sigma is widened fourfold at most this often.
+constexpr int kStartWidenings = 10;
 
 struct Start {
   double mu, s;
 };
 
+double startPoint(const LocationScaleLikelihood::Row& r) {
+  if (r.yLower == -kUnbounded) return r.yUpper;
+  if (r.yUpper == kUnbounded) return r.yLower;
+  return 0.5 * (r.yLower + r.yUpper);
+}
+
 Start startValues(const LocationScaleLikelihood& likelihood) {
-  double sw = 0, sy = 0, syy = 0;
+  // Two passes, so that equal points give a spread of exactly 0.
+  double sw = 0, sy = 0;
   for (const auto& r : likelihood.rows()) {
-    double y;
-    if (r.yLower == -kUnbounded) y = r.yUpper;
-    else if (r.yUpper == kUnbounded) y = r.yLower;
-    else y = 0.5 * (r.yLower + r.yUpper);
     sw += r.weight;
-    sy += r.weight * y;
-    syy += r.weight * y * y;
+    sy += r.weight * startPoint(r);
   }
   const double mean = sw > 0 ? sy / sw : 0;
-  double sd = sw > 0 ? std::sqrt(std::max(0.0, syy / sw - mean * mean)) : 1;
-  if (!(sd > 0)) sd = std::max(1.0, std::abs(mean)) * 0.1;
+  double ss = 0;
+  for (const auto& r : likelihood.rows()) ss += r.weight * (startPoint(r) - mean) * (startPoint(r) - mean);
+  double sd = sw > 0 ? std::sqrt(ss / sw) : 0;
+  // No spread to start from (one row, or equal values): a tenth of the
+  // level's size.
+  if (!(sd > kSmallestStartSpread * std::max(1.0, std::abs(mean))))
+    sd = 0.1 * std::max(1.0, std::abs(mean));
   const auto& model = likelihood.model();
   if (model.family == Family::SmallestExtremeValue) {
     const double sigma = model.fixedSigma ? *model.fixedSigma : sd * kExtremeSpread;
@@ -90,6 +102,10 @@ LocationScaleFit fitLocationScale(const LocationScaleLikelihood& likelihood) {
   }
   double mu = start.mu, s = start.s;
   LikelihoodPoint e = likelihood.at(mu, s);
+  for (int k = 0; free && k < kStartWidenings && !std::isfinite(e.value); ++k) {
+    s += std::log(4.0);
+    e = likelihood.at(mu, s);
+  }
   if (!std::isfinite(e.value)) {
     fit.problem = "the likelihood is not finite at the start";
     return fit;
