@@ -74,6 +74,10 @@ std::optional<std::string> parseAnalyzeOptions(const std::vector<std::string>& a
     auto bad = [&](const std::string& wanted) {
       return "--" + name + " wants " + wanted + ", not \"" + value + "\"";
     };
+    if (auto taken = takeMleQuestion(name, value, out.mle)) {
+      if (!taken->empty()) return *taken;
+      continue;
+    }
     if (name == "dist") {
       const std::string v = lower(value);
       if (v == "weibull" || v == "w") out.distCodes = {3};
@@ -140,6 +144,15 @@ std::optional<std::string> parseAnalyzeOptions(const std::vector<std::string>& a
   // In pre-ranked mode the form's count field is the plots' fitted-line flag.
   if (!out.preRanked && extraGiven != censorGiven)
     return extraGiven ? "--extra needs --censor-value above 0" : "--censor-value needs --extra";
+  const std::string questions =
+      mleQuestionsProblem(out.mle, out.distCodes == std::vector<int16_t>{3}, !out.preRanked);
+  if (!questions.empty()) return questions;
+  const bool logTime = out.distCodes != std::vector<int16_t>{1};
+  if (logTime && out.location != LocationChoice::Search) {
+    const double xo = out.location == LocationChoice::Value ? numericValue(out.locationAnswer) : 0;
+    const std::string times = mleTimesProblem(out.mle, xo);
+    if (!times.empty()) return times;
+  }
   return std::nullopt;
 }
 
@@ -165,6 +178,12 @@ std::string analyzeUsageText() {
          "  --format=text|json|csv   the result screens' lines (default), JSON Lines, or\n"
          "                           CSV with a header row; JSON and CSV add the exact\n"
          "                           maximum-likelihood fit\n"
+         "  --bounds=fisher|lr       bounds of the exact fit: Fisher matrix (default) or\n"
+         "                           likelihood ratio, at --confidence\n"
+         "  --sides=two|lower|upper  two-sided bounds (default) or one bound\n"
+         "  --life=P[,P...]          the time by which P % fail, with its bounds (B10: 10)\n"
+         "  --at=T[,T...]            R(T) and F(T) with the bounds of R\n"
+         "  --shape=B                Weibull only: the shape fixed at B (Weibayes)\n"
          "  --plots=DIR              write the graph screens (PNG) and plotter pages\n"
          "  --jobs=N                 files analysed at once, default one per core\n"
          "  --help                   this text\n"

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "batch/mle_questions.h"
+
 namespace velmora {
 
 enum class OutputFormat { Text, Json, Csv };
@@ -38,6 +40,8 @@ struct AnalyzeOptions {
   OutputFormat format = OutputFormat::Text;
   std::string plotsDir;  // empty: no plots
   int jobs = 0;          // 0: one per core
+  // Bounds and questions of the exact fit.
+  MleQuestions mle;
   bool help = false;
 };
 

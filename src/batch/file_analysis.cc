@@ -175,6 +175,16 @@ DistributionAnalysis analyse(const Sample& ranked, const AnalysisOptions& formDe
   if (!a.result.stopped()) {
     fillPlotPoints(a.sample, a.distCode, a.result.xo);
     if (a.options.analysisMode != 2) a.mle = exactFit(a.sample, a.distCode, a.result.xo);
+    if (a.options.analysisMode != 2 && mleQuestionsAsked(options.mle)) {
+      std::vector<double> failures, suspensions;
+      const size_t n = static_cast<size_t>(a.sample.pointCount);
+      for (size_t j = 0; j < n && j < a.sample.pointValues.size(); ++j)
+        failures.push_back(a.sample.pointValues[j]);
+      for (float v : a.sample.dataValues)
+        if (v < 0) suspensions.push_back(-static_cast<double>(v));
+      a.mleReport = exactFitReport(failures, suspensions, a.distCode, a.result.xo, options.mle,
+                                   a.options.confidencePct / 100.0, a.locationSearched);
+    }
   }
   return a;
 }

@@ -13,6 +13,7 @@
 #include "analysis/analysis_result.h"
 #include "analysis/exact_mle.h"
 #include "batch/analyze_options.h"
+#include "batch/mle_report.h"
 #include "model/program_state.h"
 
 namespace velmora {
@@ -25,6 +26,8 @@ struct DistributionAnalysis {
   bool locationSearched = false;  // the location came from the search
   // The exact fit; nothing for pre-ranked points and stopped analyses.
   std::optional<ExactMle> mle;
+  // Its bounds and answers, when the command line asked for them.
+  std::optional<MleReport> mleReport;
   // The result screen's rows up to its last printed one, UTF-8, without
   // trailing blanks.
   std::vector<std::string> screenLines;

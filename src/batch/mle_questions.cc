@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 
 #include "stats/reported_parameters.h"
 
@@ -82,6 +83,17 @@ std::string mleQuestionsProblem(const MleQuestions& questions, bool weibullOnly,
                      questions.fixedShape.has_value();
   if (asked && !exactFitAvailable)
     return "--bounds, --life, --at and --shape need the exact fit, which pre-ranked points do not have";
+  return "";
+}
+
+std::string mleTimesProblem(const MleQuestions& questions, double knownLocation) {
+  for (double t : questions.times) {
+    if (!(t > knownLocation)) {
+      char text[32];
+      std::snprintf(text, sizeof text, "%g", t);
+      return std::string("--at=") + text + ": a time at or below the location";
+    }
+  }
   return "";
 }
 

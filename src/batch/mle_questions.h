@@ -33,4 +33,8 @@ std::optional<std::string> takeMleQuestion(const std::string& name, const std::s
 // (not for pre-ranked points). Empty when they fit together.
 std::string mleQuestionsProblem(const MleQuestions& questions, bool weibullOnly, bool exactFitAvailable);
 
+// A time of --at at or below a location known before the fit (the answer
+// given, or 0), for the Weibull and Lognormal fits; empty when none is.
+std::string mleTimesProblem(const MleQuestions& questions, double knownLocation);
+
 }  // namespace velmora

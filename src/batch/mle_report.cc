@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "stats/weibayes.h"
+
 namespace velmora {
 namespace {
 
@@ -26,6 +28,53 @@ std::string g6(double v) {
 }
 
 }  // namespace
+
+bool mleQuestionsAsked(const MleQuestions& q) {
+  return q.boundsAsked || !q.lives.empty() || !q.times.empty() || q.fixedShape.has_value();
+}
+
+std::optional<MleReport> exactFitReport(std::span<const double> failures,
+                                        std::span<const double> suspensions, int16_t distCode, double xo,
+                                        const MleQuestions& questions, double confidence,
+                                        bool locationSearched) {
+  std::vector<stats::Observation> data;
+  data.reserve(failures.size() + suspensions.size());
+  for (double t : failures) data.push_back(stats::exactFailure(t));
+  for (double t : suspensions) data.push_back(stats::rightCensored(t));
+  const bool weibayes = distCode == 3 && questions.fixedShape;
+  const stats::LocationScaleModel model = distCode == 1   ? stats::normalModel()
+                                          : distCode == 2 ? stats::lognormalModel(xo)
+                                          : weibayes      ? stats::weibayesModel(*questions.fixedShape, xo)
+                                                          : stats::weibullModel(xo);
+  const stats::BoundSettings settings{questions.method, questions.sides, confidence};
+  // The chi-square bound is one-sided at C; two-sided it takes (1 + C) / 2.
+  const double weibayesLevel = settings.sides == stats::BoundSides::Two ? (1 + confidence) / 2 : confidence;
+  const stats::LocationScaleLikelihood likelihood(model, data);
+  if (!likelihood.problem().empty()) return std::nullopt;
+  const stats::LocationScaleFit fit = stats::fitLocationScale(likelihood);
+  if (!fit.problem.empty()) {
+    if (!weibayes || likelihood.failures() > 0) return std::nullopt;
+    // No failure: the Weibayes scale with r = 1 and its chi-square bound.
+    const stats::WeibayesEstimate w = stats::weibayes(data, *questions.fixedShape, xo, weibayesLevel);
+    if (!w.problem.empty()) return std::nullopt;
+    MleReport r;
+    r.parameters = {{"scale", {w.scale, NAN, w.lowerScale, INFINITY, ""}}};
+    r.settings = settings;
+    r.criteria = {NAN, NAN, NAN, NAN};
+    r.andersonDarling = NAN;
+    r.problems.push_back(
+        "no failure: the scale takes r = 1, its lower bound chi-square with 2 degrees of freedom");
+    return r;
+  }
+  const stats::LikelihoodBounds bounds(likelihood, fit, settings);
+  MleReport r = mleReport(bounds, questions, fit.parameters + (locationSearched ? 1 : 0),
+                          likelihood.units(), stats::benardSteps(data));
+  if (weibayes && settings.sides != stats::BoundSides::Upper) {
+    const stats::WeibayesEstimate w = stats::weibayes(data, *questions.fixedShape, xo, weibayesLevel);
+    if (w.problem.empty()) r.parameters.front().value.lower = w.lowerScale;
+  }
+  return r;
+}
 
 MleReport mleReport(const stats::LikelihoodBounds& bounds, const MleQuestions& questions, int parameters,
                     double units, const stats::BenardSteps& steps) {

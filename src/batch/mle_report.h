@@ -3,6 +3,8 @@
 // text block after the result screen.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -13,6 +15,9 @@
 #include "stats/reported_parameters.h"
 
 namespace velmora {
+
+// Whether the command line asked anything of the exact fit.
+bool mleQuestionsAsked(const MleQuestions& questions);
 
 struct MleReport {
   std::vector<stats::NamedEstimate> parameters;
@@ -31,6 +36,17 @@ struct MleReport {
 // (one more for a searched location). REQUIRES: fit has no problem.
 MleReport mleReport(const stats::LikelihoodBounds& bounds, const MleQuestions& questions, int parameters,
                     double units, const stats::BenardSteps& steps);
+
+// The report of the exact fit of a ranked sample's failures and suspended
+// units (positive magnitudes) under distribution `distCode` (1 Normal,
+// 2 Lognormal, 3 Weibull; Weibayes with questions.fixedShape) at location xo,
+// bounded at `confidence` (a fraction). Weibayes takes the lower bound of its
+// scale from the chi-square of its failures, and holds with none. Nothing
+// when the exact fit has no result.
+std::optional<MleReport> exactFitReport(std::span<const double> failures,
+                                        std::span<const double> suspensions, int16_t distCode, double xo,
+                                        const MleQuestions& questions, double confidence,
+                                        bool locationSearched);
 
 // Adds the report's fields to the `mle` object of a record.
 void addMleReport(JsonValue& mle, const MleReport& report);

@@ -189,3 +189,16 @@ s1 <- signedSample(one)
 f <- survreg(Surv(s1$t, s1$d) ~ 1, dist = "weibull", scale = 0.5)
 cat(sprintf("weibayes one failure: scale %.10g se(mu) %.10g loglik %.10g\n", exp(coef(f)), sqrt(vcov(f)[1, 1]),
             f$loglik[1]))
+
+# The bundled BEARINGS.DAT through `velmora analyze --confidence=95`
+# (tests/batch/analyze_bounds_test.cc): Weibull Fisher bounds, B10, R(50).
+bearings <- c(17.88, 28.92, 33.00, 41.52, 42.12, 45.60, 48.48, 51.84, 51.96, 54.12, 55.56, 67.80, 68.64, 68.64,
+              68.88, 84.12, 93.12, 98.64, 105.12, 105.84, 127.92, 128.04, 173.40)
+f <- survreg(Surv(bearings, rep(1, 23)) ~ 1, dist = "weibull")
+v <- vcov(f); w <- qnorm(0.975); mu <- coef(f); s <- f$scale
+q <- predict(f, type = "uquantile", p = 0.1, se.fit = TRUE, newdata = data.frame(x = 1))
+z <- (log(50) - mu) / s; g <- c(-1 / s, -z); sez <- sqrt(drop(t(g) %*% v %*% g))
+cat(sprintf("bearings shape %.8g [%.8g, %.8g] scale %.8g [%.8g, %.8g] B10 %.8g [%.8g, %.8g] R(50) %.8g [%.8g, %.8g]\n",
+            1 / s, 1 / (s * exp(w * sqrt(v[2, 2]))), 1 / (s * exp(-w * sqrt(v[2, 2]))), exp(mu),
+            exp(mu - w * sqrt(v[1, 1])), exp(mu + w * sqrt(v[1, 1])), exp(q$fit), exp(q$fit - w * q$se.fit),
+            exp(q$fit + w * q$se.fit), exp(-exp(z)), exp(-exp(z + w * sez)), exp(-exp(z - w * sez))))
