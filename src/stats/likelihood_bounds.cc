@@ -29,11 +29,11 @@ constexpr int kMaxDoublings = 60;
 // worst halves the bracket's weight, so 100 passes end any solvable search.
 constexpr int kMaxRootPasses = 100;
 // The signed root is met to this absolute accuracy (its scale is w ~ 2).
-constexpr double kRootTolerance = 1e-9;
+constexpr double kRootTolerance = 1e-8;
 // Inner Newton passes of a profile: from a warm start it takes 3 to 6.
 constexpr int kMaxProfilePasses = 100;
 constexpr int kMaxProfileHalvings = 50;
-constexpr double kProfileTolerance = 1e-11;
+constexpr double kProfileTolerance = 1e-9;
 // The largest step of the free parameter in one inner pass.
 constexpr double kMaxProfileStep = 1;
 
