@@ -32,6 +32,9 @@ constexpr double kExtremeSpread = 0.77969780123149200;
 // The largest ln sigma step: e^2 per pass keeps a wild start from leaving
 // the range where the terms are finite.
 constexpr double kMaxLogSigmaStep = 2;
+// A log-likelihood per unit this close to 0 is a probability of 1 to
+// rounding.
+constexpr double kCertainty = 1e-9;
 // A start spread below this fraction of the level is rounding.
 constexpr double kSmallestStartSpread = 1e-6;
 // Where the start's likelihood is not finite (a spread far too small for
@@ -181,6 +184,14 @@ LocationScaleFit fitLocationScale(const LocationScaleLikelihood& likelihood) {
   const double det = free ? a * c - b * b : a;
   if (!fit.converged || !std::isfinite(mu) || !(sigma > 0) || !std::isfinite(sigma) || !(a > 0) ||
       !(det > 0)) {
+    fit.converged = false;
+    fit.problem = "the likelihood has no maximum";
+    return fit;
+  }
+  // Without an exact failure every term is a probability, at most 1: a top
+  // of 0 is a fit that puts each unit in its interval with certainty, a
+  // sigma shrunk to nothing rather than a maximum.
+  if (free && likelihood.exactFailures() == 0 && std::abs(e.value) <= kCertainty * likelihood.units()) {
     fit.converged = false;
     fit.problem = "the likelihood has no maximum";
     return fit;

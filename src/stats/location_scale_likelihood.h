@@ -35,6 +35,8 @@ class LocationScaleLikelihood {
   // interval failure.
   double units() const { return units_; }
   double failures() const { return failures_; }
+  // Units with an exact failure time.
+  double exactFailures() const { return exactWeight_; }
   bool hasExactOrRightOnly() const { return exactOrRightOnly_; }
 
   // The log-likelihood at (mu, s = ln sigma); the derivatives only when asked.

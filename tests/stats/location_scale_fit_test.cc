@@ -143,6 +143,8 @@ TEST(LocationScaleFit, SaysWhyThereIsNoFit) {
       {{exactFailure(5), exactFailure(5)}, "", "the likelihood has no maximum"},
       {{intervalCensored(9, 5)}, "an observation whose upper end lies below its lower end", ""},
       {{exactFailure(5, 0)}, "a weight that is not a positive number", ""},
+      // Every unit in one interval: sigma can shrink until each is certain.
+      {{intervalCensored(0.0001, 10, 5)}, "", "the likelihood has no maximum"},
   };
   for (const auto& c : cases) {
     const LocationScaleLikelihood l(weibullModel(), c.data);
