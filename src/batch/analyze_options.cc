@@ -90,6 +90,10 @@ std::optional<std::string> parseAnalyzeOptions(const std::vector<std::string>& a
     auto bad = [&](const std::string& wanted) {
       return "--" + name + " wants " + wanted + ", not \"" + value + "\"";
     };
+    if (auto taken = takeMleQuestion(name, value, out.mle)) {
+      if (!taken->empty()) return *taken;
+      continue;
+    }
     if (name == "dist") {
       const std::string v = lower(value);
       if (v == "weibull" || v == "w") out.distributions = {Distribution::Weibull};
@@ -156,6 +160,16 @@ std::optional<std::string> parseAnalyzeOptions(const std::vector<std::string>& a
   // In pre-ranked mode the form's count field is the plots' fitted-line flag.
   if (out.choices.mode != AnalysisMode::PreRanked && extraGiven != censorGiven)
     return extraGiven ? "--extra needs --censor-value above 0" : "--censor-value needs --extra";
+  const std::string questions =
+      mleQuestionsProblem(out.mle, out.distributions == std::vector<Distribution>{Distribution::Weibull},
+                          out.choices.mode != AnalysisMode::PreRanked);
+  if (!questions.empty()) return questions;
+  const bool logTime = out.distributions != std::vector<Distribution>{Distribution::Normal};
+  if (logTime && out.location != LocationChoice::Search) {
+    const double xo = out.location == LocationChoice::Value ? numericValue(out.locationAnswer) : 0;
+    const std::string times = mleTimesProblem(out.mle, xo);
+    if (!times.empty()) return times;
+  }
   return std::nullopt;
 }
 
@@ -187,6 +201,12 @@ std::string analyzeUsageText() {
          "                           stops once the shape moves by less than 0.005 a\n"
          "                           pass and can be 1-3 % off in scale even on\n"
          "                           complete data: use mle where that matters\n"
+         "  --bounds=fisher|lr       bounds of the exact fit: Fisher matrix (default) or\n"
+         "                           likelihood ratio, at --confidence\n"
+         "  --sides=two|lower|upper  two-sided bounds (default) or one bound\n"
+         "  --life=P[,P...]          the time by which P % fail, with its bounds (B10: 10)\n"
+         "  --at=T[,T...]            R(T) and F(T) with the bounds of R\n"
+         "  --shape=B                Weibull only: the shape fixed at B (Weibayes)\n"
          "  --plots=DIR              write the graph screens (PNG) and plotter pages\n"
          "  --force                  let --plots replace files already in DIR\n"
          "  --jobs=N                 files analysed at once, default one per core\n"

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "batch/mle_questions.h"
 #include "model/option_choices.h"
 
 namespace velmora {
@@ -33,6 +34,8 @@ struct AnalyzeOptions {
   std::string plotsDir;  // empty: no plots
   bool force = false;    // plots replace files already there
   int jobs = 0;          // 0: one per core
+  // Bounds and questions of the exact fit.
+  MleQuestions mle;
   bool help = false;
 };
 

@@ -1,5 +1,5 @@
-// The batch commands beside the interactive program: `velmora analyze` and
-// `velmora import`, chosen by the first argument.
+// The batch commands beside the interactive program: `velmora analyze`,
+// `velmora import` and `velmora plan`, chosen by the first argument.
 #pragma once
 
 #include <string>

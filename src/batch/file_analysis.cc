@@ -93,6 +93,16 @@ DistributionAnalysis analyse(const Sample& ranked, const AnalysisOptions& formDe
   if (a.options.analysisMode != AnalysisMode::PreRanked) {
     ExactMle mle = exactFit(a.sample, a.distribution, a.result.xo);
     if (!a.result.stopped() || mle.problem.empty()) a.mle = std::move(mle);
+    if (mleQuestionsAsked(options.mle)) {
+      std::vector<double> failures, suspensions;
+      const size_t n = static_cast<size_t>(a.sample.pointCount);
+      for (size_t j = 0; j < n && j < a.sample.pointValues.size(); ++j)
+        failures.push_back(a.sample.pointValues[j]);
+      for (float v : a.sample.dataValues)
+        if (v < 0) suspensions.push_back(-static_cast<double>(v));
+      a.mleReport = exactFitReport(failures, suspensions, a.distribution, a.result.xo, options.mle,
+                                   a.options.confidencePct / 100.0, a.locationSearched);
+    }
   }
   return a;
 }

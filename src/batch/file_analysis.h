@@ -14,6 +14,7 @@
 #include "analysis/analysis_result.h"
 #include "stats/exact_mle.h"
 #include "batch/analyze_options.h"
+#include "batch/mle_report.h"
 #include "model/program_state.h"
 
 namespace velmora {
@@ -30,6 +31,8 @@ struct DistributionAnalysis {
   // The exact fit; nothing for pre-ranked points, nor for a stopped
   // analysis where it has no fit either.
   std::optional<ExactMle> mle;
+  // Its bounds and answers, when the command line asked for them.
+  std::optional<MleReport> mleReport;
   // The result screen's rows up to its last printed one, UTF-8, without
   // trailing blanks.
   std::vector<std::string> screenLines;

@@ -229,7 +229,9 @@ JsonValue analysisRecord(const FileAnalysis& file, const DistributionAnalysis& a
   const bool fitted = a.result.graph.has_value();
   r.set("xo", fitted ? single(a.result.xo) : JsonValue());
   r.set("graph", graphObject(a)).set("maxllhd", maxllhdObject(a)).set("percentile", percentileObject(a));
-  r.set("mle", mleObject(a));
+  JsonValue mle = mleObject(a);
+  if (a.mleReport && !mle.isNull()) addMleReport(mle, *a.mleReport);
+  r.set("mle", mle);
   r.set("method", JsonValue::object().set("graph", kGraphMethod).set("maxllhd", kMaxllhdMethod));
   r.set("version", VELMORA_VERSION);
   r.set("note", a.note.empty() ? JsonValue() : JsonValue(a.note));
@@ -265,6 +267,10 @@ std::string textBlock(const FileAnalysis& file, bool named) {
   for (size_t i = 0; i < file.analyses.size(); ++i) {
     if (i > 0) out += "\n";
     for (const std::string& line : file.analyses[i].screenLines) out += line + "\n";
+    if (file.analyses[i].mleReport) {
+      out += "\n";
+      for (const std::string& line : mleTextBlock(*file.analyses[i].mleReport)) out += line + "\n";
+    }
   }
   if (file.analyses.size() > 1) {
     out += "\n";

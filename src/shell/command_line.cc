@@ -11,7 +11,7 @@ namespace velmora {
 namespace {
 
 // The commands that the dispatcher runs without the interactive program.
-constexpr std::string_view kCommandNames[] = {"analyze", "import"};
+constexpr std::string_view kCommandNames[] = {"analyze", "import", "plan"};
 
 bool takeValue(const std::string& arg, const char* name, std::string& value) {
   const std::string prefix = std::string(name) + "=";

@@ -1,0 +1,59 @@
+// What the exact fit's bounds and questions add to a record: the JSON under
+// `mle` (parameters, covariance, bounds, life, reliability, fit) and the
+// text block after the result screen.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "batch/json_value.h"
+#include "batch/mle_questions.h"
+#include "model/analysis_vocabulary.h"
+#include "stats/goodness_of_fit.h"
+#include "stats/reported_parameters.h"
+
+namespace velmora {
+
+// Whether the command line asked anything of the exact fit.
+bool mleQuestionsAsked(const MleQuestions& questions);
+
+struct MleReport {
+  std::vector<stats::NamedEstimate> parameters;
+  stats::NamedCovariance covariance;
+  stats::BoundSettings settings;
+  std::vector<stats::LifeAnswer> lives;
+  std::vector<stats::ReliabilityAnswer> reliabilities;
+  stats::InformationCriteria criteria;
+  double andersonDarling = 0;
+  // Why a question has no answer (a time at or below the location), in
+  // order; the answers above leave them out.
+  std::vector<std::string> problems;
+};
+
+// The report of one fit. `parameters` is the fit's count for the criteria
+// (one more for a searched location). REQUIRES: fit has no problem.
+MleReport mleReport(const stats::LikelihoodBounds& bounds, const MleQuestions& questions, int parameters,
+                    double units, const stats::BenardSteps& steps);
+
+// The report of the exact fit of a ranked sample's failures and suspended
+// units (positive magnitudes) under distribution `distribution` (1 Normal,
+// 2 Lognormal, 3 Weibull; Weibayes with questions.fixedShape) at location xo,
+// bounded at `confidence` (a fraction). Weibayes takes the lower bound of its
+// scale from the chi-square of its failures, and holds with none. Nothing
+// when the exact fit has no result.
+std::optional<MleReport> exactFitReport(std::span<const double> failures,
+                                        std::span<const double> suspensions, Distribution distribution, double xo,
+                                        const MleQuestions& questions, double confidence,
+                                        bool locationSearched);
+
+// Adds the report's fields to the `mle` object of a record.
+void addMleReport(JsonValue& mle, const MleReport& report);
+
+// The text block: a heading, the parameters with their bounds, each life and
+// each reliability line.
+std::vector<std::string> mleTextBlock(const MleReport& report);
+
+}  // namespace velmora

@@ -1,0 +1,119 @@
+// The Anderson-Darling statistic adjusted for censored data: with the
+// empirical function a step function, constant at c on [a, b] between two
+// failures, the integrand splits as
+//   (c - u)^2 / (u (1 - u)) = c^2 / u + (1 - c)^2 / (1 - u) - 1,
+// so each piece is
+//   -(b - a) + c^2 ln(b / a) - (1 - c)^2 ln((1 - b) / (1 - a)).
+// The empirical function is Benard's (i - 0.3) / (n + 0.4) at Johnson's
+// adjusted rank i: each failure adds (n + 1 - i_prev) / (1 + units not yet
+// passed); w tied failures add w times that increment, which stays the same
+// within the group. The integral ends at the fitted F of the largest
+// observed time: beyond it the data tell nothing, and with Benard's
+// positions (below 1 at the last failure) the piece up to 1 would diverge.
+#include "stats/goodness_of_fit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace velmora::stats {
+namespace {
+
+constexpr double kBenardRankOffset = 0.3;
+constexpr double kBenardCountOffset = 0.4;
+
+}  // namespace
+
+InformationCriteria informationCriteria(double logLikelihood, int parameters, double units) {
+  InformationCriteria c;
+  const double k = parameters;
+  c.logLikelihood = logLikelihood;
+  c.aic = 2 * k - 2 * logLikelihood;
+  c.aicc = units - k - 1 > 0 ? c.aic + 2 * k * (k + 1) / (units - k - 1)
+                             : std::numeric_limits<double>::infinity();
+  c.bic = k * std::log(units) - 2 * logLikelihood;
+  return c;
+}
+
+double andersonDarlingIntegral(std::span<const double> fitted, std::span<const double> empirical,
+                               double end, double units) {
+  // Each piece's logs at its lower end are those of the piece before at its
+  // upper end.
+  double sum = 0, a = 0, c = 0, logA = 0, log1mA = 0;
+  auto piece = [&](double b) {
+    if (!(b > a)) return;
+    const double logB = std::log(b), log1mB = std::log1p(-b);
+    sum -= b - a;
+    // Each log term only where its factor is not 0: the pieces that reach 0
+    // or 1 have c = 0 or c = 1 there.
+    if (c < 1) sum -= (1 - c) * (1 - c) * (log1mB - log1mA);
+    if (c > 0) sum += c * c * (logB - logA);
+    a = b;
+    logA = logB;
+    log1mA = log1mB;
+  };
+  for (size_t i = 0; i < fitted.size(); ++i) {
+    piece(fitted[i]);
+    c = empirical[i];
+  }
+  piece(end);
+  return units * sum;
+}
+
+BenardSteps benardSteps(std::span<const Observation> observations) {
+  BenardSteps steps;
+  struct Unit {
+    double t, weight;
+    bool failed;
+  };
+  std::vector<Unit> units;
+  units.reserve(observations.size());
+  double n = 0;
+  for (const Observation& o : observations) {
+    const bool failed = o.lower == o.upper;
+    if (!failed && o.upper != kUnbounded) return steps;
+    units.push_back({o.lower, o.weight, failed});
+    n += o.weight;
+  }
+  // Failures before suspensions at the same time: a unit suspended at t was
+  // still running when the failures at t happened.
+  // A ranked sample comes in order already, and the check is cheaper than
+  // the sort.
+  auto before = [](const Unit& x, const Unit& y) {
+    return x.t < y.t || (x.t == y.t && x.failed && !y.failed);
+  };
+  if (!std::is_sorted(units.begin(), units.end(), before)) std::sort(units.begin(), units.end(), before);
+  double rank = 0, passed = 0;
+  for (const Unit& u : units) {
+    if (u.failed) {
+      rank += u.weight * (n + 1 - rank) / (1 + (n - passed));
+      steps.times.push_back(u.t);
+      steps.positions.push_back((rank - kBenardRankOffset) / (n + kBenardCountOffset));
+    }
+    passed += u.weight;
+  }
+  steps.units = n;
+  steps.usable = !steps.times.empty();
+  if (steps.usable) steps.lastTime = units.back().t;
+  return steps;
+}
+
+double andersonDarlingAdjusted(const LocationScaleModel& model, const LocationScaleFit& fit,
+                               const BenardSteps& steps) {
+  if (!steps.usable) return std::numeric_limits<double>::quiet_NaN();
+  auto cdf = [&](double t) {
+    return standardCdf(model.family, (modelScale(model, t) - fit.mu) / fit.sigma);
+  };
+  std::vector<double> fitted;
+  fitted.reserve(steps.times.size());
+  for (double t : steps.times) fitted.push_back(cdf(t));
+  return andersonDarlingIntegral(fitted, steps.positions, cdf(steps.lastTime), steps.units);
+}
+
+double andersonDarlingAdjusted(const LocationScaleModel& model, const LocationScaleFit& fit,
+                               std::span<const Observation> observations) {
+  return andersonDarlingAdjusted(model, fit, benardSteps(observations));
+}
+
+}  // namespace velmora::stats

@@ -1,0 +1,202 @@
+// With z = (y - mu) / sigma and s = ln sigma, dz/dmu = -1/sigma, dz/ds = -z,
+// d2z/dmu ds = 1/sigma, d2z/ds2 = z; each term's derivatives in its one or
+// two z follow by the chain rule. An interval's probability P = S(zL) - S(zR)
+// is taken so that narrow intervals keep their digits: for the smallest
+// extreme value from the cumulative hazards H = e^z,
+// P = e^-HL (-expm1(-(HR - HL))); for the normal from the smaller tail
+// (ln Q(zL) + ln(-expm1(ln Q(zR) - ln Q(zL))) above 0, the mirror below, and
+// a difference of erf across 0). The ratios f(zL)/P and f(zR)/P, the
+// derivatives of ln P, come from the same pieces.
+#include "stats/location_scale_likelihood.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "stats/standard_normal.h"
+
+namespace velmora::stats {
+namespace {
+
+// Below this width in z times max(1, |midpoint|) a normal interval's
+// probability comes from the Taylor series of its integral.
+constexpr double kNarrowInterval = 1e-3;
+
+// ln P and the ratios a = f(z) / P at each end, and f'(z) / f(z) there.
+struct IntervalTerm {
+  double logP;
+  double aL, aR;  // 0 at an absent end
+  double dL, dR;
+};
+
+IntervalTerm extremeInterval(double zL, double zR, double zWidth, bool hasL, bool hasR) {
+  IntervalTerm t{0, 0, 0, 0, 0};
+  const double hL = hasL ? std::exp(zL) : 0;
+  if (!hasR) {  // right censored: ln S = -HL
+    t.logP = -hL;
+    t.aL = hL;
+    t.dL = 1 - hL;
+    return t;
+  }
+  const double hR = std::exp(zR);
+  // HR - HL = HL (e^(zR - zL) - 1), without the cancellation of two
+  // nearly equal hazards.
+  const double dH = hasL ? hL * std::expm1(zWidth) : hR;
+  const double gap = -std::expm1(-dH);
+  t.logP = -hL + std::log(gap);
+  t.aL = hasL ? hL / gap : 0;
+  t.aR = hR * std::exp(-dH) / gap;
+  t.dL = 1 - hL;
+  t.dR = 1 - hR;
+  return t;
+}
+
+double normalLogInterval(double zL, double zR, double zWidth) {
+  // A narrow interval: the integral of phi over it by Taylor's series about
+  // the midpoint m, delta phi(m) (1 + delta^2 (m^2 - 1) / 24
+  // + delta^4 (m^4 - 6 m^2 + 3) / 1920), whose next term is below 1e-18
+  // relative while delta max(1, |m|) < 1e-3.
+  const double m = 0.5 * (zL + zR);
+  if (zWidth * std::max(1.0, std::abs(m)) < kNarrowInterval) {
+    const double d2 = zWidth * zWidth, m2 = m * m;
+    const double series = 1 + d2 * (m2 - 1) / 24 + d2 * d2 * (m2 * m2 - 6 * m2 + 3) / 1920;
+    return std::log(zWidth) + normalLogDensity(m) + std::log(series);
+  }
+  if (zL >= 0) {
+    const double q = normalLogSurvival(zL);
+    return q + std::log(-std::expm1(normalLogSurvival(zR) - q));
+  }
+  if (zR <= 0) {
+    const double q = normalLogSurvival(-zR);
+    return q + std::log(-std::expm1(normalLogSurvival(-zL) - q));
+  }
+  return std::log(0.5 * (std::erf(zR / std::numbers::sqrt2) - std::erf(zL / std::numbers::sqrt2)));
+}
+
+IntervalTerm normalInterval(double zL, double zR, double zWidth, bool hasL, bool hasR) {
+  IntervalTerm t{0, 0, 0, 0, 0};
+  if (!hasR) t.logP = normalLogSurvival(zL);
+  else if (!hasL) t.logP = normalLogSurvival(-zR);
+  else t.logP = normalLogInterval(zL, zR, zWidth);
+  if (hasL) t.aL = std::exp(normalLogDensity(zL) - t.logP);
+  if (hasR) t.aR = std::exp(normalLogDensity(zR) - t.logP);
+  t.dL = -zL;
+  t.dR = -zR;
+  return t;
+}
+
+}  // namespace
+
+LocationScaleLikelihood::LocationScaleLikelihood(const LocationScaleModel& model,
+                                                 std::span<const Observation> observations)
+    : model_(model) {
+  rows_.reserve(observations.size());
+  for (const Observation& o : observations) {
+    if (!(o.weight > 0) || !std::isfinite(o.weight)) {
+      problem_ = "a weight that is not a positive number";
+      return;
+    }
+    if (std::isnan(o.lower) || std::isnan(o.upper) || o.upper < o.lower || o.lower == kUnbounded ||
+        o.upper == -kUnbounded) {
+      problem_ = "an observation whose upper end lies below its lower end";
+      return;
+    }
+    units_ += o.weight;
+    const double yL = modelScale(model_, o.lower);
+    const double yU = modelScale(model_, o.upper);
+    if (o.lower == o.upper) {
+      if (!std::isfinite(yL)) {
+        problem_ = "a failure at or below the location";
+        return;
+      }
+      rows_.push_back({yL, yL, o.weight, 0});
+      if (model_.logTime) logJacobian_ -= o.weight * yL;
+      exactWeight_ += o.weight;
+      failures_ += o.weight;
+      continue;
+    }
+    if (yU == kUnbounded) {
+      // Suspended at or below the location: it would have survived there with
+      // certainty, and adds nothing.
+      if (yL == -kUnbounded) continue;
+      rows_.push_back({yL, yU, o.weight, kUnbounded});
+      continue;
+    }
+    if (yU == -kUnbounded) {
+      problem_ = "a failure at or below the location";
+      return;
+    }
+    exactOrRightOnly_ = false;
+    failures_ += o.weight;
+    double width = kUnbounded;
+    if (yL != -kUnbounded)
+      width = model_.logTime ? std::log1p((o.upper - o.lower) / (o.lower - model_.location))
+                             : o.upper - o.lower;
+    rows_.push_back({yL, yU, o.weight, width});
+  }
+}
+
+LikelihoodPoint LocationScaleLikelihood::at(double mu, double s, bool derivatives) const {
+  const double sigma = std::exp(s);
+  const double inv = 1 / sigma;
+  const bool extreme = model_.family == Family::SmallestExtremeValue;
+  LikelihoodPoint p;
+  // Double sums: at n = 10^4 their rounding, about 1e-16 sqrt(n) of the
+  // value, stays far below the 1e-9 to which the likelihood-ratio bounds
+  // meet their threshold.
+  double value = 0, gMu = 0, gS = 0, hMuMu = 0, hMuS = 0, hSS = 0;
+  for (const Row& r : rows_) {
+    const double w = r.weight;
+    if (r.yLower == r.yUpper) {
+      const double z = (r.yLower - mu) * inv;
+      double h1, h2;
+      if (extreme) {
+        const double e = std::exp(z);
+        value += w * (z - e);
+        h1 = 1 - e;
+        h2 = -e;
+      } else {
+        value += w * normalLogDensity(z);
+        h1 = -z;
+        h2 = -1;
+      }
+      if (!derivatives) continue;
+      gMu += w * (-h1 * inv);
+      gS += w * (-h1 * z);
+      hMuMu += w * h2 * inv * inv;
+      hMuS += w * (h2 * z + h1) * inv;
+      hSS += w * (h2 * z * z + h1 * z);
+      continue;
+    }
+    const bool hasL = r.yLower != -kUnbounded;
+    const bool hasR = r.yUpper != kUnbounded;
+    const double zL = hasL ? (r.yLower - mu) * inv : 0;
+    const double zR = hasR ? (r.yUpper - mu) * inv : 0;
+    const double zWidth = r.width * inv;
+    const IntervalTerm t =
+        extreme ? extremeInterval(zL, zR, zWidth, hasL, hasR) : normalInterval(zL, zR, zWidth, hasL, hasR);
+    value += w * t.logP;
+    if (!derivatives) continue;
+    // d ln P / dzL = -aL, d ln P / dzR = aR, and their second derivatives.
+    const double lL = -t.aL, lR = t.aR;
+    const double lLL = -t.aL * t.dL - t.aL * t.aL;
+    const double lRR = t.aR * t.dR - t.aR * t.aR;
+    const double lLR = t.aL * t.aR;
+    gMu += w * (-(lL + lR) * inv);
+    gS += w * (-(lL * zL + lR * zR));
+    hMuMu += w * (lLL + 2 * lLR + lRR) * inv * inv;
+    hMuS += w * ((lLL * zL + lLR * (zL + zR) + lRR * zR) + lL + lR) * inv;
+    hSS += w * (lLL * zL * zL + 2 * lLR * zL * zR + lRR * zR * zR + lL * zL + lR * zR);
+  }
+  // Each exact failure's density carries 1 / sigma, and 1 / (t - xo) on a log
+  // scale.
+  p.value = value - exactWeight_ * s + logJacobian_;
+  p.gMu = gMu;
+  p.gS = gS - exactWeight_;
+  p.hMuMu = hMuMu;
+  p.hMuS = hMuS;
+  p.hSS = hSS;
+  return p;
+}
+
+}  // namespace velmora::stats

@@ -1,0 +1,66 @@
+// The log-likelihood of life data under a location-scale model, with its
+// gradient and Hessian in (mu, ln sigma). Terms: the density f(t) of an exact
+// failure (in t, so the value compares with other tools' log-likelihoods),
+// S(L) of a right-censored unit, F(R) of a left-censored one and
+// S(L) - S(R) of an interval, each times the row's weight.
+#pragma once
+
+#include <span>
+#include <string>
+#include <vector>
+
+#include "stats/life_data.h"
+#include "stats/location_scale_model.h"
+
+namespace velmora::stats {
+
+// The value and derivatives at one point; s is ln sigma.
+struct LikelihoodPoint {
+  double value = 0;
+  double gMu = 0, gS = 0;
+  double hMuMu = 0, hMuS = 0, hSS = 0;
+};
+
+class LocationScaleLikelihood {
+ public:
+  // Maps the observations onto the model's scale. A row that cannot be used
+  // (upper below lower, a failure at or below the location, a weight that is
+  // not positive and finite) leaves problem() non-empty; a unit suspended at
+  // or below the location is dropped, as it tells nothing.
+  LocationScaleLikelihood(const LocationScaleModel& model, std::span<const Observation> observations);
+
+  const LocationScaleModel& model() const { return model_; }
+  const std::string& problem() const { return problem_; }
+  // Units (sum of the weights), and those with an exact, left-censored or
+  // interval failure.
+  double units() const { return units_; }
+  double failures() const { return failures_; }
+  // Units with an exact failure time.
+  double exactFailures() const { return exactWeight_; }
+  bool hasExactOrRightOnly() const { return exactOrRightOnly_; }
+
+  // The log-likelihood at (mu, s = ln sigma); the derivatives only when asked.
+  LikelihoodPoint at(double mu, double s, bool derivatives = true) const;
+
+  // The rows on the model's scale, for start values and fit statistics.
+  // width is yUpper - yLower taken without cancellation (log1p of the
+  // relative width on a log scale), for narrow intervals.
+  struct Row {
+    double yLower, yUpper, weight, width;
+  };
+  const std::vector<Row>& rows() const { return rows_; }
+
+ private:
+  LocationScaleModel model_;
+  std::vector<Row> rows_;
+  // Exact failures' ln(1 / (t - xo)) summed with their weights: the density
+  // in t of a log-time model.
+  double logJacobian_ = 0;
+  double exactWeight_ = 0;
+  double units_ = 0;
+  double failures_ = 0;
+  bool exactOrRightOnly_ = true;
+  std::string problem_;
+};
+
+}  // namespace velmora::stats
