@@ -1,0 +1,374 @@
+"""Reliability analysis of life and strength data: the engine of ``velmora analyze``.
+
+A sample is a sequence of values at which units failed; units that were
+suspended (taken off test, still running) are given as negative values, as in
+a data file, or through the keywords ``failures=`` and ``right_censored=``.
+
+>>> import velmora
+>>> f = velmora.fit([17.88, 28.92, 33.0, -41.52, 42.12, 45.6], dist="weibull")
+>>> f.parameters            # the exact maximum-likelihood fit, by the program's names
+>>> f.life(10)              # the B10 life
+>>> f.to_dict()             # the JSON record of `velmora analyze --format=json`
+
+Functions: ``fit``, ``fit_all``, ``analyze``, ``analyze_csv``, ``read_data``.
+Bad data and options raise ``ValueError`` (or ``TypeError`` for an argument of
+the wrong type) naming the argument; files that cannot be read raise
+``OSError``. The fits release the GIL, so a thread pool over many samples uses
+every core.
+"""
+
+from __future__ import annotations
+
+import html
+import json
+import numbers
+import os
+
+import numpy as np
+
+import _velmora
+
+__all__ = ["Fit", "fit", "fit_all", "analyze", "analyze_csv", "read_data", "DISTRIBUTIONS"]
+
+#: The distributions ``fit`` takes, as ``dist=``.
+DISTRIBUTIONS = ("weibull", "normal", "lognormal")
+
+_CONFIDENCE_RANGE = (50, 99)
+_PERCENTILE_RANGE = (1, 99)
+# The loaders read values in single precision: beyond its range a value
+# cannot be held, below its smallest normal number it would read as 0.
+_SINGLE_MAX = float(np.finfo(np.float32).max)
+_SINGLE_TINY = float(np.finfo(np.float32).tiny)
+# Characters of a location answer the command line takes.
+_LOCATION_ANSWER_MAX = 24
+# The names of each distribution's exact-fit parameters in the records.
+_PARAMETER_NAMES = {
+    "Weibull": ("xo", "shape", "scale"),
+    "Lognormal": ("xo", "lnMean", "lnSigma"),
+    "Normal": ("xmean", "sigx"),
+}
+
+
+class Fit:
+    """One distribution fitted to a sample, as one record of ``velmora analyze``.
+
+    Attributes:
+        distribution: "Weibull", "Normal" or "Lognormal".
+        parameters: the exact maximum-likelihood fit (double precision) by the
+            program's names: Weibull ``xo``, ``shape``, ``scale`` (the 63.2 %
+            point, location included); Lognormal ``xo``, ``lnMean``,
+            ``lnSigma``; Normal ``xmean``, ``sigx``. Values are None when
+            there is no fit.
+        log_likelihood: of the exact fit (densities of the failures, survival
+            of the suspended units); None without a fit.
+        aic: 2 k - 2 log_likelihood, k = 2 (3 when ``xo="search"`` chose the
+            location); None without a fit.
+        converged: whether the exact fit converged.
+        graph: the GRAPH fit (probability-paper regression), a dict.
+        maxllhd: the MAXLLHD fit of the result screen, a dict.
+        percentile: the percentile estimate and its distribution-free lower
+            confidence bound, a dict.
+        error: why the analysis stopped (only in ``fit_all``); else None.
+        name: the name given to ``fit`` (the record's "file"), or None.
+    """
+
+    __slots__ = ("distribution", "parameters", "log_likelihood", "aic", "converged", "graph", "maxllhd",
+                 "percentile", "error", "name", "_record", "_mle", "_values", "_options")
+
+    def __init__(self, raw, values, options, name):
+        self._record = json.loads(raw["json"])
+        self._record["file"] = name
+        self._mle = raw["mle"]
+        self._values = values
+        self._options = options
+        self.name = name
+        self.distribution = raw["distribution"]
+        self.error = raw["error"]
+        mle = self._record.get("mle") or {}
+        self.parameters = {key: mle.get(key) for key in _PARAMETER_NAMES[self.distribution]}
+        fitted = self._mle["fitted"]
+        self.log_likelihood = mle.get("logLikelihood") if fitted else None
+        self.aic = mle.get("aic") if fitted else None
+        self.converged = bool(mle.get("converged", False))
+        self.graph = self._record.get("graph")
+        self.maxllhd = self._record.get("maxllhd")
+        self.percentile = self._record.get("percentile")
+
+    def to_dict(self):
+        """The record of ``velmora analyze --format=json`` for the same data and options (a new dict)."""
+        return json.loads(json.dumps(self._record))
+
+    def _function(self, function, x):
+        if not self._mle["fitted"]:
+            note = (self._record.get("mle") or {}).get("note") or self.error or "no exact fit"
+            raise ValueError(f"the {self.distribution} fit has no parameters: {note}")
+        array = np.asarray(x, dtype=float)
+        out = function(self.distribution, self._mle["xo"], self._mle["mu"], self._mle["sigma"], array)
+        return float(out) if out.ndim == 0 else out
+
+    def cdf(self, t):
+        """The fraction failed by t, F(t) = P(X <= t); t a number or an array (same shape back)."""
+        return self._function(_velmora.cdf, t)
+
+    def reliability(self, t):
+        """The fraction surviving t, R(t) = 1 - F(t) (computed directly); t a number or an array."""
+        return self._function(_velmora.survival, t)
+
+    def quantile(self, p):
+        """The t with F(t) = p, for a fraction 0 <= p <= 1 (NaN outside); p a number or an array."""
+        return self._function(_velmora.quantile, p)
+
+    def life(self, p):
+        """The B-life: the t by which p percent of the units have failed (``life(10)`` is B10).
+
+        p is in percent, 0 <= p <= 100 (NaN outside); a number or an array.
+        """
+        return self.quantile(np.asarray(p, dtype=float) / 100.0)
+
+    def plot_svg(self):
+        """The plotter's page of the probability plot of this fit, as SVG text."""
+        return _velmora.plot_svg(self._values, self._options["name"], self.distribution.lower(),
+                                 self._options["confidence"], self._options["percentile"], self._options["xo"])
+
+    def __repr__(self):
+        shown = ", ".join(f"{k}={v:.6g}" if isinstance(v, float) else f"{k}={v}" for k, v in self.parameters.items())
+        return f"<velmora.Fit {self.distribution} {shown} logLik={self.log_likelihood}>"
+
+    def _repr_html_(self):
+        def cell(v):
+            if isinstance(v, float):
+                return f"{v:.6g}"
+            return "" if v is None else html.escape(str(v))
+
+        rows = [("Distribution", self.distribution)]
+        rows += [(f"MLE {k}", v) for k, v in self.parameters.items()]
+        rows += [("log-likelihood", self.log_likelihood), ("AIC", self.aic), ("converged", self.converged)]
+        for title, fit in (("GRAPH", self.graph), ("MAXLLHD", self.maxllhd)):
+            for k in _PARAMETER_NAMES[self.distribution] + ("cc",):
+                if fit and fit.get(k) is not None:
+                    rows.append((f"{title} {k}", fit[k]))
+        if self.percentile:
+            p = self.percentile
+            rows.append((f"x.{p['p']:02d}", p.get("estimate")))
+            rows.append((f"x.{p['p']:02d} [{p['confidence']}% bound]", p.get("bound")))
+        if self.error:
+            rows.append(("error", self.error))
+        body = "".join(f"<tr><th style='text-align:left'>{html.escape(k)}</th><td>{cell(v)}</td></tr>"
+                       for k, v in rows)
+        return f"<table class='velmora-fit'>{body}</table>"
+
+
+def _sample(argument, values, positive):
+    """values as a 1-D float64 array, checked; argument names them in messages."""
+    if isinstance(values, (str, bytes)):
+        raise TypeError(f"{argument} must be a sequence of numbers, not {type(values).__name__}")
+    try:
+        array = np.asarray(values)
+    except (TypeError, ValueError) as e:
+        raise TypeError(f"{argument} must be a sequence of numbers: {e}") from None
+    if array.dtype == bool or array.dtype.kind not in "iuf":
+        raise TypeError(f"{argument} must hold numbers, not {array.dtype}")
+    array = np.ascontiguousarray(array, dtype=np.float64)
+    if array.ndim != 1:
+        raise ValueError(f"{argument} must be one-dimensional, not of shape {array.shape}")
+    if array.size == 0:
+        raise ValueError(f"{argument} is empty")
+    bad = np.flatnonzero(~np.isfinite(array))
+    if bad.size:
+        raise ValueError(f"{argument}[{bad[0]}] is {array[bad[0]]}: values must be finite")
+    bad = np.flatnonzero(array == 0)
+    if bad.size:
+        raise ValueError(f"{argument}[{bad[0]}] is 0: a value is a failure (positive) or a suspended unit "
+                         "(negative), never 0")
+    magnitude = np.abs(array)
+    bad = np.flatnonzero((magnitude > _SINGLE_MAX) | (magnitude < _SINGLE_TINY))
+    if bad.size:
+        raise ValueError(f"{argument}[{bad[0]}] is {array[bad[0]]}: values must lie within the single "
+                         f"precision range ({_SINGLE_TINY:.7g} to {_SINGLE_MAX:.7g} in magnitude)")
+    if positive:
+        bad = np.flatnonzero(array < 0)
+        if bad.size:
+            raise ValueError(f"{argument}[{bad[0]}] is {array[bad[0]]}: {argument} must all be positive "
+                             "(give suspended units in right_censored=, or as negative values)")
+    return array
+
+
+def _whole(argument, value, low, high):
+    if isinstance(value, bool) or not isinstance(value, numbers.Integral):
+        raise TypeError(f"{argument} must be a whole number from {low} to {high}, not {value!r}")
+    if not low <= value <= high:
+        raise ValueError(f"{argument} must be a whole number from {low} to {high}, not {value}")
+    return int(value)
+
+
+def _location(xo):
+    if xo is None:
+        return ""
+    if isinstance(xo, str):
+        if xo.lower() == "search":
+            return "search"
+        try:
+            float(xo)
+        except ValueError:
+            raise ValueError(f"xo must be None, 'search' or a number, not {xo!r}") from None
+        text = xo.strip()
+    elif isinstance(xo, numbers.Real) and not isinstance(xo, bool):
+        if not np.isfinite(xo):
+            raise ValueError(f"xo must be a finite number, not {xo}")
+        text = np.format_float_positional(float(xo), trim="-")
+    else:
+        raise TypeError(f"xo must be None, 'search' or a number, not {xo!r}")
+    if len(text) > _LOCATION_ANSWER_MAX:
+        raise ValueError(f"xo {xo!r} needs more than {_LOCATION_ANSWER_MAX} characters")
+    return text
+
+
+def _distribution(dist, allow_all):
+    names = DISTRIBUTIONS + (("all",) if allow_all else ())
+    if not isinstance(dist, str) or dist.lower() not in names:
+        raise ValueError(f"dist must be one of {', '.join(names)}, not {dist!r}")
+    return dist.lower()
+
+
+def _options(xo, confidence, percentile):
+    return {
+        "xo": _location(xo),
+        "confidence": _whole("confidence", confidence, *_CONFIDENCE_RANGE),
+        "percentile": _whole("percentile", percentile, *_PERCENTILE_RANGE),
+    }
+
+
+def _values(values, failures, right_censored):
+    if values is not None:
+        if failures is not None or right_censored is not None:
+            raise TypeError("give values, or failures= with right_censored=, not both")
+        return _sample("values", values, positive=False)
+    if failures is None:
+        raise TypeError("no sample: give values, or failures= (with right_censored= for suspended units)")
+    parts = [_sample("failures", failures, positive=True)]
+    if right_censored is not None:
+        parts.append(-_sample("right_censored", right_censored, positive=True))
+    return np.concatenate(parts)
+
+
+def _fits(values, failures, right_censored, dist, xo, confidence, percentile, name):
+    if name is not None and not isinstance(name, str):
+        raise TypeError(f"name must be a string, not {name!r}")
+    sample = _values(values, failures, right_censored)
+    options = _options(xo, confidence, percentile)
+    options["name"] = name if name is not None else "values"
+    raws = _velmora.fit_values(sample, options["name"], dist, options["confidence"], options["percentile"],
+                               options["xo"])
+    return [Fit(raw, sample, options, name) for raw in raws]
+
+
+def fit(values=None, dist="weibull", *, failures=None, right_censored=None, xo=None, confidence=75,
+        percentile=5, name=None):
+    """Fits one distribution to a sample, as ``velmora analyze`` does.
+
+    Args:
+        values: the sample, a list or 1-D numpy array: failures positive,
+            suspended units negative (at their absolute value), as in a data
+            file. At most 8000 values, none 0, all finite.
+        dist: "weibull" (three-parameter, location xo), "normal" or "lognormal".
+        failures: instead of values, the failure values (all positive).
+        right_censored: with failures, the values at which units were
+            suspended (positive).
+        xo: the location of Weibull and Lognormal (``--xo``): None (an empty
+            answer, location 0), "search" (the location of the best
+            probability-paper fit, then counted as a parameter in the AIC) or
+            a number.
+        confidence: confidence of the percentile's lower bound, 50 to 99 (``--confidence``).
+        percentile: the percentile to estimate, 1 to 99 (``--percentile``).
+        name: the sample's name, the record's "file" (and the plot's title).
+
+    Returns:
+        A ``Fit``.
+
+    Raises:
+        ValueError: bad values (non-finite, 0, empty, a negative failure),
+            options out of range, or a sample the analysis cannot fit (no
+            failure), with the program's message.
+        TypeError: an argument of the wrong type, or an unknown keyword.
+    """
+    result = _fits(values, failures, right_censored, _distribution(dist, False), xo, confidence, percentile,
+                   name)[0]
+    if result.error:
+        raise ValueError(result.error)
+    return result
+
+
+def fit_all(values=None, *, failures=None, right_censored=None, xo=None, confidence=75, percentile=5, name=None):
+    """Fits Weibull, Normal and Lognormal (``--dist=all``): the table of the exact fits by AIC.
+
+    Takes the arguments of ``fit`` except ``dist``. Returns a list of ``Fit``,
+    best AIC first; a distribution without an exact fit comes last (its
+    ``error`` says why when its analysis stopped). Raises ValueError when no
+    distribution could be analysed.
+    """
+    fits = _fits(values, failures, right_censored, "all", xo, confidence, percentile, name)
+    if all(f.error for f in fits):
+        raise ValueError(fits[0].error)
+    return sorted(fits, key=lambda f: f.aic if f.aic is not None else float("inf"))
+
+
+def _paths(paths):
+    if isinstance(paths, (str, bytes, os.PathLike)):
+        paths = [paths]
+    try:
+        out = [os.fsdecode(os.fspath(p)) for p in paths]
+    except TypeError:
+        raise TypeError(f"paths must be a path or a sequence of paths, not {paths!r}") from None
+    return out
+
+
+def _analyzed(paths, dist, xo, confidence, percentile, errors):
+    if errors not in ("record", "raise"):
+        raise ValueError(f"errors must be 'record' or 'raise', not {errors!r}")
+    options = _options(xo, confidence, percentile)
+    raws = _velmora.analyze_paths(_paths(paths), _distribution(dist, True), options["confidence"],
+                                  options["percentile"], options["xo"])
+    if errors == "raise":
+        for raw in raws:
+            if raw["error"]:
+                message = raw["error"]
+                raise (OSError if message.startswith("cannot read ") else ValueError)(message)
+    return raws
+
+
+def analyze(paths, dist="weibull", *, xo=None, confidence=75, percentile=5, errors="record"):
+    """Analyses data files: the records of ``velmora analyze --format=json`` as dicts.
+
+    Args:
+        paths: a data file (``*.DAT``, read as the direct path reads it) or
+            CSV file (``*.csv``, one observation per row), or a sequence of them.
+        dist: "weibull", "normal", "lognormal" or "all" (``--dist``).
+        xo, confidence, percentile: as for ``fit``.
+        errors: "record" (as the command line: a file that cannot be
+            analysed gives records holding its "error") or "raise" (OSError
+            for a file that cannot be read, ValueError for bad data).
+
+    Returns:
+        One dict per file and distribution, in the order of the paths.
+    """
+    return [json.loads(raw["json"]) for raw in _analyzed(paths, dist, xo, confidence, percentile, errors)]
+
+
+def analyze_csv(paths, dist="weibull", *, xo=None, confidence=75, percentile=5, header=True,
+                errors="record"):
+    """Analyses data files as ``analyze`` does: the text of ``velmora analyze --format=csv``.
+
+    With ``header=False`` the rows alone, for joining the parts of a fleet.
+    """
+    rows = "".join(raw["csv"] for raw in _analyzed(paths, dist, xo, confidence, percentile, errors))
+    return (_velmora.csv_header() if header else "") + rows
+
+
+def read_data(path):
+    """The values of a data file or CSV file, in the file's order, suspended units negative.
+
+    Returns a 1-D float64 array (each value the one its digits give: 17.88,
+    not the single-precision 17.8799991607666). Raises OSError when the file
+    cannot be read, ValueError when its contents are refused.
+    """
+    return _velmora.read_data(os.fsdecode(os.fspath(path)))

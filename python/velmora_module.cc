@@ -1,0 +1,154 @@
+// The compiled part of the Python module `velmora`, the module _velmora
+// beside velmora.py (which holds the Fit class, the argument checks and the
+// documentation): the calls into the adapter with the GIL
+// released, numpy arrays in and out, and the adapter's two error types as
+// ValueError and OSError.
+#include <pybind11/numpy.h>
+#include <pybind11/pybind11.h>
+#include <pybind11/stl.h>
+
+#include <string>
+#include <vector>
+
+#include "distribution_functions.h"
+#include "velmora_adapter.h"
+
+namespace py = pybind11;
+using velmora::python::FitOptions;
+using velmora::python::FitRecord;
+
+namespace {
+
+using DoubleArray = py::array_t<double, py::array::c_style | py::array::forcecast>;
+
+FitOptions fitOptions(const std::string& dist, int confidence, int percentile, const std::string& xo) {
+  return FitOptions{.distribution = dist, .confidence = confidence, .percentile = percentile, .xo = xo};
+}
+
+std::vector<double> valuesOf(const DoubleArray& values) {
+  const py::buffer_info info = values.request();
+  if (info.ndim != 1) throw py::value_error("values must be one-dimensional");
+  const double* data = static_cast<const double*>(info.ptr);
+  return std::vector<double>(data, data + info.shape[0]);
+}
+
+py::dict recordDict(const FitRecord& r) {
+  py::dict mle;
+  mle["fitted"] = r.mle.fitted;
+  mle["xo"] = r.mle.xo;
+  mle["mu"] = r.mle.mu;
+  mle["sigma"] = r.mle.sigma;
+  mle["shape"] = r.mle.shape;
+  mle["scale"] = r.mle.scale;
+  mle["log_likelihood"] = r.mle.logLikelihood;
+  mle["aic"] = r.mle.aic;
+  mle["converged"] = r.mle.converged;
+  py::dict d;
+  d["distribution"] = r.distribution;
+  d["json"] = r.json;
+  d["csv"] = r.csvRow;
+  d["error"] = r.error ? py::object(py::str(*r.error)) : py::object(py::none());
+  d["mle"] = mle;
+  return d;
+}
+
+py::list recordList(const std::vector<FitRecord>& records) {
+  py::list out;
+  for (const FitRecord& r : records) out.append(recordDict(r));
+  return out;
+}
+
+velmora::python::Family familyOf(const std::string& name) {
+  if (name == "Normal") return velmora::python::Family::Normal;
+  if (name == "Lognormal") return velmora::python::Family::Lognormal;
+  if (name == "Weibull") return velmora::python::Family::Weibull;
+  throw py::value_error("unknown distribution " + name);
+}
+
+// One of the distribution functions over an array of any shape.
+template <double (*F)(const velmora::python::FittedDistribution&, double)>
+py::array_t<double> overArray(const std::string& family, double xo, double mu, double sigma,
+                              const DoubleArray& in) {
+  const velmora::python::FittedDistribution d{familyOf(family), xo, mu, sigma};
+  py::array_t<double> out(std::vector<py::ssize_t>(in.shape(), in.shape() + in.ndim()));
+  const double* src = in.data();
+  double* dst = out.mutable_data();
+  const py::ssize_t n = in.size();
+  {
+    py::gil_scoped_release release;
+    for (py::ssize_t i = 0; i < n; ++i) dst[i] = F(d, src[i]);
+  }
+  return out;
+}
+
+}  // namespace
+
+PYBIND11_MODULE(_velmora, m) {
+  m.doc() = "The compiled part of velmora; use the module velmora.";
+  py::register_exception<velmora::python::DataError>(m, "DataError", PyExc_ValueError);
+  py::register_exception<velmora::python::FileError>(m, "FileError", PyExc_OSError);
+
+  m.def(
+      "fit_values",
+      [](const DoubleArray& values, const std::string& name, const std::string& dist, int confidence,
+         int percentile, const std::string& xo) {
+        const std::vector<double> v = valuesOf(values);
+        const FitOptions options = fitOptions(dist, confidence, percentile, xo);
+        std::vector<FitRecord> records;
+        {
+          py::gil_scoped_release release;
+          records = velmora::python::fitValues(v, name, options);
+        }
+        return recordList(records);
+      },
+      py::arg("values"), py::arg("name"), py::arg("dist"), py::arg("confidence"), py::arg("percentile"),
+      py::arg("xo"));
+
+  m.def(
+      "analyze_paths",
+      [](const std::vector<std::string>& paths, const std::string& dist, int confidence, int percentile,
+         const std::string& xo) {
+        const FitOptions options = fitOptions(dist, confidence, percentile, xo);
+        std::vector<FitRecord> records;
+        {
+          py::gil_scoped_release release;
+          records = velmora::python::analyzePaths(paths, options);
+        }
+        return recordList(records);
+      },
+      py::arg("paths"), py::arg("dist"), py::arg("confidence"), py::arg("percentile"), py::arg("xo"));
+
+  m.def("csv_header", &velmora::python::csvHeaderLine);
+
+  m.def(
+      "read_data",
+      [](const std::string& path) {
+        std::vector<double> values;
+        {
+          py::gil_scoped_release release;
+          values = velmora::python::readData(path);
+        }
+        return py::array_t<double>(static_cast<py::ssize_t>(values.size()), values.data());
+      },
+      py::arg("path"));
+
+  m.def(
+      "plot_svg",
+      [](const DoubleArray& values, const std::string& name, const std::string& dist, int confidence,
+         int percentile, const std::string& xo) {
+        const std::vector<double> v = valuesOf(values);
+        const FitOptions options = fitOptions(dist, confidence, percentile, xo);
+        std::string svg;
+        {
+          py::gil_scoped_release release;
+          svg = velmora::python::probabilityPageSvg(v, name, options);
+        }
+        return svg;
+      },
+      py::arg("values"), py::arg("name"), py::arg("dist"), py::arg("confidence"), py::arg("percentile"),
+      py::arg("xo"));
+
+  m.def("cdf", &overArray<velmora::python::cdf>);
+  m.def("survival", &overArray<velmora::python::survival>);
+  m.def("quantile", &overArray<velmora::python::quantile>);
+}
