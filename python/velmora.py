@@ -10,7 +10,7 @@ a data file, or through the keywords ``failures=`` and ``right_censored=``.
 >>> f.life(10)              # the B10 life
 >>> f.to_dict()             # the JSON record of `velmora analyze --format=json`
 
-Functions: ``fit``, ``fit_all``, ``analyze``, ``analyze_csv``, ``read_data``.
+Functions: ``fit``, ``fit_all``, ``fit_many``, ``analyze``, ``analyze_csv``, ``read_data``.
 Bad data and options raise ``ValueError`` (or ``TypeError`` for an argument of
 the wrong type) naming the argument; files that cannot be read raise
 ``OSError``. The fits release the GIL, so a thread pool over many samples uses
@@ -21,6 +21,7 @@ from __future__ import annotations
 
 import html
 import json
+import math
 import numbers
 import os
 
@@ -28,7 +29,7 @@ import numpy as np
 
 import _velmora
 
-__all__ = ["Fit", "fit", "fit_all", "analyze", "analyze_csv", "read_data", "DISTRIBUTIONS"]
+__all__ = ["Fit", "fit", "fit_all", "fit_many", "analyze", "analyze_csv", "read_data", "DISTRIBUTIONS"]
 
 #: The distributions ``fit`` takes, as ``dist=``.
 DISTRIBUTIONS = ("weibull", "normal", "lognormal")
@@ -41,7 +42,14 @@ _SINGLE_MAX = float(np.finfo(np.float32).max)
 _SINGLE_TINY = float(np.finfo(np.float32).tiny)
 # Characters of a location answer the command line takes.
 _LOCATION_ANSWER_MAX = 24
-# The names of each distribution's exact-fit parameters in the records.
+# Each distribution's exact-fit parameters: their names in the records and
+# their fields in the compiled part's record tuple (xo, mu, sigma, shape,
+# scale at 5 to 9).
+_PARAMETER_FIELDS = {
+    "Weibull": (("xo", 5), ("shape", 8), ("scale", 9)),
+    "Lognormal": (("xo", 5), ("lnMean", 6), ("lnSigma", 7)),
+    "Normal": (("xmean", 6), ("sigx", 7)),
+}
 _PARAMETER_NAMES = {
     "Weibull": ("xo", "shape", "scale"),
     "Lognormal": ("xo", "lnMean", "lnSigma"),
@@ -68,42 +76,98 @@ class Fit:
         maxllhd: the MAXLLHD fit of the result screen, a dict.
         percentile: the percentile estimate and its distribution-free lower
             confidence bound, a dict.
-        error: why the analysis stopped (only in ``fit_all``); else None.
+        error: why the analysis did not run to its end (only in ``fit_all``
+            and ``fit_many``; ``fit`` raises ValueError instead); else None.
         name: the name given to ``fit`` (the record's "file"), or None.
     """
 
-    __slots__ = ("distribution", "parameters", "log_likelihood", "aic", "converged", "graph", "maxllhd",
-                 "percentile", "error", "name", "_record", "_mle", "_values", "_options")
+    __slots__ = ("name", "_raw", "_record", "_values", "_options")
+
+    # The fields of the compiled part's record tuple.
+    _DISTRIBUTION, _JSON, _ERROR, _FITTED, _XO, _MU, _SIGMA, _SHAPE, _SCALE, _LOGLIK, _AIC, _CONVERGED = (
+        0, 1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12)
 
     def __init__(self, raw, values, options, name):
-        self._record = json.loads(raw["json"])
-        self._record["file"] = name
-        self._mle = raw["mle"]
+        # The record is parsed when it is first asked for: most fits of a
+        # fleet are read for their parameters alone.
+        self._raw = raw
+        self._record = None
         self._values = values
         self._options = options
         self.name = name
-        self.distribution = raw["distribution"]
-        self.error = raw["error"]
-        mle = self._record.get("mle") or {}
-        self.parameters = {key: mle.get(key) for key in _PARAMETER_NAMES[self.distribution]}
-        fitted = self._mle["fitted"]
-        self.log_likelihood = mle.get("logLikelihood") if fitted else None
-        self.aic = mle.get("aic") if fitted else None
-        self.converged = bool(mle.get("converged", False))
-        self.graph = self._record.get("graph")
-        self.maxllhd = self._record.get("maxllhd")
-        self.percentile = self._record.get("percentile")
+
+    @property
+    def distribution(self):
+        """"Weibull", "Normal" or "Lognormal"."""
+        return self._raw[self._DISTRIBUTION]
+
+    @property
+    def error(self):
+        """Why the analysis did not run to its end (``fit_all``, ``fit_many``); else None."""
+        return self._raw[self._ERROR]
+
+    @property
+    def parameters(self):
+        """The exact fit by the program's names (a new dict); None for values without a fit."""
+        raw = self._raw
+        fitted = raw[self._FITTED]
+
+        def value(k, i):
+            # The location is known without a fit; the rest only with one.
+            v = raw[i]
+            return v if (fitted or k == "xo") and math.isfinite(v) else None
+
+        return {k: value(k, i) for k, i in _PARAMETER_FIELDS[raw[self._DISTRIBUTION]]}
+
+    @property
+    def log_likelihood(self):
+        """Log-likelihood of the exact fit; None without a fit."""
+        return self._raw[self._LOGLIK] if self._raw[self._FITTED] else None
+
+    @property
+    def aic(self):
+        """2 k - 2 log_likelihood (k = 3 when xo="search" chose the location, else 2); None without a fit."""
+        return self._raw[self._AIC] if self._raw[self._FITTED] else None
+
+    @property
+    def converged(self):
+        """Whether the exact fit converged."""
+        return self._raw[self._CONVERGED]
+
+    def _parsed(self):
+        if self._record is None:
+            self._record = json.loads(self._raw[self._JSON])
+            self._record["file"] = self.name
+        return self._record
+
+    @property
+    def graph(self):
+        """The GRAPH fit (probability-paper regression) of the record, a dict (None when it stopped)."""
+        return self._parsed()["graph"]
+
+    @property
+    def maxllhd(self):
+        """The MAXLLHD fit of the result screen, a dict (None when it stopped)."""
+        return self._parsed()["maxllhd"]
+
+    @property
+    def percentile(self):
+        """The percentile estimate with its distribution-free lower confidence bound, a dict."""
+        return self._parsed()["percentile"]
 
     def to_dict(self):
         """The record of ``velmora analyze --format=json`` for the same data and options (a new dict)."""
-        return json.loads(json.dumps(self._record))
+        record = json.loads(self._raw[self._JSON])
+        record["file"] = self.name
+        return record
 
     def _function(self, function, x):
-        if not self._mle["fitted"]:
-            note = (self._record.get("mle") or {}).get("note") or self.error or "no exact fit"
+        raw = self._raw
+        if not raw[self._FITTED]:
+            note = (self._parsed()["mle"] or {}).get("note") or self.error or "no exact fit"
             raise ValueError(f"the {self.distribution} fit has no parameters: {note}")
         array = np.asarray(x, dtype=float)
-        out = function(self.distribution, self._mle["xo"], self._mle["mu"], self._mle["sigma"], array)
+        out = function(raw[self._DISTRIBUTION], raw[self._XO], raw[self._MU], raw[self._SIGMA], array)
         return float(out) if out.ndim == 0 else out
 
     def cdf(self, t):
@@ -127,7 +191,8 @@ class Fit:
 
     def plot_svg(self):
         """The plotter's page of the probability plot of this fit, as SVG text."""
-        return _velmora.plot_svg(self._values, self._options["name"], self.distribution.lower(),
+        return _velmora.plot_svg(self._values, self.name if self.name is not None else "values",
+                                 self.distribution.lower(),
                                  self._options["confidence"], self._options["percentile"], self._options["xo"])
 
     def __repr__(self):
@@ -256,8 +321,7 @@ def _fits(values, failures, right_censored, dist, xo, confidence, percentile, na
         raise TypeError(f"name must be a string, not {name!r}")
     sample = _values(values, failures, right_censored)
     options = _options(xo, confidence, percentile)
-    options["name"] = name if name is not None else "values"
-    raws = _velmora.fit_values(sample, options["name"], dist, options["confidence"], options["percentile"],
+    raws = _velmora.fit_values(sample, name if name is not None else "values", dist, options["confidence"], options["percentile"],
                                options["xo"])
     return [Fit(raw, sample, options, name) for raw in raws]
 
@@ -312,6 +376,56 @@ def fit_all(values=None, *, failures=None, right_censored=None, xo=None, confide
     return sorted(fits, key=lambda f: f.aic if f.aic is not None else float("inf"))
 
 
+def fit_many(samples, dist="weibull", *, xo=None, confidence=75, percentile=5, names=None):
+    """Fits one distribution to each of many samples in one call: for fleets and thread pools.
+
+    Args:
+        samples: a sequence of samples, each as ``values`` of ``fit``
+            (failures positive, suspended units negative).
+        dist, xo, confidence, percentile: as for ``fit``, the same for every sample.
+        names: None, or a name for each sample (its record's "file").
+
+    Returns:
+        A list of ``Fit``, one per sample in order. A sample the analysis
+        cannot fit (no failure, ...) gives a Fit whose ``error`` says why,
+        instead of an exception. The GIL is released once for the whole call,
+        so a ThreadPoolExecutor over chunks of a fleet uses every core.
+
+    Raises:
+        ValueError, TypeError: as ``fit`` for bad options and for bad values
+            (naming them ``samples[i][j]``), before any sample is fitted.
+    """
+    dist = _distribution(dist, False)
+    options = _options(xo, confidence, percentile)
+    if isinstance(samples, (str, bytes)) or isinstance(samples, np.ndarray) and samples.ndim != 2:
+        raise TypeError("samples must be a sequence of samples (each a sequence of numbers)")
+    try:
+        arrays = [np.asarray(v) for v in samples]
+    except (TypeError, ValueError) as e:
+        raise TypeError(f"samples must be a sequence of samples: {e}") from None
+    if names is not None:
+        names = list(names)
+        if len(names) != len(arrays) or not all(isinstance(n, str) for n in names):
+            raise ValueError(f"names must hold one string per sample ({len(arrays)})")
+    for i, a in enumerate(arrays):
+        if a.ndim != 1 or a.dtype == bool or a.dtype.kind not in "iuf" or a.size == 0:
+            _sample(f"samples[{i}]", a, positive=False)  # raises with the reason
+    if not arrays:
+        return []
+    flat = np.concatenate(arrays).astype(np.float64, copy=False)
+    ends = np.cumsum([a.size for a in arrays], dtype=np.int64)
+    magnitude = np.abs(flat)
+    bad = np.flatnonzero(~(magnitude >= _SINGLE_TINY) | (magnitude > _SINGLE_MAX))
+    if bad.size:
+        i = int(np.searchsorted(ends, bad[0], side="right"))
+        _sample(f"samples[{i}]", arrays[i], positive=False)  # raises naming the value
+    raws = _velmora.fit_samples(flat, ends, "values", dist, options["confidence"], options["percentile"],
+                                options["xo"])
+    starts = ends - np.array([a.size for a in arrays])
+    return [Fit(raw[0], flat[b:e], options, None if names is None else names[k])
+            for k, (raw, b, e) in enumerate(zip(raws, starts.tolist(), ends.tolist()))]
+
+
 def _paths(paths):
     if isinstance(paths, (str, bytes, os.PathLike)):
         paths = [paths]
@@ -322,16 +436,16 @@ def _paths(paths):
     return out
 
 
-def _analyzed(paths, dist, xo, confidence, percentile, errors):
+def _analyzed(paths, dist, xo, confidence, percentile, errors, csv):
     if errors not in ("record", "raise"):
         raise ValueError(f"errors must be 'record' or 'raise', not {errors!r}")
     options = _options(xo, confidence, percentile)
     raws = _velmora.analyze_paths(_paths(paths), _distribution(dist, True), options["confidence"],
-                                  options["percentile"], options["xo"])
+                                  options["percentile"], options["xo"], csv)
     if errors == "raise":
         for raw in raws:
-            if raw["error"]:
-                message = raw["error"]
+            if raw[3]:
+                message = raw[3]
                 raise (OSError if message.startswith("cannot read ") else ValueError)(message)
     return raws
 
@@ -351,7 +465,7 @@ def analyze(paths, dist="weibull", *, xo=None, confidence=75, percentile=5, erro
     Returns:
         One dict per file and distribution, in the order of the paths.
     """
-    return [json.loads(raw["json"]) for raw in _analyzed(paths, dist, xo, confidence, percentile, errors)]
+    return [json.loads(raw[1]) for raw in _analyzed(paths, dist, xo, confidence, percentile, errors, False)]
 
 
 def analyze_csv(paths, dist="weibull", *, xo=None, confidence=75, percentile=5, header=True,
@@ -360,7 +474,7 @@ def analyze_csv(paths, dist="weibull", *, xo=None, confidence=75, percentile=5, 
 
     With ``header=False`` the rows alone, for joining the parts of a fleet.
     """
-    rows = "".join(raw["csv"] for raw in _analyzed(paths, dist, xo, confidence, percentile, errors))
+    rows = "".join(raw[2] for raw in _analyzed(paths, dist, xo, confidence, percentile, errors, True))
     return (_velmora.csv_header() if header else "") + rows
 
 

@@ -33,7 +33,7 @@ class Fit:
     percentile: dict[str, Any] | None
     """The percentile estimate with its distribution-free lower confidence bound."""
     error: str | None
-    """Why the analysis stopped (fit_all only), else None."""
+    """Why the analysis did not run to its end (fit_all, fit_many), else None."""
     name: str | None
     """The name given to fit (the record's "file")."""
 
@@ -94,6 +94,18 @@ def fit_all(
     name: str | None = None,
 ) -> list[Fit]:
     """Fits Weibull, Normal and Lognormal: the fits by AIC, best first."""
+
+def fit_many(
+    samples: Sequence[_Values],
+    dist: Literal["weibull", "normal", "lognormal"] = "weibull",
+    *,
+    xo: _Location = None,
+    confidence: int = 75,
+    percentile: int = 5,
+    names: Sequence[str] | None = None,
+) -> list[Fit]:
+    """Fits one distribution to each sample in one call (the GIL released once); a sample that
+    cannot be fitted gives a Fit with its error."""
 
 def analyze(
     paths: _Path | Sequence[_Path],

@@ -54,7 +54,8 @@ class NoKeysFrontend : public Frontend {
 // The options of the command line these options would be written as; the
 // command line's own checks and messages.
 AnalyzeOptions commandOptions(const FitOptions& o, const std::vector<std::string>& files) {
-  std::vector<std::string> args = {"--dist=" + o.distribution, "--confidence=" + std::to_string(o.confidence),
+  std::vector<std::string> args = {"--dist=" + o.distribution,
+                                   "--confidence=" + std::to_string(o.confidence),
                                    "--percentile=" + std::to_string(o.percentile)};
   if (!o.xo.empty()) args.push_back("--xo=" + o.xo);
   args.push_back("--");
@@ -198,6 +199,8 @@ std::string valueListText(std::span<const double> values) {
   return text;
 }
 
+// The analyses of a sample in memory; a sample the loading refuses gives
+// analyses holding its message, as a file's would.
 FileAnalysis analyseValues(std::span<const double> values, const std::string& name,
                            const AnalyzeOptions& options) {
   FileAnalysis file;
@@ -206,24 +209,38 @@ FileAnalysis analyseValues(std::span<const double> values, const std::string& na
   auto state = std::make_unique<ProgramState>();
   std::vector<AnalysisOptions> perDistribution;
   for (int16_t code : options.distCodes) perDistribution.push_back(formOptions(*state, options, code));
-  if (values.size() > kBatchReadLimit)
-    throw DataError(name + " holds more than " + std::to_string(kBatchReadLimit) +
-                    " values, the most a file may hold");
-  // Loading reads the censoring options of the first distribution, the
-  // same for all.
-  state->options = perDistribution.front();
-  loadText(*state, valueListText(values), name, file.title);
+  try {
+    if (values.size() > kBatchReadLimit)
+      throw DataError(name + " holds more than " + std::to_string(kBatchReadLimit) +
+                      " values, the most a file may hold");
+    // Loading reads the censoring options of the first distribution, the
+    // same for all.
+    state->options = perDistribution.front();
+    loadText(*state, valueListText(values), name, file.title);
+  } catch (const DataError& refused) {
+    file.error = refused.what();
+    for (const AnalysisOptions& o : perDistribution) {
+      DistributionAnalysis a;
+      a.distCode = o.distCode;
+      a.options = o;
+      a.result.distCode = o.distCode;
+      file.analyses.push_back(std::move(a));
+    }
+    return file;
+  }
   rankSample(state->sample, state->options.rightCensor, state->options.rightCensorFrac);
-  for (const AnalysisOptions& o : perDistribution) file.analyses.push_back(analyse(state->sample, o, options));
+  for (const AnalysisOptions& o : perDistribution)
+    file.analyses.push_back(analyse(state->sample, o, options));
   return file;
 }
 
-FitRecord record(const FileAnalysis& file, const DistributionAnalysis& a, const AnalyzeOptions& options) {
+FitRecord record(const FileAnalysis& file, const DistributionAnalysis& a, const AnalyzeOptions& options,
+                 RecordForm form) {
   FitRecord r;
   r.distribution = distributionName(a.distCode);
   const JsonValue json = analysisRecord(file, a, options);
-  r.json = json.text();
-  r.csvRow = csvRow(json);
+  if (form == RecordForm::Csv) r.csvRow = csvRow(json);
+  else r.json = json.text();
   r.error = analysisError(file, a);
   if (a.mle && a.mle->problem.empty()) {
     const ExactMle& m = *a.mle;
@@ -277,16 +294,36 @@ std::vector<FitRecord> fitValues(std::span<const double> values, const std::stri
   const AnalyzeOptions command = commandOptions(options, {name});
   const FileAnalysis file = analyseValues(values, name, command);
   std::vector<FitRecord> records;
-  for (const DistributionAnalysis& a : file.analyses) records.push_back(record(file, a, command));
+  for (const DistributionAnalysis& a : file.analyses)
+    records.push_back(record(file, a, command, RecordForm::Json));
   return records;
 }
 
-std::vector<FitRecord> analyzePaths(const std::vector<std::string>& paths, const FitOptions& options) {
-  const AnalyzeOptions command = commandOptions(options, paths.empty() ? std::vector<std::string>{"-"} : paths);
+std::vector<std::vector<FitRecord>> fitSamples(std::span<const double> values, std::span<const size_t> ends,
+                                               const std::string& name, const FitOptions& options) {
+  const AnalyzeOptions command = commandOptions(options, {name});
+  std::vector<std::vector<FitRecord>> out;
+  out.reserve(ends.size());
+  size_t begin = 0;
+  for (const size_t end : ends) {  // one pass per sample
+    if (end < begin || end > values.size()) throw DataError("the samples' ends are out of order");
+    const FileAnalysis file = analyseValues(values.subspan(begin, end - begin), name, command);
+    std::vector<FitRecord>& records = out.emplace_back();
+    for (const DistributionAnalysis& a : file.analyses)
+      records.push_back(record(file, a, command, RecordForm::Json));
+    begin = end;
+  }
+  return out;
+}
+
+std::vector<FitRecord> analyzePaths(const std::vector<std::string>& paths, const FitOptions& options,
+                                    RecordForm form) {
+  const AnalyzeOptions command =
+      commandOptions(options, paths.empty() ? std::vector<std::string>{"-"} : paths);
   std::vector<FitRecord> records;
   for (const std::string& path : paths) {
     const FileAnalysis file = analyzeFile(path, command);
-    for (const DistributionAnalysis& a : file.analyses) records.push_back(record(file, a, command));
+    for (const DistributionAnalysis& a : file.analyses) records.push_back(record(file, a, command, form));
   }
   return records;
 }

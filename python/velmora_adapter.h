@@ -49,26 +49,37 @@ struct ExactParameters {
   bool converged = false;
 };
 
+// The form a record is given in: a JSON object or a CSV row.
+enum class RecordForm { Json, Csv };
+
 // One file (or sample) and distribution.
 struct FitRecord {
   std::string distribution;  // "Weibull", "Normal" or "Lognormal"
-  std::string json;          // the record of --format=json
-  std::string csvRow;        // its row of --format=csv, with its line end
+  std::string json;          // RecordForm::Json: the record of --format=json
+  std::string csvRow;        // RecordForm::Csv: its row of --format=csv, with its line end
   std::optional<std::string> error;
   ExactParameters mle;
 };
 
 // Analyses a sample held in memory, negative values suspended, as a data
 // file of these values (one per line, in their shortest exact digits) named
-// `name` would be analysed. Throws DataError for options the command line
-// refuses and for data its loading refuses (the message starts with name).
+// `name` would be analysed: one record per distribution. Data the loading
+// refuses give records holding its message (starting with name), as a file
+// does. Throws DataError for options the command line refuses.
 std::vector<FitRecord> fitValues(std::span<const double> values, const std::string& name,
                                  const FitOptions& options);
+
+// fitValues for many samples in turn, in one call: sample k is
+// values[ends[k - 1], ends[k]) (from 0 for the first). Throws DataError for
+// bad options and for ends out of order.
+std::vector<std::vector<FitRecord>> fitSamples(std::span<const double> values, std::span<const size_t> ends,
+                                               const std::string& name, const FitOptions& options);
 
 // Analyses data files (or CSV files) as `velmora analyze` does: a file that
 // cannot be analysed gives records holding its error. Throws DataError for
 // bad options.
-std::vector<FitRecord> analyzePaths(const std::vector<std::string>& paths, const FitOptions& options);
+std::vector<FitRecord> analyzePaths(const std::vector<std::string>& paths, const FitOptions& options,
+                                    RecordForm form);
 
 // The header line of --format=csv, with its line end.
 std::string csvHeaderLine();
@@ -80,8 +91,8 @@ std::string csvHeaderLine();
 std::vector<double> readData(const std::string& path);
 
 // The plotter's page of the probability plot of a sample in memory as SVG
-// text (one distribution: weibull, normal or lognormal). Throws DataError as
-// fitValues does and when the analysis stops; FileError when the page cannot
+// text (one distribution: weibull, normal or lognormal). Throws DataError
+// for bad options and when the analysis does not run to its end; FileError when the page cannot
 // be drawn in a temporary folder.
 std::string probabilityPageSvg(std::span<const double> values, const std::string& name,
                                const FitOptions& options);

@@ -32,29 +32,18 @@ std::vector<double> valuesOf(const DoubleArray& values) {
   return std::vector<double>(data, data + info.shape[0]);
 }
 
-py::dict recordDict(const FitRecord& r) {
-  py::dict mle;
-  mle["fitted"] = r.mle.fitted;
-  mle["xo"] = r.mle.xo;
-  mle["mu"] = r.mle.mu;
-  mle["sigma"] = r.mle.sigma;
-  mle["shape"] = r.mle.shape;
-  mle["scale"] = r.mle.scale;
-  mle["log_likelihood"] = r.mle.logLikelihood;
-  mle["aic"] = r.mle.aic;
-  mle["converged"] = r.mle.converged;
-  py::dict d;
-  d["distribution"] = r.distribution;
-  d["json"] = r.json;
-  d["csv"] = r.csvRow;
-  d["error"] = r.error ? py::object(py::str(*r.error)) : py::object(py::none());
-  d["mle"] = mle;
-  return d;
+// A record as the tuple velmora.py reads: (distribution, json, csv, error,
+// fitted, xo, mu, sigma, shape, scale, log_likelihood, aic, converged).
+py::tuple recordTuple(const FitRecord& r) {
+  const velmora::python::ExactParameters& m = r.mle;
+  return py::make_tuple(r.distribution, r.json, r.csvRow,
+                        r.error ? py::object(py::str(*r.error)) : py::object(py::none()), m.fitted, m.xo,
+                        m.mu, m.sigma, m.shape, m.scale, m.logLikelihood, m.aic, m.converged);
 }
 
 py::list recordList(const std::vector<FitRecord>& records) {
   py::list out;
-  for (const FitRecord& r : records) out.append(recordDict(r));
+  for (const FitRecord& r : records) out.append(recordTuple(r));
   return out;
 }
 
@@ -105,18 +94,46 @@ PYBIND11_MODULE(_velmora, m) {
       py::arg("xo"));
 
   m.def(
+      "fit_samples",
+      [](const DoubleArray& values,
+         const py::array_t<int64_t, py::array::c_style | py::array::forcecast>& ends,
+         const std::string& name, const std::string& dist, int confidence, int percentile,
+         const std::string& xo) {
+        const std::vector<double> v = valuesOf(values);
+        std::vector<size_t> e;
+        e.reserve(static_cast<size_t>(ends.size()));
+        for (py::ssize_t i = 0; i < ends.size(); ++i) {
+          if (ends.data()[i] < 0) throw py::value_error("the samples' ends are out of order");
+          e.push_back(static_cast<size_t>(ends.data()[i]));
+        }
+        const FitOptions options = fitOptions(dist, confidence, percentile, xo);
+        std::vector<std::vector<FitRecord>> samples;
+        {
+          py::gil_scoped_release release;
+          samples = velmora::python::fitSamples(v, e, name, options);
+        }
+        py::list out;
+        for (const std::vector<FitRecord>& records : samples) out.append(recordList(records));
+        return out;
+      },
+      py::arg("values"), py::arg("ends"), py::arg("name"), py::arg("dist"), py::arg("confidence"),
+      py::arg("percentile"), py::arg("xo"));
+
+  m.def(
       "analyze_paths",
       [](const std::vector<std::string>& paths, const std::string& dist, int confidence, int percentile,
-         const std::string& xo) {
+         const std::string& xo, bool csv) {
         const FitOptions options = fitOptions(dist, confidence, percentile, xo);
         std::vector<FitRecord> records;
         {
           py::gil_scoped_release release;
-          records = velmora::python::analyzePaths(paths, options);
+          records = velmora::python::analyzePaths(
+              paths, options, csv ? velmora::python::RecordForm::Csv : velmora::python::RecordForm::Json);
         }
         return recordList(records);
       },
-      py::arg("paths"), py::arg("dist"), py::arg("confidence"), py::arg("percentile"), py::arg("xo"));
+      py::arg("paths"), py::arg("dist"), py::arg("confidence"), py::arg("percentile"), py::arg("xo"),
+      py::arg("csv"));
 
   m.def("csv_header", &velmora::python::csvHeaderLine);
 

@@ -224,6 +224,12 @@ BAD_INPUT = [
     (lambda: velmora.fit(np.arange(1.0, 8002.0)), ValueError, "more than 8000"),
     (lambda: velmora.fit([-1.0, -2.0, -3.0]), ValueError, "no failure"),
     (lambda: velmora.fit_all([-1.0, -2.0]), ValueError, "no failure"),
+    (lambda: velmora.fit_many([[1.0, 2.0], [3.0, math.nan]]), ValueError, r"samples\[1\]\[1\].*finite"),
+    (lambda: velmora.fit_many([[1.0, 2.0], [0.0, 3.0]]), ValueError, r"samples\[1\]\[0\] is 0"),
+    (lambda: velmora.fit_many([[1.0, 2.0], []]), ValueError, r"samples\[1\] is empty"),
+    (lambda: velmora.fit_many([[1.0, 2.0], [[3.0]]]), ValueError, r"samples\[1\] must be one-dimensional"),
+    (lambda: velmora.fit_many([[1.0, 2.0]], names=["a", "b"]), ValueError, "names must hold one"),
+    (lambda: velmora.fit_many([[1.0, 2.0]], "all"), ValueError, "dist must be one of"),
     (lambda: velmora.analyze(3), TypeError, "paths"),
     (lambda: velmora.analyze([], errors="ignore"), ValueError, "errors must be"),
 ]
@@ -238,17 +244,45 @@ def test_bad_input_names_the_argument(call, exception, words):
 # --- threads ----------------------------------------------------------------------------------
 
 
-def test_fits_in_threads_equal_the_fits_in_turn():
-    rng = np.random.default_rng(22)
+def fleet(count, seed=22):
+    rng = np.random.default_rng(seed)
     samples = []
-    for _ in range(64):
-        values = np.round(scipy.stats.weibull_min.rvs(1.8, scale=100, size=40, random_state=rng), 3)
-        values[rng.random(40) < 0.3] *= -1
+    for _ in range(count):
+        n = int(rng.integers(2, 60))
+        values = np.round(scipy.stats.weibull_min.rvs(1.8, scale=100, size=n, random_state=rng), 3) + 0.001
+        values[rng.random(n) < 0.3] *= -1
         samples.append(values)
-    in_turn = [velmora.fit(v, xo="search").to_dict() for v in samples]
+    return samples
+
+
+def test_fits_in_threads_equal_the_fits_in_turn():
+    samples = fleet(64)
+    in_turn = [velmora.fit(v, xo="search").to_dict() for v in samples if (v > 0).sum() >= 2]
     with concurrent.futures.ThreadPoolExecutor(max_workers=8) as pool:
-        in_threads = list(pool.map(lambda v: velmora.fit(v, xo="search").to_dict(), samples))
+        in_threads = list(pool.map(lambda v: velmora.fit(v, xo="search").to_dict(),
+                                   [v for v in samples if (v > 0).sum() >= 2]))
+        chunks = [samples[i:i + 10] for i in range(0, len(samples), 10)]
+        many = [f for part in pool.map(lambda c: velmora.fit_many(c, xo="search"), chunks) for f in part]
     assert in_threads == in_turn
+    assert [f.to_dict() for f in many if f.error is None] == in_turn
+
+
+def test_fit_many_is_fit_of_each_sample():
+    samples = fleet(40, seed=7) + [[-3.0, -4.0], [5.0, 6.0, 7.5]]
+    names = [f"unit{k}" for k in range(len(samples))]
+    fits = velmora.fit_many(samples, "lognormal", confidence=90, percentile=10, names=names)
+    assert len(fits) == len(samples)
+    for values, name, many in zip(samples, names, fits):
+        try:
+            one = velmora.fit(values, "lognormal", confidence=90, percentile=10, name=name)
+        except ValueError as refused:
+            assert many.error == str(refused) and many.parameters["lnMean"] is None
+            assert many.to_dict()["error"] == many.error
+            continue
+        assert many.to_dict() == one.to_dict() and many.parameters == one.parameters
+        assert many.life(10) == one.life(10)
+    assert fits[-2].error and "no failure" in fits[-2].error
+    assert velmora.fit_many([]) == []
 
 
 # --- stubs and docstrings ---------------------------------------------------------------------
