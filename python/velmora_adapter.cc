@@ -36,6 +36,8 @@ namespace fs = std::filesystem;
 
 // The name of the in-memory data file the loaders read a sample from.
 constexpr const char* kSampleFileName = "SAMPLE.DAT";
+// The name stem of the plot files drawn for a sample's page.
+constexpr const char* kPlotStem = "sample";
 constexpr size_t kMenuNameWidth = 8;
 constexpr char kEndOfFileMark = 0x1A;
 // Longest shortest-digit text of a double, with sign and exponent.
@@ -361,10 +363,14 @@ std::string probabilityPageSvg(std::span<const double> values, const std::string
   const DistributionAnalysis& a = file.analyses.front();
   if (const std::optional<std::string> error = analysisError(file, a)) throw DataError(*error);
   TemporaryFolder folder;
-  const PlotNames names({file.path});
-  if (const std::optional<std::string> problem = writePlots(file, a, names, folder.path().string()))
+  // The pages are named for a fixed stem in a folder of their own: the
+  // sample's name (any text) is only its title.
+  FileAnalysis named = file;
+  named.path = kPlotStem;
+  const PlotNames names({named.path});
+  if (const std::optional<std::string> problem = writePlots(named, a, names, folder.path().string()))
     throw FileError(*problem);
-  std::string stem = names.stem(file.path) + "-";
+  std::string stem = std::string(kPlotStem) + "-";
   for (const char c : std::string(distributionName(a.distCode))) stem += static_cast<char>(std::tolower(c));
   const fs::path page = folder.path() / (stem + "-probability-page.svg");
   std::ifstream in(page, std::ios::binary);
