@@ -123,6 +123,8 @@ def test_plot_svg_is_the_batch_page(samples, tmp_path):
     svg = velmora.fit(velmora.read_data(path), name=str(path)).plot_svg()
     assert svg.lstrip().startswith("<?xml") or svg.lstrip().startswith("<svg")
     assert svg == page
+    # Any name titles the page, however long (the files are not named for it).
+    assert "<svg" in velmora.fit(velmora.read_data(path), name="N" * 300).plot_svg()
 
 
 def test_repr_html_is_a_table_of_the_fit(samples):
