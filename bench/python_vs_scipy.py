@@ -12,7 +12,11 @@
    and by BFGS with scipy's finite differences. The parameters are checked
    to agree.
 2. N such fits (different samples) through a ThreadPoolExecutor of T threads
-   beside the same fits in one thread: the median wall time of each.
+   beside the same fits in one thread (velmora.fit of each in turn): the
+   median wall time of each, for tasks of one velmora.fit each and for tasks
+   of one velmora.fit_many over K samples each (one GIL release per task).
+   The load average is printed too: other work on the machine takes cores
+   from the pool.
 """
 
 import argparse
@@ -74,6 +78,7 @@ def main():
     parser.add_argument("--fits", type=int, default=10000, help="fits through the thread pool")
     parser.add_argument("--threads", type=int, default=os.cpu_count(), help="threads of the pool")
     parser.add_argument("--runs", type=int, default=5, help="runs of the pool and of one thread (median taken)")
+    parser.add_argument("--chunk", type=int, default=100, help="samples of a fit_many task")
     args = parser.parse_args()
 
     rng = np.random.default_rng(20)
@@ -95,20 +100,30 @@ def main():
           f"{numeric_gradient / ours:6.1f} x")
 
     samples = [sample(rng) for _ in range(args.fits)]
+    chunks = [samples[i:i + args.chunk] for i in range(0, len(samples), args.chunk)]
 
     def one_thread():
         for v in samples:
             velmora.fit(v)
 
-    def pool():
+    def pool_of_fits():
         with concurrent.futures.ThreadPoolExecutor(max_workers=args.threads) as executor:
-            list(executor.map(velmora.fit, samples, chunksize=1))
+            list(executor.map(velmora.fit, samples))
 
+    def pool_of_chunks():
+        with concurrent.futures.ThreadPoolExecutor(max_workers=args.threads) as executor:
+            list(executor.map(velmora.fit_many, chunks))
+
+    load = os.getloadavg()[0]
     single = median_time(one_thread, args.runs)
-    pooled = median_time(pool, args.runs)
-    print(f"{args.fits} fits, median of {args.runs} runs:")
-    print(f"  one thread                         {single:10.3f} s")
-    print(f"  ThreadPoolExecutor, {args.threads:2d} threads     {pooled:10.3f} s   {single / pooled:6.1f} x")
+    per_fit = median_time(pool_of_fits, args.runs)
+    per_chunk = median_time(pool_of_chunks, args.runs)
+    print(f"{args.fits} fits, median of {args.runs} runs (load average {load:.1f} before, "
+          f"{os.getloadavg()[0]:.1f} after, {os.cpu_count()} cores):")
+    print(f"  one thread, velmora.fit in turn               {single:8.3f} s")
+    print(f"  {args.threads:2d} threads, a task per velmora.fit         {per_fit:8.3f} s   {single / per_fit:6.1f} x")
+    print(f"  {args.threads:2d} threads, a fit_many of {args.chunk:4d} per task  {per_chunk:8.3f} s   "
+          f"{single / per_chunk:6.1f} x")
 
 
 if __name__ == "__main__":

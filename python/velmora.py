@@ -37,7 +37,7 @@ DISTRIBUTIONS = ("weibull", "normal", "lognormal")
 _CONFIDENCE_RANGE = (50, 99)
 _PERCENTILE_RANGE = (1, 99)
 # The loaders read values in single precision: beyond its range a value
-# cannot be held, below its smallest normal number it would read as 0.
+# cannot be held, below its smallest normal number it loses its digits.
 _SINGLE_MAX = float(np.finfo(np.float32).max)
 _SINGLE_TINY = float(np.finfo(np.float32).tiny)
 # Characters of a location answer the command line takes.
@@ -50,11 +50,7 @@ _PARAMETER_FIELDS = {
     "Lognormal": (("xo", 5), ("lnMean", 6), ("lnSigma", 7)),
     "Normal": (("xmean", 6), ("sigx", 7)),
 }
-_PARAMETER_NAMES = {
-    "Weibull": ("xo", "shape", "scale"),
-    "Lognormal": ("xo", "lnMean", "lnSigma"),
-    "Normal": ("xmean", "sigx"),
-}
+_PARAMETER_NAMES = {dist: tuple(k for k, _ in fields) for dist, fields in _PARAMETER_FIELDS.items()}
 
 
 class Fit:
