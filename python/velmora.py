@@ -219,8 +219,8 @@ class Fit:
         return f"<table class='velmora-fit'>{body}</table>"
 
 
-def _sample(argument, values, positive):
-    """values as a 1-D float64 array, checked; argument names them in messages."""
+def _array(argument, values):
+    """values as a 1-D float64 array of at least one value; argument names them in messages."""
     if isinstance(values, (str, bytes)):
         raise TypeError(f"{argument} must be a sequence of numbers, not {type(values).__name__}")
     try:
@@ -234,6 +234,12 @@ def _sample(argument, values, positive):
         raise ValueError(f"{argument} must be one-dimensional, not of shape {array.shape}")
     if array.size == 0:
         raise ValueError(f"{argument} is empty")
+    return array
+
+
+def _refuse_values(argument, array, positive):
+    """Raises ValueError for the first value of the array a sample cannot hold (the compiled part
+    finds that there is one without the GIL; this words the message)."""
     bad = np.flatnonzero(~np.isfinite(array))
     if bad.size:
         raise ValueError(f"{argument}[{bad[0]}] is {array[bad[0]]}: values must be finite")
@@ -251,6 +257,12 @@ def _sample(argument, values, positive):
         if bad.size:
             raise ValueError(f"{argument}[{bad[0]}] is {array[bad[0]]}: {argument} must all be positive "
                              "(give suspended units in right_censored=, or as negative values)")
+
+
+def _sample(argument, values, positive):
+    """values as a 1-D float64 array, every value checked."""
+    array = _array(argument, values)
+    _refuse_values(argument, array, positive)
     return array
 
 
@@ -300,25 +312,37 @@ def _options(xo, confidence, percentile):
 
 
 def _values(values, failures, right_censored):
+    """The sample as one array, and the arguments it was made of (name, array, positive) in order."""
     if values is not None:
         if failures is not None or right_censored is not None:
             raise TypeError("give values, or failures= with right_censored=, not both")
-        return _sample("values", values, positive=False)
+        array = _array("values", values)
+        return array, [("values", array, False)]
     if failures is None:
         raise TypeError("no sample: give values, or failures= (with right_censored= for suspended units)")
-    parts = [_sample("failures", failures, positive=True)]
+    parts = [("failures", _array("failures", failures), True)]
     if right_censored is not None:
-        parts.append(-_sample("right_censored", right_censored, positive=True))
-    return np.concatenate(parts)
+        parts.append(("right_censored", _array("right_censored", right_censored), True))
+    for argument, array, _ in parts:
+        if (array < 0).any():
+            _refuse_values(argument, array, positive=True)
+    if len(parts) == 1:
+        return parts[0][1], parts
+    return np.concatenate([parts[0][1], -parts[1][1]]), parts
 
 
 def _fits(values, failures, right_censored, dist, xo, confidence, percentile, name):
     if name is not None and not isinstance(name, str):
         raise TypeError(f"name must be a string, not {name!r}")
-    sample = _values(values, failures, right_censored)
+    sample, parts = _values(values, failures, right_censored)
     options = _options(xo, confidence, percentile)
-    raws = _velmora.fit_values(sample, name if name is not None else "values", dist, options["confidence"], options["percentile"],
-                               options["xo"])
+    raws = _velmora.fit_values(sample, name if name is not None else "values", dist, options["confidence"],
+                               options["percentile"], options["xo"])
+    if isinstance(raws, int):
+        # The index of a value the sample cannot hold: the argument it came from words it.
+        for argument, array, positive in parts:
+            _refuse_values(argument, array, positive)
+        raise AssertionError("a value the compiled part refused passed the checks")
     return [Fit(raw, sample, options, name) for raw in raws]
 
 
@@ -405,21 +429,26 @@ def fit_many(samples, dist="weibull", *, xo=None, confidence=75, percentile=5, n
             raise ValueError(f"names must hold one string per sample ({len(arrays)})")
     for i, a in enumerate(arrays):
         if a.ndim != 1 or a.dtype == bool or a.dtype.kind not in "iuf" or a.size == 0:
-            _sample(f"samples[{i}]", a, positive=False)  # raises with the reason
+            _array(f"samples[{i}]", a)  # raises with the reason
     if not arrays:
         return []
     flat = np.concatenate(arrays).astype(np.float64, copy=False)
-    ends = np.cumsum([a.size for a in arrays], dtype=np.int64)
-    magnitude = np.abs(flat)
-    bad = np.flatnonzero(~(magnitude >= _SINGLE_TINY) | (magnitude > _SINGLE_MAX))
-    if bad.size:
-        i = int(np.searchsorted(ends, bad[0], side="right"))
-        _sample(f"samples[{i}]", arrays[i], positive=False)  # raises naming the value
+    sizes = [a.size for a in arrays]
+    ends = np.cumsum(sizes, dtype=np.int64)
+    # The values are checked by the compiled part, without the GIL; a bad one
+    # comes back as its index, for _sample's message.
     raws = _velmora.fit_samples(flat, ends, "values", dist, options["confidence"], options["percentile"],
                                 options["xo"])
-    starts = ends - np.array([a.size for a in arrays])
-    return [Fit(raw[0], flat[b:e], options, None if names is None else names[k])
-            for k, (raw, b, e) in enumerate(zip(raws, starts.tolist(), ends.tolist()))]
+    if isinstance(raws, int):
+        i = int(np.searchsorted(ends, raws, side="right"))
+        _sample(f"samples[{i}]", arrays[i], positive=False)
+        raise AssertionError("a value the compiled part refused passed the checks")
+    fits = []
+    begin = 0
+    for k, (raw, size) in enumerate(zip(raws, sizes)):
+        fits.append(Fit(raw[0], flat[begin:begin + size], options, None if names is None else names[k]))
+        begin += size
+    return fits
 
 
 def _paths(paths):

@@ -1,12 +1,16 @@
 // The compiled part of the Python module `velmora`, the module _velmora
 // beside velmora.py (which holds the Fit class, the argument checks and the
 // documentation): the calls into the adapter with the GIL
-// released, numpy arrays in and out, and the adapter's two error types as
-// ValueError and OSError.
+// released, numpy arrays in and out, the adapter's two error types as
+// ValueError and OSError, and the scan of a sample's values for one it
+// cannot hold, done without the GIL (velmora.py words its message).
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <cmath>
+#include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +43,19 @@ py::tuple recordTuple(const FitRecord& r) {
   return py::make_tuple(r.distribution, r.json, r.csvRow,
                         r.error ? py::object(py::str(*r.error)) : py::object(py::none()), m.fitted, m.xo,
                         m.mu, m.sigma, m.shape, m.scale, m.logLikelihood, m.aic, m.converged);
+}
+
+// The first value a sample cannot hold: not finite, 0, or beyond the
+// single range either way (as velmora.py's checks, here without the GIL and
+// in one pass for a whole fleet).
+std::optional<size_t> firstUnfitValue(const std::vector<double>& values) {
+  constexpr double kSingleMax = std::numeric_limits<float>::max();
+  constexpr double kSingleTiny = std::numeric_limits<float>::min();
+  for (size_t i = 0; i < values.size(); ++i) {  // one pass over the values
+    const double magnitude = std::fabs(values[i]);
+    if (!(magnitude >= kSingleTiny && magnitude <= kSingleMax)) return i;
+  }
+  return std::nullopt;
 }
 
 py::list recordList(const std::vector<FitRecord>& records) {
@@ -84,11 +101,15 @@ PYBIND11_MODULE(_velmora, m) {
         const std::vector<double> v = valuesOf(values);
         const FitOptions options = fitOptions(dist, confidence, percentile, xo);
         std::vector<FitRecord> records;
+        std::optional<size_t> bad;
         {
           py::gil_scoped_release release;
-          records = velmora::python::fitValues(v, name, options);
+          bad = firstUnfitValue(v);
+          if (!bad) records = velmora::python::fitValues(v, name, options);
         }
-        return recordList(records);
+        // velmora.py words the message for the value.
+        if (bad) return py::object(py::int_(*bad));
+        return py::object(recordList(records));
       },
       py::arg("values"), py::arg("name"), py::arg("dist"), py::arg("confidence"), py::arg("percentile"),
       py::arg("xo"));
@@ -108,13 +129,17 @@ PYBIND11_MODULE(_velmora, m) {
         }
         const FitOptions options = fitOptions(dist, confidence, percentile, xo);
         std::vector<std::vector<FitRecord>> samples;
+        std::optional<size_t> bad;
         {
           py::gil_scoped_release release;
-          samples = velmora::python::fitSamples(v, e, name, options);
+          bad = firstUnfitValue(v);
+          if (!bad) samples = velmora::python::fitSamples(v, e, name, options);
         }
+        // velmora.py words the message for the value.
+        if (bad) return py::object(py::int_(*bad));
         py::list out;
         for (const std::vector<FitRecord>& records : samples) out.append(recordList(records));
-        return out;
+        return py::object(out);
       },
       py::arg("values"), py::arg("ends"), py::arg("name"), py::arg("dist"), py::arg("confidence"),
       py::arg("percentile"), py::arg("xo"));
