@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Fleet analysis on a Dask cluster: every data file of a folder through velmora, one CSV out.
 
-    PYTHONPATH=build/python python3 examples/fleet_dask.py FOLDER OUT.csv [--scheduler ADDRESS]
+    PYTHONPATH=build/python /usr/bin/python3 examples/fleet_dask.py FOLDER OUT.csv [--scheduler ADDRESS]
         [--workers N] [--dist weibull|normal|lognormal|all] [--xo search|VALUE]
         [--confidence C] [--percentile P] [--files-per-task K]
 
