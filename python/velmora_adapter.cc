@@ -121,10 +121,14 @@ ExactMle exactFit(const Sample& sample, int16_t distCode, float xo) {
   return exactMaxLikelihood(distCode, failures, suspensions, xo);
 }
 
+// Whether an analysis is for a plot: only plots read the sample's plot
+// points.
+enum class PlotPoints { Skip, Fill };
+
 // One distribution's analysis of the ranked sample, as the command line
 // runs it (without the result screen's lines, which no record holds).
 DistributionAnalysis analyse(const Sample& ranked, const AnalysisOptions& formDerived,
-                             const AnalyzeOptions& options) {
+                             const AnalyzeOptions& options, PlotPoints points) {
   DistributionAnalysis a;
   a.distCode = formDerived.distCode;
   a.options = formDerived;
@@ -135,7 +139,7 @@ DistributionAnalysis analyse(const Sample& ranked, const AnalysisOptions& formDe
   fitAtLocation(a.result, a.sample, a.options, xo);
   a.fit = plotFitResults(a.result);
   if (!a.result.stopped()) {
-    fillPlotPoints(a.sample, a.distCode, a.result.xo);
+    if (points == PlotPoints::Fill) fillPlotPoints(a.sample, a.distCode, a.result.xo);
     if (a.options.analysisMode != 2) a.mle = exactFit(a.sample, a.distCode, a.result.xo);
   }
   return a;
@@ -204,7 +208,7 @@ std::string valueListText(std::span<const double> values) {
 // The analyses of a sample in memory; a sample the loading refuses gives
 // analyses holding its message, as a file's would.
 FileAnalysis analyseValues(std::span<const double> values, const std::string& name,
-                           const AnalyzeOptions& options) {
+                           const AnalyzeOptions& options, PlotPoints points) {
   FileAnalysis file;
   file.path = name;
   file.title = menuTitle(name);
@@ -232,7 +236,7 @@ FileAnalysis analyseValues(std::span<const double> values, const std::string& na
   }
   rankSample(state->sample, state->options.rightCensor, state->options.rightCensorFrac);
   for (const AnalysisOptions& o : perDistribution)
-    file.analyses.push_back(analyse(state->sample, o, options));
+    file.analyses.push_back(analyse(state->sample, o, options, points));
   return file;
 }
 
@@ -294,7 +298,7 @@ class TemporaryFolder {
 std::vector<FitRecord> fitValues(std::span<const double> values, const std::string& name,
                                  const FitOptions& options) {
   const AnalyzeOptions command = commandOptions(options, {name});
-  const FileAnalysis file = analyseValues(values, name, command);
+  const FileAnalysis file = analyseValues(values, name, command, PlotPoints::Skip);
   std::vector<FitRecord> records;
   for (const DistributionAnalysis& a : file.analyses)
     records.push_back(record(file, a, command, RecordForm::Json));
@@ -309,7 +313,8 @@ std::vector<std::vector<FitRecord>> fitSamples(std::span<const double> values, s
   size_t begin = 0;
   for (const size_t end : ends) {  // one pass per sample
     if (end < begin || end > values.size()) throw DataError("the samples' ends are out of order");
-    const FileAnalysis file = analyseValues(values.subspan(begin, end - begin), name, command);
+    const FileAnalysis file =
+        analyseValues(values.subspan(begin, end - begin), name, command, PlotPoints::Skip);
     std::vector<FitRecord>& records = out.emplace_back();
     for (const DistributionAnalysis& a : file.analyses)
       records.push_back(record(file, a, command, RecordForm::Json));
@@ -359,7 +364,7 @@ std::string probabilityPageSvg(std::span<const double> values, const std::string
                                const FitOptions& options) {
   const AnalyzeOptions command = commandOptions(options, {name});
   if (command.distCodes.size() != 1) throw DataError("a plot page is drawn for one distribution, not all");
-  const FileAnalysis file = analyseValues(values, name, command);
+  const FileAnalysis file = analyseValues(values, name, command, PlotPoints::Fill);
   const DistributionAnalysis& a = file.analyses.front();
   if (const std::optional<std::string> error = analysisError(file, a)) throw DataError(*error);
   TemporaryFolder folder;
