@@ -1,0 +1,513 @@
+"""Reliability analysis of life and strength data: the engine of ``velmora analyze``.
+
+A sample is a sequence of values at which units failed; units that were
+suspended (taken off test, still running) are given as negative values, as in
+a data file, or through the keywords ``failures=`` and ``right_censored=``.
+
+>>> import velmora
+>>> f = velmora.fit([17.88, 28.92, 33.0, -41.52, 42.12, 45.6], dist="weibull")
+>>> f.parameters            # the exact maximum-likelihood fit, by the program's names
+>>> f.life(10)              # the B10 life
+>>> f.to_dict()             # the JSON record of `velmora analyze --format=json`
+
+Functions: ``fit``, ``fit_all``, ``fit_many``, ``analyze``, ``analyze_csv``, ``read_data``.
+Bad data and options raise ``ValueError`` (or ``TypeError`` for an argument of
+the wrong type) naming the argument; files that cannot be read raise
+``OSError``. The fits release the GIL, so a thread pool over many samples uses
+every core.
+"""
+
+from __future__ import annotations
+
+import html
+import json
+import math
+import numbers
+import os
+
+import numpy as np
+
+import _velmora
+
+__all__ = ["Fit", "fit", "fit_all", "fit_many", "analyze", "analyze_csv", "read_data", "DISTRIBUTIONS"]
+
+#: The distributions ``fit`` takes, as ``dist=``.
+DISTRIBUTIONS = ("weibull", "normal", "lognormal")
+
+_CONFIDENCE_RANGE = (50, 99)
+_PERCENTILE_RANGE = (1, 99)
+# The loaders read values in single precision: beyond its range a value
+# cannot be held, below its smallest normal number it loses its digits.
+_SINGLE_MAX = float(np.finfo(np.float32).max)
+_SINGLE_TINY = float(np.finfo(np.float32).tiny)
+# Characters of a location answer the command line takes.
+_LOCATION_ANSWER_MAX = 24
+# Each distribution's exact-fit parameters: their names in the records and
+# their fields in the compiled part's record tuple (xo, mu, sigma, shape,
+# scale at 5 to 9).
+_PARAMETER_FIELDS = {
+    "Weibull": (("xo", 5), ("shape", 8), ("scale", 9)),
+    "Lognormal": (("xo", 5), ("lnMean", 6), ("lnSigma", 7)),
+    "Normal": (("xmean", 6), ("sigx", 7)),
+}
+_PARAMETER_NAMES = {dist: tuple(k for k, _ in fields) for dist, fields in _PARAMETER_FIELDS.items()}
+
+
+class Fit:
+    """One distribution fitted to a sample, as one record of ``velmora analyze``.
+
+    Attributes:
+        distribution: "Weibull", "Normal" or "Lognormal".
+        parameters: the exact maximum-likelihood fit (double precision) by the
+            program's names: Weibull ``xo``, ``shape``, ``scale`` (the 63.2 %
+            point, location included); Lognormal ``xo``, ``lnMean``,
+            ``lnSigma``; Normal ``xmean``, ``sigx``. Values are None when
+            there is no fit.
+        log_likelihood: of the exact fit (densities of the failures, survival
+            of the suspended units); None without a fit.
+        aic: 2 k - 2 log_likelihood, k = 2 (3 when ``xo="search"`` chose the
+            location); None without a fit.
+        converged: whether the exact fit converged.
+        graph: the GRAPH fit (probability-paper regression), a dict.
+        maxllhd: the MAXLLHD fit of the result screen, a dict.
+        percentile: the percentile estimate and its distribution-free lower
+            confidence bound, a dict.
+        error: why the analysis did not run to its end (only in ``fit_all``
+            and ``fit_many``; ``fit`` raises ValueError instead); else None.
+        name: the name given to ``fit`` (the record's "file"), or None.
+    """
+
+    __slots__ = ("name", "_raw", "_record", "_values", "_options")
+
+    # The fields of the compiled part's record tuple.
+    _DISTRIBUTION, _JSON, _ERROR, _FITTED, _XO, _MU, _SIGMA, _SHAPE, _SCALE, _LOGLIK, _AIC, _CONVERGED = (
+        0, 1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12)
+
+    def __init__(self, raw, values, options, name):
+        # The record is parsed when it is first asked for: most fits of a
+        # fleet are read for their parameters alone.
+        self._raw = raw
+        self._record = None
+        self._values = values
+        self._options = options
+        self.name = name
+
+    @property
+    def distribution(self):
+        """"Weibull", "Normal" or "Lognormal"."""
+        return self._raw[self._DISTRIBUTION]
+
+    @property
+    def error(self):
+        """Why the analysis did not run to its end (``fit_all``, ``fit_many``); else None."""
+        return self._raw[self._ERROR]
+
+    @property
+    def parameters(self):
+        """The exact fit by the program's names (a new dict); None for values without a fit."""
+        raw = self._raw
+        fitted = raw[self._FITTED]
+
+        def value(k, i):
+            # The location is known without a fit; the rest only with one.
+            v = raw[i]
+            return v if (fitted or k == "xo") and math.isfinite(v) else None
+
+        return {k: value(k, i) for k, i in _PARAMETER_FIELDS[raw[self._DISTRIBUTION]]}
+
+    @property
+    def log_likelihood(self):
+        """Log-likelihood of the exact fit; None without a fit."""
+        return self._raw[self._LOGLIK] if self._raw[self._FITTED] else None
+
+    @property
+    def aic(self):
+        """2 k - 2 log_likelihood (k = 3 when xo="search" chose the location, else 2); None without a fit."""
+        return self._raw[self._AIC] if self._raw[self._FITTED] else None
+
+    @property
+    def converged(self):
+        """Whether the exact fit converged."""
+        return self._raw[self._CONVERGED]
+
+    def _parsed(self):
+        if self._record is None:
+            self._record = json.loads(self._raw[self._JSON])
+            self._record["file"] = self.name
+        return self._record
+
+    @property
+    def graph(self):
+        """The GRAPH fit (probability-paper regression) of the record, a dict (None when it stopped)."""
+        return self._parsed()["graph"]
+
+    @property
+    def maxllhd(self):
+        """The MAXLLHD fit of the result screen, a dict (None when it stopped)."""
+        return self._parsed()["maxllhd"]
+
+    @property
+    def percentile(self):
+        """The percentile estimate with its distribution-free lower confidence bound, a dict."""
+        return self._parsed()["percentile"]
+
+    def to_dict(self):
+        """The record of ``velmora analyze --format=json`` for the same data and options (a new dict)."""
+        record = json.loads(self._raw[self._JSON])
+        record["file"] = self.name
+        return record
+
+    def _function(self, function, x):
+        raw = self._raw
+        if not raw[self._FITTED]:
+            note = (self._parsed()["mle"] or {}).get("note") or self.error or "no exact fit"
+            raise ValueError(f"the {self.distribution} fit has no parameters: {note}")
+        array = np.asarray(x, dtype=float)
+        out = function(raw[self._DISTRIBUTION], raw[self._XO], raw[self._MU], raw[self._SIGMA], array)
+        return float(out) if out.ndim == 0 else out
+
+    def cdf(self, t):
+        """The fraction failed by t, F(t) = P(X <= t); t a number or an array (same shape back)."""
+        return self._function(_velmora.cdf, t)
+
+    def reliability(self, t):
+        """The fraction surviving t, R(t) = 1 - F(t) (computed directly); t a number or an array."""
+        return self._function(_velmora.survival, t)
+
+    def quantile(self, p):
+        """The t with F(t) = p, for a fraction 0 <= p <= 1 (NaN outside); p a number or an array."""
+        return self._function(_velmora.quantile, p)
+
+    def life(self, p):
+        """The B-life: the t by which p percent of the units have failed (``life(10)`` is B10).
+
+        p is in percent, 0 <= p <= 100 (NaN outside); a number or an array.
+        """
+        return self.quantile(np.asarray(p, dtype=float) / 100.0)
+
+    def plot_svg(self):
+        """The plotter's page of the probability plot of this fit, as SVG text."""
+        return _velmora.plot_svg(self._values, self.name if self.name is not None else "values",
+                                 self.distribution.lower(),
+                                 self._options["confidence"], self._options["percentile"], self._options["xo"])
+
+    def __repr__(self):
+        shown = ", ".join(f"{k}={v:.6g}" if isinstance(v, float) else f"{k}={v}" for k, v in self.parameters.items())
+        return f"<velmora.Fit {self.distribution} {shown} logLik={self.log_likelihood}>"
+
+    def _repr_html_(self):
+        def cell(v):
+            if isinstance(v, float):
+                return f"{v:.6g}"
+            return "" if v is None else html.escape(str(v))
+
+        rows = [("Distribution", self.distribution)]
+        rows += [(f"MLE {k}", v) for k, v in self.parameters.items()]
+        rows += [("log-likelihood", self.log_likelihood), ("AIC", self.aic), ("converged", self.converged)]
+        for title, fit in (("GRAPH", self.graph), ("MAXLLHD", self.maxllhd)):
+            for k in _PARAMETER_NAMES[self.distribution] + ("cc",):
+                if fit and fit.get(k) is not None:
+                    rows.append((f"{title} {k}", fit[k]))
+        if self.percentile:
+            p = self.percentile
+            rows.append((f"x.{p['p']:02d}", p.get("estimate")))
+            rows.append((f"x.{p['p']:02d} [{p['confidence']}% bound]", p.get("bound")))
+        if self.error:
+            rows.append(("error", self.error))
+        body = "".join(f"<tr><th style='text-align:left'>{html.escape(k)}</th><td>{cell(v)}</td></tr>"
+                       for k, v in rows)
+        return f"<table class='velmora-fit'>{body}</table>"
+
+
+def _array(argument, values):
+    """values as a 1-D float64 array of at least one value; argument names them in messages."""
+    if isinstance(values, (str, bytes)):
+        raise TypeError(f"{argument} must be a sequence of numbers, not {type(values).__name__}")
+    try:
+        array = np.asarray(values)
+    except (TypeError, ValueError) as e:
+        raise TypeError(f"{argument} must be a sequence of numbers: {e}") from None
+    if array.dtype == bool or array.dtype.kind not in "iuf":
+        raise TypeError(f"{argument} must hold numbers, not {array.dtype}")
+    array = np.ascontiguousarray(array, dtype=np.float64)
+    if array.ndim != 1:
+        raise ValueError(f"{argument} must be one-dimensional, not of shape {array.shape}")
+    if array.size == 0:
+        raise ValueError(f"{argument} is empty")
+    return array
+
+
+def _refuse_values(argument, array, positive):
+    """Raises ValueError for the first value of the array a sample cannot hold (the compiled part
+    finds that there is one without the GIL; this words the message)."""
+    bad = np.flatnonzero(~np.isfinite(array))
+    if bad.size:
+        raise ValueError(f"{argument}[{bad[0]}] is {array[bad[0]]}: values must be finite")
+    bad = np.flatnonzero(array == 0)
+    if bad.size:
+        raise ValueError(f"{argument}[{bad[0]}] is 0: a value is a failure (positive) or a suspended unit "
+                         "(negative), never 0")
+    magnitude = np.abs(array)
+    bad = np.flatnonzero((magnitude > _SINGLE_MAX) | (magnitude < _SINGLE_TINY))
+    if bad.size:
+        raise ValueError(f"{argument}[{bad[0]}] is {array[bad[0]]}: values must lie within the single "
+                         f"precision range ({_SINGLE_TINY:.7g} to {_SINGLE_MAX:.7g} in magnitude)")
+    if positive:
+        bad = np.flatnonzero(array < 0)
+        if bad.size:
+            raise ValueError(f"{argument}[{bad[0]}] is {array[bad[0]]}: {argument} must all be positive "
+                             "(give suspended units in right_censored=, or as negative values)")
+
+
+def _sample(argument, values, positive):
+    """values as a 1-D float64 array, every value checked."""
+    array = _array(argument, values)
+    _refuse_values(argument, array, positive)
+    return array
+
+
+def _whole(argument, value, low, high):
+    if isinstance(value, bool) or not isinstance(value, numbers.Integral):
+        raise TypeError(f"{argument} must be a whole number from {low} to {high}, not {value!r}")
+    if not low <= value <= high:
+        raise ValueError(f"{argument} must be a whole number from {low} to {high}, not {value}")
+    return int(value)
+
+
+def _location(xo):
+    if xo is None:
+        return ""
+    if isinstance(xo, str):
+        if xo.lower() == "search":
+            return "search"
+        try:
+            float(xo)
+        except ValueError:
+            raise ValueError(f"xo must be None, 'search' or a number, not {xo!r}") from None
+        text = xo.strip()
+    elif isinstance(xo, numbers.Real) and not isinstance(xo, bool):
+        if not np.isfinite(xo):
+            raise ValueError(f"xo must be a finite number, not {xo}")
+        text = np.format_float_positional(float(xo), trim="-")
+    else:
+        raise TypeError(f"xo must be None, 'search' or a number, not {xo!r}")
+    if len(text) > _LOCATION_ANSWER_MAX:
+        raise ValueError(f"xo {xo!r} needs more than {_LOCATION_ANSWER_MAX} characters")
+    return text
+
+
+def _distribution(dist, allow_all):
+    names = DISTRIBUTIONS + (("all",) if allow_all else ())
+    if not isinstance(dist, str) or dist.lower() not in names:
+        raise ValueError(f"dist must be one of {', '.join(names)}, not {dist!r}")
+    return dist.lower()
+
+
+def _options(xo, confidence, percentile):
+    return {
+        "xo": _location(xo),
+        "confidence": _whole("confidence", confidence, *_CONFIDENCE_RANGE),
+        "percentile": _whole("percentile", percentile, *_PERCENTILE_RANGE),
+    }
+
+
+def _values(values, failures, right_censored):
+    """The sample as one array, and the arguments it was made of (name, array, positive) in order."""
+    if values is not None:
+        if failures is not None or right_censored is not None:
+            raise TypeError("give values, or failures= with right_censored=, not both")
+        array = _array("values", values)
+        return array, [("values", array, False)]
+    if failures is None:
+        raise TypeError("no sample: give values, or failures= (with right_censored= for suspended units)")
+    parts = [("failures", _array("failures", failures), True)]
+    if right_censored is not None:
+        parts.append(("right_censored", _array("right_censored", right_censored), True))
+    for argument, array, _ in parts:
+        if (array < 0).any():
+            _refuse_values(argument, array, positive=True)
+    if len(parts) == 1:
+        return parts[0][1], parts
+    return np.concatenate([parts[0][1], -parts[1][1]]), parts
+
+
+def _fits(values, failures, right_censored, dist, xo, confidence, percentile, name):
+    if name is not None and not isinstance(name, str):
+        raise TypeError(f"name must be a string, not {name!r}")
+    sample, parts = _values(values, failures, right_censored)
+    options = _options(xo, confidence, percentile)
+    raws = _velmora.fit_values(sample, name if name is not None else "values", dist, options["confidence"],
+                               options["percentile"], options["xo"])
+    if isinstance(raws, int):
+        # The index of a value the sample cannot hold: the argument it came from words it.
+        for argument, array, positive in parts:
+            _refuse_values(argument, array, positive)
+        raise AssertionError("a value the compiled part refused passed the checks")
+    return [Fit(raw, sample, options, name) for raw in raws]
+
+
+def fit(values=None, dist="weibull", *, failures=None, right_censored=None, xo=None, confidence=75,
+        percentile=5, name=None):
+    """Fits one distribution to a sample, as ``velmora analyze`` does.
+
+    Args:
+        values: the sample, a list or 1-D numpy array: failures positive,
+            suspended units negative (at their absolute value), as in a data
+            file. At most 8000 values, none 0, all finite.
+        dist: "weibull" (three-parameter, location xo), "normal" or "lognormal".
+        failures: instead of values, the failure values (all positive).
+        right_censored: with failures, the values at which units were
+            suspended (positive).
+        xo: the location of Weibull and Lognormal (``--xo``): None (an empty
+            answer, location 0), "search" (the location of the best
+            probability-paper fit, then counted as a parameter in the AIC) or
+            a number.
+        confidence: confidence of the percentile's lower bound, 50 to 99 (``--confidence``).
+        percentile: the percentile to estimate, 1 to 99 (``--percentile``).
+        name: the sample's name, the record's "file" (and the plot's title).
+
+    Returns:
+        A ``Fit``.
+
+    Raises:
+        ValueError: bad values (non-finite, 0, empty, a negative failure),
+            options out of range, or a sample the analysis cannot fit (no
+            failure), with the program's message.
+        TypeError: an argument of the wrong type, or an unknown keyword.
+    """
+    result = _fits(values, failures, right_censored, _distribution(dist, False), xo, confidence, percentile,
+                   name)[0]
+    if result.error:
+        raise ValueError(result.error)
+    return result
+
+
+def fit_all(values=None, *, failures=None, right_censored=None, xo=None, confidence=75, percentile=5, name=None):
+    """Fits Weibull, Normal and Lognormal (``--dist=all``): the table of the exact fits by AIC.
+
+    Takes the arguments of ``fit`` except ``dist``. Returns a list of ``Fit``,
+    best AIC first; a distribution without an exact fit comes last (its
+    ``error`` says why when its analysis stopped). Raises ValueError when no
+    distribution could be analysed.
+    """
+    fits = _fits(values, failures, right_censored, "all", xo, confidence, percentile, name)
+    if all(f.error for f in fits):
+        raise ValueError(fits[0].error)
+    return sorted(fits, key=lambda f: f.aic if f.aic is not None else float("inf"))
+
+
+def fit_many(samples, dist="weibull", *, xo=None, confidence=75, percentile=5, names=None):
+    """Fits one distribution to each of many samples in one call: for fleets and thread pools.
+
+    Args:
+        samples: a sequence of samples, each as ``values`` of ``fit``
+            (failures positive, suspended units negative).
+        dist, xo, confidence, percentile: as for ``fit``, the same for every sample.
+        names: None, or a name for each sample (its record's "file").
+
+    Returns:
+        A list of ``Fit``, one per sample in order. A sample the analysis
+        cannot fit (no failure, ...) gives a Fit whose ``error`` says why,
+        instead of an exception. The GIL is released once for the whole call,
+        so a ThreadPoolExecutor over chunks of a fleet uses every core.
+
+    Raises:
+        ValueError, TypeError: as ``fit`` for bad options and for bad values
+            (naming them ``samples[i][j]``), before any sample is fitted.
+    """
+    dist = _distribution(dist, False)
+    options = _options(xo, confidence, percentile)
+    if isinstance(samples, (str, bytes)) or isinstance(samples, np.ndarray) and samples.ndim != 2:
+        raise TypeError("samples must be a sequence of samples (each a sequence of numbers)")
+    try:
+        arrays = [np.asarray(v) for v in samples]
+    except (TypeError, ValueError) as e:
+        raise TypeError(f"samples must be a sequence of samples: {e}") from None
+    if names is not None:
+        names = list(names)
+        if len(names) != len(arrays) or not all(isinstance(n, str) for n in names):
+            raise ValueError(f"names must hold one string per sample ({len(arrays)})")
+    for i, a in enumerate(arrays):
+        if a.ndim != 1 or a.dtype == bool or a.dtype.kind not in "iuf" or a.size == 0:
+            _array(f"samples[{i}]", a)  # raises with the reason
+    if not arrays:
+        return []
+    flat = np.concatenate(arrays).astype(np.float64, copy=False)
+    sizes = [a.size for a in arrays]
+    ends = np.cumsum(sizes, dtype=np.int64)
+    # The values are checked by the compiled part, without the GIL; a bad one
+    # comes back as its index, for _sample's message.
+    raws = _velmora.fit_samples(flat, ends, "values", dist, options["confidence"], options["percentile"],
+                                options["xo"])
+    if isinstance(raws, int):
+        i = int(np.searchsorted(ends, raws, side="right"))
+        _sample(f"samples[{i}]", arrays[i], positive=False)
+        raise AssertionError("a value the compiled part refused passed the checks")
+    fits = []
+    begin = 0
+    for k, (raw, size) in enumerate(zip(raws, sizes)):
+        fits.append(Fit(raw[0], flat[begin:begin + size], options, None if names is None else names[k]))
+        begin += size
+    return fits
+
+
+def _paths(paths):
+    if isinstance(paths, (str, bytes, os.PathLike)):
+        paths = [paths]
+    try:
+        out = [os.fsdecode(os.fspath(p)) for p in paths]
+    except TypeError:
+        raise TypeError(f"paths must be a path or a sequence of paths, not {paths!r}") from None
+    return out
+
+
+def _analyzed(paths, dist, xo, confidence, percentile, errors, csv):
+    if errors not in ("record", "raise"):
+        raise ValueError(f"errors must be 'record' or 'raise', not {errors!r}")
+    options = _options(xo, confidence, percentile)
+    raws = _velmora.analyze_paths(_paths(paths), _distribution(dist, True), options["confidence"],
+                                  options["percentile"], options["xo"], csv)
+    if errors == "raise":
+        for raw in raws:
+            if raw[3]:
+                message = raw[3]
+                raise (OSError if message.startswith("cannot read ") else ValueError)(message)
+    return raws
+
+
+def analyze(paths, dist="weibull", *, xo=None, confidence=75, percentile=5, errors="record"):
+    """Analyses data files: the records of ``velmora analyze --format=json`` as dicts.
+
+    Args:
+        paths: a data file (``*.DAT``, read as the direct path reads it) or
+            CSV file (``*.csv``, one observation per row), or a sequence of them.
+        dist: "weibull", "normal", "lognormal" or "all" (``--dist``).
+        xo, confidence, percentile: as for ``fit``.
+        errors: "record" (as the command line: a file that cannot be
+            analysed gives records holding its "error") or "raise" (OSError
+            for a file that cannot be read, ValueError for bad data).
+
+    Returns:
+        One dict per file and distribution, in the order of the paths.
+    """
+    return [json.loads(raw[1]) for raw in _analyzed(paths, dist, xo, confidence, percentile, errors, False)]
+
+
+def analyze_csv(paths, dist="weibull", *, xo=None, confidence=75, percentile=5, header=True,
+                errors="record"):
+    """Analyses data files as ``analyze`` does: the text of ``velmora analyze --format=csv``.
+
+    With ``header=False`` the rows alone, for joining the parts of a fleet.
+    """
+    rows = "".join(raw[2] for raw in _analyzed(paths, dist, xo, confidence, percentile, errors, True))
+    return (_velmora.csv_header() if header else "") + rows
+
+
+def read_data(path):
+    """The values of a data file or CSV file, in the file's order, suspended units negative.
+
+    Returns a 1-D float64 array (each value the one its digits give: 17.88,
+    not the single-precision 17.8799991607666). Raises OSError when the file
+    cannot be read, ValueError when its contents are refused.
+    """
+    return _velmora.read_data(os.fsdecode(os.fspath(path)))

@@ -1,0 +1,134 @@
+"""Reliability analysis of life and strength data: the engine of ``velmora analyze``."""
+
+import os
+from typing import Any, Literal, Sequence, overload
+
+import numpy as np
+import numpy.typing as npt
+
+_Values = Sequence[float] | npt.NDArray[np.floating[Any]] | npt.NDArray[np.integer[Any]]
+_Path = str | bytes | os.PathLike[str] | os.PathLike[bytes]
+_Location = None | Literal["search"] | float | str
+
+DISTRIBUTIONS: tuple[str, str, str]
+
+class Fit:
+    """One distribution fitted to a sample, as one record of ``velmora analyze``."""
+
+    distribution: Literal["Weibull", "Normal", "Lognormal"]
+    """"Weibull", "Normal" or "Lognormal"."""
+    parameters: dict[str, float | None]
+    """The exact fit by the program's names: Weibull xo, shape, scale; Lognormal xo, lnMean, lnSigma;
+    Normal xmean, sigx."""
+    log_likelihood: float | None
+    """Log-likelihood of the exact fit (densities of failures, survival of suspended units)."""
+    aic: float | None
+    """2 k - 2 log_likelihood; k = 3 when xo="search" chose the location, else 2."""
+    converged: bool
+    """Whether the exact fit converged."""
+    graph: dict[str, Any] | None
+    """The GRAPH fit (probability-paper regression) of the record."""
+    maxllhd: dict[str, Any] | None
+    """The MAXLLHD fit of the result screen."""
+    percentile: dict[str, Any] | None
+    """The percentile estimate with its distribution-free lower confidence bound."""
+    error: str | None
+    """Why the analysis did not run to its end (fit_all, fit_many), else None."""
+    name: str | None
+    """The name given to fit (the record's "file")."""
+
+    def to_dict(self) -> dict[str, Any]:
+        """The record of ``velmora analyze --format=json`` for the same data and options."""
+    @overload
+    def cdf(self, t: float) -> float: ...
+    @overload
+    def cdf(self, t: npt.ArrayLike) -> npt.NDArray[np.float64]:
+        """F(t), the fraction failed by t."""
+    @overload
+    def reliability(self, t: float) -> float: ...
+    @overload
+    def reliability(self, t: npt.ArrayLike) -> npt.NDArray[np.float64]:
+        """R(t) = 1 - F(t), the fraction surviving t."""
+    @overload
+    def quantile(self, p: float) -> float: ...
+    @overload
+    def quantile(self, p: npt.ArrayLike) -> npt.NDArray[np.float64]:
+        """The t with F(t) = p, p a fraction from 0 to 1."""
+    @overload
+    def life(self, p: float) -> float: ...
+    @overload
+    def life(self, p: npt.ArrayLike) -> npt.NDArray[np.float64]:
+        """The B-life: the t by which p percent have failed (life(10) is B10)."""
+    def plot_svg(self) -> str:
+        """The plotter's page of the probability plot, as SVG text."""
+    def _repr_html_(self) -> str:
+        """A small table of the fit for notebooks."""
+
+def fit(
+    values: _Values | None = None,
+    dist: Literal["weibull", "normal", "lognormal"] = "weibull",
+    *,
+    failures: _Values | None = None,
+    right_censored: _Values | None = None,
+    xo: _Location = None,
+    confidence: int = 75,
+    percentile: int = 5,
+    name: str | None = None,
+) -> Fit:
+    """Fits one distribution to a sample (failures positive, suspended units negative).
+
+    values: the sample, or failures= (positive) with right_censored= (positive);
+    dist: weibull, normal or lognormal; xo: None (location 0), "search" or a number;
+    confidence: 50..99, of the percentile's lower bound; percentile: 1..99;
+    name: the record's "file". Raises ValueError for bad data, TypeError for bad types.
+    """
+
+def fit_all(
+    values: _Values | None = None,
+    *,
+    failures: _Values | None = None,
+    right_censored: _Values | None = None,
+    xo: _Location = None,
+    confidence: int = 75,
+    percentile: int = 5,
+    name: str | None = None,
+) -> list[Fit]:
+    """Fits Weibull, Normal and Lognormal: the fits by AIC, best first."""
+
+def fit_many(
+    samples: Sequence[_Values],
+    dist: Literal["weibull", "normal", "lognormal"] = "weibull",
+    *,
+    xo: _Location = None,
+    confidence: int = 75,
+    percentile: int = 5,
+    names: Sequence[str] | None = None,
+) -> list[Fit]:
+    """Fits one distribution to each sample in one call (the GIL released once); a sample that
+    cannot be fitted gives a Fit with its error."""
+
+def analyze(
+    paths: _Path | Sequence[_Path],
+    dist: Literal["weibull", "normal", "lognormal", "all"] = "weibull",
+    *,
+    xo: _Location = None,
+    confidence: int = 75,
+    percentile: int = 5,
+    errors: Literal["record", "raise"] = "record",
+) -> list[dict[str, Any]]:
+    """The records of ``velmora analyze --format=json`` for data or CSV files."""
+
+def analyze_csv(
+    paths: _Path | Sequence[_Path],
+    dist: Literal["weibull", "normal", "lognormal", "all"] = "weibull",
+    *,
+    xo: _Location = None,
+    confidence: int = 75,
+    percentile: int = 5,
+    header: bool = True,
+    errors: Literal["record", "raise"] = "record",
+) -> str:
+    """The text of ``velmora analyze --format=csv`` for data or CSV files."""
+
+def read_data(path: _Path) -> npt.NDArray[np.float64]:
+    """The values of a data or CSV file, suspended units negative."""

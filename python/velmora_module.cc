@@ -1,0 +1,196 @@
+// The compiled part of the Python module `velmora`, the module _velmora
+// beside velmora.py (which holds the Fit class, the argument checks and the
+// documentation): the calls into the adapter with the GIL
+// released, numpy arrays in and out, the adapter's two error types as
+// ValueError and OSError, and the scan of a sample's values for one it
+// cannot hold, done without the GIL (velmora.py words its message).
+#include <pybind11/numpy.h>
+#include <pybind11/pybind11.h>
+#include <pybind11/stl.h>
+
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "distribution_functions.h"
+#include "velmora_adapter.h"
+
+namespace py = pybind11;
+using velmora::python::FitOptions;
+using velmora::python::FitRecord;
+
+namespace {
+
+using DoubleArray = py::array_t<double, py::array::c_style | py::array::forcecast>;
+
+FitOptions fitOptions(const std::string& dist, int confidence, int percentile, const std::string& xo) {
+  return FitOptions{.distribution = dist, .confidence = confidence, .percentile = percentile, .xo = xo};
+}
+
+std::vector<double> valuesOf(const DoubleArray& values) {
+  const py::buffer_info info = values.request();
+  if (info.ndim != 1) throw py::value_error("values must be one-dimensional");
+  const double* data = static_cast<const double*>(info.ptr);
+  return std::vector<double>(data, data + info.shape[0]);
+}
+
+// A record as the tuple velmora.py reads: (distribution, json, csv, error,
+// fitted, xo, mu, sigma, shape, scale, log_likelihood, aic, converged).
+py::tuple recordTuple(const FitRecord& r) {
+  const velmora::python::ExactParameters& m = r.mle;
+  return py::make_tuple(r.distribution, r.json, r.csvRow,
+                        r.error ? py::object(py::str(*r.error)) : py::object(py::none()), m.fitted, m.xo,
+                        m.mu, m.sigma, m.shape, m.scale, m.logLikelihood, m.aic, m.converged);
+}
+
+// The first value a sample cannot hold: not finite, 0, or beyond the
+// single range either way (as velmora.py's checks, here without the GIL and
+// in one pass for a whole fleet).
+std::optional<size_t> firstUnfitValue(const std::vector<double>& values) {
+  constexpr double kSingleMax = std::numeric_limits<float>::max();
+  constexpr double kSingleTiny = std::numeric_limits<float>::min();
+  for (size_t i = 0; i < values.size(); ++i) {  // one pass over the values
+    const double magnitude = std::fabs(values[i]);
+    if (!(magnitude >= kSingleTiny && magnitude <= kSingleMax)) return i;
+  }
+  return std::nullopt;
+}
+
+py::list recordList(const std::vector<FitRecord>& records) {
+  py::list out;
+  for (const FitRecord& r : records) out.append(recordTuple(r));
+  return out;
+}
+
+velmora::python::Family familyOf(const std::string& name) {
+  if (name == "Normal") return velmora::python::Family::Normal;
+  if (name == "Lognormal") return velmora::python::Family::Lognormal;
+  if (name == "Weibull") return velmora::python::Family::Weibull;
+  throw py::value_error("unknown distribution " + name);
+}
+
+// One of the distribution functions over an array of any shape.
+template <double (*F)(const velmora::python::FittedDistribution&, double)>
+py::array_t<double> overArray(const std::string& family, double xo, double mu, double sigma,
+                              const DoubleArray& in) {
+  const velmora::python::FittedDistribution d{familyOf(family), xo, mu, sigma};
+  py::array_t<double> out(std::vector<py::ssize_t>(in.shape(), in.shape() + in.ndim()));
+  const double* src = in.data();
+  double* dst = out.mutable_data();
+  const py::ssize_t n = in.size();
+  {
+    py::gil_scoped_release release;
+    for (py::ssize_t i = 0; i < n; ++i) dst[i] = F(d, src[i]);
+  }
+  return out;
+}
+
+}  // namespace
+
+PYBIND11_MODULE(_velmora, m) {
+  m.doc() = "The compiled part of velmora; use the module velmora.";
+  py::register_exception<velmora::python::DataError>(m, "DataError", PyExc_ValueError);
+  py::register_exception<velmora::python::FileError>(m, "FileError", PyExc_OSError);
+
+  m.def(
+      "fit_values",
+      [](const DoubleArray& values, const std::string& name, const std::string& dist, int confidence,
+         int percentile, const std::string& xo) {
+        const std::vector<double> v = valuesOf(values);
+        const FitOptions options = fitOptions(dist, confidence, percentile, xo);
+        std::vector<FitRecord> records;
+        std::optional<size_t> bad;
+        {
+          py::gil_scoped_release release;
+          bad = firstUnfitValue(v);
+          if (!bad) records = velmora::python::fitValues(v, name, options);
+        }
+        // velmora.py words the message for the value.
+        if (bad) return py::object(py::int_(*bad));
+        return py::object(recordList(records));
+      },
+      py::arg("values"), py::arg("name"), py::arg("dist"), py::arg("confidence"), py::arg("percentile"),
+      py::arg("xo"));
+
+  m.def(
+      "fit_samples",
+      [](const DoubleArray& values,
+         const py::array_t<int64_t, py::array::c_style | py::array::forcecast>& ends,
+         const std::string& name, const std::string& dist, int confidence, int percentile,
+         const std::string& xo) {
+        const std::vector<double> v = valuesOf(values);
+        std::vector<size_t> e;
+        e.reserve(static_cast<size_t>(ends.size()));
+        for (py::ssize_t i = 0; i < ends.size(); ++i) {
+          if (ends.data()[i] < 0) throw py::value_error("the samples' ends are out of order");
+          e.push_back(static_cast<size_t>(ends.data()[i]));
+        }
+        const FitOptions options = fitOptions(dist, confidence, percentile, xo);
+        std::vector<std::vector<FitRecord>> samples;
+        std::optional<size_t> bad;
+        {
+          py::gil_scoped_release release;
+          bad = firstUnfitValue(v);
+          if (!bad) samples = velmora::python::fitSamples(v, e, name, options);
+        }
+        // velmora.py words the message for the value.
+        if (bad) return py::object(py::int_(*bad));
+        py::list out;
+        for (const std::vector<FitRecord>& records : samples) out.append(recordList(records));
+        return py::object(out);
+      },
+      py::arg("values"), py::arg("ends"), py::arg("name"), py::arg("dist"), py::arg("confidence"),
+      py::arg("percentile"), py::arg("xo"));
+
+  m.def(
+      "analyze_paths",
+      [](const std::vector<std::string>& paths, const std::string& dist, int confidence, int percentile,
+         const std::string& xo, bool csv) {
+        const FitOptions options = fitOptions(dist, confidence, percentile, xo);
+        std::vector<FitRecord> records;
+        {
+          py::gil_scoped_release release;
+          records = velmora::python::analyzePaths(
+              paths, options, csv ? velmora::python::RecordForm::Csv : velmora::python::RecordForm::Json);
+        }
+        return recordList(records);
+      },
+      py::arg("paths"), py::arg("dist"), py::arg("confidence"), py::arg("percentile"), py::arg("xo"),
+      py::arg("csv"));
+
+  m.def("csv_header", &velmora::python::csvHeaderLine);
+
+  m.def(
+      "read_data",
+      [](const std::string& path) {
+        std::vector<double> values;
+        {
+          py::gil_scoped_release release;
+          values = velmora::python::readData(path);
+        }
+        return py::array_t<double>(static_cast<py::ssize_t>(values.size()), values.data());
+      },
+      py::arg("path"));
+
+  m.def(
+      "plot_svg",
+      [](const DoubleArray& values, const std::string& name, const std::string& dist, int confidence,
+         int percentile, const std::string& xo) {
+        const std::vector<double> v = valuesOf(values);
+        const FitOptions options = fitOptions(dist, confidence, percentile, xo);
+        std::string svg;
+        {
+          py::gil_scoped_release release;
+          svg = velmora::python::probabilityPageSvg(v, name, options);
+        }
+        return svg;
+      },
+      py::arg("values"), py::arg("name"), py::arg("dist"), py::arg("confidence"), py::arg("percentile"),
+      py::arg("xo"));
+
+  m.def("cdf", &overArray<velmora::python::cdf>);
+  m.def("survival", &overArray<velmora::python::survival>);
+  m.def("quantile", &overArray<velmora::python::quantile>);
+}

@@ -1,0 +1,316 @@
+"""The Python module: records equal to the command line's, the fitted
+distribution's functions against scipy.stats, the argument checks, threads,
+and the stubs and docstrings against the module."""
+
+import ast
+import concurrent.futures
+import inspect
+import math
+import pathlib
+
+import numpy as np
+import pytest
+import scipy.optimize
+import scipy.stats
+
+import velmora
+from conftest import analyze_records, run_analyze
+
+STUBS = pathlib.Path(velmora.__file__).with_suffix(".pyi")
+
+
+def write_data(path, values):
+    path.write_text("".join(f"{v}\r\n" for v in values))
+    return path
+
+
+# --- records equal to `velmora analyze` -------------------------------------------------------
+
+RECORD_CASES = [
+    # (file, fit keywords, command line options)
+    ("BEARINGS.DAT", {}, []),
+    ("CENSORED.DAT", {"dist": "normal"}, ["--dist=normal"]),
+    ("MIXED.DAT", {"dist": "lognormal", "xo": "search"}, ["--dist=lognormal", "--xo=search"]),
+    ("FIVE.DAT", {"confidence": 90, "percentile": 10}, ["--confidence=90", "--percentile=10"]),
+    ("BEARINGS.DAT", {"xo": 12.5}, ["--xo=12.5"]),
+    ("STRENGTH.DAT", {"dist": "weibull", "xo": "search"}, ["--xo=search"]),
+]
+
+
+@pytest.mark.parametrize("file,keywords,args", RECORD_CASES, ids=[f"{c[0]}-{c[2]}" for c in RECORD_CASES])
+def test_fit_of_a_files_values_is_its_record(samples, file, keywords, args):
+    path = samples / file
+    [expected] = analyze_records(path, *args)
+    fitted = velmora.fit(velmora.read_data(path), name=str(path), **keywords)
+    assert fitted.to_dict() == expected
+    assert fitted.graph == expected["graph"]
+    assert fitted.maxllhd == expected["maxllhd"]
+    assert fitted.percentile == expected["percentile"]
+    assert fitted.log_likelihood == expected["mle"]["logLikelihood"]
+    assert fitted.aic == expected["mle"]["aic"]
+    assert fitted.converged is expected["mle"]["converged"]
+
+
+def test_failures_and_right_censored_are_the_negative_values(tmp_path):
+    failures, suspended = [31.5, 12.25, 77.0, 45.5, 60.125], [50.0, 90.5]
+    path = write_data(tmp_path / "UNITS.DAT", failures + [-v for v in suspended])
+    [expected] = analyze_records(path)
+    by_keywords = velmora.fit(failures=failures, right_censored=np.array(suspended), name=str(path))
+    assert by_keywords.to_dict() == expected
+    assert velmora.fit(failures=failures).to_dict()["counts"] == {"observed": 5, "failed": 5, "suspended": 0}
+
+
+def test_parameters_by_the_programs_names(samples):
+    values = velmora.read_data(samples / "BEARINGS.DAT")
+    for dist, names in [("weibull", ["xo", "shape", "scale"]), ("lognormal", ["xo", "lnMean", "lnSigma"]),
+                        ("normal", ["xmean", "sigx"])]:
+        fitted = velmora.fit(values, dist)
+        assert list(fitted.parameters) == names
+        assert fitted.parameters == {k: fitted.to_dict()["mle"][k] for k in names}
+    assert velmora.fit(values).to_dict()["file"] is None
+
+
+def test_weibull_parameters_are_the_likelihoods_maximum():
+    # A censored Weibull sample; the maximum found by scipy on the same
+    # likelihood (densities of failures, survival of suspended units).
+    failures = np.array([12.5, 19.0, 24.75, 31.0, 38.5, 45.25, 52.0, 66.5])
+    suspended = np.array([40.0, 70.0, 70.0])
+
+    def nll(theta):
+        shape, scale = np.exp(theta)
+        return -(scipy.stats.weibull_min.logpdf(failures, shape, scale=scale).sum() +
+                 scipy.stats.weibull_min.logsf(suspended, shape, scale=scale).sum())
+
+    best = scipy.optimize.minimize(nll, [0.0, np.log(50)], method="Nelder-Mead",
+                                   options={"xatol": 1e-10, "fatol": 1e-12, "maxiter": 5000})
+    fitted = velmora.fit(failures=failures, right_censored=suspended)
+    shape, scale = np.exp(best.x)
+    assert fitted.parameters["shape"] == pytest.approx(shape, rel=1e-6)
+    assert fitted.parameters["scale"] == pytest.approx(scale, rel=1e-6)
+    assert fitted.log_likelihood == pytest.approx(-best.fun, rel=1e-9)
+    assert fitted.aic == pytest.approx(2 * 2 + 2 * best.fun, rel=1e-9)
+
+
+def test_fit_all_is_the_table_by_aic(samples):
+    path = samples / "MIXED.DAT"
+    expected = {r["distribution"]: r for r in analyze_records(path, "--dist=all", "--xo=search")}
+    fits = velmora.fit_all(velmora.read_data(path), xo="search", name=str(path))
+    assert [f.to_dict() for f in fits] == sorted(expected.values(), key=lambda r: r["mle"]["aic"])
+    text = run_analyze(path, "--dist=all", "--xo=search")
+    table = text[text.index("by AIC:"):].splitlines()[2:]
+    assert [line.split()[0] for line in table] == [f.distribution for f in fits]
+
+
+def test_analyze_gives_the_json_and_csv_of_the_command(samples, tmp_path):
+    missing = tmp_path / "GONE.DAT"
+    bad = tmp_path / "BAD.DAT"
+    bad.write_text("12\r\nabc\r\n")
+    paths = [samples / "BEARINGS.DAT", missing, bad, samples / "CENSORED.DAT"]
+    assert velmora.analyze(paths, "all") == analyze_records(*paths, "--dist=all")
+    assert velmora.analyze_csv(paths, xo="search") == run_analyze(*paths, "--xo=search", "--format=csv")
+    assert velmora.analyze(str(samples / "FIVE.DAT"), "normal") == analyze_records(samples / "FIVE.DAT",
+                                                                                      "--dist=normal")
+    with pytest.raises(OSError, match="GONE.DAT"):
+        velmora.analyze([missing], errors="raise")
+    with pytest.raises(ValueError, match="abc"):
+        velmora.analyze([bad], errors="raise")
+
+
+def test_plot_svg_is_the_batch_page(samples, tmp_path):
+    path = samples / "CENSORED.DAT"
+    run_analyze(path, "--plots=" + str(tmp_path))
+    page = (tmp_path / "CENSORED-weibull-probability-page.svg").read_text()
+    svg = velmora.fit(velmora.read_data(path), name=str(path)).plot_svg()
+    assert svg.lstrip().startswith("<?xml") or svg.lstrip().startswith("<svg")
+    assert svg == page
+    # Any name titles the page, however long (the files are not named for it).
+    assert "<svg" in velmora.fit(velmora.read_data(path), name="N" * 300).plot_svg()
+
+
+def test_repr_html_is_a_table_of_the_fit(samples):
+    fitted = velmora.fit(velmora.read_data(samples / "BEARINGS.DAT"))
+    page = fitted._repr_html_()
+    assert page.startswith("<table") and page.endswith("</table>")
+    assert f"{fitted.parameters['shape']:.6g}" in page and "MAXLLHD" in page and "x.05" in page
+
+
+# --- read_data --------------------------------------------------------------------------------
+
+
+def test_read_data_gives_the_files_values_in_order(samples, tmp_path):
+    assert velmora.read_data(samples / "CENSORED.DAT").tolist() == [10, -15, 20, 30]
+    assert velmora.read_data(samples / "BEARINGS.DAT")[:3].tolist() == [17.88, 28.92, 33.0]
+    csv = tmp_path / "parts.csv"
+    csv.write_text("value,state,count\n17.88,F\n28.92,F\n33.0,S,2\n41.52,F\n")
+    assert velmora.read_data(csv).tolist() == [17.88, 28.92, -33.0, -33.0, 41.52]
+
+
+def test_read_data_errors(tmp_path):
+    with pytest.raises(OSError, match="NONE.DAT"):
+        velmora.read_data(tmp_path / "NONE.DAT")
+    bad = tmp_path / "BAD.DAT"
+    bad.write_text("1\r\n2\r\nx7\r\n")
+    with pytest.raises(ValueError, match=r"line 3.*x7.*not a number"):
+        velmora.read_data(bad)
+    big = write_data(tmp_path / "BIG.DAT", range(1, 8002))
+    with pytest.raises(ValueError, match="more than 8000"):
+        velmora.read_data(big)
+
+
+# --- the fitted distribution's functions ------------------------------------------------------
+
+
+def frozen(fitted):
+    p = fitted.parameters
+    if fitted.distribution == "Weibull":
+        return scipy.stats.weibull_min(p["shape"], loc=p["xo"], scale=p["scale"] - p["xo"])
+    if fitted.distribution == "Lognormal":
+        return scipy.stats.lognorm(p["lnSigma"], loc=p["xo"], scale=math.exp(p["lnMean"]))
+    return scipy.stats.norm(p["xmean"], p["sigx"])
+
+
+@pytest.mark.parametrize("dist,xo", [("weibull", None), ("weibull", "search"), ("lognormal", "search"),
+                                     ("normal", None)])
+def test_functions_agree_with_scipy(samples, dist, xo):
+    fitted = velmora.fit(velmora.read_data(samples / "BEARINGS.DAT"), dist, xo=xo)
+    reference = frozen(fitted)
+    t = np.array([[5.0, 20.0, 50.0], [80.0, 150.0, 400.0]])
+    p = np.array([1e-15, 1e-6, 0.01, 0.1, 0.5, 0.9, 0.999])  # the three regions of AS 241
+    np.testing.assert_allclose(fitted.cdf(t), reference.cdf(t), rtol=1e-12, atol=1e-300)
+    np.testing.assert_allclose(fitted.reliability(t), reference.sf(t), rtol=1e-10, atol=1e-300)
+    np.testing.assert_allclose(fitted.quantile(p), reference.ppf(p), rtol=1e-12)
+    np.testing.assert_allclose(fitted.life(p * 100), reference.ppf(p), rtol=1e-12)
+    assert fitted.cdf(t).shape == t.shape
+    assert isinstance(fitted.cdf(50.0), float)
+    assert fitted.cdf(50.0) + fitted.reliability(50.0) == pytest.approx(1.0, abs=1e-15)
+    assert math.isnan(fitted.quantile(1.5)) and math.isnan(fitted.cdf(math.nan))
+    assert fitted.quantile(1.0) == math.inf
+
+
+def test_functions_below_the_location():
+    fitted = velmora.fit([20.0, 25.0, 31.0, 40.0, 52.0], "weibull", xo=10)
+    assert fitted.parameters["xo"] == 10
+    assert fitted.cdf([5.0, 10.0]).tolist() == [0.0, 0.0]
+    assert fitted.reliability(10.0) == 1.0
+    assert fitted.quantile(0.0) == 10.0
+
+
+# --- bad input --------------------------------------------------------------------------------
+
+BAD_INPUT = [
+    # (call, exception, words the message holds)
+    (lambda: velmora.fit([1.0, math.nan, 3.0]), ValueError, r"values\[1\].*finite"),
+    (lambda: velmora.fit(np.array([1.0, 2.0, -math.inf])), ValueError, r"values\[2\].*finite"),
+    (lambda: velmora.fit([3.0, 0.0, 4.0]), ValueError, r"values\[1\] is 0"),
+    (lambda: velmora.fit([]), ValueError, "values is empty"),
+    (lambda: velmora.fit(np.zeros((2, 3)) + 1), ValueError, "values must be one-dimensional"),
+    (lambda: velmora.fit([1.0, 1e39]), ValueError, r"values\[1\].*single"),
+    (lambda: velmora.fit([1.0, 1e-40]), ValueError, r"values\[1\].*single"),
+    (lambda: velmora.fit(["a", "b"]), TypeError, "values must hold numbers"),
+    (lambda: velmora.fit("1,2,3"), TypeError, "values must be a sequence"),
+    (lambda: velmora.fit([True, False]), TypeError, "values must hold numbers"),
+    (lambda: velmora.fit(failures=[4.0, -2.0, 7.0]), ValueError, r"failures\[1\].*positive"),
+    (lambda: velmora.fit(failures=[4.0], right_censored=[-2.0]), ValueError, r"right_censored\[0\]"),
+    (lambda: velmora.fit(failures=[]), ValueError, "failures is empty"),
+    (lambda: velmora.fit([1.0, 2.0], failures=[1.0]), TypeError, "not both"),
+    (lambda: velmora.fit(), TypeError, "no sample"),
+    (lambda: velmora.fit([1.0, 2.0], shape=2), TypeError, "shape"),
+    (lambda: velmora.fit([1.0, 2.0], "gamma"), ValueError, "dist must be one of"),
+    (lambda: velmora.fit([1.0, 2.0], "all"), ValueError, "dist must be one of"),
+    (lambda: velmora.fit([1.0, 2.0], confidence=100), ValueError, "confidence must be .* 50 to 99"),
+    (lambda: velmora.fit([1.0, 2.0], confidence=75.0), TypeError, "confidence"),
+    (lambda: velmora.fit([1.0, 2.0], percentile=0), ValueError, "percentile must be .* 1 to 99"),
+    (lambda: velmora.fit([1.0, 2.0], xo="near"), ValueError, "xo must be"),
+    (lambda: velmora.fit([1.0, 2.0], xo=math.nan), ValueError, "xo must be a finite"),
+    (lambda: velmora.fit([1.0, 2.0], name=3), TypeError, "name"),
+    (lambda: velmora.fit(np.arange(1.0, 8002.0)), ValueError, "more than 8000"),
+    (lambda: velmora.fit([-1.0, -2.0, -3.0]), ValueError, "no failure"),
+    (lambda: velmora.fit_all([-1.0, -2.0]), ValueError, "no failure"),
+    (lambda: velmora.fit_many([[1.0, 2.0], [3.0, math.nan]]), ValueError, r"samples\[1\]\[1\].*finite"),
+    (lambda: velmora.fit_many([[1.0, 2.0], [0.0, 3.0]]), ValueError, r"samples\[1\]\[0\] is 0"),
+    (lambda: velmora.fit_many([[1.0, 2.0], []]), ValueError, r"samples\[1\] is empty"),
+    (lambda: velmora.fit_many([[1.0, 2.0], [[3.0]]]), ValueError, r"samples\[1\] must be one-dimensional"),
+    (lambda: velmora.fit_many([[1.0, 2.0]], names=["a", "b"]), ValueError, "names must hold one"),
+    (lambda: velmora.fit_many([[1.0, 2.0]], "all"), ValueError, "dist must be one of"),
+    (lambda: velmora.analyze(3), TypeError, "paths"),
+    (lambda: velmora.analyze([], errors="ignore"), ValueError, "errors must be"),
+]
+
+
+@pytest.mark.parametrize("call,exception,words", BAD_INPUT, ids=[c[2] for c in BAD_INPUT])
+def test_bad_input_names_the_argument(call, exception, words):
+    with pytest.raises(exception, match=words):
+        call()
+
+
+# --- threads ----------------------------------------------------------------------------------
+
+
+def fleet(count, seed=22):
+    rng = np.random.default_rng(seed)
+    samples = []
+    for _ in range(count):
+        n = int(rng.integers(2, 60))
+        values = np.round(scipy.stats.weibull_min.rvs(1.8, scale=100, size=n, random_state=rng), 3) + 0.001
+        values[rng.random(n) < 0.3] *= -1
+        samples.append(values)
+    return samples
+
+
+def test_fits_in_threads_equal_the_fits_in_turn():
+    samples = fleet(64)
+    in_turn = [velmora.fit(v, xo="search").to_dict() for v in samples if (v > 0).sum() >= 2]
+    with concurrent.futures.ThreadPoolExecutor(max_workers=8) as pool:
+        in_threads = list(pool.map(lambda v: velmora.fit(v, xo="search").to_dict(),
+                                   [v for v in samples if (v > 0).sum() >= 2]))
+        chunks = [samples[i:i + 10] for i in range(0, len(samples), 10)]
+        many = [f for part in pool.map(lambda c: velmora.fit_many(c, xo="search"), chunks) for f in part]
+    assert in_threads == in_turn
+    assert [f.to_dict() for f in many if f.error is None] == in_turn
+
+
+def test_fit_many_is_fit_of_each_sample():
+    samples = fleet(40, seed=7) + [[-3.0, -4.0], [5.0, 6.0, 7.5]]
+    names = [f"unit{k}" for k in range(len(samples))]
+    fits = velmora.fit_many(samples, "lognormal", confidence=90, percentile=10, names=names)
+    assert len(fits) == len(samples)
+    for values, name, many in zip(samples, names, fits):
+        try:
+            one = velmora.fit(values, "lognormal", confidence=90, percentile=10, name=name)
+        except ValueError as refused:
+            assert many.error == str(refused) and many.parameters["lnMean"] is None
+            assert many.to_dict()["error"] == many.error
+            continue
+        assert many.to_dict() == one.to_dict() and many.parameters == one.parameters
+        assert many.life(10) == one.life(10)
+    assert fits[-2].error and "no failure" in fits[-2].error
+    assert velmora.fit_many([]) == []
+
+
+# --- stubs and docstrings ---------------------------------------------------------------------
+
+
+def stub_functions():
+    tree = ast.parse(STUBS.read_text())
+    functions = {n.name: n for n in tree.body if isinstance(n, ast.FunctionDef)}
+    [fit_class] = [n for n in tree.body if isinstance(n, ast.ClassDef) and n.name == "Fit"]
+    methods = {n.name for n in fit_class.body if isinstance(n, ast.FunctionDef)}
+    return functions, methods
+
+
+def test_stubs_match_the_module():
+    functions, methods = stub_functions()
+    assert set(functions) | {"Fit", "DISTRIBUTIONS"} == set(velmora.__all__)
+    for name, node in functions.items():
+        stubbed = [a.arg for a in node.args.args + node.args.kwonlyargs]
+        assert stubbed == list(inspect.signature(getattr(velmora, name)).parameters), name
+    public = {n for n in dir(velmora.Fit) if not n.startswith("_") and callable(getattr(velmora.Fit, n))}
+    assert public | {"_repr_html_"} == methods
+
+
+def test_docstrings_explain_every_argument():
+    for function in (velmora.fit, velmora.analyze):
+        for name in inspect.signature(function).parameters:
+            assert f"{name}:" in function.__doc__ or f"{name}," in function.__doc__, (function.__name__, name)
+    for method in ("cdf", "reliability", "quantile", "life", "to_dict", "plot_svg"):
+        assert getattr(velmora.Fit, method).__doc__
