@@ -51,12 +51,6 @@ std::string lower(std::string s) {
   return s;
 }
 
-// One file of the set: where it goes and its bytes.
-struct PlotOutput {
-  std::string path;
-  std::string bytes;
-};
-
 // The graph on the screen and its plot file drawn on the plotter's whole
 // page, as Alt-W draws it: the screen's PNG, the page's HP-GL and its
 // renderings, appended to outputs; the message when any of it failed.
@@ -135,26 +129,13 @@ std::string plotPageTitle(const FileAnalysis& file, const DistributionAnalysis& 
   return name + " " + std::string(distributionName(analysis.distribution)) + " " + graphName(graph);
 }
 
-std::optional<std::string> writePlots(const FileAnalysis& file, const DistributionAnalysis& a,
-                                      const std::string& stem, const std::string& dir,
-                                      ExistingFile existing) {
-  const std::string base =
-      (fs::path(dir) / (stem + "-" + lower(std::string(distributionName(a.distribution))) + "-")).string();
-  if (existing == ExistingFile::Refuse) {
-    for (const char* graph : {"probability", "cdf"}) {
-      for (const char* ending : {".png", "-page.hpgl", "-page.svg", "-page.pdf"}) {
-        const std::string path = base + graph + ending;
-        if (nameTaken(path)) return existsMessage(path);
-      }
-    }
-  }
-
+std::optional<std::string> plotFiles(const FileAnalysis& file, const DistributionAnalysis& a,
+                                     const std::string& base, std::vector<PlotOutput>& outputs) {
   const std::unique_ptr<ProgramState> state =
       plotStateOf(kVgaScreenMode, file.title, a.options, a.sample, a.fit);
   GraphicsAdapter graphics;
   MemoryFileSystem files;
   const std::optional<HersheyFont> font = HersheyFont::load(kPlotterFontPath);
-  std::vector<PlotOutput> outputs;
   std::optional<std::string> problem;
   try {
     setUpGraphScreen(*state, graphics);
@@ -169,7 +150,24 @@ std::optional<std::string> writePlots(const FileAnalysis& file, const Distributi
     problem = "plotting failed: error #" + std::to_string(error.code()) + " at line #" +
               std::to_string(error.location());
   }
-  if (problem) return problem;
+  return problem;
+}
+
+std::optional<std::string> writePlots(const FileAnalysis& file, const DistributionAnalysis& a,
+                                      const std::string& stem, const std::string& dir,
+                                      ExistingFile existing) {
+  const std::string base =
+      (fs::path(dir) / (stem + "-" + lower(std::string(distributionName(a.distribution))) + "-")).string();
+  if (existing == ExistingFile::Refuse) {
+    for (const char* graph : {"probability", "cdf"}) {
+      for (const char* ending : {".png", "-page.hpgl", "-page.svg", "-page.pdf"}) {
+        const std::string path = base + graph + ending;
+        if (nameTaken(path)) return existsMessage(path);
+      }
+    }
+  }
+  std::vector<PlotOutput> outputs;
+  if (auto problem = plotFiles(file, a, base, outputs)) return problem;
   return placeAll(outputs, existing);
 }
 

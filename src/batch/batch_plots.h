@@ -35,6 +35,18 @@ std::optional<std::string> preparePlotFolder(const std::string& dir);
 // ("BEARINGS Weibull probability plot"), code page 437 as titles are.
 std::string plotPageTitle(const FileAnalysis& file, const DistributionAnalysis& analysis, PlotGraph graph);
 
+// One file of a plot set: where it goes and its bytes.
+struct PlotOutput {
+  std::string path;
+  std::string bytes;
+};
+
+// The files of writePlots in memory, named base + "probability.png",
+// base + "probability-page.svg" and so on; the message when a plot failed
+// (outputs then hold what was drawn before it).
+std::optional<std::string> plotFiles(const FileAnalysis& file, const DistributionAnalysis& analysis,
+                                     const std::string& base, std::vector<PlotOutput>& outputs);
+
 // Writes STEM-DIST-probability.png (stem from PlotNames), STEM-DIST-cdf.png and the pages
 // STEM-DIST-probability-page.hpgl, STEM-DIST-cdf-page.hpgl with their .svg
 // and .pdf renderings into dir: all of them or none. Each file is written

@@ -117,6 +117,44 @@ std::optional<std::string> analysisError(const FileAnalysis& file, const Distrib
 
 int mleParameterCount(const DistributionAnalysis& analysis) { return analysis.locationSearched ? 3 : 2; }
 
+std::string badDataMessage(const std::string& path, const BadData& bad) {
+  const std::string& detail = bad.detail();
+  return path + (bad.overLimit() ? "" : detail.starts_with(" ") ? ":" : ": ") + detail;
+}
+
+namespace {
+
+// The ranked sample of a value list or of pre-ranked points read from file.
+Sample sampleOf(InputFile& file, const std::string& path, const AnalysisOptions& options) {
+  // A file over the limit is refused, not cut.
+  const ReadLimit limit{kMaxReadItems, true};
+  if (options.analysisMode == AnalysisMode::PreRanked)
+    return preRankedSample(readPreRankedPoints(file, path, options.rightCensor, options.rightCensorFrac, limit));
+  std::vector<float> values = readValueList(file, path, limit);
+  if (valueListIsEmpty(values.size(), options)) throw BadData(path, " holds no value");
+  Sample sample = valueListSample(std::move(values), options);
+  rankSample(sample, options.rightCensor, options.rightCensorFrac);
+  return sample;
+}
+
+// An InputFile over text held in memory.
+class TextInput : public InputFile {
+ public:
+  explicit TextInput(std::string_view text) : text_(text) {}
+  size_t read(char* buffer, size_t size) override {
+    const size_t n = std::min(size, text_.size() - at_);
+    std::copy_n(text_.data() + at_, n, buffer);
+    at_ += n;
+    return n;
+  }
+
+ private:
+  std::string_view text_;
+  size_t at_ = 0;
+};
+
+}  // namespace
+
 std::optional<Sample> readSample(const std::string& path, const AnalysisOptions& options, std::string& error) {
   std::string why;
   try {
@@ -150,38 +188,42 @@ std::optional<Sample> readSample(const std::string& path, const AnalysisOptions&
       error = "cannot read " + path + ": " + why;
       return std::nullopt;
     }
-    // A file over the limit is refused, not cut.
-    const ReadLimit limit{kMaxReadItems, true};
-    if (options.analysisMode == AnalysisMode::PreRanked)
-      return preRankedSample(readPreRankedPoints(*file, path, options.rightCensor, options.rightCensorFrac, limit));
-    std::vector<float> values = readValueList(*file, path, limit);
-    if (valueListIsEmpty(values.size(), options)) throw BadData(path, " holds no value");
-    Sample sample = valueListSample(std::move(values), options);
-    rankSample(sample, options.rightCensor, options.rightCensorFrac);
-    return sample;
+    return sampleOf(*file, path, options);
   } catch (const BadData& bad) {
-    const std::string& detail = bad.detail();
-    error = path + (bad.overLimit() ? "" : detail.starts_with(" ") ? ":" : ": ") + detail;
+    error = badDataMessage(path, bad);
   } catch (const ProgramError&) {
     error = "cannot read " + path;
   }
   return std::nullopt;
 }
 
-FileAnalysis analyzeFile(const std::string& path, const AnalyzeOptions& options) {
+std::optional<Sample> readSampleText(std::string_view text, const std::string& name, const AnalysisOptions& options,
+                                     std::string& error) {
+  try {
+    TextInput file(text);
+    return sampleOf(file, name, options);
+  } catch (const BadData& bad) {
+    error = badDataMessage(name, bad);
+  }
+  return std::nullopt;
+}
+
+AnalysisOptions readingOptions(const AnalyzeOptions& options) {
+  OptionChoices choices = options.choices;
+  choices.distribution = options.distributions.front();
+  return deriveOptions(choices);
+}
+
+FileAnalysis analyzeSample(const std::string& path, const std::optional<Sample>& sample, const std::string& error,
+                           const AnalyzeOptions& options) {
   FileAnalysis file;
   file.path = path;
   file.title = menuTitle(path);
-
-  std::vector<AnalysisOptions> perDistribution;
+  file.error = sample ? "" : error;
   for (Distribution d : options.distributions) {
     OptionChoices choices = options.choices;
     choices.distribution = d;
-    perDistribution.push_back(deriveOptions(choices));
-  }
-  // The censoring options are the same for every distribution.
-  const std::optional<Sample> sample = readSample(path, perDistribution.front(), file.error);
-  for (const AnalysisOptions& o : perDistribution) {
+    const AnalysisOptions o = deriveOptions(choices);
     if (sample) {
       file.analyses.push_back(analyse(*sample, o, options));
     } else {
@@ -193,6 +235,13 @@ FileAnalysis analyzeFile(const std::string& path, const AnalyzeOptions& options)
     }
   }
   return file;
+}
+
+FileAnalysis analyzeFile(const std::string& path, const AnalyzeOptions& options) {
+  std::string error;
+  // The censoring options are the same for every distribution.
+  const std::optional<Sample> sample = readSample(path, readingOptions(options), error);
+  return analyzeSample(path, sample, error, options);
 }
 
 }  // namespace velmora

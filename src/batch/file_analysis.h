@@ -8,12 +8,14 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <string>
 #include <vector>
 
 #include "analysis/analysis_result.h"
 #include "stats/exact_mle.h"
 #include "batch/analyze_options.h"
+#include "input/sample_reader.h"
 #include "batch/mle_report.h"
 #include "model/program_state.h"
 
@@ -60,6 +62,23 @@ FileAnalysis analyzeFile(const std::string& path, const AnalyzeOptions& options)
 // cannot be read or analysed. A file holding more than the read limit is
 // refused.
 std::optional<Sample> readSample(const std::string& path, const AnalysisOptions& options, std::string& error);
+
+// The same for a data file's text held in memory (a value list, or points
+// with pre-ranked options), its messages naming it `name`.
+std::optional<Sample> readSampleText(std::string_view text, const std::string& name, const AnalysisOptions& options,
+                                     std::string& error);
+
+// The options a file is read with: the censoring options, the same for every
+// distribution asked for.
+AnalysisOptions readingOptions(const AnalyzeOptions& options);
+
+// The analyses of a sample already read, as analyzeFile gives them for the
+// file at `path`; with no sample, records of `error` for each distribution.
+FileAnalysis analyzeSample(const std::string& path, const std::optional<Sample>& sample, const std::string& error,
+                           const AnalyzeOptions& options);
+
+// A bad-data message as batch gives it: the path, then what is wrong.
+std::string badDataMessage(const std::string& path, const BadData& bad);
 
 // Whether a record's analysis ran to its end; else the reason.
 std::optional<std::string> analysisError(const FileAnalysis& file, const DistributionAnalysis& analysis);

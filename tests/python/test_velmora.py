@@ -278,7 +278,9 @@ def test_fit_many_is_fit_of_each_sample():
         try:
             one = velmora.fit(values, "lognormal", confidence=90, percentile=10, name=name)
         except ValueError as refused:
-            assert many.error == str(refused) and many.parameters["lnMean"] is None
+            # The exact fit may stand where the screens' analysis stopped;
+            # the error is the same either way.
+            assert many.error == str(refused)
             assert many.to_dict()["error"] == many.error
             continue
         assert many.to_dict() == one.to_dict() and many.parameters == one.parameters
