@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "frontend/curses_frontend.h"
 #include "frontend/curses_session.h"
 #include "frontend/screen_window.h"
 #include "frontend/terminal_probe.h"

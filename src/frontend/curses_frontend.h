@@ -9,14 +9,10 @@
 #include <memory>
 #include <stdexcept>
 
-#include "frontend/gfx_mode.h"
+#include "frontend/curses_options.h"
 #include "platform/frontend.h"
 
 namespace velmora {
-
-struct CursesOptions {
-  GfxMode gfx = GfxMode::Auto;
-};
 
 // No terminal to run on, or one that curses does not know; what() is the
 // message for the user.
@@ -29,10 +25,5 @@ class TerminalUnavailable : public std::runtime_error {
 // /dev/tty) and returns the front end. Throws TerminalUnavailable.
 // Only one can be active at a time; its destructor gives the terminal back.
 std::unique_ptr<Frontend> makeCursesFrontend(const CursesOptions& options);
-
-// Gives the terminal back as it was before the front end started: the
-// shell's screen, modes and cursor. Safe to call any number of times and when
-// no front end was started.
-void restoreTerminal();
 
 }  // namespace velmora

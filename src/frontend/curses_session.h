@@ -16,7 +16,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "frontend/curses_frontend.h"
+#include "frontend/curses_options.h"
 #include "frontend/graph_renderer.h"
 #include "frontend/status_line.h"
 #include "frontend/terminal_colours.h"

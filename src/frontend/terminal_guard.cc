@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <exception>
 
-#include "frontend/curses_frontend.h"
 
 namespace velmora {
 namespace tui {

@@ -41,3 +41,12 @@ TerminalGuard& terminalGuard();
 void installSignalHandlers();
 
 }  // namespace velmora::tui
+
+namespace velmora {
+
+// Gives the terminal back as it was before the front end started: the
+// shell's screen, modes and cursor. Safe to call any number of times and when
+// no front end was started.
+void restoreTerminal();
+
+}  // namespace velmora

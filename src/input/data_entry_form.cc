@@ -7,6 +7,7 @@
 #include "input/data_loading.h"
 #include "input/keyentry.h"
 #include "model/file_choice.h"
+#include "platform/error_report.h"
 #include "platform/cp437.h"
 #include "platform/file_system.h"
 #include "platform/keyboard.h"

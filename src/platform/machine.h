@@ -40,6 +40,8 @@ class Machine {
 
   // True while a graph screen is shown instead of the text screen.
   bool graphicsShown() const { return graphics.mode() != 0; }
+  // The screen a screen copy takes.
+  ShownScreen shownScreen() const { return {text, graphicsShown() ? &graphics : nullptr}; }
   // Text at a cell of whichever screen is shown (a graph screen draws it in
   // its character cells); the text screen's cursor moves after the text.
   void printAt(int row, int col, std::string_view cp437);

@@ -61,6 +61,6 @@ void mapLowGlyphs(std::string& text) {
   }
 }
 
-void printScreen(Machine& machine) { machine.printer.copyScreen(machine); }
+void printScreen(Machine& machine) { machine.printer.copyScreen(machine.shownScreen()); }
 
 }  // namespace velmora

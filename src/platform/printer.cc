@@ -13,7 +13,8 @@
 
 #include "platform/atomic_file_write.h"
 #include "platform/cp437.h"
-#include "platform/machine.h"
+#include "platform/graphics_adapter.h"
+#include "platform/text_screen.h"
 #include "platform/png_writer.h"
 
 namespace velmora {
@@ -253,14 +254,14 @@ void FolderPrinter::sendText(std::string_view cp437) {
   }
 }
 
-void FolderPrinter::copyScreen(const Machine& machine) {
-  if (machine.graphicsShown()) {
+void FolderPrinter::copyScreen(const ShownScreen& screen) {
+  if (screen.graphics) {
     finishTextPage(false);
-    const std::string png = encodePng(machine.graphics);
+    const std::string png = encodePng(*screen.graphics);
     if (!png.empty()) storePage("png", png);
     return;
   }
-  current_ += screenCopyText(machine.text);
+  current_ += screenCopyText(screen.text);
   hasText_ = true;
   post("screen added to " + pagePath(freePageNumber(), "txt") + " (written when the page ends)");
 }

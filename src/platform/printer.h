@@ -14,8 +14,15 @@
 
 namespace velmora {
 
-class Machine;
+class GraphicsAdapter;
 class TextScreen;
+
+// The screen that is shown, as a screen copy takes it: the text screen, or
+// the graph screen when one is shown.
+struct ShownScreen {
+  const TextScreen& text;
+  const GraphicsAdapter* graphics = nullptr;  // null while the text screen is shown
+};
 
 class Printer {
  public:
@@ -23,7 +30,7 @@ class Printer {
   // Sends code-page-437 characters; character 12 (form feed) ends the page.
   virtual void sendText(std::string_view cp437) = 0;
   // Copies the screen that is shown (text or graph) into the spool.
-  virtual void copyScreen(const Machine& machine) = 0;
+  virtual void copyScreen(const ShownScreen& screen) = 0;
   // Ends the current page if it holds anything (at program end).
   virtual void flush() = 0;
   // One line for every page that could not be written where it belongs,
@@ -38,7 +45,7 @@ class Printer {
 class NullPrinter : public Printer {
  public:
   void sendText(std::string_view) override {}
-  void copyScreen(const Machine&) override {}
+  void copyScreen(const ShownScreen&) override {}
   void flush() override {}
 };
 
@@ -74,7 +81,7 @@ class FolderPrinter : public Printer {
                          StatusSink* status = nullptr, PageWriter writer = writePageFile);
   ~FolderPrinter() override;
   void sendText(std::string_view cp437) override;
-  void copyScreen(const Machine& machine) override;
+  void copyScreen(const ShownScreen& screen) override;
   void flush() override;
   std::vector<std::string> failures() const override { return failures_; }
 

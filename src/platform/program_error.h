@@ -70,11 +70,7 @@ int16_t errorCodeFromErrno(int errnoValue);
 // for it as the reason.
 [[noreturn]] void raiseErrnoError(int errnoValue, int32_t location);
 
-// The report of a failure: "error #", the code, " at line #", the location,
-// each number in the general number form.
-std::string errorReport(const ProgramError& error);
-// The report followed by the reason in parentheses, where there is one:
-// "error # 70  at line # 2412 (Permission denied)".
-std::string errorReportWithReason(const ProgramError& error);
+// raiseErrnoError of the errno of the call that just failed.
+[[noreturn]] void raiseErrno(int32_t location);
 
 }  // namespace velmora

@@ -26,7 +26,6 @@
 namespace velmora {
 namespace {
 
-[[noreturn]] void raiseErrno(int32_t location) { raiseErrnoError(errno, location); }
 
 // Runs an operation of the plotter's file or device: any failure but the
 // time-out becomes the plotter's own, 25 (Device fault), with its reason,

@@ -4,6 +4,7 @@
 #include <span>
 
 #include "input/keyentry.h"
+#include "platform/error_report.h"
 #include "platform/file_system.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"

@@ -1,5 +1,6 @@
 #include "shell/error_trap.h"
 
+#include "platform/error_report.h"
 #include "platform/machine.h"
 
 namespace velmora {

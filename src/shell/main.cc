@@ -15,6 +15,7 @@
 #include "frontend/curses_frontend.h"
 #include "frontend/headless_frontend.h"
 #include "model/program_state.h"
+#include "platform/error_report.h"
 #include "platform/file_system.h"
 #include "platform/machine.h"
 #include "platform/printer.h"

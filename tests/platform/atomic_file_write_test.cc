@@ -1,3 +1,4 @@
+#include "platform/error_report.h"
 #include "platform/atomic_file_write.h"
 
 #include <gtest/gtest.h>

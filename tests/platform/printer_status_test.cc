@@ -30,7 +30,7 @@ TEST_F(PrinterStatus, EachPageFileWrittenIsReported) {
   FolderPrinter spool = printer();
   spool.sendText("first page\f");
   t.machine.graphics.setMode(9);
-  spool.copyScreen(t.machine);
+  spool.copyScreen(t.machine.shownScreen());
   EXPECT_EQ(statuses(),
             (std::vector<std::string>{dir + "/page001.txt written", dir + "/page002.png written"}));
   EXPECT_TRUE(std::filesystem::exists(dir + "/page002.png"));
@@ -43,7 +43,7 @@ TEST_F(PrinterStatus, TextScreenCopyNamesThePageItGoesInto) {
   folder.write("printer/page001.png", "an earlier run's page");
   FolderPrinter spool = printer();
   t.machine.text.print("on the screen");
-  spool.copyScreen(t.machine);
+  spool.copyScreen(t.machine.shownScreen());
   ASSERT_EQ(statuses().size(), 1u);
   EXPECT_EQ(statuses()[0], "screen added to " + dir + "/page002.txt (written when the page ends)");
   EXPECT_FALSE(std::filesystem::exists(dir + "/page002.txt"));

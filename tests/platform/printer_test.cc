@@ -59,7 +59,7 @@ TEST_F(PrinterFolder, PagesBecomeFilesInTheFolder) {
   FolderPrinter printer((dir_ / "pages").string());
   printer.sendText("line one\r\n\f");
   tm.machine.graphics.setMode(2);
-  printer.copyScreen(tm.machine);
+  printer.copyScreen(tm.machine.shownScreen());
   printer.sendText("last");
   printer.flush();
   EXPECT_EQ(read(dir_ / "pages" / "page001.txt"), "line one\n");
@@ -126,7 +126,7 @@ TEST_F(PrinterFolder, APageThatCannotBeWrittenIsKeptAndReported) {
     std::string expected = "page text\n";
     if (c.graph) {
       tm.machine.graphics.setMode(9);
-      printer.copyScreen(tm.machine);
+      printer.copyScreen(tm.machine.shownScreen());
       tm.machine.graphics.setMode(0);
     } else {
       printer.sendText("page text\r\n\f");

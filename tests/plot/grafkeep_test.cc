@@ -48,10 +48,11 @@ const std::string kPlotContent = plotFileText({
 // A printer that notes the keyboard status byte at every screen copy.
 class StatusRecordingPrinter : public MemoryPrinter {
  public:
-  void copyScreen(const Machine& machine) override {
-    statusAtCopy.push_back(machine.keyboardStatus);
-    MemoryPrinter::copyScreen(machine);
+  void copyScreen(const ShownScreen& screen) override {
+    if (machine) statusAtCopy.push_back(machine->keyboardStatus);
+    MemoryPrinter::copyScreen(screen);
   }
+  const Machine* machine = nullptr;  // whose keyboard status byte is noted
   std::vector<uint8_t> statusAtCopy;
 };
 
@@ -101,6 +102,7 @@ class GrafkeepTest : public testing::Test {
  protected:
   GrafkeepTest() {
     files.files[kPlotFile] = kPlotContent;
+    printer.machine = &machine;
     frontend.onWait = [this](Machine& m, WaitKind) { shown.push_back(m.graphics.indexedPixels()); };
   }
 

@@ -14,7 +14,7 @@ namespace {
 class RecordingPrinter : public Printer {
  public:
   void sendText(std::string_view cp437) override { sent += cp437; }
-  void copyScreen(const Machine&) override {}
+  void copyScreen(const ShownScreen&) override {}
   void flush() override {}
   std::string sent;
 };

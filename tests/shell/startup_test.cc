@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/error_report.h"
 #include "shell/error_trap.h"
 #include "support/test_machine.h"
 

@@ -70,7 +70,7 @@ class FakeFrontend : public Frontend {
       if (entry.printScreen) {
         ++printScreens;
         events.push_back(Event::PrintScreen);
-        machine.printer.copyScreen(machine);
+        machine.printer.copyScreen(machine.shownScreen());
         continue;
       }
       events.push_back(Event::Key);

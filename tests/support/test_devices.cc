@@ -56,19 +56,19 @@ void MemoryPrinter::sendText(std::string_view cp437) {
   }
 }
 
-void MemoryPrinter::copyScreen(const Machine& machine) {
+void MemoryPrinter::copyScreen(const ShownScreen& screen) {
   ++screenCopies;
-  if (machine.graphicsShown()) {
+  if (screen.graphics) {
     flush();
     Page page;
     page.graphic = true;
-    page.width = machine.graphics.width();
-    page.height = machine.graphics.height();
-    page.pixels = machine.graphics.indexedPixels();
+    page.width = screen.graphics->width();
+    page.height = screen.graphics->height();
+    page.pixels = screen.graphics->indexedPixels();
     pages.push_back(std::move(page));
     return;
   }
-  current += screenCopyText(machine.text);
+  current += screenCopyText(screen.text);
 }
 
 void MemoryPrinter::flush() {

@@ -49,7 +49,7 @@ class MemoryPrinter : public Printer {
     std::vector<uint8_t> pixels;  // colour index per pixel of a graph copy
   };
   void sendText(std::string_view cp437) override;
-  void copyScreen(const Machine& machine) override;
+  void copyScreen(const ShownScreen& screen) override;
   void flush() override;
 
   std::vector<Page> pages;  // finished pages
