@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -39,7 +40,10 @@ struct Item {
 // the items are asked for.
 class ItemReader {
  public:
-  explicit ItemReader(InputFile& file) : file_(file), piece_(kReadPiece, '\0') {}
+  // The piece is written by each read before it is looked at: no need to
+  // clear it.
+  explicit ItemReader(InputFile& file)
+      : file_(file), piece_(std::make_unique_for_overwrite<char[]>(kReadPiece)) {}
 
   // The next item; none at the end of the file.
   std::optional<Item> next() {
@@ -69,7 +73,7 @@ class ItemReader {
   // The next byte, or -1 at the end of the file (or at its end mark).
   int peek() {
     if (pos_ == length_ && !ended_) {
-      length_ = file_.read(piece_.data(), piece_.size());
+      length_ = file_.read(piece_.get(), kReadPiece);
       pos_ = 0;
       ended_ = length_ == 0;
     }
@@ -83,7 +87,7 @@ class ItemReader {
     atStart_ = false;
     peek();
     if (length_ - pos_ >= kByteOrderMark.size() &&
-        std::string_view(piece_).substr(pos_, kByteOrderMark.size()) == kByteOrderMark) {
+        std::string_view(piece_.get() + pos_, kByteOrderMark.size()) == kByteOrderMark) {
       pos_ += kByteOrderMark.size();
     }
   }
@@ -107,7 +111,7 @@ class ItemReader {
   }
 
   InputFile& file_;
-  std::string piece_;
+  std::unique_ptr<char[]> piece_;
   size_t pos_ = 0;
   size_t length_ = 0;
   bool ended_ = false;
@@ -134,11 +138,15 @@ std::string lineOf(const Item& item) { return " line " + std::to_string(item.lin
 // the single range (a number beyond it cannot be analysed).
 float numberOf(const Item& item, const std::string& file) {
   if (item.cutShort) throw BadData(file, lineOf(item) + quoted(item.text) + " is too long for a number");
-  if (numericValueOverflows(item.text)) throw BadData(file, lineOf(item) + shownItem(item.text) + " is out of range");
-  if (item.text.empty() || !isNumericReply(item.text)) {
-    throw BadData(file, lineOf(item) + quoted(item.text) + " is not a number");
+  const ItemNumber number = readItemNumber(item.text);
+  switch (number.kind) {
+    case ItemNumberKind::Overflow:
+      throw BadData(file, lineOf(item) + shownItem(item.text) + " is out of range");
+    case ItemNumberKind::NotNumber:
+      throw BadData(file, lineOf(item) + quoted(item.text) + " is not a number");
+    case ItemNumberKind::Number: break;
   }
-  return numericValue(item.text);
+  return number.value;
 }
 
 // Runs `read` over the file's items. With limit.refuseMore the items are
