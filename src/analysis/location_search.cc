@@ -33,11 +33,14 @@ float parabolaVertex(float x1, int k, float w1, float w2, float w3) {
 }
 
 LocationGrid searchLocation(const Sample& sample, Distribution distribution) {
+  return searchLocation(sample, paperOrdinates(failureFractions(sample), failureCount(sample), lifeScale(distribution)));
+}
+
+LocationGrid searchLocation(const Sample& sample, const PaperOrdinates& ordinates) {
   LocationGrid grid;
   grid.x1 = std::fabs(sample.dataValues.front());
   const int16_t n = failureCount(sample);
   const std::span<const float> values = failureValues(sample);
-  const PaperOrdinates ordinates = paperOrdinates(failureFractions(sample), n, lifeScale(distribution));
   float best = 0;
   for (int k = 1; k <= kLocationSteps; ++k) {
     grid.xo[k - 1] = gridLocation(grid.x1, k);

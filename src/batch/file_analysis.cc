@@ -75,7 +75,8 @@ DistributionAnalysis analyse(const Sample& ranked, const AnalysisOptions& formDe
 
   a.fit = plotFitResults(a.result);
   if (!a.result.stopped()) {
-    fillPlotPoints(a.sample, a.distribution, a.result.xo);
+    // Only the plots read the points.
+    if (!options.plotsDir.empty()) fillPlotPoints(a.sample, *a.result.ordinates, a.result.xo);
     if (a.options.analysisMode != AnalysisMode::PreRanked) a.mle = exactFit(a.sample, a.distribution, a.result.xo);
   }
   return a;
