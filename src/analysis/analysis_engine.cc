@@ -209,7 +209,8 @@ AnalysisResult startAnalysis(const Sample& sample, const AnalysisOptions& option
     result.stopPhase = AnalysisPhase::SampleChecks;
     return result;
   }
-  result.ordinates = paperOrdinates(failureFractions(sample), failureCount(sample), lifeScale(result.distribution));
+  result.ordinates =
+      paperOrdinates(failureFractions(sample), failureCount(sample), lifeScale(result.distribution));
   if (result.distribution == Distribution::Normal) return result;
   result.location = searchLocation(sample, *result.ordinates);
   if (result.location->bestK == 0) {
@@ -250,7 +251,8 @@ AnalysisResult analyseSample(const Sample& sample, const AnalysisOptions& option
 }
 
 void fillPlotPoints(Sample& sample, Distribution distribution, float xo) {
-  fillPlotPoints(sample, paperOrdinates(failureFractions(sample), failureCount(sample), lifeScale(distribution)), xo);
+  fillPlotPoints(
+      sample, paperOrdinates(failureFractions(sample), failureCount(sample), lifeScale(distribution)), xo);
 }
 
 void fillPlotPoints(Sample& sample, const PaperOrdinates& ordinates, float xo) {
@@ -260,8 +262,9 @@ void fillPlotPoints(Sample& sample, const PaperOrdinates& ordinates, float xo) {
   if (sample.plotX.size() < minimum) sample.plotX.resize(minimum);
   if (sample.plotY.size() < minimum) sample.plotY.resize(minimum);
   for (std::size_t j = 0; j < values.size(); ++j) {
-    sample.plotY[j] = j < ordinates.y.size() ? singleOrdinate(ordinates, j)
-                                             : static_cast<float>(extendedOrdinate(fractions[j], ordinates.scale));
+    sample.plotY[j] = j < ordinates.y.size()
+                          ? singleOrdinate(ordinates, j)
+                          : static_cast<float>(extendedOrdinate(fractions[j], ordinates.scale));
     sample.plotX[j] = ordinates.scale.logValues ? singleLogDifference(values[j], xo) : values[j];
   }
 }

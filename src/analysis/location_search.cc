@@ -33,7 +33,8 @@ float parabolaVertex(float x1, int k, float w1, float w2, float w3) {
 }
 
 LocationGrid searchLocation(const Sample& sample, Distribution distribution) {
-  return searchLocation(sample, paperOrdinates(failureFractions(sample), failureCount(sample), lifeScale(distribution)));
+  return searchLocation(
+      sample, paperOrdinates(failureFractions(sample), failureCount(sample), lifeScale(distribution)));
 }
 
 LocationGrid searchLocation(const Sample& sample, const PaperOrdinates& ordinates) {

@@ -6,8 +6,8 @@
 #include <tuple>
 #include <utility>
 
-#include "stats/stat_library.h"
 #include "stats/extended.h"
+#include "stats/stat_library.h"
 
 namespace velmora {
 namespace {
