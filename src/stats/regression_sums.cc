@@ -48,6 +48,11 @@ constexpr double kLogError = 0x1p-50;
 // extended format's rounding of the logl sums is 2^11 times smaller still.
 constexpr double kDoubleRounding = 0x1p-52;
 
+// A bound on ln(-ln(1 - F)) in double against logl's, per unit of |y| + 1:
+// four times the 2^-52 (|y| + 1) of log's relative error on -ln(1 - F) (1 - F
+// is exact) carried into y, and of the second logarithm.
+constexpr double kOrdinateError = 0x1p-50;
+
 // Whether every extended sum within `error` of `sum` rounds to the single
 // `sum` rounds to.
 bool roundsAlike(double sum, double error) {
@@ -66,30 +71,35 @@ bool roundsAlike(double sum, double error) {
 std::optional<RegressionSums> fastLogSums(std::span<const float> values, float xo,
                                           const PaperOrdinates& ordinates) {
   const std::span<const double> y = ordinates.y;
-  double sx = 0, sxx = 0, sxy = 0;
-  double termError = 0, squareError = 0, productError = 0;
-  double sizeX = 0, sizeSquares = 0, sizeProducts = 0;
+  // The loop keeps the sums and the sums of magnitudes the bounds are made
+  // of; each term's bound is linear in them (below).
+  double sx = 0, sxx = 0, sxy = 0, sizeX = 0, sizeProducts = 0, sizeY = 0;
   for (std::size_t j = 0; j < values.size(); ++j) {
     const double difference = static_cast<double>(values[j]) - static_cast<double>(xo);
     if (!(difference > 0 && difference <= DBL_MAX)) return std::nullopt;
     const double x = std::log(difference);
+    const double product = x * y[j];
     sx += x;
     sxx += x * x;
-    sxy += x * y[j];
-    const double size = std::fabs(x);
-    const double product = std::fabs(x * y[j]);
-    const double error = (size + 1) * kLogError;
-    const double yError = ordinateError(ordinates, y[j]);
-    termError += error;
-    squareError += (2 * size + error) * error;
-    productError += (std::fabs(y[j]) + yError) * error + size * yError;
-    sizeX += size;
-    sizeSquares += x * x;
-    sizeProducts += product;
+    sxy += product;
+    sizeX += std::fabs(x);
+    sizeProducts += std::fabs(product);
+    sizeY += std::fabs(y[j]);
   }
-  const double rounding = static_cast<double>(values.size() + 2) * kDoubleRounding;
-  if (!roundsAlike(sx, 2 * (termError + rounding * sizeX)) ||
-      !roundsAlike(sxx, 2 * (squareError + rounding * sizeSquares)) ||
+  // Per term, with e = (|x| + 1) kLogError the logarithm's error and
+  // ey = (|y| + 1) k the ordinate's (k = 0 on the normal scale, where the
+  // ordinate is exact): e in x, (2|x| + e) e in x^2 and (|y| + ey) e + |x| ey
+  // in x y; summed over the terms, in the sums above.
+  const double n = static_cast<double>(values.size());
+  const double k = ordinates.scale.extremeValue() ? kOrdinateError : 0.0;
+  const double e = kLogError;
+  const double termError = e * (sizeX + n);
+  const double squareError = 2 * e * (sxx + sizeX) + e * e * (sxx + 2 * sizeX + n);
+  const double productError =
+      e * (sizeProducts + sizeY + k * (sizeProducts + sizeX + sizeY + n)) + k * (sizeProducts + sizeX);
+  const double rounding = (n + 2) * kDoubleRounding;
+  if (!std::isfinite(sizeProducts) || !roundsAlike(sx, 2 * (termError + rounding * sizeX)) ||
+      !roundsAlike(sxx, 2 * (squareError + rounding * sxx)) ||
       !roundsAlike(sxy, 2 * (productError + rounding * sizeProducts))) {
     return std::nullopt;
   }
@@ -103,11 +113,6 @@ std::optional<RegressionSums> fastLogSums(std::span<const float> values, float x
 // Below this F, 1 - F (F a single) is no longer exact in double; its
 // ordinate is taken in the extended format.
 constexpr float kExactComplementFloor = 0x1p-29f;
-
-// A bound on ln(-ln(1 - F)) in double against logl's, per unit of |y| + 1:
-// four times the 2^-52 (|y| + 1) of log's relative error on -ln(1 - F) (1 - F
-// is exact) carried into y, and of the second logarithm.
-constexpr double kOrdinateError = 0x1p-50;
 
 // The ordinate of F in double, within ordinateError of the extended one.
 double doubleOrdinate(float F, LifeScale scale) {
