@@ -29,6 +29,9 @@ constexpr long kMaxObservations = 32767;
 constexpr size_t kReadPiece = 64 * 1024;
 constexpr size_t kLongestItem = 4096;
 
+// Bytes that end an item: its separators and the end mark.
+bool endsItem(char c) { return c == ',' || c == '\r' || c == '\n' || c == kEndOfFileMark; }
+
 struct Item {
   std::string text;       // leading and trailing blanks removed
   int line = 1;           // line of the file where the item starts
@@ -53,13 +56,18 @@ class ItemReader {
     ++items_;
     Item item;
     item.line = line_;
-    for (int c = peek(); c >= 0 && c != ',' && c != '\r' && c != '\n'; c = peek()) {
-      if (item.text.size() < kLongestItem) {
-        item.text.push_back(static_cast<char>(c));
-      } else {
-        item.cutShort = true;
-      }
-      advance();
+    // The item's bytes run by run, a run ending at a separator, at the end
+    // mark or at the end of the piece; every pass takes a run or ends.
+    while (peek() >= 0) {
+      const char* begin = piece_.get() + pos_;
+      const char* end = piece_.get() + length_;
+      const char* stop = std::find_if(begin, end, endsItem);
+      const auto run = static_cast<size_t>(stop - begin);
+      const size_t room = kLongestItem - item.text.size();
+      if (run > room) item.cutShort = true;
+      item.text.append(begin, std::min(run, room));
+      pos_ += run;
+      if (stop != end) break;
     }
     item.text.erase(item.text.find_last_not_of(" \t") + 1);
     if (peek() == ',') advance();
