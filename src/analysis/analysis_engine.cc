@@ -225,12 +225,16 @@ void fitAtLocation(AnalysisResult& result, const Sample& sample, const AnalysisO
   result.xo = result.distribution == Distribution::Normal ? 0.0f : xo;
   // The search has summed the line at its steps and its suggestion already.
   const RegressionSums* searched = result.location ? result.location->sumsAt(result.xo) : nullptr;
-  GraphOutcome graph =
-      searched ? graphFromSums(sample, result.distribution, result.xo, *searched)
-      : result.ordinates
-          ? graphFromSums(sample, result.distribution, result.xo,
-                          regressionSums(failureValues(sample), result.xo, *result.ordinates))
-          : fitGraph(sample, result.distribution, result.xo);
+  // Elsewhere the ordinates of step 1 serve.
+  GraphOutcome graph;
+  if (searched) {
+    graph = graphFromSums(sample, result.distribution, result.xo, *searched);
+  } else if (result.ordinates) {
+    graph = graphFromSums(sample, result.distribution, result.xo,
+                          regressionSums(failureValues(sample), result.xo, *result.ordinates));
+  } else {
+    graph = fitGraph(sample, result.distribution, result.xo);
+  }
   if (!graph.fit) {
     result.stop = graph.problem;
     result.stopPhase = AnalysisPhase::GraphFit;
