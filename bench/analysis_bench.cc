@@ -94,6 +94,16 @@ void percentileBound(benchmark::State& state, Distribution distribution) {
   }
 }
 
+// The plot points from the ordinates the analysis took, as before the plots.
+void plotPoints(benchmark::State& state, Distribution distribution) {
+  Sample sample = rankedSample(static_cast<int>(state.range(0)));
+  const AnalysisResult result = analyseSample(sample, optionsFor(distribution), 0);
+  for (auto _ : state) {
+    fillPlotPoints(sample, *result.ordinates, result.xo);
+    benchmark::DoNotOptimize(sample.plotY.data());
+  }
+}
+
 // Checks, location search, GRAPH, MAXLLHD and the bound, as "--xo=0" runs them.
 void wholeAnalysis(benchmark::State& state, Distribution distribution) {
   const Sample sample = rankedSample(static_cast<int>(state.range(0)));
@@ -110,11 +120,9 @@ const bool registered = [] {
     const char* name;
     void (*run)(benchmark::State&, Distribution);
   };
-  const Phase phases[] = {{"LocationSearch", locationSearch},
-                          {"Graph", graphFit},
-                          {"MaxLikelihood", maxLikelihood},
-                          {"PercentileBound", percentileBound},
-                          {"Analysis", wholeAnalysis}};
+  const Phase phases[] = {{"LocationSearch", locationSearch}, {"Graph", graphFit},
+                          {"MaxLikelihood", maxLikelihood},   {"PercentileBound", percentileBound},
+                          {"PlotPoints", plotPoints},         {"Analysis", wholeAnalysis}};
   for (Distribution d : kAllDistributions) {
     for (const Phase& p : phases) {
       // Normal has no location to search.

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "input/sample_reader.h"
+#include "platform/file_system.h"
 #include "platform/number_format.h"
 
 namespace velmora {
@@ -97,6 +99,22 @@ void BM_PictureNumber(benchmark::State& state) {
   perNumber(state, values.size());
 }
 BENCHMARK(BM_PictureNumber)->Arg(100)->Arg(1000)->Arg(8000)->Unit(benchmark::kMicrosecond);
+
+// A data file of n lifetimes read into a value list: the items, and each
+// item's number read once, e.g. BM_ReadValueList/8000.
+void BM_ReadValueList(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  MemoryFileSystem files;
+  std::string text;
+  for (float v : lifetimes(n)) text += generalNumber(v) + "\r\n";
+  files.writeFile("LIFE.DAT", text, 0);
+  for (auto _ : state) {
+    const std::unique_ptr<InputFile> file = files.openForReading("LIFE.DAT", 0);
+    benchmark::DoNotOptimize(readValueList(*file, "LIFE.DAT", ReadLimit{}));
+  }
+  perNumber(state, static_cast<size_t>(n));
+}
+BENCHMARK(BM_ReadValueList)->Arg(100)->Arg(8000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace velmora

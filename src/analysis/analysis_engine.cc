@@ -220,8 +220,10 @@ AnalysisResult startAnalysis(const Sample& sample, const AnalysisOptions& option
     result.stopPhase = AnalysisPhase::SampleChecks;
     return result;
   }
+  result.ordinates =
+      paperOrdinates(failureFractions(sample), failureCount(sample), lifeScale(result.distribution));
   if (result.distribution == Distribution::Normal) return result;
-  result.location = searchLocation(sample, result.distribution);
+  result.location = searchLocation(sample, *result.ordinates);
   if (result.location->digitsLost) {
     // No table of rounding noise, and no suggestion from it.
     result.location.reset();
@@ -241,8 +243,16 @@ void fitAtLocation(AnalysisResult& result, const Sample& sample, const AnalysisO
   result.xo = result.distribution == Distribution::Normal ? 0.0f : xo;
   // The search has summed the line at its steps and its suggestion already.
   const RegressionSums* searched = result.location ? result.location->sumsAt(result.xo) : nullptr;
-  GraphOutcome graph = searched ? graphFromSums(sample, result.distribution, result.xo, *searched)
-                                : fitGraph(sample, result.distribution, result.xo);
+  // Elsewhere the ordinates of step 1 serve.
+  GraphOutcome graph;
+  if (searched) {
+    graph = graphFromSums(sample, result.distribution, result.xo, *searched);
+  } else if (result.ordinates) {
+    graph = graphFromSums(sample, result.distribution, result.xo,
+                          regressionSums(failureValues(sample), result.xo, *result.ordinates));
+  } else {
+    graph = fitGraph(sample, result.distribution, result.xo);
+  }
   if (!graph.fit) {
     result.stop = graph.problem;
     result.stopPhase = AnalysisPhase::GraphFit;
@@ -263,22 +273,21 @@ AnalysisResult analyseSample(const Sample& sample, const AnalysisOptions& option
 }
 
 void fillPlotPoints(Sample& sample, Distribution distribution, float xo) {
+  fillPlotPoints(
+      sample, paperOrdinates(failureFractions(sample), failureCount(sample), lifeScale(distribution)), xo);
+}
+
+void fillPlotPoints(Sample& sample, const PaperOrdinates& ordinates, float xo) {
   const std::span<const float> values = failureValues(sample);
   const std::span<const float> fractions = failureFractions(sample);
   const std::size_t minimum = std::max<std::size_t>(values.size(), 100);
   if (sample.plotX.size() < minimum) sample.plotX.resize(minimum);
   if (sample.plotY.size() < minimum) sample.plotY.resize(minimum);
   for (std::size_t j = 0; j < values.size(); ++j) {
-    if (distribution == Distribution::Weibull) {
-      sample.plotY[j] = static_cast<float>(std::log(-std::log(1.0L - fractions[j])));
-    } else {
-      sample.plotY[j] = normalQuantile(fractions[j]);
-    }
-    if (distribution == Distribution::Normal) {
-      sample.plotX[j] = values[j];
-    } else {
-      sample.plotX[j] = static_cast<float>(std::log(static_cast<Extended>(values[j]) - xo));
-    }
+    sample.plotY[j] = j < ordinates.y.size()
+                          ? singleOrdinate(ordinates, j)
+                          : static_cast<float>(extendedOrdinate(fractions[j], ordinates.scale));
+    sample.plotX[j] = ordinates.scale.logValues ? singleLogDifference(values[j], xo) : values[j];
   }
 }
 

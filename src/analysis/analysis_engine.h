@@ -70,6 +70,9 @@ ProbabilityPaper fittedPaper(Distribution distribution, const FitValues& fit);
 // into sample.plotX and sample.plotY (grown to at least 100 entries), for
 // the plots.
 void fillPlotPoints(Sample& sample, Distribution distribution, float xo);
+// The same from the ordinates an analysis of the sample took
+// (AnalysisResult::ordinates), bit for bit.
+void fillPlotPoints(Sample& sample, const PaperOrdinates& ordinates, float xo);
 
 // The fit results that the plots read after an analysis: the final fit, the
 // location table's cc values and the percentile bound. Zero where the

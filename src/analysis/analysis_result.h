@@ -85,6 +85,9 @@ struct AnalysisResult {
   // Weibull and Lognormal, once the sample checks pass: the ten-step table,
   // the suggested location and its cc.
   std::optional<LocationGrid> location;
+  // Once the sample checks pass: the failure points' ordinates on the
+  // distribution's paper, shared by the search, GRAPH and the plot points.
+  std::optional<PaperOrdinates> ordinates;
   float xo = 0;  // the location of the fits, as the prompt accepted it
 
   std::optional<GraphFit> graph;

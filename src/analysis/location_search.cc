@@ -34,11 +34,15 @@ float parabolaVertex(float x1, int k, float w1, float w2, float w3) {
 }
 
 LocationGrid searchLocation(const Sample& sample, Distribution distribution) {
+  return searchLocation(
+      sample, paperOrdinates(failureFractions(sample), failureCount(sample), lifeScale(distribution)));
+}
+
+LocationGrid searchLocation(const Sample& sample, const PaperOrdinates& ordinates) {
   LocationGrid grid;
   grid.x1 = std::fabs(sample.dataValues.front());
   const int16_t n = failureCount(sample);
   const std::span<const float> values = failureValues(sample);
-  const PaperOrdinates ordinates = paperOrdinates(failureFractions(sample), n, lifeScale(distribution));
   float best = 0;
   for (int k = 1; k <= kLocationSteps; ++k) {
     grid.xo[k - 1] = gridLocation(grid.x1, k);
@@ -47,7 +51,7 @@ LocationGrid searchLocation(const Sample& sample, Distribution distribution) {
     // A cc the screen would print as a number must not be rounding noise.
     if (grid.cc[k - 1] && *grid.cc[k - 1] > 0 && !roundingIsHarmless(grid.sums[k - 1], n) &&
         !centredSumsAgree(grid.sums[k - 1], values.first(std::min<size_t>(n, values.size())), grid.xo[k - 1],
-                          ordinates.y, lifeScale(distribution))) {
+                          ordinates.y, ordinates.scale)) {
       grid.digitsLost = true;
     }
     if (grid.cc[k - 1] && *grid.cc[k - 1] > best) {

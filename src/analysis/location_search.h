@@ -47,5 +47,8 @@ struct LocationGrid {
 // suggested location and its cc. REQUIRES: at least one observation, values
 // above the grid (see findSampleProblem).
 LocationGrid searchLocation(const Sample& sample, Distribution distribution);
+// The same over the failure points' ordinates on the distribution's paper,
+// taken once for the sample (paperOrdinates).
+LocationGrid searchLocation(const Sample& sample, const PaperOrdinates& ordinates);
 
 }  // namespace velmora

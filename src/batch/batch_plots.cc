@@ -1,5 +1,7 @@
 #include "batch/batch_plots.h"
 
+#include "analysis/analysis_engine.h"
+
 #include <cctype>
 #include <filesystem>
 #include <map>
@@ -133,6 +135,8 @@ std::optional<std::string> plotFiles(const FileAnalysis& file, const Distributio
                                      const std::string& base, std::vector<PlotOutput>& outputs) {
   const std::unique_ptr<ProgramState> state =
       plotStateOf(kVgaScreenMode, file.title, a.options, a.sample, a.fit);
+  // Only the plots read the points.
+  if (a.result.ordinates) fillPlotPoints(state->sample, *a.result.ordinates, a.result.xo);
   GraphicsAdapter graphics;
   MemoryFileSystem files;
   const std::optional<HersheyFont> font = HersheyFont::load(kPlotterFontPath);

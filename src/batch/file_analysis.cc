@@ -87,7 +87,7 @@ DistributionAnalysis analyse(const Sample& ranked, const AnalysisOptions& formDe
   a.screenLines = resultTexts(resultLines(a.result, a.options, a.locationAnswer));
 
   a.fit = plotFitResults(a.result);
-  if (!a.result.stopped()) fillPlotPoints(a.sample, a.distribution, a.result.xo);
+  // The plot points are filled where a plot is drawn (batch_plots).
   // The exact fit stands on its own: where the single-precision analysis
   // stopped it is reported all the same when it has a fit.
   if (a.options.analysisMode != AnalysisMode::PreRanked) {

@@ -38,8 +38,8 @@ struct DistributionAnalysis {
   // The result screen's rows up to its last printed one, UTF-8, without
   // trailing blanks.
   std::vector<std::string> screenLines;
-  // The ranked sample with the plot points of this fit, and what the plots
-  // read of the fit.
+  // The ranked sample with the plot points of this fit (with plots only),
+  // and what the plots read of the fit.
   Sample sample;
   FitResults fit;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -28,6 +29,9 @@ constexpr long kMaxObservations = 32767;
 constexpr size_t kReadPiece = 64 * 1024;
 constexpr size_t kLongestItem = 4096;
 
+// Bytes that end an item: its separators and the end mark.
+bool endsItem(char c) { return c == ',' || c == '\r' || c == '\n' || c == kEndOfFileMark; }
+
 struct Item {
   std::string text;       // leading and trailing blanks removed
   int line = 1;           // line of the file where the item starts
@@ -39,7 +43,10 @@ struct Item {
 // the items are asked for.
 class ItemReader {
  public:
-  explicit ItemReader(InputFile& file) : file_(file), piece_(kReadPiece, '\0') {}
+  // The piece is written by each read before it is looked at: no need to
+  // clear it.
+  explicit ItemReader(InputFile& file)
+      : file_(file), piece_(std::make_unique_for_overwrite<char[]>(kReadPiece)) {}
 
   // The next item; none at the end of the file.
   std::optional<Item> next() {
@@ -49,13 +56,18 @@ class ItemReader {
     ++items_;
     Item item;
     item.line = line_;
-    for (int c = peek(); c >= 0 && c != ',' && c != '\r' && c != '\n'; c = peek()) {
-      if (item.text.size() < kLongestItem) {
-        item.text.push_back(static_cast<char>(c));
-      } else {
-        item.cutShort = true;
-      }
-      advance();
+    // The item's bytes run by run, a run ending at a separator, at the end
+    // mark or at the end of the piece; every pass takes a run or ends.
+    while (peek() >= 0) {
+      const char* begin = piece_.get() + pos_;
+      const char* end = piece_.get() + length_;
+      const char* stop = std::find_if(begin, end, endsItem);
+      const auto run = static_cast<size_t>(stop - begin);
+      const size_t room = kLongestItem - item.text.size();
+      if (run > room) item.cutShort = true;
+      item.text.append(begin, std::min(run, room));
+      pos_ += run;
+      if (stop != end) break;
     }
     item.text.erase(item.text.find_last_not_of(" \t") + 1);
     if (peek() == ',') advance();
@@ -76,7 +88,7 @@ class ItemReader {
   // The next byte, or -1 at the end of the file (or at its end mark).
   int peek() {
     if (pos_ == length_ && !ended_) {
-      length_ = file_.read(piece_.data(), piece_.size());
+      length_ = file_.read(piece_.get(), kReadPiece);
       pos_ = 0;
       ended_ = length_ == 0;
     }
@@ -90,7 +102,7 @@ class ItemReader {
     atStart_ = false;
     peek();
     if (length_ - pos_ >= kByteOrderMark.size() &&
-        std::string_view(piece_).substr(pos_, kByteOrderMark.size()) == kByteOrderMark) {
+        std::string_view(piece_.get() + pos_, kByteOrderMark.size()) == kByteOrderMark) {
       pos_ += kByteOrderMark.size();
     }
   }
@@ -114,7 +126,7 @@ class ItemReader {
   }
 
   InputFile& file_;
-  std::string piece_;
+  std::unique_ptr<char[]> piece_;
   size_t pos_ = 0;
   size_t length_ = 0;
   bool ended_ = false;
@@ -141,11 +153,15 @@ std::string lineOf(const Item& item) { return " line " + std::to_string(item.lin
 // the single range (a number beyond it cannot be analysed).
 float numberOf(const Item& item, const std::string& file) {
   if (item.cutShort) throw BadData(file, lineOf(item) + quoted(item.text) + " is too long for a number");
-  if (numericValueOverflows(item.text)) throw BadData(file, lineOf(item) + shownItem(item.text) + " is out of range");
-  if (item.text.empty() || !isNumericReply(item.text)) {
-    throw BadData(file, lineOf(item) + quoted(item.text) + " is not a number");
+  const ItemNumber number = readItemNumber(item.text);
+  switch (number.kind) {
+    case ItemNumberKind::Overflow:
+      throw BadData(file, lineOf(item) + shownItem(item.text) + " is out of range");
+    case ItemNumberKind::NotNumber:
+      throw BadData(file, lineOf(item) + quoted(item.text) + " is not a number");
+    case ItemNumberKind::Number: break;
   }
-  return numericValue(item.text);
+  return number.value;
 }
 
 // Runs `read` over the file's items. With limit.refuseMore the items are

@@ -369,6 +369,28 @@ bool isNumericReply(std::string_view text) {
   return convertNumber(reply, s, value) == Conversion::kOk;
 }
 
+ItemNumber readItemNumber(std::string_view text) {
+  size_t first = 0;
+  size_t last = text.size();
+  while (first < last && isBlank(text[first])) ++first;
+  while (last > first && isBlank(text[last - 1])) --last;
+  ItemNumber item;
+  if (text.empty()) return item;
+  // A text of blanks is an empty reply, whose value is 0.
+  if (first == last) return ItemNumber{ItemNumberKind::Number, 0.0f};
+  // Blanks after the number end the scan as any other character does, so
+  // the scan of the whole text is the scan of the trimmed reply.
+  const ScannedNumber s = scanNumber(text, first);
+  if (!s.hasDigits) return item;
+  float value = 0.0f;
+  if (convertNumber(text.substr(first, s.end - first), s, value) == Conversion::kOverflow) {
+    item.kind = ItemNumberKind::Overflow;
+    return item;
+  }
+  if (s.danglingExponent || s.end != last) return item;
+  return ItemNumber{ItemNumberKind::Number, value};
+}
+
 long roundHalfEven(double value) {
   if (std::isnan(value)) return 0;
   // LONG_MAX is not a double; 2^63 is the first double beyond it.

@@ -20,6 +20,18 @@ bool isNumericReply(std::string_view text);
 // so that numericValue would raise the overflow error.
 bool numericValueOverflows(std::string_view text);
 
+// What a data file's item reads as, from one scan and one conversion: the
+// results of numericValueOverflows, isNumericReply and numericValue taken
+// together. Overflow: the number at the start lies beyond the single range
+// (whatever follows it); NotNumber: the text is empty or not one decimal
+// number; Number: `value` is numericValue(text).
+enum class ItemNumberKind { Number, NotNumber, Overflow };
+struct ItemNumber {
+  ItemNumberKind kind = ItemNumberKind::NotNumber;
+  float value = 0;
+};
+ItemNumber readItemNumber(std::string_view text);
+
 // Nearest integer, halves to the even neighbour.
 long roundHalfEven(double value);
 

@@ -75,7 +75,7 @@ AnalysisExit runAnalysis(ProgramState& state, Machine& machine) {
   printLines(machine.text, fitLines(result, state.options));
   state.fit = plotFitResults(result);
   if (result.stopped()) return abandonAnalysis(machine, state.options);
-  fillPlotPoints(state.sample, result.distribution, result.xo);
+  fillPlotPoints(state.sample, *result.ordinates, result.xo);
   return finishReport(machine, state.options);
 }
 

@@ -17,10 +17,12 @@
 // the target is the one the full sums would make; closer to it the full
 // sums run.
 #include "stats/binomial_ranks.h"
-#include "stats/extended.h"
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+
+#include "stats/extended.h"
 
 namespace velmora {
 namespace {
@@ -159,18 +161,34 @@ Extended logGamma(Extended x) {
   return ::lgammal_r(x, &sign);
 }
 
+// ln C(n, i) for i = k and k + 1 as the mass at i takes it, (ln n! - ln i!)
+// - ln (n - i)!: a bisection over q for one k needs no other, and takes
+// them once.
+struct LogChooses {
+  Extended atK = 0, atNext = 0;
+};
+
+LogChooses logChooses(int k, int n) {
+  const Extended count = n;
+  auto logChoose = [&](int i) {
+    const Extended x = i;
+    return logGamma(count + 1.0L) - logGamma(x + 1.0L) - logGamma(count - x + 1.0L);
+  };
+  return LogChooses{logChoose(k), logChoose(k + 1)};
+}
+
 // K(k; n, q) from the mass at k or k + 1 (log-gamma) and the tail on the far
 // side of the mode, where the terms fall: relative error on the lower tail,
-// absolute error on 1 - K for the upper tail. REQUIRES: 0 <= k < n, 0 < q < 1.
-Estimate quickCdf(int k, int n, Extended q) {
+// absolute error on 1 - K for the upper tail. REQUIRES: 0 <= k < n, 0 < q < 1,
+// chooses = logChooses(k, n).
+Estimate quickCdf(int k, int n, Extended q, const LogChooses& chooses) {
   const Extended logQ = std::log(q);
   const Extended logP = std::log(1.0L - q);
   const Extended odds = q / (1.0L - q);
   const Extended count = n;
-  auto logMass = [&](int i) {
+  auto logMass = [&](int i, Extended logChoose) {
     const Extended x = i;
-    return logGamma(count + 1.0L) - logGamma(x + 1.0L) - logGamma(count - x + 1.0L) + x * logQ +
-           (count - x) * logP;
+    return logChoose + x * logQ + (count - x) * logP;
   };
   if (k < (count + 1.0L) * q - 1.0L) {
     // Below the mode: mass(i - 1) / mass(i) = i / ((n - i + 1) t) < 1.
@@ -178,7 +196,7 @@ Estimate quickCdf(int k, int n, Extended q) {
       const Extended i = k - m;
       return i / ((count - i + 1.0L) * odds);
     });
-    const Extended value = std::exp(logMass(k) + std::log(sum));
+    const Extended value = std::exp(logMass(k, chooses.atK) + std::log(sum));
     return {value, kQuickRelativeError * value};
   }
   // At or above the mode: 1 - K is the upper tail from k + 1, where
@@ -187,16 +205,19 @@ Estimate quickCdf(int k, int n, Extended q) {
     const Extended i = k + 1 + m;
     return (count - i) * odds / (i + 1.0L);
   });
-  const Extended tail = std::exp(logMass(k + 1) + std::log(sum));
+  const Extended tail = std::exp(logMass(k + 1, chooses.atNext) + std::log(sum));
   return {1.0L - tail, kQuickRelativeError * tail};
 }
 
-// K(k; n, q) < target, as the full sums decide it.
-bool cdfBelow(int k, int n, Extended q, Extended target) {
+// K(k; n, q) < target, as the full sums decide it. chooses: logChooses(k, n)
+// where 0 <= k < n, taken here when not given.
+bool cdfBelow(int k, int n, Extended q, Extended target,
+              const std::optional<LogChooses>& chooses = std::nullopt) {
   if (k < 0) return 0.0L < target;
   if (!(q > 0.0L && q < 1.0L)) return boundaryCdf(k, n, q) < target;
   // For k >= n, K is 1; only the rounding of the full sums differs.
-  const Estimate estimate = k >= n ? Estimate{1.0L, 0.0L} : quickCdf(k, n, q);
+  const Estimate estimate =
+      k >= n ? Estimate{1.0L, 0.0L} : quickCdf(k, n, q, chooses ? *chooses : logChooses(k, n));
   const Extended margin = kSafetyFactor * (estimate.error + kFullRelativeError * std::fabs(estimate.value));
   if (estimate.value < target - margin) return true;
   if (estimate.value > target + margin) return false;
@@ -206,12 +227,15 @@ bool cdfBelow(int k, int n, Extended q, Extended target) {
 // The c-rank of rank j: bisection for K(j - 1; n, q) = 1 - c on [0, 1].
 Extended confidenceRankExtended(int j, int n, Extended c, Extended tol) {
   const Extended target = 1.0L - c;
+  const int k = j - 1;
+  const std::optional<LogChooses> chooses =
+      k >= 0 && k < n ? std::optional<LogChooses>(logChooses(k, n)) : std::nullopt;
   Extended lo = 0.0L;
   Extended hi = 1.0L;
   for (int pass = 0; pass < kMaxBisectionPasses; ++pass) {
     const Extended q = (lo + hi) / 2.0L;
     if (hi - lo < tol) return q;
-    if (cdfBelow(j - 1, n, q, target)) {
+    if (cdfBelow(k, n, q, target, chooses)) {
       hi = q;
     } else {
       lo = q;

@@ -24,18 +24,39 @@ struct RegressionSums {
 RegressionSums regressionSums(std::span<const float> pointValues, float xo,
                               std::span<const float> pointRanks, int16_t n, LifeScale scale);
 
-// What the sums share at every location: the points' ordinates y (as the
-// sums take them, in the extended format) and their sums of y and y^2, not
-// yet rounded.
+// What the sums, the plot points and the GRAPH fit share at every location:
+// the points' ordinates y in double precision and the singles of their sums
+// of y and y^2 as the extended format gives them. On the normal scale y is
+// normalQuantile(F), a single and so exact in double; on the extreme-value
+// scale ln(-ln(1 - F)) in double lies within ordinateError(y) of the
+// extended ordinate, which is taken again from the ranks wherever that
+// bound leaves two singles open.
 struct PaperOrdinates {
   LifeScale scale;
-  std::vector<long double> y;
-  std::vector<double> yDouble;  // y rounded to double, for a quicker first try
-  long double sy = 0, syy = 0;
+  std::vector<float> ranks;  // F of the points
+  std::vector<double> y;
+  float Sy = 0, Syy = 0;  // over all the points
 };
 
 // The ordinates of points 1..n (fewer if pointRanks holds fewer).
 PaperOrdinates paperOrdinates(std::span<const float> pointRanks, int16_t n, LifeScale scale);
+
+// The ordinate of F in the extended format, as the sums take it:
+// ln(-ln(1 - F)) by logl on the extreme-value scale, normalQuantile(F) on
+// the normal scale.
+long double extendedOrdinate(float F, LifeScale scale);
+
+// A bound on the distance of the double ordinate y of `ordinates` from the
+// extended one.
+double ordinateError(const PaperOrdinates& ordinates, double y);
+
+// The single of point j's ordinate, bit for bit the extended ordinate
+// rounded to single. REQUIRES: j < ordinates.y.size().
+float singleOrdinate(const PaperOrdinates& ordinates, std::size_t j);
+
+// The single of ln(value - xo), bit for bit logl of the extended difference
+// rounded to single.
+float singleLogDifference(float value, float xo);
 
 // The same sums as regressionSums over the points of `ordinates` (and as
 // many values), bit for bit: a location search computes the ordinates once.

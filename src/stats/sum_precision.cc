@@ -29,7 +29,7 @@ bool roundingIsHarmless(const RegressionSums& s, int16_t n) {
 }
 
 bool centredSumsAgree(const RegressionSums& s, std::span<const float> values, float xo,
-                      std::span<const long double> y, LifeScale scale) {
+                      std::span<const double> y, LifeScale scale) {
   const size_t n = std::min(values.size(), y.size());
   if (n < 2) return true;
   // Two passes about the means: the centred sums without cancellation.
@@ -38,7 +38,7 @@ bool centredSumsAgree(const RegressionSums& s, std::span<const float> values, fl
   for (size_t j = 0; j < n; ++j) {
     x[j] = scale.logValues ? std::log(static_cast<double>(values[j]) - xo) : values[j];
     meanX += x[j];
-    meanY += static_cast<double>(y[j]);
+    meanY += y[j];
   }
   meanX /= static_cast<double>(n);
   meanY /= static_cast<double>(n);
@@ -46,7 +46,7 @@ bool centredSumsAgree(const RegressionSums& s, std::span<const float> values, fl
   for (size_t j = 0; j < n; ++j) {
     const double dx = x[j] - meanX;
     cxx += dx * dx;
-    cxy += dx * (static_cast<double>(y[j]) - meanY);
+    cxy += dx * (y[j] - meanY);
   }
   // The single sums' centred forms, as the correlation takes them, over n.
   const Extended count = static_cast<Extended>(n);

@@ -30,6 +30,6 @@ bool roundingIsHarmless(const RegressionSums& sums, int16_t n);
 // ordinates y) to kCentredSumTolerance. REQUIRES: values and y of equal
 // length n >= 2, values above xo on a log scale.
 bool centredSumsAgree(const RegressionSums& sums, std::span<const float> values, float xo,
-                      std::span<const long double> y, LifeScale scale);
+                      std::span<const double> y, LifeScale scale);
 
 }  // namespace velmora

@@ -100,8 +100,9 @@ TEST(AnalysisRecord, TwoStepsGiveWhatOneGives) {
             whole.percentile->estimate);
 }
 
-// At a location the search has summed, GRAPH takes the search's sums: the
-// same record as a GRAPH fit of its own at every step and the suggestion.
+// At a location the search has summed, GRAPH takes the search's sums, at
+// any other the ordinates the search took: the same record as a GRAPH fit of
+// its own at every step, the suggestion and locations typed at the prompt.
 TEST(AnalysisRecord, GraphAtSearchedLocationsAsOnItsOwn) {
   for (Distribution code : {Distribution::Weibull, Distribution::Lognormal}) {
     AnalysisBench bench;
@@ -110,6 +111,7 @@ TEST(AnalysisRecord, GraphAtSearchedLocationsAsOnItsOwn) {
     ASSERT_TRUE(searched.asksLocation());
     std::vector<float> locations(searched.location->xo.begin(), searched.location->xo.end());
     locations.push_back(searched.location->suggestion);
+    locations.insert(locations.end(), {0.37f, 9.99f, 17.0f});
     for (float xo : locations) {
       AnalysisResult r = searched;
       fitAtLocation(r, bench.state.sample, bench.state.options, xo);
@@ -118,6 +120,9 @@ TEST(AnalysisRecord, GraphAtSearchedLocationsAsOnItsOwn) {
       EXPECT_EQ(r.graph->cc, own.fit->cc) << distributionName(code) << " " << xo;
       EXPECT_EQ(r.graph->sums.Sx, own.fit->sums.Sx) << distributionName(code) << " " << xo;
       EXPECT_EQ(r.graph->sums.Sxy, own.fit->sums.Sxy) << distributionName(code) << " " << xo;
+      EXPECT_EQ(r.graph->sums.Sxx, own.fit->sums.Sxx) << distributionName(code) << " " << xo;
+      EXPECT_EQ(r.graph->sums.Sy, own.fit->sums.Sy) << distributionName(code) << " " << xo;
+      EXPECT_EQ(r.graph->sums.Syy, own.fit->sums.Syy) << distributionName(code) << " " << xo;
       EXPECT_EQ(r.graph->shape, own.fit->shape) << distributionName(code) << " " << xo;
       EXPECT_EQ(r.graph->lnSigma, own.fit->lnSigma) << distributionName(code) << " " << xo;
     }

@@ -4,12 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <optional>
+#include <random>
 #include <string>
+#include <string_view>
 
 #include "platform/program_error.h"
 #include "support/program_errors.h"
@@ -128,6 +132,64 @@ TEST(IsNumericReplyTest, AcceptsOneNumberOrNothing) {
 TEST(IsNumericReplyTest, AcceptedReplyReadsAsItsValue) {
   EXPECT_EQ(numericValue("  -2.5  "), -2.5f);
   EXPECT_EQ(numericValue(""), 0.0f);
+}
+
+// ---------------------------------------------------------- readItemNumber
+
+// What a data file's item read as before the one-scan reading: three calls,
+// each scanning the text again.
+ItemNumber threeCallItemNumber(std::string_view text) {
+  if (numericValueOverflows(text)) return {ItemNumberKind::Overflow, 0.0f};
+  if (text.empty() || !isNumericReply(text)) return {ItemNumberKind::NotNumber, 0.0f};
+  return {ItemNumberKind::Number, numericValue(text)};
+}
+
+void expectSameReading(std::string_view text, const ItemNumber& expected) {
+  const ItemNumber got = readItemNumber(text);
+  EXPECT_EQ(got.kind, expected.kind) << '"' << text << '"';
+  EXPECT_EQ(std::bit_cast<uint32_t>(got.value), std::bit_cast<uint32_t>(expected.value))
+      << '"' << text << '"';
+}
+
+TEST(ReadItemNumberTest, OverflowValidityAndValueInOneReading) {
+  using enum ItemNumberKind;
+  struct Case {
+    const char* text;
+    ItemNumber expected;
+  };
+  const Case cases[] = {
+      {"", {NotNumber, 0}},        {"   ", {Number, 0}},  // an empty reply
+      {"5", {Number, 5}},          {"  -2.5 \t", {Number, -2.5f}},
+      {"+3", {Number, 3}},         {".5", {Number, 0.5f}},
+      {"5.", {Number, 5}},         {"-0", {Number, 0}},  // no negative zero
+      {"1E-60", {Number, 0}},      {"3.4028234E38", {Number, FLT_MAX}},
+      {"9E99", {Overflow, 0}},     {"9E99X", {Overflow, 0}},  // the overflow is told before the rest
+      {" -9E99 1", {Overflow, 0}}, {"1 9E99", {NotNumber, 0}},
+      {"1E39", {Overflow, 0}},     {"abc", {NotNumber, 0}},
+      {"12x", {NotNumber, 0}},     {"1 2", {NotNumber, 0}},
+      {"1E", {NotNumber, 0}},      {"1E+ ", {NotNumber, 0}},
+      {"E3", {NotNumber, 0}},      {".", {NotNumber, 0}},
+      {"-", {NotNumber, 0}},       {"inf", {NotNumber, 0}},
+      {"0x10", {NotNumber, 0}},
+  };
+  for (const Case& c : cases) {
+    expectSameReading(c.text, c.expected);
+    expectSameReading(c.text, threeCallItemNumber(c.text));
+  }
+}
+
+TEST(ReadItemNumberTest, RandomTextsReadAsTheThreeCallsReadThem) {
+  std::mt19937 random(26);
+  // Number-like bytes mostly, so that most texts come close to a number.
+  constexpr std::string_view kBytes = "0123456789012345.eE+-  \tx";
+  for (int trial = 0; trial < 200000; ++trial) {
+    std::string text(random() % 14, ' ');
+    for (char& c : text) c = kBytes[random() % kBytes.size()];
+    if (trial % 4 == 0) text += "E" + std::to_string(static_cast<int>(random() % 90) - 45);
+    SCOPED_TRACE(text);
+    expectSameReading(text, threeCallItemNumber(text));
+    if (HasFailure()) return;
+  }
 }
 
 // ----------------------------------------------------------- roundHalfEven

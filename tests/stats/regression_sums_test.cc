@@ -7,9 +7,12 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <random>
+#include <span>
 #include <vector>
 
 #include "stats/stat_library.h"
@@ -136,7 +139,29 @@ struct HardSample {
   const char* name;
   std::function<std::vector<float>()> values;
   std::vector<float> locations;
+  // The points' fractions: plotting positions unless a sample of
+  // pre-ranked points gives its own.
+  std::function<std::vector<float>(std::size_t)> ranks = positions;
 };
+
+// Fractions below 2^-29, where 1 - F in double is rounded: there ln(-ln(1 -
+// F)) in double rounds to another single than logl's ordinate (searched
+// over every single in (2^-31, 1); above 2^-29 no single F gives a double
+// ordinate that rounds otherwise).
+constexpr float kHardFractions[] = {0x1.35c516p-31f, 0x1.49b382p-31f, 0x1.d0422ap-31f};
+
+// Fractions as a file of pre-ranked points may hold them: any single in
+// (0, 1), the hard ones and the ends of the range among them.
+std::vector<float> anyFractions(std::size_t n) {
+  std::mt19937 random(7);
+  std::uniform_int_distribution<uint32_t> bits(1, 0x3f7fffffu);
+  std::vector<float> ranks = {kHardFractions[0], kHardFractions[1], kHardFractions[2],
+                              0x1p-149f,         0x1p-29f,          1.0f - 0x1p-24f};
+  while (ranks.size() < n) ranks.push_back(std::bit_cast<float>(bits(random)));
+  ranks.resize(n);
+  std::sort(ranks.begin(), ranks.end());
+  return ranks;
+}
 
 void PrintTo(const HardSample& c, std::ostream* os) { *os << c.name; }
 
@@ -149,7 +174,7 @@ class RegressionSumsBitForBit : public testing::TestWithParam<HardSample> {};
 TEST_P(RegressionSumsBitForBit, EqualTheDirectSums) {
   const HardSample& c = GetParam();
   const std::vector<float> values = c.values();
-  const std::vector<float> ranks = positions(values.size());
+  const std::vector<float> ranks = c.ranks(values.size());
   const auto n = static_cast<int16_t>(values.size());
   for (LifeScale scale : {kLognormalScale, kWeibullScale}) {
     const PaperOrdinates ordinates = paperOrdinates(ranks, n, scale);
@@ -199,8 +224,72 @@ INSTANTIATE_TEST_SUITE_P(
                    {1e-30f, 1e20f, 9.9e28f}},
         HardSample{"TiedValues", [] { return std::vector<float>(1000, 123.456f); }, {0.0f, 100.0f}},
         HardSample{
-            "MidpointLogarithm", [] { return std::vector<float>{kMidpointValue}; }, {kMidpointLocation}}),
+            "MidpointLogarithm", [] { return std::vector<float>{kMidpointValue}; }, {kMidpointLocation}},
+        HardSample{"HardOrdinateAlone",
+                   [] { return std::vector<float>{20.0f}; },
+                   {0.0f},
+                   [](std::size_t) { return std::vector<float>{kHardFractions[0]}; }},
+        HardSample{
+            "FractionsAnywhere", [] { return randomValues(2000, 5, 500, 4); }, {0.0f, 4.0f}, anyFractions}),
     [](const testing::TestParamInfo<HardSample>& info) { return info.param.name; });
+
+// The single ordinates and log differences (the plot points) are the
+// extended ones rounded, bit for bit; the hard fractions are those where
+// the unchecked double ordinate would round to the other single.
+TEST(PaperOrdinates, SinglesAreTheExtendedOnesRounded) {
+  for (float F : kHardFractions) {
+    const long double direct = std::log(-std::log(1.0L - static_cast<long double>(F)));
+    EXPECT_NE(static_cast<float>(std::log(-std::log(1.0 - static_cast<double>(F)))),
+              static_cast<float>(direct));
+  }
+  std::vector<float> ranks = anyFractions(200000);
+  for (std::size_t n : {1, 2, 3, 10, 100, 8000, 32767}) {
+    const std::vector<float> p = positions(n);
+    ranks.insert(ranks.end(), p.begin(), p.end());
+  }
+  ranks.push_back(1.0f);  // the last of a pre-ranked file: an infinite ordinate
+  // In chunks of at most the 32767 points a count can hold.
+  for (LifeScale scale : {kNormalScale, kWeibullScale}) {
+    for (std::size_t start = 0; start < ranks.size(); start += 30000) {
+      const auto chunk =
+          std::span<const float>(ranks).subspan(start, std::min<std::size_t>(30000, ranks.size() - start));
+      const PaperOrdinates o = paperOrdinates(chunk, static_cast<int16_t>(chunk.size()), scale);
+      ASSERT_EQ(o.y.size(), chunk.size());
+      for (std::size_t j = 0; j < chunk.size(); ++j) {
+        const float direct = scale.extremeValue() ? static_cast<float>(std::log(-std::log(1.0L - chunk[j])))
+                                                  : normalQuantile(chunk[j]);
+        ASSERT_EQ(std::bit_cast<uint32_t>(singleOrdinate(o, j)), std::bit_cast<uint32_t>(direct))
+            << std::hexfloat << chunk[j];
+      }
+    }
+  }
+}
+
+TEST(PaperOrdinates, LogDifferencesAreTheExtendedOnesRounded) {
+  struct Case {
+    float value, xo;
+  };
+  std::vector<Case> cases = {{kMidpointValue, kMidpointLocation},
+                             {5, 5},
+                             {1, 0},
+                             {1e-45f, 0},
+                             {3.4e38f, 1e-45f},
+                             {1e30f, 1e-30f},
+                             {6.0f + 0x1p-21f, 6.0f}};
+  std::mt19937 random(11);
+  std::uniform_real_distribution<float> unit(0, 1);
+  for (int k = 0; k < 200000; ++k) {
+    const float v = std::ldexp(1 + unit(random), static_cast<int>(random() % 60) - 30);
+    cases.push_back({v, v * unit(random)});
+  }
+  for (const Case& c : cases) {
+    const float direct = static_cast<float>(std::log(static_cast<long double>(c.value) - c.xo));
+    ASSERT_EQ(std::bit_cast<uint32_t>(singleLogDifference(c.value, c.xo)), std::bit_cast<uint32_t>(direct))
+        << std::hexfloat << c.value << " " << c.xo;
+  }
+  EXPECT_NE(static_cast<float>(std::log(static_cast<double>(kMidpointValue) - kMidpointLocation)),
+            static_cast<float>(std::log(static_cast<long double>(kMidpointValue) - kMidpointLocation)));
+}
 
 TEST(CorrelationCoefficient, UndefinedLines) {
   // One point: 0 / 0.
