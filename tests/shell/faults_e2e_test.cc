@@ -386,15 +386,30 @@ TEST(FaultsE2E, TwoInstancesInOneFolderKeepTheirOwnFiles) {
   const int bStatus = std::system(b.c_str());
   EXPECT_TRUE(WIFEXITED(bStatus) && WEXITSTATUS(bStatus) == 0) << folder.read("b.stderr");
 
-  // A's plotter takes its two plots.
+  // A's plotter takes its two plots. The reading end stays open throughout:
+  // A may open the port for its second plot before the first is read to its
+  // end, and a reader that opened the FIFO again would then wait for a plot
+  // that already came.
   std::string received;
-  for (int plot = 0; plot < 2; ++plot) {
-    const int fd = ::open((folder.path() / "plotter").c_str(), O_RDONLY);
-    ASSERT_GE(fd, 0);
+  const int fd = ::open((folder.path() / "plotter").c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(fd, 0);
+  const auto plotDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  auto plotsEnded = [&] {
+    size_t ends = 0;
+    for (size_t at = received.find("SP0;"); at != std::string::npos; at = received.find("SP0;", at + 1)) ++ends;
+    return ends >= 2;
+  };
+  while (!plotsEnded() && std::chrono::steady_clock::now() < plotDeadline) {
     char buffer[4096];
-    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) received.append(buffer, size_t(n));
-    ::close(fd);
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n > 0) {
+      received.append(buffer, size_t(n));
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
   }
+  ::close(fd);
+  EXPECT_TRUE(plotsEnded()) << received.size() << " bytes";
   EXPECT_EQ(e2e::waitProgram(a), 0) << folder.read(".stderr");
 
   EXPECT_EQ(folderFiles(folder),
