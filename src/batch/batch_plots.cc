@@ -149,8 +149,10 @@ std::optional<std::string> writePlots(const FileAnalysis& file, const Distributi
     }
   }
 
+  if (a.plotOptions && a.sample.pointCount == 0)
+    return std::string("no plots: the nonparametric estimate has no step below F = 1 to draw");
   const std::unique_ptr<ProgramState> state =
-      plotStateOf(kVgaScreenMode, file.title, a.options, a.sample, a.fit);
+      plotStateOf(kVgaScreenMode, file.title, a.plotOptions.value_or(a.options), a.sample, a.fit);
   GraphicsAdapter graphics;
   MemoryFileSystem files;
   const std::optional<HersheyFont> font = HersheyFont::load(kPlotterFontPath);

@@ -6,6 +6,7 @@
 
 #include "analysis/analysis_engine.h"
 #include "batch/batch_files.h"
+#include "batch/interval_analysis.h"
 #include "input/csv_data.h"
 #include "input/sample_reader.h"
 #include "model/file_choice.h"
@@ -112,10 +113,19 @@ DistributionAnalysis analyse(const Sample& ranked, const AnalysisOptions& formDe
 std::optional<std::string> analysisError(const FileAnalysis& file, const DistributionAnalysis& analysis) {
   if (!file.error.empty()) return file.error;
   if (analysis.result.stopped()) return std::string(analysis.result.stop);
+  if (analysis.interval && !analysis.interval->problem.empty()) return "no exact fit: " + analysis.interval->problem;
   return std::nullopt;
 }
 
-int mleParameterCount(const DistributionAnalysis& analysis) { return analysis.locationSearched ? 3 : 2; }
+std::string recordNote(const DistributionAnalysis& analysis) {
+  if (!analysis.interval) return analysis.note;
+  return analysis.note.empty() ? std::string(kIntervalDataNote) : std::string(kIntervalDataNote) + "; " + analysis.note;
+}
+
+int mleParameterCount(const DistributionAnalysis& analysis) {
+  if (analysis.interval) return analysis.interval->fit.parameters;
+  return analysis.locationSearched ? 3 : 2;
+}
 
 std::optional<Sample> readSample(const std::string& path, const AnalysisOptions& options, std::string& error) {
   std::string why;
@@ -179,6 +189,7 @@ FileAnalysis analyzeFile(const std::string& path, const AnalyzeOptions& options)
     choices.distribution = d;
     perDistribution.push_back(deriveOptions(choices));
   }
+  if (isCsvFileName(path) && analyzeIntervalFile(file, options, perDistribution)) return file;
   // The censoring options are the same for every distribution.
   const std::optional<Sample> sample = readSample(path, perDistribution.front(), file.error);
   for (const AnalysisOptions& o : perDistribution) {

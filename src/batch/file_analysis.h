@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +19,8 @@
 #include "model/program_state.h"
 
 namespace velmora {
+
+struct IntervalAnalysis;
 
 struct DistributionAnalysis {
   Distribution distribution = Distribution::Weibull;
@@ -40,6 +43,12 @@ struct DistributionAnalysis {
   // read of the fit.
   Sample sample;
   FitResults fit;
+  // The options the plots take where they differ from `options` (interval
+  // data: the fit's line through Turnbull's points, no bands).
+  std::optional<AnalysisOptions> plotOptions;
+  // Inspection data (interval_analysis.h): its counts and fit; nothing for
+  // exact data.
+  std::shared_ptr<const IntervalAnalysis> interval;
 };
 
 struct FileAnalysis {
@@ -63,6 +72,10 @@ std::optional<Sample> readSample(const std::string& path, const AnalysisOptions&
 
 // Whether a record's analysis ran to its end; else the reason.
 std::optional<std::string> analysisError(const FileAnalysis& file, const DistributionAnalysis& analysis);
+
+// The record's note: what the command line asked for and did not get, and
+// for interval data what was left out; empty when none.
+std::string recordNote(const DistributionAnalysis& analysis);
 
 // Parameters of the exact fit: two, and the location when the search chose
 // it.
