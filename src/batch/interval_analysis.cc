@@ -80,7 +80,8 @@ IntervalCounts intervalCounts(std::span<const stats::Observation> observations) 
   return c;
 }
 
-stats::LocationScaleModel intervalModel(Distribution distribution, double xo, std::optional<double> fixedShape) {
+stats::LocationScaleModel intervalModel(Distribution distribution, double xo,
+                                        std::optional<double> fixedShape) {
   switch (distribution) {
     case Distribution::Normal: return stats::normalModel();
     case Distribution::Lognormal: return stats::lognormalModel(xo);
@@ -90,8 +91,8 @@ stats::LocationScaleModel intervalModel(Distribution distribution, double xo, st
 }
 
 DistributionAnalysis analyseIntervals(std::span<const stats::Observation> observations,
-                                      const stats::TurnbullEstimate& turnbull, const AnalysisOptions& formDerived,
-                                      const AnalyzeOptions& options) {
+                                      const stats::TurnbullEstimate& turnbull,
+                                      const AnalysisOptions& formDerived, const AnalyzeOptions& options) {
   DistributionAnalysis a;
   a.distribution = formDerived.distribution;
   a.options = formDerived;
@@ -121,7 +122,8 @@ DistributionAnalysis analyseIntervals(std::span<const stats::Observation> observ
 
   a.screenLines = {countsLine(ia->counts, a.distribution), std::string(kIntervalDataNote)};
   if (ia->problem.empty()) {
-    const stats::BoundSettings settings{options.mle.method, options.mle.sides, a.options.confidencePct / 100.0};
+    const stats::BoundSettings settings{options.mle.method, options.mle.sides,
+                                        a.options.confidencePct / 100.0};
     const stats::LikelihoodBounds bounds(likelihood, ia->fit, settings);
     a.mleReport = mleReport(bounds, options.mle, ia->fit.parameters, likelihood.units(),
                             stats::benardSteps(observations));

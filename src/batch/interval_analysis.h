@@ -36,14 +36,15 @@ struct IntervalAnalysis {
 };
 
 // The model of a distribution at location xo (Weibayes with a fixed shape).
-stats::LocationScaleModel intervalModel(Distribution distribution, double xo, std::optional<double> fixedShape);
+stats::LocationScaleModel intervalModel(Distribution distribution, double xo,
+                                        std::optional<double> fixedShape);
 
 // The analysis of one distribution: the fit, the record's exact-fit fields
 // and text, and the plot's sample (Turnbull's points below F = 1, above
 // the location) and fit.
 DistributionAnalysis analyseIntervals(std::span<const stats::Observation> observations,
-                                      const stats::TurnbullEstimate& turnbull, const AnalysisOptions& formDerived,
-                                      const AnalyzeOptions& options);
+                                      const stats::TurnbullEstimate& turnbull,
+                                      const AnalysisOptions& formDerived, const AnalyzeOptions& options);
 
 // Analyses the file at file.path when it is in the interval layout (its
 // first row a start,end header), into file's analyses or its error; false,

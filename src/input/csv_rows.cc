@@ -20,7 +20,8 @@ bool isWord(const std::string& field) {
   if (l == "nan" || l == "inf" || l == "infinity") return false;
   return std::all_of(field.begin(), field.end(), [&](char ch) {
     const auto c = static_cast<unsigned char>(ch);
-    return letter(c) || std::isdigit(c) || std::string_view(" _-.()[]/%#").find(ch) != std::string_view::npos;
+    return letter(c) || std::isdigit(c) ||
+           std::string_view(" _-.()[]/%#").find(ch) != std::string_view::npos;
   });
 }
 
@@ -110,11 +111,13 @@ std::optional<std::string> csvNumberText(std::string text) {
 
 bool csvIsHeader(const std::vector<std::string>& fields) {
   if (!isWord(fields[0])) return false;
-  return std::all_of(fields.begin(), fields.end(), [](const std::string& f) { return f.empty() || isWord(f); });
+  return std::all_of(fields.begin(), fields.end(),
+                     [](const std::string& f) { return f.empty() || isWord(f); });
 }
 
 bool csvLooksLikeUtf16(std::string_view row) {
-  return row.starts_with("\xFF\xFE") || row.starts_with("\xFE\xFF") || row.find('\0') != std::string_view::npos;
+  return row.starts_with("\xFF\xFE") || row.starts_with("\xFE\xFF") ||
+         row.find('\0') != std::string_view::npos;
 }
 
 }  // namespace velmora

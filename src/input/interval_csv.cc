@@ -84,7 +84,9 @@ IntervalSample readRows(CsvRowReader& rows, const std::string& fileName) {
     }
     if (f.size() > columns->fields)
       return fail("more fields than the header's " + std::to_string(columns->fields));
-    auto field = [&](int at) { return at >= 0 && static_cast<size_t>(at) < f.size() ? f[at] : std::string(); };
+    auto field = [&](int at) {
+      return at >= 0 && static_cast<size_t>(at) < f.size() ? f[at] : std::string();
+    };
     std::string problem;
     const std::optional<double> start = timeField(field(columns->start), "start", problem);
     if (!problem.empty()) return fail(problem);
@@ -93,7 +95,8 @@ IntervalSample readRows(CsvRowReader& rows, const std::string& fileName) {
     long count = 1;
     const std::string countText = field(columns->count);
     if (!countText.empty()) {
-      const bool whole = std::all_of(countText.begin(), countText.end(), [](char c) { return c >= '0' && c <= '9'; });
+      const bool whole =
+          std::all_of(countText.begin(), countText.end(), [](char c) { return c >= '0' && c <= '9'; });
       if (!whole || countText.size() > 9 || (count = std::stol(countText)) < 1 || count > kMaxIntervalCount)
         return fail("the count " + csvQuoted(countText) + " is not a whole number from 1 to " +
                     std::to_string(kMaxIntervalCount));
@@ -146,7 +149,8 @@ bool isIntervalHeader(const std::vector<std::string>& headerFields) {
   return named("start") && named("end");
 }
 
-IntervalSample readIntervalCsv(const std::function<size_t(char*, size_t)>& read, const std::string& fileName) {
+IntervalSample readIntervalCsv(const std::function<size_t(char*, size_t)>& read,
+                               const std::string& fileName) {
   CsvRowReader rows(read);
   return readRows(rows, fileName);
 }

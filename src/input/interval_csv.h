@@ -40,7 +40,8 @@ struct IntervalSample {
 
 // Reads the rows from `read` (as InputFile::read), the name for messages.
 // A failed read throws ProgramError.
-IntervalSample readIntervalCsv(const std::function<size_t(char*, size_t)>& read, const std::string& fileName);
+IntervalSample readIntervalCsv(const std::function<size_t(char*, size_t)>& read,
+                               const std::string& fileName);
 IntervalSample readIntervalCsv(std::string_view text, const std::string& fileName);
 IntervalSample readIntervalCsv(InputFile& file, const std::string& fileName);
 

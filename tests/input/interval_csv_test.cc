@@ -59,12 +59,14 @@ struct BadCase {
 TEST(IntervalCsv, BadRowsNameTheirRow) {
   const BadCase cases[] = {
       {"start,end\n5,10\n20,10\n", "x.csv row 3: end \"10\" is before start \"20\""},
-      {"start,end\n100,1\n", "x.csv row 2: end \"1\" is before start \"100\" (this layout holds times: a 0/1 "
-                             "state flag has no column here)"},
+      {"start,end\n100,1\n",
+       "x.csv row 2: end \"1\" is before start \"100\" (this layout holds times: a 0/1 "
+       "state flag has no column here)"},
       {"start,end\n-5,10\n", "x.csv row 2: start \"-5\" is negative: times are from 0"},
       {"start,end\n5,-10\n", "x.csv row 2: end \"-10\" is negative: times are from 0"},
       {"start,end,count\n5,10,0\n", "x.csv row 2: the count \"0\" is not a whole number from 1 to 1000000"},
-      {"start,end,count\n5,10,2.5\n", "x.csv row 2: the count \"2.5\" is not a whole number from 1 to 1000000"},
+      {"start,end,count\n5,10,2.5\n",
+       "x.csv row 2: the count \"2.5\" is not a whole number from 1 to 1000000"},
       {"start,end,count\n5,10,1000001\n",
        "x.csv row 2: the count \"1000001\" is not a whole number from 1 to 1000000"},
       {"start,end\n5,ten\n", "x.csv row 2: end \"ten\" is not a number"},
@@ -77,7 +79,8 @@ TEST(IntervalCsv, BadRowsNameTheirRow) {
        "say what happened (start = end a failure, end empty still running, start empty or 0 failed before end)"},
       {"start,end,start\n1,2,1\n", "x.csv row 1: the column \"start\" is named twice"},
       {"start,end\n", "x.csv: no observation"},
-      {"start,end,count\n10,,5\n20,,3\n", "x.csv: no failure information: every unit is still running (end empty)"},
+      {"start,end,count\n10,,5\n20,,3\n",
+       "x.csv: no failure information: every unit is still running (end empty)"},
   };
   for (const BadCase& c : cases) {
     const IntervalSample s = readIntervalCsv(c.text, "x.csv");

@@ -20,10 +20,9 @@ std::map<double, double> cdfAtRightEnds(const TurnbullEstimate& e) {
 // F from the EM on a grid of atoms in tests/stats/turnbull_reference.R
 // (3/22, 6/11, 23/33, 1).
 TEST(Turnbull, MixedRowsMatchTheReferenceEm) {
-  const std::vector<Observation> rows = {leftCensored(2, 2),        intervalCensored(1, 3, 3),
-                                         intervalCensored(2, 5, 1), exactFailure(4, 1),
-                                         rightCensored(4, 2),       intervalCensored(3, 6, 1),
-                                         intervalCensored(0.5, 1, 1)};
+  const std::vector<Observation> rows = {
+      leftCensored(2, 2),  intervalCensored(1, 3, 3), intervalCensored(2, 5, 1),  exactFailure(4, 1),
+      rightCensored(4, 2), intervalCensored(3, 6, 1), intervalCensored(0.5, 1, 1)};
   const TurnbullEstimate e = turnbullEstimate(rows);
   ASSERT_EQ(e.problem, "");
   EXPECT_TRUE(e.converged);
@@ -44,8 +43,9 @@ TEST(Turnbull, MixedRowsMatchTheReferenceEm) {
 
 // Exact failures and suspensions: the Kaplan-Meier estimate (survfit).
 TEST(Turnbull, ExactAndRightCensoredRowsGiveKaplanMeier) {
-  const std::vector<Observation> rows = {exactFailure(1), exactFailure(2),  rightCensored(3), exactFailure(3),
-                                         exactFailure(4), rightCensored(5), exactFailure(6)};
+  const std::vector<Observation> rows = {exactFailure(1), exactFailure(2), rightCensored(3),
+                                         exactFailure(3), exactFailure(4), rightCensored(5),
+                                         exactFailure(6)};
   const TurnbullEstimate e = turnbullEstimate(rows);
   ASSERT_EQ(e.problem, "");
   const std::map<double, double> f = cdfAtRightEnds(e);
