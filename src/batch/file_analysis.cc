@@ -108,6 +108,35 @@ DistributionAnalysis analyse(const Sample& ranked, const AnalysisOptions& formDe
   return a;
 }
 
+// A distribution of a file that could not be read.
+DistributionAnalysis unanalysed(const AnalysisOptions& o) {
+  DistributionAnalysis a;
+  a.distribution = o.distribution;
+  a.options = o;
+  a.result.distribution = o.distribution;
+  return a;
+}
+
+// Inspection data: the record's counts and exact fit from the interval
+// analysis, no screen fits.
+DistributionAnalysis intervalAnalysis(const IntervalFile& file, const AnalysisOptions& o,
+                                      const AnalyzeOptions& options) {
+  auto ia = std::make_shared<IntervalAnalysis>(analyseIntervals(file, o, options));
+  DistributionAnalysis a = unanalysed(o);
+  a.result.observed = static_cast<float>(ia->counts.units);
+  a.result.failed = static_cast<float>(ia->counts.failures());
+  a.locationAnswer = ia->locationAnswer;
+  a.note = ia->note;
+  a.mle = ia->mle;
+  a.mleReport = ia->report;
+  a.screenLines = ia->screenLines;
+  a.sample = ia->plotSample;
+  a.fit = ia->plotFit;
+  if (ia->problem.empty()) a.plotOptions = ia->plotOptions;
+  a.interval = std::move(ia);
+  return a;
+}
+
 }  // namespace
 
 std::optional<std::string> analysisError(const FileAnalysis& file, const DistributionAnalysis& analysis) {
@@ -189,20 +218,18 @@ FileAnalysis analyzeFile(const std::string& path, const AnalyzeOptions& options)
     choices.distribution = d;
     perDistribution.push_back(deriveOptions(choices));
   }
-  if (isCsvFileName(path) && analyzeIntervalFile(file, options, perDistribution)) return file;
-  // The censoring options are the same for every distribution.
-  const std::optional<Sample> sample = readSample(path, perDistribution.front(), file.error);
-  for (const AnalysisOptions& o : perDistribution) {
-    if (sample) {
-      file.analyses.push_back(analyse(*sample, o, options));
-    } else {
-      DistributionAnalysis a;
-      a.distribution = o.distribution;
-      a.options = o;
-      a.result.distribution = o.distribution;
-      file.analyses.push_back(std::move(a));
+  if (isCsvFileName(path)) {
+    if (IntervalFile intervals = readIntervalFile(path, options); intervals.intervalLayout) {
+      file.error = intervals.error;
+      for (const AnalysisOptions& o : perDistribution)
+        file.analyses.push_back(file.error.empty() ? intervalAnalysis(intervals, o, options) : unanalysed(o));
+      return file;
     }
   }
+  // The censoring options are the same for every distribution.
+  const std::optional<Sample> sample = readSample(path, perDistribution.front(), file.error);
+  for (const AnalysisOptions& o : perDistribution)
+    file.analyses.push_back(sample ? analyse(*sample, o, options) : unanalysed(o));
   return file;
 }
 

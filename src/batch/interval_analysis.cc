@@ -31,7 +31,7 @@ std::string countsLine(const IntervalCounts& c, Distribution d) {
          "  still running - " + std::string(distributionName(d));
 }
 
-// The exact fit in the fields the record and the AIC table read.
+// The exact fit in the fields the records and the AIC table read.
 ExactMle exactMleOf(const IntervalAnalysis& ia) {
   ExactMle m;
   m.xo = ia.model.logTime ? ia.model.location : 0;
@@ -90,99 +90,78 @@ stats::LocationScaleModel intervalModel(Distribution distribution, double xo,
   return fixedShape ? stats::weibayesModel(*fixedShape, xo) : stats::weibullModel(xo);
 }
 
-DistributionAnalysis analyseIntervals(std::span<const stats::Observation> observations,
-                                      const stats::TurnbullEstimate& turnbull,
-                                      const AnalysisOptions& formDerived, const AnalyzeOptions& options) {
-  DistributionAnalysis a;
-  a.distribution = formDerived.distribution;
-  a.options = formDerived;
-  a.result.distribution = a.distribution;
-  auto ia = std::make_shared<IntervalAnalysis>();
-  ia->counts = intervalCounts(observations);
-  a.result.observed = static_cast<float>(ia->counts.units);
-  a.result.failed = static_cast<float>(ia->counts.failures());
-
+IntervalAnalysis analyseIntervals(const IntervalFile& file, const AnalysisOptions& formDerived,
+                                  const AnalyzeOptions& options) {
+  IntervalAnalysis ia;
+  const Distribution distribution = formDerived.distribution;
+  ia.counts = intervalCounts(file.observations);
   double xo = 0;
-  if (a.distribution != Distribution::Normal) {
+  if (distribution != Distribution::Normal) {
     if (options.location == LocationChoice::Value) {
       xo = std::strtod(options.locationAnswer.c_str(), nullptr);
-      a.locationAnswer = options.locationAnswer;
+      ia.locationAnswer = options.locationAnswer;
     } else if (options.location == LocationChoice::Search) {
-      a.note = "--xo=search: the location search needs exact failure times; the fit uses xo = 0";
+      ia.note = "--xo=search: the location search needs exact failure times; the fit uses xo = 0";
     }
   }
-  ia->model = intervalModel(a.distribution, xo, options.mle.fixedShape);
-  const stats::LocationScaleLikelihood likelihood(ia->model, observations);
-  ia->problem = likelihood.problem();
-  if (ia->problem.empty()) {
-    ia->fit = stats::fitLocationScale(likelihood);
-    ia->problem = ia->fit.problem;
+  ia.model = intervalModel(distribution, xo, options.mle.fixedShape);
+  const stats::LocationScaleLikelihood likelihood(ia.model, file.observations);
+  ia.problem = likelihood.problem();
+  if (ia.problem.empty()) {
+    ia.fit = stats::fitLocationScale(likelihood);
+    ia.problem = ia.fit.problem;
   }
-  a.mle = exactMleOf(*ia);
-
-  a.screenLines = {countsLine(ia->counts, a.distribution), std::string(kIntervalDataNote)};
-  if (ia->problem.empty()) {
-    const stats::BoundSettings settings{options.mle.method, options.mle.sides,
-                                        a.options.confidencePct / 100.0};
-    const stats::LikelihoodBounds bounds(likelihood, ia->fit, settings);
-    a.mleReport = mleReport(bounds, options.mle, ia->fit.parameters, likelihood.units(),
-                            stats::benardSteps(observations));
-    // The plots: the fit's line between the estimate's first and last
-    // points, no distribution-free bands (they rank exact times).
-    const ExactMle& m = *a.mle;
-    a.fit.xo = static_cast<float>(m.xo);
-    a.fit.shape = static_cast<float>(m.shape);
-    a.fit.scale = static_cast<float>(m.scale);
-    a.fit.lnMean = static_cast<float>(m.mu);
-    a.fit.lnSigma = static_cast<float>(m.sigma);
-    if (const std::optional<ExactMoments> moments = exactMoments(lifeScale(a.distribution), m)) {
-      a.fit.xmean = static_cast<float>(moments->xmean);
-      a.fit.sigx = static_cast<float>(moments->sigx);
-    }
-    a.sample = turnbullSample(turnbull, ia->counts, a.distribution, m.xo);
-    AnalysisOptions plot = a.options;
-    plot.analysisMode = AnalysisMode::PreRanked;
-    plot.confidencePct = 50;
-    a.plotOptions = plot;
-  } else {
-    a.screenLines.push_back("no exact fit: " + ia->problem);
+  ia.mle = exactMleOf(ia);
+  ia.screenLines = {countsLine(ia.counts, distribution), std::string(kIntervalDataNote)};
+  if (!ia.problem.empty()) {
+    ia.screenLines.push_back("no exact fit: " + ia.problem);
+    return ia;
   }
-  a.interval = std::move(ia);
-  return a;
+  const stats::BoundSettings settings{options.mle.method, options.mle.sides,
+                                      formDerived.confidencePct / 100.0};
+  const stats::LikelihoodBounds bounds(likelihood, ia.fit, settings);
+  ia.report = mleReport(bounds, options.mle, ia.fit.parameters, likelihood.units(),
+                        stats::benardSteps(file.observations));
+  const ExactMle& m = ia.mle;
+  ia.plotFit.xo = static_cast<float>(m.xo);
+  ia.plotFit.shape = static_cast<float>(m.shape);
+  ia.plotFit.scale = static_cast<float>(m.scale);
+  ia.plotFit.lnMean = static_cast<float>(m.mu);
+  ia.plotFit.lnSigma = static_cast<float>(m.sigma);
+  if (const std::optional<ExactMoments> moments = exactMoments(lifeScale(distribution), m)) {
+    ia.plotFit.xmean = static_cast<float>(moments->xmean);
+    ia.plotFit.sigx = static_cast<float>(moments->sigx);
+  }
+  ia.plotSample = turnbullSample(file.turnbull, ia.counts, distribution, m.xo);
+  ia.plotOptions = formDerived;
+  ia.plotOptions.analysisMode = AnalysisMode::PreRanked;
+  ia.plotOptions.confidencePct = 50;
+  return ia;
 }
 
-bool analyzeIntervalFile(FileAnalysis& file, const AnalyzeOptions& options,
-                         const std::vector<AnalysisOptions>& perDistribution) {
+IntervalFile readIntervalFile(const std::string& path, const AnalyzeOptions& options) {
+  IntervalFile file;
   std::string why;
-  const std::unique_ptr<InputFile> input = openHostFile(file.path, 0, why);
-  if (!input) return false;  // the other reader reports it
+  const std::unique_ptr<InputFile> input = openHostFile(path, 0, why);
+  if (!input) return file;
   IntervalSample read;
   try {
-    read = readIntervalCsv(*input, file.path);
+    read = readIntervalCsv(*input, path);
   } catch (const ProgramError& error) {
-    file.error = "cannot read " + file.path + ": read error # " + std::to_string(error.code());
+    file.intervalLayout = true;
+    file.error = "cannot read " + path + ": read error # " + std::to_string(error.code());
+    return file;
   }
-  if (file.error.empty() && !read.intervalLayout) return false;
-  if (file.error.empty() && options.choices.mode == AnalysisMode::PreRanked)
-    file.error = file.path + ": a CSV file holds observations, not pre-ranked points";
-  if (file.error.empty()) file.error = read.error;
-  std::vector<stats::Observation> observations;
-  observations.reserve(read.rows.size());
-  for (const IntervalRow& r : read.rows) observations.push_back(r.observation);
-  const stats::TurnbullEstimate turnbull =
-      file.error.empty() ? stats::turnbullEstimate(observations) : stats::TurnbullEstimate{};
-  for (const AnalysisOptions& o : perDistribution) {
-    if (file.error.empty()) {
-      file.analyses.push_back(analyseIntervals(observations, turnbull, o, options));
-    } else {
-      DistributionAnalysis a;
-      a.distribution = o.distribution;
-      a.options = o;
-      a.result.distribution = o.distribution;
-      file.analyses.push_back(std::move(a));
-    }
-  }
-  return true;
+  if (!read.intervalLayout) return file;
+  file.intervalLayout = true;
+  file.error = options.choices.mode == AnalysisMode::PreRanked
+                   ? path + ": a CSV file holds observations, not pre-ranked points"
+                   : read.error;
+  if (!file.error.empty()) return file;
+  file.observations.reserve(read.rows.size());
+  for (const IntervalRow& r : read.rows) file.observations.push_back(r.observation);
+  file.turnbull = stats::turnbullEstimate(file.observations);
+  return file;
 }
 
 }  // namespace velmora

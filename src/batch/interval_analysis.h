@@ -11,7 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "batch/file_analysis.h"
+#include "batch/analyze_options.h"
+#include "batch/mle_report.h"
+#include "model/program_state.h"
+#include "stats/exact_mle.h"
 #include "stats/location_scale_fit.h"
 #include "stats/turnbull.h"
 
@@ -27,30 +30,48 @@ struct IntervalCounts {
 };
 IntervalCounts intervalCounts(std::span<const stats::Observation> observations);
 
+// A file in the interval layout, read, with its nonparametric estimate.
+struct IntervalFile {
+  // False when the file is not in the layout (its first row is not a
+  // start,end header) or cannot be opened: the value,state,count reader
+  // takes it and says why.
+  bool intervalLayout = false;
+  std::string error;  // why it cannot be analysed; empty when it can
+  std::vector<stats::Observation> observations;
+  stats::TurnbullEstimate turnbull;
+};
+IntervalFile readIntervalFile(const std::string& path, const AnalyzeOptions& options);
+
+// The analysis of one distribution.
 struct IntervalAnalysis {
   stats::LocationScaleModel model;
   IntervalCounts counts;
-  // The fit; its problem (or the likelihood's) says why there is none.
   stats::LocationScaleFit fit;
+  // Why there is no fit (the likelihood's or the fit's problem); empty when
+  // there is one.
   std::string problem;
+  // The fit in the fields of exact data's records, and its report.
+  ExactMle mle;
+  std::optional<MleReport> report;
+  std::string locationAnswer;
+  std::string note;  // what the command line asked for and did not get
+  std::vector<std::string> screenLines;
+  // The plots: Turnbull's points below F = 1 above the location, the fit's
+  // parameters, and the options they are drawn with (the fit's line between
+  // the first and last points, no distribution-free bands).
+  Sample plotSample;
+  FitResults plotFit;
+  AnalysisOptions plotOptions;
 };
 
 // The model of a distribution at location xo (Weibayes with a fixed shape).
 stats::LocationScaleModel intervalModel(Distribution distribution, double xo,
                                         std::optional<double> fixedShape);
 
-// The analysis of one distribution: the fit, the record's exact-fit fields
-// and text, and the plot's sample (Turnbull's points below F = 1, above
-// the location) and fit.
-DistributionAnalysis analyseIntervals(std::span<const stats::Observation> observations,
-                                      const stats::TurnbullEstimate& turnbull,
-                                      const AnalysisOptions& formDerived, const AnalyzeOptions& options);
-
-// Analyses the file at file.path when it is in the interval layout (its
-// first row a start,end header), into file's analyses or its error; false,
-// with file untouched, when it is not, so that the value,state,count reader
-// takes it.
-bool analyzeIntervalFile(FileAnalysis& file, const AnalyzeOptions& options,
-                         const std::vector<AnalysisOptions>& perDistribution);
+// The fit of `formDerived`'s distribution at its confidence, with the
+// command line's location and questions. REQUIRES: observations and
+// turnbull of a file without error.
+IntervalAnalysis analyseIntervals(const IntervalFile& file, const AnalysisOptions& formDerived,
+                                  const AnalyzeOptions& options);
 
 }  // namespace velmora
