@@ -24,8 +24,8 @@ std::string groupedCsv(int rows) {
   for (int i = 0; i < rows; ++i) {
     const long count = std::lround(1e6 * (cdf((i + 1) * width) - cdf(i * width)));
     if (count > 0)
-      text += std::to_string(i * width) + "," + std::to_string((i + 1) * width) + "," + std::to_string(count) +
-              "\n";
+      text += std::to_string(i * width) + "," + std::to_string((i + 1) * width) + "," +
+              std::to_string(count) + "\n";
   }
   text += "10000,," + std::to_string(std::lround(1e6 * (1 - cdf(10000)))) + "\n";
   return text;

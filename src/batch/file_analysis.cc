@@ -142,13 +142,15 @@ DistributionAnalysis intervalAnalysis(const IntervalFile& file, const AnalysisOp
 std::optional<std::string> analysisError(const FileAnalysis& file, const DistributionAnalysis& analysis) {
   if (!file.error.empty()) return file.error;
   if (analysis.result.stopped()) return std::string(analysis.result.stop);
-  if (analysis.interval && !analysis.interval->problem.empty()) return "no exact fit: " + analysis.interval->problem;
+  if (analysis.interval && !analysis.interval->problem.empty())
+    return "no exact fit: " + analysis.interval->problem;
   return std::nullopt;
 }
 
 std::string recordNote(const DistributionAnalysis& analysis) {
   if (!analysis.interval) return analysis.note;
-  return analysis.note.empty() ? std::string(kIntervalDataNote) : std::string(kIntervalDataNote) + "; " + analysis.note;
+  return analysis.note.empty() ? std::string(kIntervalDataNote)
+                               : std::string(kIntervalDataNote) + "; " + analysis.note;
 }
 
 int mleParameterCount(const DistributionAnalysis& analysis) {
@@ -222,7 +224,8 @@ FileAnalysis analyzeFile(const std::string& path, const AnalyzeOptions& options)
     if (IntervalFile intervals = readIntervalFile(path, options); intervals.intervalLayout) {
       file.error = intervals.error;
       for (const AnalysisOptions& o : perDistribution)
-        file.analyses.push_back(file.error.empty() ? intervalAnalysis(intervals, o, options) : unanalysed(o));
+        file.analyses.push_back(file.error.empty() ? intervalAnalysis(intervals, o, options)
+                                                   : unanalysed(o));
       return file;
     }
   }

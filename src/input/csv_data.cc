@@ -45,7 +45,8 @@ CsvSample readRows(CsvRowReader& rows, const std::string& fileName, size_t limit
     if (header && isIntervalHeader(f)) {
       sample = CsvSample{};
       sample.intervals = true;
-      sample.error = fileName + " holds inspection intervals (start,end,count), not values and their states";
+      sample.error =
+          fileName + " holds inspection intervals (start,end,count), not values and their states";
       return sample;
     }
     if (header) continue;
@@ -59,7 +60,8 @@ CsvSample readRows(CsvRowReader& rows, const std::string& fileName, size_t limit
     if (!isNumericReply(*valueText)) return fail(csvQuoted(f[0]) + " is out of range");
     const float value = numericValue(*valueText);
     if (value == 0 && std::strtod(valueText->c_str(), nullptr) > 0)
-      return fail("the value " + csvQuoted(f[0]) + " is below the smallest number the program holds (1.4E-45)");
+      return fail("the value " + csvQuoted(f[0]) +
+                  " is below the smallest number the program holds (1.4E-45)");
     if (!(value > 0)) return fail("the value " + csvQuoted(f[0]) + " is not above 0");
     const std::optional<bool> failed = failedState(f[1]);
     if (!failed) return fail("the state " + csvQuoted(f[1]) + " is not F or S (failed/suspended, 1/0)");

@@ -164,15 +164,16 @@ TEST(LocationScaleFit, NarrowIntervalsKeepTheDigitsOfTheirInformation) {
   const double starts[] = {31.2, 45.8, 52.1, 60.3, 71.9, 88.4};
   const double counts[] = {2, 3, 1, 4, 2, 1};
   std::vector<Observation> rows;
-  for (int i = 0; i < 6; ++i) rows.push_back(intervalCensored(starts[i], starts[i] * (1 + 1e-7), counts[i]));
+  for (int i = 0; i < 6; ++i)
+    rows.push_back(intervalCensored(starts[i], starts[i] * (1 + 1e-7), counts[i]));
   struct Expected {
     LocationScaleModel model;
     double mu, sigma, seMu, logLikelihood;
   };
-  for (const Expected& e : {Expected{weibullModel(), 4.1213700333879, 0.25624508180041, 0.075099282162307,
-                                     -212.01949399840},
-                            Expected{lognormalModel(), 3.9797389981370, 0.29599519935710, 0.082094297582556,
-                                     -212.15508847563}}) {
+  for (const Expected& e :
+       {Expected{weibullModel(), 4.1213700333879, 0.25624508180041, 0.075099282162307, -212.01949399840},
+        Expected{lognormalModel(), 3.9797389981370, 0.29599519935710, 0.082094297582556,
+                 -212.15508847563}}) {
     const LocationScaleFit fit = fitLocationScale(LocationScaleLikelihood(e.model, rows));
     ASSERT_EQ(fit.problem, "");
     EXPECT_NEAR(fit.mu, e.mu, 1e-9);
