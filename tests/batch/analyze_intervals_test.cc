@@ -172,6 +172,27 @@ TEST(AnalyzeIntervals, AllDistributionsRankedAndBadRowsReported) {
   EXPECT_NE(run.err.find("bad.csv row 3: end \"10\" is before start \"20\""), std::string::npos) << run.err;
 }
 
+TEST(AnalyzeIntervals, TheLocationAnswer) {
+  e2e::Folder folder;
+  folder.write("turbine.csv", kTurbine);
+  // A location the intervals allow: every end above it.
+  const auto given = runVelmora(folder, "analyze turbine.csv --xo=2 --format=json");
+  ASSERT_EQ(given.exitStatus, 0) << given.err;
+  EXPECT_NE(given.out.find("\"mle\":{\"xo\":2,"), std::string::npos) << given.out;
+  // One above the first inspection leaves those cracks no time to fail in.
+  const auto above = runVelmora(folder, "analyze turbine.csv --xo=7");
+  EXPECT_EQ(above.exitStatus, 1);
+  EXPECT_NE(above.err.find("(Weibull): no exact fit: a failure at or below the location"),
+            std::string::npos)
+      << above.err;
+  const auto search = runVelmora(folder, "analyze turbine.csv --xo=search");
+  ASSERT_EQ(search.exitStatus, 0) << search.err;
+  EXPECT_NE(
+      search.err.find("--xo=search: the location search needs exact failure times; the fit uses xo = 0"),
+      std::string::npos)
+      << search.err;
+}
+
 TEST(AnalyzeIntervals, PlotsTheFitWithTheNonparametricPoints) {
   e2e::Folder folder;
   folder.write("turbine.csv", kTurbine);
