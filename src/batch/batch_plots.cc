@@ -149,7 +149,10 @@ std::optional<std::string> writePlots(const FileAnalysis& file, const Distributi
     }
   }
 
-  if (a.plotOptions && a.sample.pointCount == 0)
+  // Interval data draws the fit through Turnbull's points; without a fit or
+  // a point below F = 1 there is nothing to draw.
+  if (a.interval && !a.plotOptions) return std::string("no plots: there is no exact fit to draw");
+  if (a.interval && a.sample.pointCount == 0)
     return std::string("no plots: the nonparametric estimate has no step below F = 1 to draw");
   const std::unique_ptr<ProgramState> state =
       plotStateOf(kVgaScreenMode, file.title, a.plotOptions.value_or(a.options), a.sample, a.fit);
