@@ -156,6 +156,11 @@ TEST(AnalyzeIntervals, AllLeftCensoredHasNoMaximum) {
   EXPECT_NE(run.err.find("left.csv (Weibull): no exact fit: the likelihood has no maximum"),
             std::string::npos)
       << run.err;
+  const auto plots = runVelmora(folder, "analyze left.csv --plots=plots");
+  EXPECT_EQ(plots.exitStatus, 1);
+  EXPECT_NE(plots.err.find("left.csv (Weibull): no plots: there is no exact fit to draw"),
+            std::string::npos)
+      << plots.err;
 }
 
 TEST(AnalyzeIntervals, AllDistributionsRankedAndBadRowsReported) {
