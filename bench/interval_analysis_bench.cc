@@ -49,6 +49,32 @@ void BM_TurnbullGrouped(benchmark::State& state) {
 }
 BENCHMARK(BM_TurnbullGrouped)->Arg(1000)->Unit(benchmark::kMillisecond);
 
+// 1,000 units each inspected on a schedule of its own (gaps uniform in
+// 50..600, a Weibull of shape 1.5 and scale 3,000), so that the intervals
+// overlap: the EM's slow case.
+void BM_TurnbullOverlapping(benchmark::State& state) {
+  std::vector<stats::Observation> data;
+  double s = 7;
+  auto uniform = [&] {
+    s = std::fmod(s * 1103515245 + 12345, 2147483648.0);
+    return (s + 0.5) / 2147483648.0;
+  };
+  for (int i = 0; i < state.range(0); ++i) {
+    const double t = 3000 * std::pow(-std::log(1 - uniform()), 1 / 1.5);
+    double lower = 0, upper = 50 + 550 * uniform();
+    // Each pass moves one inspection on; at most 9000 / 50 of them.
+    while (upper < t && upper < 9000) {
+      lower = upper;
+      upper += 50 + 550 * uniform();
+    }
+    data.push_back(upper >= 9000 && t > upper ? stats::rightCensored(upper)
+                   : lower == 0               ? stats::leftCensored(upper)
+                                              : stats::intervalCensored(lower, upper));
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(stats::turnbullEstimate(data).passes);
+}
+BENCHMARK(BM_TurnbullOverlapping)->Arg(1000)->Unit(benchmark::kMillisecond);
+
 void BM_IntervalFitWithReport(benchmark::State& state) {
   const std::string text = groupedCsv(static_cast<int>(state.range(0)));
   MleQuestions questions;

@@ -160,7 +160,9 @@ IntervalFile readIntervalFile(const std::string& path, const AnalyzeOptions& opt
   if (!file.error.empty()) return file;
   file.observations.reserve(read.rows.size());
   for (const IntervalRow& r : read.rows) file.observations.push_back(r.observation);
-  file.turnbull = stats::turnbullEstimate(file.observations);
+  // Only the plots read the estimate, and on overlapping inspection
+  // schedules it takes many more passes than the fit.
+  if (!options.plotsDir.empty()) file.turnbull = stats::turnbullEstimate(file.observations);
   return file;
 }
 

@@ -30,7 +30,8 @@ struct IntervalCounts {
 };
 IntervalCounts intervalCounts(std::span<const stats::Observation> observations);
 
-// A file in the interval layout, read, with its nonparametric estimate.
+// A file in the interval layout, read, with its nonparametric estimate when
+// the command line asks for plots.
 struct IntervalFile {
   // False when the file is not in the layout (its first row is not a
   // start,end header) or cannot be opened: the value,state,count reader
