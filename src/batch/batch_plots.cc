@@ -133,9 +133,14 @@ std::string plotPageTitle(const FileAnalysis& file, const DistributionAnalysis& 
 
 std::optional<std::string> plotFiles(const FileAnalysis& file, const DistributionAnalysis& a,
                                      const std::string& base, std::vector<PlotOutput>& outputs) {
+  // Interval data draws the fit through Turnbull's points; without a fit or
+  // a point below F = 1 there is nothing to draw.
+  if (a.interval && !a.plotOptions) return std::string("no plots: there is no exact fit to draw");
+  if (a.interval && a.sample.pointCount == 0)
+    return std::string("no plots: the nonparametric estimate has no step below F = 1 to draw");
   const std::unique_ptr<ProgramState> state =
-      plotStateOf(kVgaScreenMode, file.title, a.options, a.sample, a.fit);
-  // Only the plots read the points.
+      plotStateOf(kVgaScreenMode, file.title, a.plotOptions.value_or(a.options), a.sample, a.fit);
+  // Only the plots read the points (interval data comes with Turnbull's).
   if (a.result.ordinates) fillPlotPoints(state->sample, *a.result.ordinates, a.result.xo);
   GraphicsAdapter graphics;
   MemoryFileSystem files;

@@ -6,6 +6,7 @@
 
 #include "analysis/analysis_engine.h"
 #include "batch/batch_files.h"
+#include "batch/interval_analysis.h"
 #include "input/csv_data.h"
 #include "input/sample_reader.h"
 #include "model/file_choice.h"
@@ -107,15 +108,55 @@ DistributionAnalysis analyse(const Sample& ranked, const AnalysisOptions& formDe
   return a;
 }
 
+// A distribution of a file that could not be read.
+DistributionAnalysis unanalysed(const AnalysisOptions& o) {
+  DistributionAnalysis a;
+  a.distribution = o.distribution;
+  a.options = o;
+  a.result.distribution = o.distribution;
+  return a;
+}
+
+// Inspection data: the record's counts and exact fit from the interval
+// analysis, no screen fits.
+DistributionAnalysis intervalAnalysis(const IntervalFile& file, const AnalysisOptions& o,
+                                      const AnalyzeOptions& options) {
+  auto ia = std::make_shared<IntervalAnalysis>(analyseIntervals(file, o, options));
+  DistributionAnalysis a = unanalysed(o);
+  a.result.observed = static_cast<float>(ia->counts.units);
+  a.result.failed = static_cast<float>(ia->counts.failures());
+  a.locationAnswer = ia->locationAnswer;
+  a.note = ia->note;
+  a.mle = ia->mle;
+  a.mleReport = ia->report;
+  a.screenLines = ia->screenLines;
+  a.sample = ia->plotSample;
+  a.fit = ia->plotFit;
+  if (ia->problem.empty()) a.plotOptions = ia->plotOptions;
+  a.interval = std::move(ia);
+  return a;
+}
+
 }  // namespace
 
 std::optional<std::string> analysisError(const FileAnalysis& file, const DistributionAnalysis& analysis) {
   if (!file.error.empty()) return file.error;
   if (analysis.result.stopped()) return std::string(analysis.result.stop);
+  if (analysis.interval && !analysis.interval->problem.empty())
+    return "no exact fit: " + analysis.interval->problem;
   return std::nullopt;
 }
 
-int mleParameterCount(const DistributionAnalysis& analysis) { return analysis.locationSearched ? 3 : 2; }
+std::string recordNote(const DistributionAnalysis& analysis) {
+  if (!analysis.interval) return analysis.note;
+  return analysis.note.empty() ? std::string(kIntervalDataNote)
+                               : std::string(kIntervalDataNote) + "; " + analysis.note;
+}
+
+int mleParameterCount(const DistributionAnalysis& analysis) {
+  if (analysis.interval) return analysis.interval->fit.parameters;
+  return analysis.locationSearched ? 3 : 2;
+}
 
 std::string badDataMessage(const std::string& path, const BadData& bad) {
   const std::string& detail = bad.detail();
@@ -224,20 +265,27 @@ FileAnalysis analyzeSample(const std::string& path, const std::optional<Sample>&
     OptionChoices choices = options.choices;
     choices.distribution = d;
     const AnalysisOptions o = deriveOptions(choices);
-    if (sample) {
-      file.analyses.push_back(analyse(*sample, o, options));
-    } else {
-      DistributionAnalysis a;
-      a.distribution = o.distribution;
-      a.options = o;
-      a.result.distribution = o.distribution;
-      file.analyses.push_back(std::move(a));
-    }
+    file.analyses.push_back(sample ? analyse(*sample, o, options) : unanalysed(o));
   }
   return file;
 }
 
 FileAnalysis analyzeFile(const std::string& path, const AnalyzeOptions& options) {
+  if (isCsvFileName(path)) {
+    if (IntervalFile intervals = readIntervalFile(path, options); intervals.intervalLayout) {
+      FileAnalysis file;
+      file.path = path;
+      file.title = menuTitle(path);
+      file.error = intervals.error;
+      for (Distribution d : options.distributions) {
+        OptionChoices choices = options.choices;
+        choices.distribution = d;
+        const AnalysisOptions o = deriveOptions(choices);
+        file.analyses.push_back(file.error.empty() ? intervalAnalysis(intervals, o, options) : unanalysed(o));
+      }
+      return file;
+    }
+  }
   std::string error;
   // The censoring options are the same for every distribution.
   const std::optional<Sample> sample = readSample(path, readingOptions(options), error);

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <string>
@@ -20,6 +21,8 @@
 #include "model/program_state.h"
 
 namespace velmora {
+
+struct IntervalAnalysis;
 
 struct DistributionAnalysis {
   Distribution distribution = Distribution::Weibull;
@@ -42,6 +45,12 @@ struct DistributionAnalysis {
   // and what the plots read of the fit.
   Sample sample;
   FitResults fit;
+  // The options the plots take where they differ from `options` (interval
+  // data: the fit's line through Turnbull's points, no bands).
+  std::optional<AnalysisOptions> plotOptions;
+  // Inspection data (interval_analysis.h): its counts and fit; nothing for
+  // exact data.
+  std::shared_ptr<const IntervalAnalysis> interval;
 };
 
 struct FileAnalysis {
@@ -82,6 +91,10 @@ std::string badDataMessage(const std::string& path, const BadData& bad);
 
 // Whether a record's analysis ran to its end; else the reason.
 std::optional<std::string> analysisError(const FileAnalysis& file, const DistributionAnalysis& analysis);
+
+// The record's note: what the command line asked for and did not get, and
+// for interval data what was left out; empty when none.
+std::string recordNote(const DistributionAnalysis& analysis);
 
 // Parameters of the exact fit: two, and the location when the search chose
 // it.

@@ -135,6 +135,12 @@ int runImportCommand(const std::vector<std::string>& args, std::ostream& out, st
     return kExitNotWritten;
   }
   const CsvSample& sample = *read;
+  if (sample.intervals) {
+    err << "velmora import: " << csvPath
+        << " holds inspection intervals (start,end,count): a .DAT file cannot hold them; "
+           "velmora analyze reads the CSV file itself; nothing written\n";
+    return kExitNotWritten;
+  }
   if (!sample.error.empty()) {
     err << "velmora import: " << sample.error << "; nothing written\n";
     return kExitNotWritten;

@@ -234,7 +234,8 @@ JsonValue analysisRecord(const FileAnalysis& file, const DistributionAnalysis& a
   r.set("mle", mle);
   r.set("method", JsonValue::object().set("graph", kGraphMethod).set("maxllhd", kMaxllhdMethod));
   r.set("version", VELMORA_VERSION);
-  r.set("note", a.note.empty() ? JsonValue() : JsonValue(a.note));
+  const std::string noteText = recordNote(a);
+  r.set("note", noteText.empty() ? JsonValue() : JsonValue(noteText));
   const std::optional<std::string> error = analysisError(file, a);
   r.set("error", error ? JsonValue(*error) : JsonValue());
   return r;

@@ -22,6 +22,9 @@ struct CsvSample {
   std::vector<std::string> texts;
   // Empty, or what is wrong: "FILE row R: ..." for the first bad row.
   std::string error;
+  // The header names the start,end,count layout of inspection intervals,
+  // which this layout cannot hold (the error says so).
+  bool intervals = false;
 };
 
 // Reads the CSV text of the file named `fileName` (the name is only for the

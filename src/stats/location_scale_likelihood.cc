@@ -6,7 +6,12 @@
 // P = e^-HL (-expm1(-(HR - HL))); for the normal from the smaller tail
 // (ln Q(zL) + ln(-expm1(ln Q(zR) - ln Q(zL))) above 0, the mirror below, and
 // a difference of erf across 0). The ratios f(zL)/P and f(zR)/P, the
-// derivatives of ln P, come from the same pieces.
+// derivatives of ln P, come from the same pieces. A narrow interval, where
+// those ratios are near 1/width and their second derivatives would cancel to
+// a few digits, takes ln P and its derivatives from the Taylor series of its
+// integral about the midpoint m in the width d (P = d f(m) (1 + d^2 h2(m)
+// / 24 + d^4 h4(m) / 1920 + ...), h_k = f^(k) / f; Abramowitz and Stegun
+// 25.4.2's midpoint rule with its error terms).
 #include "stats/location_scale_likelihood.h"
 
 #include <algorithm>
@@ -21,6 +26,62 @@ namespace {
 // Below this width in z times max(1, |midpoint|) a normal interval's
 // probability comes from the Taylor series of its integral.
 constexpr double kNarrowInterval = 1e-3;
+
+// Below this width in z times the scale of h2 a narrow interval's ln P and
+// its derivatives come from the series in the midpoint; the d^4 terms left
+// out of the derivatives are then below 1e-12 relative.
+constexpr double kNarrowSeries = 1e-3;
+
+// ln P of a narrow interval and its derivatives in the midpoint m and the
+// width d, the d ones times d (ld = d dlnP/dd, ldd = d^2 d2lnP/dd2).
+struct NarrowTerm {
+  double logP;
+  double lm, lmm, lmd, ld, ldd;
+};
+
+// The width below which an interval about m is narrow, in z.
+double narrowLimit(bool extreme, double m) {
+  const double scale = extreme ? std::max(1.0, std::exp(m)) : std::max(1.0, std::abs(m));
+  return kNarrowSeries / scale;
+}
+
+NarrowTerm narrowInterval(bool extreme, double m, double d) {
+  // ln f, its two derivatives, h2 = f''/f with two derivatives, h4.
+  double lf, g, g1, h2, h2d, h2dd, h4;
+  if (extreme) {
+    // f = exp(z - e^z): with u = e^z, h2 = 1 - 3u + u^2, h4 = 1 - 15u +
+    // 25u^2 - 10u^3 + u^4 (h_{k+1} = h_k' + h_k h_1).
+    const double u = std::exp(m);
+    lf = m - u;
+    g = 1 - u;
+    g1 = -u;
+    h2 = 1 - 3 * u + u * u;
+    h2d = -3 * u + 2 * u * u;
+    h2dd = -3 * u + 4 * u * u;
+    h4 = 1 + u * (-15 + u * (25 + u * (-10 + u)));
+  } else {
+    lf = normalLogDensity(m);
+    g = -m;
+    g1 = -1;
+    h2 = m * m - 1;
+    h2d = 2 * m;
+    h2dd = 2;
+    h4 = m * m * m * m - 6 * m * m + 3;
+  }
+  const double d2 = d * d;
+  const double k = 1 + d2 * h2 / 24 + d2 * d2 * h4 / 1920;
+  // Q = ln k to the d^2 terms in its derivatives.
+  const double qm = d2 * h2d / 24 / k;
+  const double qd = 2 * d2 * h2 / 24 / k;  // d dQ/dd
+  NarrowTerm t;
+  t.logP = std::log(d) + lf + std::log(k);
+  t.lm = g + qm;
+  t.lmm = g1 + d2 * h2dd / 24 / k - qm * qm;
+  t.lmd = 2 * d2 * h2d / 24 / k - qm * qd;  // d d2Q/dm dd
+  t.ld = 1 + qd;
+  t.ldd = -1 + 2 * d2 * h2 / 24 / k - qd * qd;
+  return t;
+}
 
 // ln P and the ratios a = f(z) / P at each end, and f'(z) / f(z) there.
 struct IntervalTerm {
@@ -173,6 +234,20 @@ LikelihoodPoint LocationScaleLikelihood::at(double mu, double s, bool derivative
     const double zL = hasL ? (r.yLower - mu) * inv : 0;
     const double zR = hasR ? (r.yUpper - mu) * inv : 0;
     const double zWidth = r.width * inv;
+    if (hasL && hasR && zWidth < narrowLimit(extreme, zL + 0.5 * zWidth)) {
+      // dm/dmu = -1/sigma, dm/ds = -m, dd/ds = -d, d2m/dmu ds = 1/sigma,
+      // d2m/ds2 = m, d2d/ds2 = d.
+      const double m = zL + 0.5 * zWidth;
+      const NarrowTerm t = narrowInterval(extreme, m, zWidth);
+      value += w * t.logP;
+      if (!derivatives) continue;
+      gMu += w * (-t.lm * inv);
+      gS += w * (-t.lm * m - t.ld);
+      hMuMu += w * t.lmm * inv * inv;
+      hMuS += w * (t.lmm * m + t.lmd + t.lm) * inv;
+      hSS += w * (t.lmm * m * m + 2 * t.lmd * m + t.ldd + t.lm * m + t.ld);
+      continue;
+    }
     const IntervalTerm t =
         extreme ? extremeInterval(zL, zR, zWidth, hasL, hasR) : normalInterval(zL, zR, zWidth, hasL, hasR);
     value += w * t.logP;

@@ -85,5 +85,13 @@ TEST(CsvFileName, EndsInCsvInAnyCase) {
   EXPECT_FALSE(isCsvFileName("PARTS.DAT"));
 }
 
+TEST(CsvData, AnIntervalHeaderIsNotValuesAndStates) {
+  const CsvSample s = readCsvSample("START,end,count\n500,1000,3\n", "inspect.csv", 8000);
+  EXPECT_TRUE(s.intervals);
+  EXPECT_TRUE(s.values.empty());
+  EXPECT_EQ(s.error,
+            "inspect.csv holds inspection intervals (start,end,count), not values and their states");
+}
+
 }  // namespace
 }  // namespace velmora

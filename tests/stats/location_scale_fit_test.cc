@@ -156,5 +156,32 @@ TEST(LocationScaleFit, SaysWhyThereIsNoFit) {
   EXPECT_EQ(below.problem(), "a failure at or below the location");
 }
 
+TEST(LocationScaleFit, NarrowIntervalsKeepTheDigitsOfTheirInformation) {
+  // Intervals 1e-7 of their start wide, where the ratios f / (S(L) - S(R))
+  // reach 1e7 and their differences would cancel. Expected: the observed
+  // information in 50-digit arithmetic at survreg's fit
+  // (tests/batch/intervals_reference.py).
+  const double starts[] = {31.2, 45.8, 52.1, 60.3, 71.9, 88.4};
+  const double counts[] = {2, 3, 1, 4, 2, 1};
+  std::vector<Observation> rows;
+  for (int i = 0; i < 6; ++i)
+    rows.push_back(intervalCensored(starts[i], starts[i] * (1 + 1e-7), counts[i]));
+  struct Expected {
+    LocationScaleModel model;
+    double mu, sigma, seMu, logLikelihood;
+  };
+  for (const Expected& e :
+       {Expected{weibullModel(), 4.1213700333879, 0.25624508180041, 0.075099282162307, -212.01949399840},
+        Expected{lognormalModel(), 3.9797389981370, 0.29599519935710, 0.082094297582556,
+                 -212.15508847563}}) {
+    const LocationScaleFit fit = fitLocationScale(LocationScaleLikelihood(e.model, rows));
+    ASSERT_EQ(fit.problem, "");
+    EXPECT_NEAR(fit.mu, e.mu, 1e-9);
+    EXPECT_NEAR(fit.sigma, e.sigma, 1e-9);
+    EXPECT_NEAR(fit.logLikelihood, e.logLikelihood, 1e-8);
+    EXPECT_NEAR(std::sqrt(fit.covMuMu), e.seMu, 1e-10);
+  }
+}
+
 }  // namespace
 }  // namespace velmora::stats

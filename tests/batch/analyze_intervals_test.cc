@@ -1,0 +1,226 @@
+// `velmora analyze` and `velmora import` on inspection data (start,end,count).
+// Expected values: Nelson's turbine wheels (Weibull ML scale 71.690, shape
+// 1.4854, log-likelihood -309.668), Meeker and Escobar's Example 7.1
+// (Exponential ML mean 572.3, se 41.72, 95 % LR [498, 662], log-Wald
+// [496, 660]), and R's survreg(Surv(L, R, type = "interval2") ~ 1,
+// weights = count) on the tables below (tests/batch/intervals_reference.R).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <string>
+
+#include "batch/batch_run.h"
+
+namespace velmora {
+namespace {
+
+using batch_test::runVelmora;
+
+const char* const kTurbine =
+    "Start,END,Count\n,6.12,5\n6.12,19.92,16\n19.92,29.64,12\n29.64,35.40,18\n35.40,39.72,18\n"
+    "39.72,45.24,2\n45.24,52.32,6\n52.32,63.48,17\n63.48,,73\n";
+const char* const kExample71 =
+    "start,end,count\n0,100,41\n100,300,44\n300,500,24\n500,700,32\n700,1000,29\n1000,2000,21\n2000,4000,9\n";
+
+// The number after `key` in `text` (the first one).
+double numberAfter(const std::string& text, const std::string& key) {
+  const size_t at = text.find(key);
+  EXPECT_NE(at, std::string::npos) << key << "\n" << text;
+  return at == std::string::npos ? NAN : std::strtod(text.c_str() + at + key.size(), nullptr);
+}
+
+// The text from `key` on (a JSON key when it is a bare word).
+std::string from(const std::string& text, const std::string& key) {
+  const bool word = std::all_of(key.begin(), key.end(),
+                                [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
+  const size_t at = text.find(word ? "\"" + key + "\":" : key);
+  EXPECT_NE(at, std::string::npos) << key << "\n" << text;
+  return at == std::string::npos ? "" : text.substr(at);
+}
+
+TEST(AnalyzeIntervals, TurbineWheelsGiveNelsonsWeibullFit) {
+  e2e::Folder folder;
+  folder.write("turbine.csv", kTurbine);
+  const auto run = runVelmora(folder, "analyze turbine.csv --format=json");
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  EXPECT_NEAR(numberAfter(run.out, "\"scale\":"), 71.690, 5e-4);
+  EXPECT_NEAR(numberAfter(run.out, "\"shape\":"), 1.4854, 5e-5);
+  EXPECT_NEAR(numberAfter(run.out, "\"logLikelihood\":"), -309.668, 5e-4);
+  for (const char* field : {"\"graph\":null,\"maxllhd\":null,\"percentile\":null",
+                            "\"counts\":{\"observed\":167,\"failed\":94,\"suspended\":73}",
+                            "\"note\":\"interval data: GRAPH, MAXLLHD and the distribution-free bound need "
+                            "exact failure times\",\"error\":null",
+                            "\"andersonDarling\":null"})
+    EXPECT_NE(run.out.find(field), std::string::npos) << field << "\n" << run.out;
+}
+
+TEST(AnalyzeIntervals, Example71ExponentialBounds) {
+  e2e::Folder folder;
+  folder.write("ex71.csv", kExample71);
+  // Weibull with the shape fixed at 1 is the Exponential.
+  const auto lr = runVelmora(folder, "analyze ex71.csv --shape=1 --confidence=95 --bounds=lr");
+  ASSERT_EQ(lr.exitStatus, 0) << lr.err;
+  EXPECT_NEAR(numberAfter(lr.out, "mean = "), 572.3, 0.05);
+  EXPECT_NEAR(numberAfter(lr.out, "se "), 41.72, 0.005);
+  const std::string lrLine = from(lr.out, "  mean = ");
+  EXPECT_NEAR(numberAfter(lrLine, "["), 498, 0.5);
+  EXPECT_NEAR(numberAfter(from(lrLine, "["), ", "), 662, 0.5);
+  const auto wald = runVelmora(folder, "analyze ex71.csv --shape=1 --confidence=95");
+  const std::string waldLine = from(wald.out, "  mean = ");
+  EXPECT_NEAR(numberAfter(waldLine, "["), 496, 0.5);
+  EXPECT_NEAR(numberAfter(from(waldLine, "["), ", "), 660, 0.5);
+}
+
+struct SurvregCase {
+  const char* name;
+  const char* table;
+  const char* dist;
+  double mu, sigma, logLikelihood, seMu;
+};
+
+// mu, sigma: survreg's intercept and scale (Weibull on ln t, so scale =
+// e^mu, shape = 1 / sigma); seMu: the standard error of mu. On the narrow
+// intervals survreg's own standard errors lose digits: there seMu is the
+// observed information's, by mpmath at 50 digits (its numerical Hessian of
+// ln(S(L) - S(R)) at survreg's fit), which survreg meets to 1e-10.
+TEST(AnalyzeIntervals, MatchSurvregOnItsOwnTables) {
+  const char* const narrow =
+      "start,end,count\n31.2,31.20000312,2\n45.8,45.80000458,3\n52.1,52.100005210000006,1\n"
+      "60.3,60.30000603,4\n71.9,71.90000719000001,2\n88.4,88.40000884000001,1\n";
+  const char* const touching =
+      "start,end,count\n100,100,3\n100,200,4\n50,100,2\n100,,5\n0,150,1\n200,300,2\n";
+  const SurvregCase cases[] = {
+      {"narrow", narrow, "weibull", 4.12137003359, 0.25624508166, -212.019493998, 0.0750992821623},
+      {"narrow", narrow, "lognormal", 3.9797389981, 0.295995199315, -212.155088477, 0.0820942975826},
+      {"touching", touching, "weibull", 5.07016950031, 0.332376402099, -26.338263359, 0.108124302813},
+      {"touching", touching, "normal", 140.817321504, 48.8514066868, -26.5765575074, 14.607550242666},
+      {"touching", touching, "lognormal", 4.87973265591, 0.342311374631, -25.1787262145, 0.100644584812},
+  };
+  for (const SurvregCase& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + c.dist);
+    e2e::Folder folder;
+    folder.write("t.csv", c.table);
+    const auto run = runVelmora(folder, std::string("analyze t.csv --format=json --dist=") + c.dist);
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    const std::string mle = from(run.out, "mle");
+    EXPECT_NEAR(numberAfter(mle, "\"logLikelihood\":"), c.logLikelihood, 1e-7);
+    const std::string d = c.dist;
+    if (d == "weibull") {
+      EXPECT_NEAR(std::log(numberAfter(mle, "\"scale\":")), c.mu, 1e-7);
+      EXPECT_NEAR(1 / numberAfter(mle, "\"shape\":"), c.sigma, 1e-7);
+      // se of ln(scale): the covariance's first entry.
+      EXPECT_NEAR(std::sqrt(numberAfter(mle, "\"matrix\":[[")), c.seMu, 1e-8 * c.seMu);
+    } else {
+      const std::string mu = from(from(mle, "parameters"), d == "normal" ? "xmean" : "lnMean");
+      const std::string sigma = from(from(mle, "parameters"), d == "normal" ? "sigx" : "lnSigma");
+      EXPECT_NEAR(numberAfter(mu, "\"estimate\":"), c.mu, 1e-6 * std::fabs(c.mu));
+      EXPECT_NEAR(numberAfter(sigma, "\"estimate\":"), c.sigma, 1e-6 * c.sigma);
+      EXPECT_NEAR(numberAfter(mu, "\"se\":"), c.seMu, 1e-8 * c.seMu);
+    }
+  }
+}
+
+TEST(AnalyzeIntervals, OneFailureAmongAHundredThousandSurvivors) {
+  e2e::Folder folder;
+  folder.write("one.csv", "start,end,count\n500,500,1\n1000,,100000\n");
+  // survreg with the scale fixed at 1: mu = ln(1e8 + 500), se 1, logLik
+  // -19.4206857439.
+  const auto exponential = runVelmora(folder, "analyze one.csv --shape=1 --format=json");
+  ASSERT_EQ(exponential.exitStatus, 0) << exponential.err;
+  const std::string mle = from(exponential.out, "mle");
+  EXPECT_NEAR(numberAfter(from(mle, "mean"), "\"estimate\":"), 1e8 + 500, 1e-3);
+  EXPECT_NEAR(numberAfter(mle, "\"logLikelihood\":"), -19.4206857439, 1e-8);
+  // Weibull: survreg runs off to sigma = 0 (a log-likelihood it cannot
+  // reach); scipy's Nelder-Mead on the same likelihood: shape 1.4427003,
+  // scale 2922296.5, logLik -19.3610243.
+  const auto weibull = runVelmora(folder, "analyze one.csv --format=json");
+  ASSERT_EQ(weibull.exitStatus, 0) << weibull.err;
+  const std::string w = from(weibull.out, "mle");
+  EXPECT_NEAR(numberAfter(w, "\"shape\":"), 1.4427003, 1e-5);
+  EXPECT_NEAR(numberAfter(w, "\"scale\":") / 2922296.5, 1, 1e-5);
+  EXPECT_NEAR(numberAfter(w, "\"logLikelihood\":"), -19.3610243, 1e-6);
+}
+
+TEST(AnalyzeIntervals, AllLeftCensoredHasNoMaximum) {
+  e2e::Folder folder;
+  folder.write("left.csv", "start,end,count\n,10,3\n0,20,5\n,40,2\n");
+  // survreg stops with an error on this table too.
+  const auto run = runVelmora(folder, "analyze left.csv");
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_NE(run.out.find(
+                " 10  units,  0  exact,  10  left censored,  0  in intervals,  0  still running - Weibull"),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(run.err.find("left.csv (Weibull): no exact fit: the likelihood has no maximum"),
+            std::string::npos)
+      << run.err;
+  const auto plots = runVelmora(folder, "analyze left.csv --plots=plots");
+  EXPECT_EQ(plots.exitStatus, 1);
+  EXPECT_NE(plots.err.find("left.csv (Weibull): no plots: there is no exact fit to draw"),
+            std::string::npos)
+      << plots.err;
+}
+
+TEST(AnalyzeIntervals, AllDistributionsRankedAndBadRowsReported) {
+  e2e::Folder folder;
+  folder.write("turbine.csv", kTurbine);
+  folder.write("bad.csv", "start,end,count\n5,10\n20,10\n");
+  const auto run = runVelmora(folder, "analyze turbine.csv bad.csv --dist=all");
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_NE(run.out.find("  Weibull                 0       -309.6684      623.3368\n"
+                         "  Lognormal               0       -311.9148      627.8296\n"
+                         "  Normal                          -314.8957      633.7914\n"),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(run.err.find("bad.csv row 3: end \"10\" is before start \"20\""), std::string::npos) << run.err;
+}
+
+TEST(AnalyzeIntervals, TheLocationAnswer) {
+  e2e::Folder folder;
+  folder.write("turbine.csv", kTurbine);
+  // A location the intervals allow: every end above it.
+  const auto given = runVelmora(folder, "analyze turbine.csv --xo=2 --format=json");
+  ASSERT_EQ(given.exitStatus, 0) << given.err;
+  EXPECT_NE(given.out.find("\"mle\":{\"xo\":2,"), std::string::npos) << given.out;
+  // One above the first inspection leaves those cracks no time to fail in.
+  const auto above = runVelmora(folder, "analyze turbine.csv --xo=7");
+  EXPECT_EQ(above.exitStatus, 1);
+  EXPECT_NE(above.err.find("(Weibull): no exact fit: a failure at or below the location"),
+            std::string::npos)
+      << above.err;
+  const auto search = runVelmora(folder, "analyze turbine.csv --xo=search");
+  ASSERT_EQ(search.exitStatus, 0) << search.err;
+  EXPECT_NE(
+      search.err.find("--xo=search: the location search needs exact failure times; the fit uses xo = 0"),
+      std::string::npos)
+      << search.err;
+}
+
+TEST(AnalyzeIntervals, PlotsTheFitWithTheNonparametricPoints) {
+  e2e::Folder folder;
+  folder.write("turbine.csv", kTurbine);
+  const auto run = runVelmora(folder, "analyze turbine.csv --plots=plots");
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  for (const char* name : {"turbine-weibull-probability.png", "turbine-weibull-probability-page.svg",
+                           "turbine-weibull-cdf.png", "turbine-weibull-cdf-page.pdf"})
+    EXPECT_FALSE(folder.read("plots/" + std::string(name)).empty()) << name;
+  const std::string svg = folder.read("plots/turbine-weibull-probability-page.svg");
+  EXPECT_NE(svg.find("turbine Weibull probability plot"), std::string::npos);
+}
+
+TEST(ImportIntervals, RefusesAFileOfIntervals) {
+  e2e::Folder folder;
+  folder.write("turbine.csv", kTurbine);
+  const auto run = runVelmora(folder, "import turbine.csv");
+  EXPECT_NE(run.exitStatus, 0);
+  EXPECT_EQ(
+      run.err,
+      "velmora import: turbine.csv holds inspection intervals (start,end,count): a .DAT file cannot hold "
+      "them; velmora analyze reads the CSV file itself; nothing written\n");
+  EXPECT_TRUE(folder.read("TURBINE.DAT").empty());
+}
+
+}  // namespace
+}  // namespace velmora
