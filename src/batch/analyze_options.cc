@@ -6,6 +6,7 @@
 #include <set>
 
 #include "platform/number_format.h"
+#include "platform/cp437.h"
 
 namespace velmora {
 namespace {
@@ -19,11 +20,6 @@ constexpr int kMaxJobs = 1024;
 const std::set<std::string> kValueOptions = {"dist",         "confidence", "percentile", "extra",
                                              "censor-value", "right-censor", "right-censor-pct", "xo",
                                              "format",       "plots",      "jobs"};
-
-std::string lower(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
 
 std::optional<long> wholeNumber(const std::string& text) {
   long value = 0;
@@ -95,7 +91,7 @@ std::optional<std::string> parseAnalyzeOptions(const std::vector<std::string>& a
       continue;
     }
     if (name == "dist") {
-      const std::string v = lower(value);
+      const std::string v = asciiLower(value);
       if (v == "weibull" || v == "w") out.distributions = {Distribution::Weibull};
       else if (v == "normal" || v == "n") out.distributions = {Distribution::Normal};
       else if (v == "lognormal" || v == "l") out.distributions = {Distribution::Lognormal};
@@ -127,7 +123,7 @@ std::optional<std::string> parseAnalyzeOptions(const std::vector<std::string>& a
       if (!v || (*v != 0 && (*v < 10 || *v > 99))) return bad("a whole number from 10 to 99 (0 for none)");
       out.choices.rightCensorPct = static_cast<float>(*v);
     } else if (name == "xo") {
-      const std::string v = lower(value);
+      const std::string v = asciiLower(value);
       if (v == "search") {
         out.location = LocationChoice::Search;
       } else if (!value.empty() && value.size() <= kLocationAnswerMax && isNumericReply(value) &&
@@ -138,7 +134,7 @@ std::optional<std::string> parseAnalyzeOptions(const std::vector<std::string>& a
         return bad("0, search or a number");
       }
     } else if (name == "format") {
-      const std::string v = lower(value);
+      const std::string v = asciiLower(value);
       if (v == "text") out.format = OutputFormat::Text;
       else if (v == "json") out.format = OutputFormat::Json;
       else if (v == "csv") out.format = OutputFormat::Csv;

@@ -48,11 +48,6 @@ class PlotBytesPort : public SerialPort {
 
 std::string graphName(PlotGraph graph) { return graph == PlotGraph::Cdf ? "CDF plot" : "probability plot"; }
 
-std::string lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
-
 // The graph on the screen and its plot file drawn on the plotter's whole
 // page, as Alt-W draws it: the screen's PNG, the page's HP-GL and its
 // renderings, appended to outputs; the message when any of it failed.
@@ -166,7 +161,7 @@ std::optional<std::string> writePlots(const FileAnalysis& file, const Distributi
                                       const std::string& stem, const std::string& dir,
                                       ExistingFile existing) {
   const std::string base =
-      (fs::path(dir) / (stem + "-" + lower(std::string(distributionName(a.distribution))) + "-")).string();
+      (fs::path(dir) / (stem + "-" + asciiLower(std::string(distributionName(a.distribution))) + "-")).string();
   if (existing == ExistingFile::Refuse) {
     for (const char* graph : {"probability", "cdf"}) {
       for (const char* ending : {".png", "-page.hpgl", "-page.svg", "-page.pdf"}) {

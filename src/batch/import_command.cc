@@ -11,6 +11,7 @@
 #include "platform/file_system.h"
 #include "platform/stop_signals.h"
 #include "platform/program_error.h"
+#include "platform/cp437.h"
 
 namespace velmora {
 namespace {
@@ -25,11 +26,6 @@ constexpr int kExitWritten = 0;
 constexpr int kExitNotWritten = 1;
 constexpr int kExitUsage = 2;
 constexpr int kExitSignalBase = 128;  // the shell's status of a signal
-
-std::string upper(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
 
 // A base name the file menu lists: 1 to 8 letters, digits, "_" or "-".
 bool isMenuName(const std::string& name) {
@@ -58,7 +54,7 @@ std::optional<std::string> existingFile(const std::string& name) {
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator(".", ec)) {
     const std::string found = entry.path().filename().string();
-    if (upper(found) == upper(name)) return found;
+    if (asciiUpper(found) == asciiUpper(name)) return found;
   }
   return std::nullopt;
 }
@@ -114,13 +110,13 @@ int runImportCommand(const std::vector<std::string>& args, std::ostream& out, st
   std::string name;
   if (words.size() == 2) {
     name = words[1];
-    if (name.size() > 4 && upper(name.substr(name.size() - 4)) == ".DAT") name.resize(name.size() - 4);
+    if (name.size() > 4 && asciiUpper(name.substr(name.size() - 4)) == ".DAT") name.resize(name.size() - 4);
     if (!isMenuName(name)) {
       err << "velmora import: the name \"" << words[1] << "\" is not 1 to 8 letters, digits, _ or -\n";
       return kExitUsage;
     }
   } else {
-    name = upper(std::filesystem::path(csvPath).stem().string());
+    name = asciiUpper(std::filesystem::path(csvPath).stem().string());
     if (!isMenuName(name)) {
       err << "velmora import: " << csvPath
           << " has no base name the file menu can list; give NAME (1 to 8 letters, digits, _ or -)\n";

@@ -11,12 +11,13 @@
 #include "input/interval_csv.h"
 #include "platform/file_system.h"
 #include "platform/number_format.h"
+#include "platform/cp437.h"
 
 namespace velmora {
 namespace {
 
 std::optional<bool> failedState(const std::string& field) {
-  const std::string s = csvLower(field);
+  const std::string s = asciiLower(field);
   if (s == "f" || s == "failed" || s == "1") return true;
   if (s == "s" || s == "suspended" || s == "0") return false;
   return std::nullopt;
@@ -105,7 +106,7 @@ CsvSample readCsvSample(InputFile& file, const std::string& fileName, size_t lim
 }
 
 bool isCsvFileName(std::string_view fileName) {
-  return fileName.size() > 4 && csvLower(fileName.substr(fileName.size() - 4)) == ".csv";
+  return fileName.size() > 4 && asciiLower(fileName.substr(fileName.size() - 4)) == ".csv";
 }
 
 }  // namespace velmora

@@ -1,4 +1,5 @@
 #include "input/csv_rows.h"
+#include "platform/cp437.h"
 
 #include <algorithm>
 #include <cctype>
@@ -16,7 +17,7 @@ constexpr size_t kQuotedFieldMax = 20;
 bool isWord(const std::string& field) {
   const auto letter = [](unsigned char c) { return std::isalpha(c) || c >= 0x80; };
   if (field.empty() || !letter(static_cast<unsigned char>(field[0]))) return false;
-  const std::string l = csvLower(field);
+  const std::string l = asciiLower(field);
   if (l == "nan" || l == "inf" || l == "infinity") return false;
   return std::all_of(field.begin(), field.end(), [&](char ch) {
     const auto c = static_cast<unsigned char>(ch);
@@ -61,12 +62,6 @@ std::optional<std::string> CsvRowReader::next() {
     }
     row.push_back(c);
   }
-}
-
-std::string csvLower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
 }
 
 std::string csvTrimmed(std::string_view field) {

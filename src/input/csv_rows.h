@@ -35,7 +35,6 @@ class CsvRowReader {
   bool ended_ = false, afterCr_ = false, tooLong_ = false;
 };
 
-std::string csvLower(std::string_view text);
 // The field without surrounding blanks and double quotes.
 std::string csvTrimmed(std::string_view field);
 // The field in double quotes for a message, long ones cut, control

@@ -7,6 +7,7 @@
 
 #include "input/csv_rows.h"
 #include "platform/file_system.h"
+#include "platform/cp437.h"
 
 namespace velmora {
 namespace {
@@ -22,7 +23,7 @@ std::optional<Columns> headerColumns(const std::vector<std::string>& header, std
   Columns c;
   c.fields = header.size();
   for (size_t i = 0; i < header.size(); ++i) {
-    const std::string name = csvLower(header[i]);
+    const std::string name = asciiLower(header[i]);
     int* slot = name == "start" ? &c.start : name == "end" ? &c.end : name == "count" ? &c.count : nullptr;
     if (!slot) {
       // A state or censoring flag is the usual extra column; its 0 and 1
@@ -144,7 +145,7 @@ IntervalSample readRows(CsvRowReader& rows, const std::string& fileName) {
 bool isIntervalHeader(const std::vector<std::string>& headerFields) {
   const auto named = [&](const char* name) {
     return std::any_of(headerFields.begin(), headerFields.end(),
-                       [&](const std::string& f) { return csvLower(f) == name; });
+                       [&](const std::string& f) { return asciiLower(f) == name; });
   };
   return named("start") && named("end");
 }

@@ -19,4 +19,8 @@ std::string cp437ToUtf8(std::string_view cp437);
 // (U+0020 gives 0x20, not the blank 0x00).
 int unicodeToCp437(char32_t ch);
 
+// ASCII letters in lower or upper case; other bytes as they are.
+std::string asciiLower(std::string_view text);
+std::string asciiUpper(std::string_view text);
+
 }  // namespace velmora

@@ -96,8 +96,6 @@ class GraphicsAdapter {
   void locate(int row, int col);
   int cursorRow() const { return cursorRow_; }
   int cursorCol() const { return cursorCol_; }
-  // Glyph source of the character cells (loads the font on first use).
-  const CellFont& cellFont() { return fonts_.font(cellHeight()); }
 
   // The pixels of a rectangle (corners inclusive), and putting them back.
   // saveRect also keeps the text layer of the cells the rectangle touches;
