@@ -1,5 +1,7 @@
 #include "batch/file_analysis.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -65,13 +67,31 @@ float chooseLocation(const AnalysisResult& result, const AnalyzeOptions& options
   return 0;
 }
 
-ExactMle exactFit(const Sample& sample, Distribution distribution, float xo) {
+// The failures and suspensions the exact fit takes: the values as the file
+// writes them, where the sample holds them and ranking changed none of them
+// (no right-censoring, no units added); else the ranked singles.
+struct ExactData {
   std::vector<double> failures, suspensions;
+};
+
+ExactData exactData(const Sample& sample, const AnalysisOptions& options) {
+  ExactData data;
+  const bool asWritten = !sample.writtenValues.empty() && options.rightCensor == 0 &&
+                         options.rightCensorFrac == 1 && sample.writtenValues.size() == sample.dataValues.size();
+  if (asWritten) {
+    for (double v : sample.writtenValues) (v < 0 ? data.suspensions : data.failures).push_back(std::fabs(v));
+    std::sort(data.failures.begin(), data.failures.end());
+    return data;
+  }
   const size_t n = static_cast<size_t>(sample.pointCount);
-  for (size_t j = 0; j < n && j < sample.pointValues.size(); ++j) failures.push_back(sample.pointValues[j]);
+  for (size_t j = 0; j < n && j < sample.pointValues.size(); ++j) data.failures.push_back(sample.pointValues[j]);
   for (float v : sample.dataValues)
-    if (v < 0) suspensions.push_back(-static_cast<double>(v));
-  return exactMaxLikelihood(lifeScale(distribution), failures, suspensions, xo);
+    if (v < 0) data.suspensions.push_back(-static_cast<double>(v));
+  return data;
+}
+
+ExactMle exactFit(const ExactData& data, Distribution distribution, float xo) {
+  return exactMaxLikelihood(lifeScale(distribution), data.failures, data.suspensions, xo);
 }
 
 DistributionAnalysis analyse(const Sample& ranked, const AnalysisOptions& formDerived,
@@ -92,16 +112,11 @@ DistributionAnalysis analyse(const Sample& ranked, const AnalysisOptions& formDe
   // The exact fit stands on its own: where the single-precision analysis
   // stopped it is reported all the same when it has a fit.
   if (a.options.analysisMode != AnalysisMode::PreRanked) {
-    ExactMle mle = exactFit(a.sample, a.distribution, a.result.xo);
+    const ExactData data = exactData(a.sample, a.options);
+    ExactMle mle = exactFit(data, a.distribution, a.result.xo);
     if (!a.result.stopped() || mle.problem.empty()) a.mle = std::move(mle);
     if (mleQuestionsAsked(options.mle)) {
-      std::vector<double> failures, suspensions;
-      const size_t n = static_cast<size_t>(a.sample.pointCount);
-      for (size_t j = 0; j < n && j < a.sample.pointValues.size(); ++j)
-        failures.push_back(a.sample.pointValues[j]);
-      for (float v : a.sample.dataValues)
-        if (v < 0) suspensions.push_back(-static_cast<double>(v));
-      a.mleReport = exactFitReport(failures, suspensions, a.distribution, a.result.xo, options.mle,
+      a.mleReport = exactFitReport(data.failures, data.suspensions, a.distribution, a.result.xo, options.mle,
                                    a.options.confidencePct / 100.0, a.locationSearched);
     }
   }
@@ -171,10 +186,14 @@ Sample sampleOf(InputFile& file, const std::string& path, const AnalysisOptions&
   const ReadLimit limit{kMaxReadItems, true};
   if (options.analysisMode == AnalysisMode::PreRanked)
     return preRankedSample(readPreRankedPoints(file, path, options.rightCensor, options.rightCensorFrac, limit));
-  std::vector<float> values = readValueList(file, path, limit);
+  std::vector<double> written;
+  std::vector<float> values = readValueList(file, path, limit, &written);
   if (valueListIsEmpty(values.size(), options)) throw BadData(path, " holds no value");
   Sample sample = valueListSample(std::move(values), options);
   rankSample(sample, options.rightCensor, options.rightCensorFrac);
+  // The units not in the file are suspended at the censor value.
+  written.resize(sample.dataValues.size(), -static_cast<double>(options.censorValue));
+  sample.writtenValues = std::move(written);
   return sample;
 }
 
@@ -216,12 +235,20 @@ std::optional<Sample> readSample(const std::string& path, const AnalysisOptions&
       }
       // Each value as a data file would hold it, in the row's own digits.
       std::vector<float> values;
+      std::vector<double> written;
       values.reserve(rows.values.size());
-      for (size_t i = 0; i < rows.values.size(); ++i)
-        values.push_back(numericValue((rows.values[i] < 0 ? "-" : "") + rows.texts[i]));
+      for (size_t i = 0; i < rows.values.size(); ++i) {
+        const std::string text = (rows.values[i] < 0 ? "-" : "") + rows.texts[i];
+        values.push_back(numericValue(text));
+        double value = 0;
+        std::from_chars(text.data(), text.data() + text.size(), value);
+        written.push_back(value);
+      }
       if (valueListIsEmpty(values.size(), options)) throw BadData(path, " holds no value");
       Sample sample = valueListSample(std::move(values), options);
       rankSample(sample, options.rightCensor, options.rightCensorFrac);
+      written.resize(sample.dataValues.size(), -static_cast<double>(options.censorValue));
+      sample.writtenValues = std::move(written);
       return sample;
     }
     const std::unique_ptr<InputFile> file = openHostFile(path, 0, why);

@@ -1,6 +1,7 @@
 #include "input/sample_reader.h"
 
 #include <algorithm>
+#include <charconv>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -164,6 +165,19 @@ float numberOf(const Item& item, const std::string& file) {
   return number.value;
 }
 
+// The value of an item that numberOf took, in double precision as the text
+// writes it (the single is the item's own rounding, not this double's).
+double writtenValue(const std::string& text) {
+  const size_t first = text.find_first_not_of(" \t+");
+  double value = 0;
+  if (first == std::string::npos) return 0;
+  const std::string_view digits = std::string_view(text).substr(first);
+  const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  if (ec != std::errc()) return 0;
+  (void)end;
+  return value;
+}
+
 // Runs `read` over the file's items. With limit.refuseMore the items are
 // counted to the end (or one past `cap`) first in effect: a file holding
 // more than `cap` items is refused as such, whatever else is wrong with it.
@@ -220,7 +234,8 @@ std::vector<std::string> readItemTexts(InputFile& file, const std::string& shown
   return texts;
 }
 
-std::vector<float> readValueList(InputFile& file, const std::string& shownName, ReadLimit limit) {
+std::vector<float> readValueList(InputFile& file, const std::string& shownName, ReadLimit limit,
+                                 std::vector<double>* written) {
   std::vector<float> values;
   ItemReader reader(file);
   readRefusingMore(reader, shownName, limit.items, limit,
@@ -230,6 +245,7 @@ std::vector<float> readValueList(InputFile& file, const std::string& shownName, 
                        const std::optional<Item> item = reader.next();
                        if (!item) break;
                        values.push_back(numberOf(*item, shownName));
+                       if (written) written->push_back(writtenValue(item->text));
                      }
                    });
   return values;

@@ -73,7 +73,9 @@ std::string quotedItem(const std::string& text);
 // BadData (naming the file `shownName`) for an item that is not a number in
 // the single range or is too long for one, and, with refuseMore, for a file
 // holding more items than the limit (checked before its items' numbers).
-std::vector<float> readValueList(InputFile& file, const std::string& shownName, ReadLimit limit);
+// With `written`, each value also as the file writes it, in double precision.
+std::vector<float> readValueList(InputFile& file, const std::string& shownName, ReadLimit limit,
+                                 std::vector<double>* written = nullptr);
 
 struct PreRankedPoints {
   std::vector<float> x, F;

@@ -65,6 +65,10 @@ struct Sample {
   // Set by ranking when no failure remains as a point (for instance the first
   // failure already past the percentile at right-censor).
   bool noFailurePoint = false;
+  // The file's values as it writes them, in double precision and in file
+  // order, for the exact fit; empty where the reader was not asked for them
+  // (the interactive program) or the sample has no file of values.
+  std::vector<double> writtenValues;
 };
 
 // Results of the last analysis, read by the plots.

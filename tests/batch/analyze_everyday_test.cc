@@ -105,3 +105,28 @@ TEST(AnalyzeCommand, TightDataStopInsteadOfPrintingNoise) {
 
 }  // namespace
 }  // namespace velmora
+
+namespace velmora {
+namespace {
+
+// The exact fit takes each value as the file writes it: four values near
+// 1.2345679e8 that single precision holds only to 8 (their singles are
+// 123456784 to 123456792). The Normal maximum-likelihood mean and spread of
+// the written values, by hand: 123456789.84225 and 1.4207433588.
+TEST(AnalyzeCommand, ExactFitTakesTheValuesAsWritten) {
+  e2e::Folder folder;
+  folder.write("BIG.DAT", "123456789.123\n123456790.456\n123456791.789\n123456788.001\n");
+  folder.write("big.csv", "123456789.123,F\n123456790.456,F\n123456791.789,F\n123456788.001,F\n");
+  for (const char* file : {"BIG.DAT", "big.csv"}) {
+    const auto run = batch_test::runVelmora(folder, std::string("analyze ") + file + " --dist=normal --format=json");
+    const size_t mle = run.out.find("\"mle\":{");
+    ASSERT_NE(mle, std::string::npos) << run.out;
+    const size_t mean = run.out.find("\"xmean\":", mle) + 8;
+    const size_t sd = run.out.find("\"sigx\":", mle) + 7;
+    EXPECT_NEAR(std::stod(run.out.substr(mean)), 123456789.84225, 1e-6) << file;
+    EXPECT_NEAR(std::stod(run.out.substr(sd)), 1.4207433588, 1e-6) << file;
+  }
+}
+
+}  // namespace
+}  // namespace velmora
