@@ -189,7 +189,8 @@ class Fit:
         """The plotter's page of the probability plot of this fit, as SVG text."""
         return _velmora.plot_svg(self._values, self.name if self.name is not None else "values",
                                  self.distribution.lower(),
-                                 self._options["confidence"], self._options["percentile"], self._options["xo"])
+                                 self._options["confidence"], self._options["percentile"], self._options["xo"],
+                                 self._options["more"])
 
     def __repr__(self):
         shown = ", ".join(f"{k}={v:.6g}" if isinstance(v, float) else f"{k}={v}" for k, v in self.parameters.items())
@@ -303,11 +304,46 @@ def _distribution(dist, allow_all):
     return dist.lower()
 
 
-def _options(xo, confidence, percentile):
+def _numbers(argument, value, low=None, high=None):
+    """A number or a sequence of numbers as the command line's list, each finite (and inside (low, high))."""
+    items = np.atleast_1d(np.asarray(value, dtype=float)) if not isinstance(value, (str, bytes)) else None
+    if items is None or items.ndim != 1 or items.size == 0:
+        raise ValueError(f"{argument} must be a number or a sequence of numbers, not {value!r}")
+    for x in items:
+        if not np.isfinite(x) or (low is not None and not low < x < high):
+            inside = f" between {low} and {high}" if low is not None else ""
+            raise ValueError(f"{argument} values must be finite{inside}, not {x!r}")
+    return ",".join(repr(float(x)) for x in items)
+
+
+def _questions(bounds, sides, shape, life, at):
+    """The exact fit's options as the command line writes them."""
+    more = []
+    if bounds is not None:
+        if bounds not in ("fisher", "lr"):
+            raise ValueError(f"bounds must be 'fisher' or 'lr', not {bounds!r}")
+        more.append("--bounds=" + bounds)
+    if sides is not None:
+        if sides not in ("two", "lower", "upper"):
+            raise ValueError(f"sides must be 'two', 'lower' or 'upper', not {sides!r}")
+        more.append("--sides=" + sides)
+    if shape is not None:
+        if isinstance(shape, bool) or not isinstance(shape, (int, float)) or not (np.isfinite(shape) and shape > 0):
+            raise ValueError(f"shape must be a number above 0, not {shape!r}")
+        more.append("--shape=" + repr(float(shape)))
+    if life is not None:
+        more.append("--life=" + _numbers("life", life, 0, 100))
+    if at is not None:
+        more.append("--at=" + _numbers("at", at))
+    return more
+
+
+def _options(xo, confidence, percentile, bounds=None, sides=None, shape=None, life=None, at=None):
     return {
         "xo": _location(xo),
         "confidence": _whole("confidence", confidence, *_CONFIDENCE_RANGE),
         "percentile": _whole("percentile", percentile, *_PERCENTILE_RANGE),
+        "more": _questions(bounds, sides, shape, life, at),
     }
 
 
@@ -331,13 +367,13 @@ def _values(values, failures, right_censored):
     return np.concatenate([parts[0][1], -parts[1][1]]), parts
 
 
-def _fits(values, failures, right_censored, dist, xo, confidence, percentile, name):
+def _fits(values, failures, right_censored, dist, xo, confidence, percentile, name, questions=()):
     if name is not None and not isinstance(name, str):
         raise TypeError(f"name must be a string, not {name!r}")
     sample, parts = _values(values, failures, right_censored)
-    options = _options(xo, confidence, percentile)
+    options = _options(xo, confidence, percentile, *questions)
     raws = _velmora.fit_values(sample, name if name is not None else "values", dist, options["confidence"],
-                               options["percentile"], options["xo"])
+                               options["percentile"], options["xo"], options["more"])
     if isinstance(raws, int):
         # The index of a value the sample cannot hold: the argument it came from words it.
         for argument, array, positive in parts:
@@ -347,7 +383,7 @@ def _fits(values, failures, right_censored, dist, xo, confidence, percentile, na
 
 
 def fit(values=None, dist="weibull", *, failures=None, right_censored=None, xo=None, confidence=75,
-        percentile=5, name=None):
+        percentile=5, name=None, bounds=None, sides=None, shape=None, life=None, at=None):
     """Fits one distribution to a sample, as ``velmora analyze`` does.
 
     Args:
@@ -365,6 +401,15 @@ def fit(values=None, dist="weibull", *, failures=None, right_censored=None, xo=N
         confidence: confidence of the percentile's lower bound, 50 to 99 (``--confidence``).
         percentile: the percentile to estimate, 1 to 99 (``--percentile``).
         name: the sample's name, the record's "file" (and the plot's title).
+        bounds: the exact fit's bounds (``--bounds``): None or "fisher" (the
+            Fisher matrix, quick, good for large samples) or "lr" (likelihood
+            ratio, better for small samples and heavy censoring, slower).
+            They come from the exact fit, not from MAXLLHD.
+        sides: "two" (default), "lower" or "upper" (``--sides``), at ``confidence``.
+        shape: Weibull only: the shape fixed at this value (Weibayes, ``--shape``).
+        life: a percentage or a list of them, each in (0, 100): the times by
+            which that many fail, with bounds (``--life``; B10 is 10).
+        at: a time or a list of times: R(t) and F(t) with the bounds of R (``--at``).
 
     Returns:
         A ``Fit``.
@@ -376,13 +421,14 @@ def fit(values=None, dist="weibull", *, failures=None, right_censored=None, xo=N
         TypeError: an argument of the wrong type, or an unknown keyword.
     """
     result = _fits(values, failures, right_censored, _distribution(dist, False), xo, confidence, percentile,
-                   name)[0]
+                   name, (bounds, sides, shape, life, at))[0]
     if result.error:
         raise ValueError(result.error)
     return result
 
 
-def fit_all(values=None, *, failures=None, right_censored=None, xo=None, confidence=75, percentile=5, name=None):
+def fit_all(values=None, *, failures=None, right_censored=None, xo=None, confidence=75, percentile=5, name=None,
+            bounds=None, sides=None, life=None, at=None):
     """Fits Weibull, Normal and Lognormal (``--dist=all``): the table of the exact fits by AIC.
 
     Takes the arguments of ``fit`` except ``dist``. Returns a list of ``Fit``,
@@ -390,19 +436,22 @@ def fit_all(values=None, *, failures=None, right_censored=None, xo=None, confide
     ``error`` says why when its analysis stopped). Raises ValueError when no
     distribution could be analysed.
     """
-    fits = _fits(values, failures, right_censored, "all", xo, confidence, percentile, name)
+    fits = _fits(values, failures, right_censored, "all", xo, confidence, percentile, name,
+                 (bounds, sides, None, life, at))
     if all(f.error for f in fits):
         raise ValueError(fits[0].error)
     return sorted(fits, key=lambda f: f.aic if f.aic is not None else float("inf"))
 
 
-def fit_many(samples, dist="weibull", *, xo=None, confidence=75, percentile=5, names=None):
+def fit_many(samples, dist="weibull", *, xo=None, confidence=75, percentile=5, names=None, bounds=None,
+             sides=None, shape=None, life=None, at=None):
     """Fits one distribution to each of many samples in one call: for fleets and thread pools.
 
     Args:
         samples: a sequence of samples, each as ``values`` of ``fit``
             (failures positive, suspended units negative).
-        dist, xo, confidence, percentile: as for ``fit``, the same for every sample.
+        dist, xo, confidence, percentile, bounds, sides, shape, life, at:
+            as for ``fit``, the same for every sample.
         names: None, or a name for each sample (its record's "file").
 
     Returns:
@@ -416,7 +465,7 @@ def fit_many(samples, dist="weibull", *, xo=None, confidence=75, percentile=5, n
             (naming them ``samples[i][j]``), before any sample is fitted.
     """
     dist = _distribution(dist, False)
-    options = _options(xo, confidence, percentile)
+    options = _options(xo, confidence, percentile, bounds, sides, shape, life, at)
     if isinstance(samples, (str, bytes)) or isinstance(samples, np.ndarray) and samples.ndim != 2:
         raise TypeError("samples must be a sequence of samples (each a sequence of numbers)")
     try:
@@ -438,7 +487,7 @@ def fit_many(samples, dist="weibull", *, xo=None, confidence=75, percentile=5, n
     # The values are checked by the compiled part, without the GIL; a bad one
     # comes back as its index, for _sample's message.
     raws = _velmora.fit_samples(flat, ends, "values", dist, options["confidence"], options["percentile"],
-                                options["xo"])
+                                options["xo"], options["more"])
     if isinstance(raws, int):
         i = int(np.searchsorted(ends, raws, side="right"))
         _sample(f"samples[{i}]", arrays[i], positive=False)
@@ -461,12 +510,12 @@ def _paths(paths):
     return out
 
 
-def _analyzed(paths, dist, xo, confidence, percentile, errors, csv):
+def _analyzed(paths, dist, xo, confidence, percentile, errors, csv, questions=()):
     if errors not in ("record", "raise"):
         raise ValueError(f"errors must be 'record' or 'raise', not {errors!r}")
-    options = _options(xo, confidence, percentile)
+    options = _options(xo, confidence, percentile, *questions)
     raws = _velmora.analyze_paths(_paths(paths), _distribution(dist, True), options["confidence"],
-                                  options["percentile"], options["xo"], csv)
+                                  options["percentile"], options["xo"], csv, options["more"])
     if errors == "raise":
         for raw in raws:
             if raw[3]:
@@ -475,14 +524,15 @@ def _analyzed(paths, dist, xo, confidence, percentile, errors, csv):
     return raws
 
 
-def analyze(paths, dist="weibull", *, xo=None, confidence=75, percentile=5, errors="record"):
+def analyze(paths, dist="weibull", *, xo=None, confidence=75, percentile=5, errors="record", bounds=None,
+            sides=None, shape=None, life=None, at=None):
     """Analyses data files: the records of ``velmora analyze --format=json`` as dicts.
 
     Args:
         paths: a data file (``*.DAT``, read as the direct path reads it) or
             CSV file (``*.csv``, one observation per row), or a sequence of them.
         dist: "weibull", "normal", "lognormal" or "all" (``--dist``).
-        xo, confidence, percentile: as for ``fit``.
+        xo, confidence, percentile, bounds, sides, shape, life, at: as for ``fit``.
         errors: "record" (as the command line: a file that cannot be
             analysed gives records holding its "error") or "raise" (OSError
             for a file that cannot be read, ValueError for bad data).
@@ -490,16 +540,18 @@ def analyze(paths, dist="weibull", *, xo=None, confidence=75, percentile=5, erro
     Returns:
         One dict per file and distribution, in the order of the paths.
     """
-    return [json.loads(raw[1]) for raw in _analyzed(paths, dist, xo, confidence, percentile, errors, False)]
+    return [json.loads(raw[1]) for raw in _analyzed(paths, dist, xo, confidence, percentile, errors, False,
+                                                    (bounds, sides, shape, life, at))]
 
 
 def analyze_csv(paths, dist="weibull", *, xo=None, confidence=75, percentile=5, header=True,
-                errors="record"):
+                errors="record", bounds=None, sides=None, shape=None, life=None, at=None):
     """Analyses data files as ``analyze`` does: the text of ``velmora analyze --format=csv``.
 
     With ``header=False`` the rows alone, for joining the parts of a fleet.
     """
-    rows = "".join(raw[2] for raw in _analyzed(paths, dist, xo, confidence, percentile, errors, True))
+    rows = "".join(raw[2] for raw in _analyzed(paths, dist, xo, confidence, percentile, errors, True,
+                                               (bounds, sides, shape, life, at)))
     return (_velmora.csv_header() if header else "") + rows
 
 

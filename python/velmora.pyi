@@ -74,13 +74,20 @@ def fit(
     confidence: int = 75,
     percentile: int = 5,
     name: str | None = None,
+    bounds: Literal["fisher", "lr"] | None = None,
+    sides: Literal["two", "lower", "upper"] | None = None,
+    shape: float | None = None,
+    life: float | Sequence[float] | None = None,
+    at: float | Sequence[float] | None = None,
 ) -> Fit:
     """Fits one distribution to a sample (failures positive, suspended units negative).
 
     values: the sample, or failures= (positive) with right_censored= (positive);
     dist: weibull, normal or lognormal; xo: None (location 0), "search" or a number;
     confidence: 50..99, of the percentile's lower bound; percentile: 1..99;
-    name: the record's "file". Raises ValueError for bad data, TypeError for bad types.
+    name: the record's "file"; bounds: "fisher" or "lr", the exact fit's bounds; sides: two,
+    lower or upper; shape: Weibull's shape fixed (Weibayes); life: percentages for B-lives;
+    at: times for R(t). Raises ValueError for bad data, TypeError for bad types.
     """
 
 def fit_all(
@@ -92,6 +99,10 @@ def fit_all(
     confidence: int = 75,
     percentile: int = 5,
     name: str | None = None,
+    bounds: Literal["fisher", "lr"] | None = None,
+    sides: Literal["two", "lower", "upper"] | None = None,
+    life: float | Sequence[float] | None = None,
+    at: float | Sequence[float] | None = None,
 ) -> list[Fit]:
     """Fits Weibull, Normal and Lognormal: the fits by AIC, best first."""
 
@@ -103,6 +114,11 @@ def fit_many(
     confidence: int = 75,
     percentile: int = 5,
     names: Sequence[str] | None = None,
+    bounds: Literal["fisher", "lr"] | None = None,
+    sides: Literal["two", "lower", "upper"] | None = None,
+    shape: float | None = None,
+    life: float | Sequence[float] | None = None,
+    at: float | Sequence[float] | None = None,
 ) -> list[Fit]:
     """Fits one distribution to each sample in one call (the GIL released once); a sample that
     cannot be fitted gives a Fit with its error."""
@@ -115,6 +131,11 @@ def analyze(
     confidence: int = 75,
     percentile: int = 5,
     errors: Literal["record", "raise"] = "record",
+    bounds: Literal["fisher", "lr"] | None = None,
+    sides: Literal["two", "lower", "upper"] | None = None,
+    shape: float | None = None,
+    life: float | Sequence[float] | None = None,
+    at: float | Sequence[float] | None = None,
 ) -> list[dict[str, Any]]:
     """The records of ``velmora analyze --format=json`` for data or CSV files."""
 
@@ -127,6 +148,11 @@ def analyze_csv(
     percentile: int = 5,
     header: bool = True,
     errors: Literal["record", "raise"] = "record",
+    bounds: Literal["fisher", "lr"] | None = None,
+    sides: Literal["two", "lower", "upper"] | None = None,
+    shape: float | None = None,
+    life: float | Sequence[float] | None = None,
+    at: float | Sequence[float] | None = None,
 ) -> str:
     """The text of ``velmora analyze --format=csv`` for data or CSV files."""
 

@@ -35,6 +35,7 @@ AnalyzeOptions commandOptions(const FitOptions& o, const std::vector<std::string
                                    "--confidence=" + std::to_string(o.confidence),
                                    "--percentile=" + std::to_string(o.percentile)};
   if (!o.xo.empty()) args.push_back("--xo=" + o.xo);
+  args.insert(args.end(), o.more.begin(), o.more.end());
   args.push_back("--");
   args.insert(args.end(), files.begin(), files.end());
   AnalyzeOptions out;

@@ -32,6 +32,9 @@ struct FitOptions {
   int confidence = 75;                   // 50..99
   int percentile = 5;                    // 1..99
   std::string xo;                        // empty (location 0), "search" or a number
+  // Further options of the command line, as written there: --bounds, --sides,
+  // --shape, --life, --at.
+  std::vector<std::string> more;
 };
 
 // The exact maximum-likelihood fit of one distribution, in double.

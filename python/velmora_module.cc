@@ -25,8 +25,9 @@ namespace {
 
 using DoubleArray = py::array_t<double, py::array::c_style | py::array::forcecast>;
 
-FitOptions fitOptions(const std::string& dist, int confidence, int percentile, const std::string& xo) {
-  return FitOptions{.distribution = dist, .confidence = confidence, .percentile = percentile, .xo = xo};
+FitOptions fitOptions(const std::string& dist, int confidence, int percentile, const std::string& xo,
+                      const std::vector<std::string>& more) {
+  return FitOptions{.distribution = dist, .confidence = confidence, .percentile = percentile, .xo = xo, .more = more};
 }
 
 std::vector<double> valuesOf(const DoubleArray& values) {
@@ -97,9 +98,9 @@ PYBIND11_MODULE(_velmora, m) {
   m.def(
       "fit_values",
       [](const DoubleArray& values, const std::string& name, const std::string& dist, int confidence,
-         int percentile, const std::string& xo) {
+         int percentile, const std::string& xo, const std::vector<std::string>& more) {
         const std::vector<double> v = valuesOf(values);
-        const FitOptions options = fitOptions(dist, confidence, percentile, xo);
+        const FitOptions options = fitOptions(dist, confidence, percentile, xo, more);
         std::vector<FitRecord> records;
         std::optional<size_t> bad;
         {
@@ -112,14 +113,14 @@ PYBIND11_MODULE(_velmora, m) {
         return py::object(recordList(records));
       },
       py::arg("values"), py::arg("name"), py::arg("dist"), py::arg("confidence"), py::arg("percentile"),
-      py::arg("xo"));
+      py::arg("xo"), py::arg("more") = std::vector<std::string>{});
 
   m.def(
       "fit_samples",
       [](const DoubleArray& values,
          const py::array_t<int64_t, py::array::c_style | py::array::forcecast>& ends,
          const std::string& name, const std::string& dist, int confidence, int percentile,
-         const std::string& xo) {
+         const std::string& xo, const std::vector<std::string>& more) {
         const std::vector<double> v = valuesOf(values);
         std::vector<size_t> e;
         e.reserve(static_cast<size_t>(ends.size()));
@@ -127,7 +128,7 @@ PYBIND11_MODULE(_velmora, m) {
           if (ends.data()[i] < 0) throw py::value_error("the samples' ends are out of order");
           e.push_back(static_cast<size_t>(ends.data()[i]));
         }
-        const FitOptions options = fitOptions(dist, confidence, percentile, xo);
+        const FitOptions options = fitOptions(dist, confidence, percentile, xo, more);
         std::vector<std::vector<FitRecord>> samples;
         std::optional<size_t> bad;
         {
@@ -142,13 +143,13 @@ PYBIND11_MODULE(_velmora, m) {
         return py::object(out);
       },
       py::arg("values"), py::arg("ends"), py::arg("name"), py::arg("dist"), py::arg("confidence"),
-      py::arg("percentile"), py::arg("xo"));
+      py::arg("percentile"), py::arg("xo"), py::arg("more") = std::vector<std::string>{});
 
   m.def(
       "analyze_paths",
       [](const std::vector<std::string>& paths, const std::string& dist, int confidence, int percentile,
-         const std::string& xo, bool csv) {
-        const FitOptions options = fitOptions(dist, confidence, percentile, xo);
+         const std::string& xo, bool csv, const std::vector<std::string>& more) {
+        const FitOptions options = fitOptions(dist, confidence, percentile, xo, more);
         std::vector<FitRecord> records;
         {
           py::gil_scoped_release release;
@@ -158,7 +159,7 @@ PYBIND11_MODULE(_velmora, m) {
         return recordList(records);
       },
       py::arg("paths"), py::arg("dist"), py::arg("confidence"), py::arg("percentile"), py::arg("xo"),
-      py::arg("csv"));
+      py::arg("csv"), py::arg("more") = std::vector<std::string>{});
 
   m.def("csv_header", &velmora::python::csvHeaderLine);
 
@@ -177,9 +178,9 @@ PYBIND11_MODULE(_velmora, m) {
   m.def(
       "plot_svg",
       [](const DoubleArray& values, const std::string& name, const std::string& dist, int confidence,
-         int percentile, const std::string& xo) {
+         int percentile, const std::string& xo, const std::vector<std::string>& more) {
         const std::vector<double> v = valuesOf(values);
-        const FitOptions options = fitOptions(dist, confidence, percentile, xo);
+        const FitOptions options = fitOptions(dist, confidence, percentile, xo, more);
         std::string svg;
         {
           py::gil_scoped_release release;
@@ -188,7 +189,7 @@ PYBIND11_MODULE(_velmora, m) {
         return svg;
       },
       py::arg("values"), py::arg("name"), py::arg("dist"), py::arg("confidence"), py::arg("percentile"),
-      py::arg("xo"));
+      py::arg("xo"), py::arg("more") = std::vector<std::string>{});
 
   m.def("cdf", &overArray<velmora::python::cdf>);
   m.def("survival", &overArray<velmora::python::survival>);

@@ -34,6 +34,9 @@ RECORD_CASES = [
     ("FIVE.DAT", {"confidence": 90, "percentile": 10}, ["--confidence=90", "--percentile=10"]),
     ("BEARINGS.DAT", {"xo": 12.5}, ["--xo=12.5"]),
     ("STRENGTH.DAT", {"dist": "weibull", "xo": "search"}, ["--xo=search"]),
+    ("BEARINGS.DAT", {"life": [10, 50], "at": 60, "bounds": "lr", "sides": "lower"},
+     ["--life=10,50", "--at=60", "--bounds=lr", "--sides=lower"]),
+    ("CENSORED.DAT", {"shape": 2.5, "life": 10}, ["--shape=2.5", "--life=10"]),
 ]
 
 
@@ -214,7 +217,9 @@ BAD_INPUT = [
     (lambda: velmora.fit(failures=[]), ValueError, "failures is empty"),
     (lambda: velmora.fit([1.0, 2.0], failures=[1.0]), TypeError, "not both"),
     (lambda: velmora.fit(), TypeError, "no sample"),
-    (lambda: velmora.fit([1.0, 2.0], shape=2), TypeError, "shape"),
+    (lambda: velmora.fit([1.0, 2.0], tolerance=2), TypeError, "tolerance"),
+    (lambda: velmora.fit([1.0, 2.0], life=100), ValueError, "life"),
+    (lambda: velmora.fit([1.0, 2.0], bounds="wald"), ValueError, "bounds"),
     (lambda: velmora.fit([1.0, 2.0], "gamma"), ValueError, "dist must be one of"),
     (lambda: velmora.fit([1.0, 2.0], "all"), ValueError, "dist must be one of"),
     (lambda: velmora.fit([1.0, 2.0], confidence=100), ValueError, "confidence must be .* 50 to 99"),
