@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <iterator>
 #include <set>
 
 #include "platform/number_format.h"
@@ -96,11 +97,13 @@ std::optional<std::string> parseAnalyzeOptions(const std::vector<std::string>& a
     }
     if (name == "dist") {
       const std::string v = lower(value);
-      if (v == "weibull" || v == "w") out.distributions = {Distribution::Weibull};
-      else if (v == "normal" || v == "n") out.distributions = {Distribution::Normal};
-      else if (v == "lognormal" || v == "l") out.distributions = {Distribution::Lognormal};
-      else if (v == "all") out.distributions = {Distribution::Weibull, Distribution::Normal, Distribution::Lognormal};
-      else return bad("weibull, normal, lognormal or all");
+      using enum FittedDistribution;
+      if (v == "weibull" || v == "w") out.distributions = {Weibull};
+      else if (v == "normal" || v == "n") out.distributions = {Normal};
+      else if (v == "lognormal" || v == "l") out.distributions = {Lognormal};
+      else if (v == "exponential" || v == "e") out.distributions = {Exponential};
+      else if (v == "all") out.distributions.assign(std::begin(kAllFittedDistributions), std::end(kAllFittedDistributions));
+      else return bad("weibull, normal, lognormal, exponential or all");
     } else if (name == "confidence") {
       const auto v = wholeNumberIn(value, 50, 99);
       if (!v) return bad("a whole number from 50 to 99");
@@ -161,10 +164,10 @@ std::optional<std::string> parseAnalyzeOptions(const std::vector<std::string>& a
   if (out.choices.mode != AnalysisMode::PreRanked && extraGiven != censorGiven)
     return extraGiven ? "--extra needs --censor-value above 0" : "--censor-value needs --extra";
   const std::string questions =
-      mleQuestionsProblem(out.mle, out.distributions == std::vector<Distribution>{Distribution::Weibull},
+      mleQuestionsProblem(out.mle, out.distributions == std::vector{FittedDistribution::Weibull},
                           out.choices.mode != AnalysisMode::PreRanked);
   if (!questions.empty()) return questions;
-  const bool logTime = out.distributions != std::vector<Distribution>{Distribution::Normal};
+  const bool logTime = out.distributions != std::vector{FittedDistribution::Normal};
   if (logTime && out.location != LocationChoice::Search) {
     const double xo = out.location == LocationChoice::Value ? numericValue(out.locationAnswer) : 0;
     const std::string times = mleTimesProblem(out.mle, xo);

@@ -1,6 +1,8 @@
 #include "batch/file_analysis.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 
@@ -64,18 +66,86 @@ float chooseLocation(const AnalysisResult& result, const AnalyzeOptions& options
   return 0;
 }
 
-ExactMle exactFit(const Sample& sample, Distribution distribution, float xo) {
+// The ranked sample's failures and suspended units, as positive magnitudes.
+struct LifeValues {
   std::vector<double> failures, suspensions;
+};
+
+LifeValues lifeValues(const Sample& sample) {
+  LifeValues v;
   const size_t n = static_cast<size_t>(sample.pointCount);
-  for (size_t j = 0; j < n && j < sample.pointValues.size(); ++j) failures.push_back(sample.pointValues[j]);
-  for (float v : sample.dataValues)
-    if (v < 0) suspensions.push_back(-static_cast<double>(v));
-  return exactMaxLikelihood(lifeScale(distribution), failures, suspensions, xo);
+  for (size_t j = 0; j < n && j < sample.pointValues.size(); ++j) v.failures.push_back(sample.pointValues[j]);
+  for (float x : sample.dataValues)
+    if (x < 0) v.suspensions.push_back(-static_cast<double>(x));
+  return v;
+}
+
+ExactMle exactFit(const LifeValues& v, Distribution distribution, float xo) {
+  return exactMaxLikelihood(lifeScale(distribution), v.failures, v.suspensions, xo);
+}
+
+// The exact fit's report at the analysis's location, and beside a searched
+// one the fit at 0 for the table of several distributions.
+void addExactReports(DistributionAnalysis& a, const LifeValues& v, double xo, const AnalyzeOptions& options) {
+  const double confidence = a.options.confidencePct / 100.0;
+  a.mleReport = exactFitReport(v.failures, v.suspensions, a.fitted, xo, options.mle, confidence,
+                               a.locationSearched, &a.mleProblem);
+  if (a.locationSearched && xo != 0 && options.distributions.size() > 1) {
+    MleQuestions plain = options.mle;
+    plain.lives.clear();
+    plain.times.clear();
+    a.mleAtZero = exactFitReport(v.failures, v.suspensions, a.fitted, 0, plain, confidence, false);
+  }
+}
+
+// Exponential has no screen analysis: the exact fit alone, at the location
+// the command line gives or the Exponential's own estimate of it.
+DistributionAnalysis analyseExponential(const Sample& ranked, const AnalysisOptions& formDerived,
+                                        const AnalyzeOptions& options) {
+  DistributionAnalysis a;
+  a.fitted = FittedDistribution::Exponential;
+  a.options = formDerived;
+  a.sample = ranked;
+  a.result.observed = ranked.sampleSize;
+  a.result.failed = ranked.pointCount;
+  if (formDerived.analysisMode == AnalysisMode::PreRanked) {
+    a.mleProblem = "pre-ranked points have no exact fit";
+    return a;
+  }
+  const LifeValues v = lifeValues(ranked);
+  double xo = 0;
+  if (options.location == LocationChoice::Value) {
+    a.locationAnswer = options.locationAnswer;
+    const double typed = numericValue(options.locationAnswer);
+    const double first = v.failures.empty() ? INFINITY : *std::min_element(v.failures.begin(), v.failures.end());
+    if (typed < 0 || !(typed < first)) {
+      char smallest[32];
+      std::snprintf(smallest, sizeof smallest, "%.7g", first);
+      a.note = "--xo=" + options.locationAnswer +
+               (typed < 0 ? " is below 0" : std::string(" is not below the first failure, ") + smallest) +
+               ": the fit uses xo = 0";
+    } else {
+      xo = typed;
+    }
+  } else if (options.location == LocationChoice::Search) {
+    if (const std::optional<double> found = exponentialLocation(v.failures, v.suspensions)) {
+      xo = *found;
+      a.locationSearched = true;
+    } else {
+      a.note = "--xo=search needs two failures for Exponential: the fit uses xo = 0";
+    }
+  }
+  a.result.xo = static_cast<float>(xo);
+  addExactReports(a, v, xo, options);
+  return a;
 }
 
 DistributionAnalysis analyse(const Sample& ranked, const AnalysisOptions& formDerived,
                              const AnalyzeOptions& options) {
   DistributionAnalysis a;
+  a.fitted = formDerived.distribution == Distribution::Normal      ? FittedDistribution::Normal
+             : formDerived.distribution == Distribution::Lognormal ? FittedDistribution::Lognormal
+                                                                   : FittedDistribution::Weibull;
   a.distribution = formDerived.distribution;
   a.options = formDerived;
   a.sample = ranked;
@@ -91,17 +161,11 @@ DistributionAnalysis analyse(const Sample& ranked, const AnalysisOptions& formDe
   // The exact fit stands on its own: where the single-precision analysis
   // stopped it is reported all the same when it has a fit.
   if (a.options.analysisMode != AnalysisMode::PreRanked) {
-    ExactMle mle = exactFit(a.sample, a.distribution, a.result.xo);
-    if (!a.result.stopped() || mle.problem.empty()) a.mle = std::move(mle);
-    if (mleQuestionsAsked(options.mle)) {
-      std::vector<double> failures, suspensions;
-      const size_t n = static_cast<size_t>(a.sample.pointCount);
-      for (size_t j = 0; j < n && j < a.sample.pointValues.size(); ++j)
-        failures.push_back(a.sample.pointValues[j]);
-      for (float v : a.sample.dataValues)
-        if (v < 0) suspensions.push_back(-static_cast<double>(v));
-      a.mleReport = exactFitReport(failures, suspensions, a.distribution, a.result.xo, options.mle,
-                                   a.options.confidencePct / 100.0, a.locationSearched);
+    const LifeValues v = lifeValues(a.sample);
+    ExactMle mle = exactFit(v, a.distribution, a.result.xo);
+    if (!a.result.stopped() || mle.problem.empty()) {
+      a.mle = std::move(mle);
+      addExactReports(a, v, a.result.xo, options);
     }
   }
   return a;
@@ -112,10 +176,15 @@ DistributionAnalysis analyse(const Sample& ranked, const AnalysisOptions& formDe
 std::optional<std::string> analysisError(const FileAnalysis& file, const DistributionAnalysis& analysis) {
   if (!file.error.empty()) return file.error;
   if (analysis.result.stopped()) return std::string(analysis.result.stop);
+  // Exponential's exact fit is its whole analysis.
+  if (analysis.fitted == FittedDistribution::Exponential && !analysis.mleReport)
+    return analysis.mleProblem.empty() ? std::string("no exact fit") : analysis.mleProblem;
   return std::nullopt;
 }
 
-int mleParameterCount(const DistributionAnalysis& analysis) { return analysis.locationSearched ? 3 : 2; }
+int mleParameterCount(const DistributionAnalysis& analysis) {
+  return (analysis.fitted == FittedDistribution::Exponential ? 1 : 2) + (analysis.locationSearched ? 1 : 0);
+}
 
 std::optional<Sample> readSample(const std::string& path, const AnalysisOptions& options, std::string& error) {
   std::string why;
@@ -174,18 +243,25 @@ FileAnalysis analyzeFile(const std::string& path, const AnalyzeOptions& options)
   file.title = menuTitle(path);
 
   std::vector<AnalysisOptions> perDistribution;
-  for (Distribution d : options.distributions) {
+  for (FittedDistribution d : options.distributions) {
     OptionChoices choices = options.choices;
-    choices.distribution = d;
+    // Exponential takes the Weibull's derived options: its censoring and
+    // confidence are the same.
+    choices.distribution = screenDistribution(d).value_or(Distribution::Weibull);
     perDistribution.push_back(deriveOptions(choices));
   }
   // The censoring options are the same for every distribution.
   const std::optional<Sample> sample = readSample(path, perDistribution.front(), file.error);
-  for (const AnalysisOptions& o : perDistribution) {
+  for (size_t i = 0; i < perDistribution.size(); ++i) {
+    const AnalysisOptions& o = perDistribution[i];
+    const FittedDistribution d = options.distributions[i];
     if (sample) {
-      file.analyses.push_back(analyse(*sample, o, options));
+      file.analyses.push_back(d == FittedDistribution::Exponential ? analyseExponential(*sample, o, options)
+                                                                    : analyse(*sample, o, options));
+      file.analyses.back().fitted = d;
     } else {
       DistributionAnalysis a;
+      a.fitted = d;
       a.distribution = o.distribution;
       a.options = o;
       a.result.distribution = o.distribution;

@@ -14,12 +14,16 @@
 #include "analysis/analysis_result.h"
 #include "stats/exact_mle.h"
 #include "batch/analyze_options.h"
+#include "batch/fitted_distribution.h"
 #include "batch/mle_report.h"
 #include "model/program_state.h"
 
 namespace velmora {
 
 struct DistributionAnalysis {
+  FittedDistribution fitted = FittedDistribution::Weibull;
+  // The screens' distribution; for Exponential, which has no screen
+  // analysis, the fields up to `mle` stay empty.
   Distribution distribution = Distribution::Weibull;
   AnalysisOptions options;  // as the options form derives them
   AnalysisResult result;
@@ -31,8 +35,14 @@ struct DistributionAnalysis {
   // The exact fit; nothing for pre-ranked points, nor for a stopped
   // analysis where it has no fit either.
   std::optional<ExactMle> mle;
-  // Its bounds and answers, when the command line asked for them.
+  // The exact fit's parameters with their bounds, the answers the command
+  // line asked for and the fit statistics; nothing where there is no exact
+  // fit. For Exponential the only fit, and `mleProblem` why it is missing.
   std::optional<MleReport> mleReport;
+  std::string mleProblem;
+  // Beside a searched location, the exact fit at xo = 0, for the table of
+  // several distributions.
+  std::optional<MleReport> mleAtZero;
   // The result screen's rows up to its last printed one, UTF-8, without
   // trailing blanks.
   std::vector<std::string> screenLines;
@@ -64,8 +74,8 @@ std::optional<Sample> readSample(const std::string& path, const AnalysisOptions&
 // Whether a record's analysis ran to its end; else the reason.
 std::optional<std::string> analysisError(const FileAnalysis& file, const DistributionAnalysis& analysis);
 
-// Parameters of the exact fit: two, and the location when the search chose
-// it.
+// Parameters of the exact fit: two (one for Exponential), and the location
+// when the search chose it.
 int mleParameterCount(const DistributionAnalysis& analysis);
 
 }  // namespace velmora
