@@ -90,7 +90,7 @@ void addExactReports(DistributionAnalysis& a, const LifeValues& v, double xo, co
   const double confidence = a.options.confidencePct / 100.0;
   a.mleReport = exactFitReport(v.failures, v.suspensions, a.fitted, xo, options.mle, confidence,
                                a.locationSearched, &a.mleProblem);
-  if (a.locationSearched && xo != 0 && options.distributions.size() > 1) {
+  if (a.locationSearched && options.distributions.size() > 1) {
     MleQuestions plain = options.mle;
     plain.lives.clear();
     plain.times.clear();
