@@ -28,6 +28,27 @@ std::string g6(double v) {
   return buffer;
 }
 
+// The units in time order, failures before suspensions at the same time: a
+// ranked sample's two lists are each in order, and merged so the Benard
+// steps of the goodness of fit need not sort 8000 units again.
+std::vector<stats::Observation> inTimeOrder(std::span<const double> failures, std::span<const double> suspensions) {
+  std::vector<stats::Observation> data;
+  data.reserve(failures.size() + suspensions.size());
+  if (std::is_sorted(failures.begin(), failures.end()) && std::is_sorted(suspensions.begin(), suspensions.end())) {
+    size_t f = 0, s = 0;
+    while (f < failures.size() || s < suspensions.size()) {
+      if (s == suspensions.size() || (f < failures.size() && failures[f] <= suspensions[s]))
+        data.push_back(stats::exactFailure(failures[f++]));
+      else
+        data.push_back(stats::rightCensored(suspensions[s++]));
+    }
+    return data;
+  }
+  for (double t : failures) data.push_back(stats::exactFailure(t));
+  for (double t : suspensions) data.push_back(stats::rightCensored(t));
+  return data;
+}
+
 }  // namespace
 
 bool mleQuestionsAsked(const MleQuestions& q) {
@@ -51,10 +72,7 @@ std::optional<MleReport> exactFitReport(std::span<const double> failures,
                                         std::span<const double> suspensions, FittedDistribution distribution,
                                         double xo, const MleQuestions& questions, double confidence,
                                         bool locationSearched, std::string* problem) {
-  std::vector<stats::Observation> data;
-  data.reserve(failures.size() + suspensions.size());
-  for (double t : failures) data.push_back(stats::exactFailure(t));
-  for (double t : suspensions) data.push_back(stats::rightCensored(t));
+  const std::vector<stats::Observation> data = inTimeOrder(failures, suspensions);
   using enum FittedDistribution;
   const bool weibayes = distribution == Weibull && questions.fixedShape;
   const stats::LocationScaleModel model = distribution == Normal        ? stats::normalModel()
