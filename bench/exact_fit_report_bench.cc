@@ -72,7 +72,8 @@ BENCHMARK(BM_AnalyzeWeibullFitAlone)->Arg(8000)->Unit(benchmark::kMillisecond);
 
 void BM_AnalyzeWeibullReport(benchmark::State& state) {
   const Ranked r = generated(static_cast<int>(state.range(0)));
-  const stats::BoundMethod method = state.range(1) ? stats::BoundMethod::LikelihoodRatio : stats::BoundMethod::Fisher;
+  const stats::BoundMethod method =
+      state.range(1) ? stats::BoundMethod::LikelihoodRatio : stats::BoundMethod::Fisher;
   const MleQuestions q = fiveLives(method);
   for (auto _ : state)
     benchmark::DoNotOptimize(
@@ -89,7 +90,8 @@ BENCHMARK(BM_AnalyzeAllFitsAlone)->Arg(8000)->Unit(benchmark::kMillisecond);
 
 void BM_AnalyzeAllReports(benchmark::State& state) {
   const Ranked r = generated(static_cast<int>(state.range(0)));
-  const stats::BoundMethod method = state.range(1) ? stats::BoundMethod::LikelihoodRatio : stats::BoundMethod::Fisher;
+  const stats::BoundMethod method =
+      state.range(1) ? stats::BoundMethod::LikelihoodRatio : stats::BoundMethod::Fisher;
   const MleQuestions q = fiveLives(method);
   for (auto _ : state)
     for (FittedDistribution d : kFour)

@@ -79,8 +79,8 @@ JobOutput analyzeOne(const std::string& path, const AnalyzeOptions& options, boo
   }
   for (const auto& a : file.analyses) {
     if (!a.note.empty())
-      output.err += "velmora analyze: " + path + " (" + std::string(fittedName(a.fitted)) +
-                    "): " + a.note + "\n";
+      output.err +=
+          "velmora analyze: " + path + " (" + std::string(fittedName(a.fitted)) + "): " + a.note + "\n";
   }
   for (size_t i = 0; i < file.analyses.size(); ++i) {
     if (!plotProblems[i]) continue;

@@ -102,7 +102,8 @@ std::optional<std::string> parseAnalyzeOptions(const std::vector<std::string>& a
       else if (v == "normal" || v == "n") out.distributions = {Normal};
       else if (v == "lognormal" || v == "l") out.distributions = {Lognormal};
       else if (v == "exponential" || v == "e") out.distributions = {Exponential};
-      else if (v == "all") out.distributions.assign(std::begin(kAllFittedDistributions), std::end(kAllFittedDistributions));
+      else if (v == "all")
+        out.distributions.assign(std::begin(kAllFittedDistributions), std::end(kAllFittedDistributions));
       else return bad("weibull, normal, lognormal, exponential or all");
     } else if (name == "confidence") {
       const auto v = wholeNumberIn(value, 50, 99);

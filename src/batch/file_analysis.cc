@@ -74,7 +74,8 @@ struct LifeValues {
 LifeValues lifeValues(const Sample& sample) {
   LifeValues v;
   const size_t n = static_cast<size_t>(sample.pointCount);
-  for (size_t j = 0; j < n && j < sample.pointValues.size(); ++j) v.failures.push_back(sample.pointValues[j]);
+  for (size_t j = 0; j < n && j < sample.pointValues.size(); ++j)
+    v.failures.push_back(sample.pointValues[j]);
   for (float x : sample.dataValues)
     if (x < 0) v.suspensions.push_back(-static_cast<double>(x));
   return v;
@@ -86,7 +87,8 @@ ExactMle exactFit(const LifeValues& v, Distribution distribution, float xo) {
 
 // The exact fit's report at the analysis's location, and beside a searched
 // one the fit at 0 for the table of several distributions.
-void addExactReports(DistributionAnalysis& a, const LifeValues& v, double xo, const AnalyzeOptions& options) {
+void addExactReports(DistributionAnalysis& a, const LifeValues& v, double xo,
+                     const AnalyzeOptions& options) {
   const double confidence = a.options.confidencePct / 100.0;
   a.mleReport = exactFitReport(v.failures, v.suspensions, a.fitted, xo, options.mle, confidence,
                                a.locationSearched, &a.mleProblem);
@@ -117,7 +119,8 @@ DistributionAnalysis analyseExponential(const Sample& ranked, const AnalysisOpti
   if (options.location == LocationChoice::Value) {
     a.locationAnswer = options.locationAnswer;
     const double typed = numericValue(options.locationAnswer);
-    const double first = v.failures.empty() ? INFINITY : *std::min_element(v.failures.begin(), v.failures.end());
+    const double first =
+        v.failures.empty() ? INFINITY : *std::min_element(v.failures.begin(), v.failures.end());
     if (typed < 0 || !(typed < first)) {
       char smallest[32];
       std::snprintf(smallest, sizeof smallest, "%.7g", first);
@@ -257,7 +260,7 @@ FileAnalysis analyzeFile(const std::string& path, const AnalyzeOptions& options)
     const FittedDistribution d = options.distributions[i];
     if (sample) {
       file.analyses.push_back(d == FittedDistribution::Exponential ? analyseExponential(*sample, o, options)
-                                                                    : analyse(*sample, o, options));
+                                                                   : analyse(*sample, o, options));
       file.analyses.back().fitted = d;
     } else {
       DistributionAnalysis a;

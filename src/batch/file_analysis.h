@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "analysis/analysis_result.h"
-#include "stats/exact_mle.h"
 #include "batch/analyze_options.h"
 #include "batch/fitted_distribution.h"
 #include "batch/mle_report.h"
 #include "model/program_state.h"
+#include "stats/exact_mle.h"
 
 namespace velmora {
 

@@ -31,16 +31,17 @@ std::string g6(double v) {
 // The units in time order, failures before suspensions at the same time: a
 // ranked sample's two lists are each in order, and merged so the Benard
 // steps of the goodness of fit need not sort 8000 units again.
-std::vector<stats::Observation> inTimeOrder(std::span<const double> failures, std::span<const double> suspensions) {
+std::vector<stats::Observation> inTimeOrder(std::span<const double> failures,
+                                            std::span<const double> suspensions) {
   std::vector<stats::Observation> data;
   data.reserve(failures.size() + suspensions.size());
-  if (std::is_sorted(failures.begin(), failures.end()) && std::is_sorted(suspensions.begin(), suspensions.end())) {
+  if (std::is_sorted(failures.begin(), failures.end()) &&
+      std::is_sorted(suspensions.begin(), suspensions.end())) {
     size_t f = 0, s = 0;
     while (f < failures.size() || s < suspensions.size()) {
       if (s == suspensions.size() || (f < failures.size() && failures[f] <= suspensions[s]))
         data.push_back(stats::exactFailure(failures[f++]));
-      else
-        data.push_back(stats::rightCensored(suspensions[s++]));
+      else data.push_back(stats::rightCensored(suspensions[s++]));
     }
     return data;
   }
@@ -55,7 +56,8 @@ bool mleQuestionsAsked(const MleQuestions& q) {
   return q.boundsAsked || !q.lives.empty() || !q.times.empty() || q.fixedShape.has_value();
 }
 
-std::optional<double> exponentialLocation(std::span<const double> failures, std::span<const double> suspensions) {
+std::optional<double> exponentialLocation(std::span<const double> failures,
+                                          std::span<const double> suspensions) {
   if (failures.size() < 2) return std::nullopt;
   const double first = *std::min_element(failures.begin(), failures.end());
   // Units suspended before the first failure were never at risk beyond it.
@@ -69,8 +71,9 @@ std::optional<double> exponentialLocation(std::span<const double> failures, std:
 }
 
 std::optional<MleReport> exactFitReport(std::span<const double> failures,
-                                        std::span<const double> suspensions, FittedDistribution distribution,
-                                        double xo, const MleQuestions& questions, double confidence,
+                                        std::span<const double> suspensions,
+                                        FittedDistribution distribution, double xo,
+                                        const MleQuestions& questions, double confidence,
                                         bool locationSearched, std::string* problem) {
   const std::vector<stats::Observation> data = inTimeOrder(failures, suspensions);
   using enum FittedDistribution;

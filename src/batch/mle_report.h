@@ -50,8 +50,8 @@ MleReport mleReport(const stats::LikelihoodBounds& bounds, const MleQuestions& q
 // chi-square of its failures, and holds with none. Nothing when the exact
 // fit has no result (`problem` says why, when given).
 std::optional<MleReport> exactFitReport(std::span<const double> failures,
-                                        std::span<const double> suspensions, FittedDistribution distribution,
-                                        double xo,
+                                        std::span<const double> suspensions,
+                                        FittedDistribution distribution, double xo,
                                         const MleQuestions& questions, double confidence,
                                         bool locationSearched, std::string* problem = nullptr);
 
@@ -62,7 +62,8 @@ std::optional<MleReport> exactFitReport(std::span<const double> failures,
 // the fit would hold a failure at its location). At that location the
 // exact fit's mean life above it is theta again when no unit was suspended
 // before the first failure. Nothing with fewer than two failures.
-std::optional<double> exponentialLocation(std::span<const double> failures, std::span<const double> suspensions);
+std::optional<double> exponentialLocation(std::span<const double> failures,
+                                          std::span<const double> suspensions);
 
 // Adds the report's fields to the `mle` object of a record.
 void addMleReport(JsonValue& mle, const MleReport& report);

@@ -243,19 +243,22 @@ std::vector<std::string> aiccTable(const FileAnalysis& file) {
     const bool located = a.fitted != FittedDistribution::Normal;
     const int base = mleParameterCount(a) - (a.locationSearched ? 1 : 0);
     if (a.mleAtZero) rows.push_back({name, "0", &*a.mleAtZero, base, ""});
-    FitRow row{name, located && a.mleReport ? significant(a.mleReport->xo) : "", nullptr, mleParameterCount(a), ""};
+    FitRow row{name, located && a.mleReport ? significant(a.mleReport->xo) : "", nullptr,
+               mleParameterCount(a), ""};
     if (a.mleReport && std::isfinite(a.mleReport->criteria.logLikelihood)) {
       row.report = &*a.mleReport;
     } else {
-      row.whyNoFit = a.mle && !a.mle->problem.empty()                 ? a.mle->problem
-                     : !a.mleProblem.empty()                          ? a.mleProblem
+      row.whyNoFit = a.mle && !a.mle->problem.empty()                    ? a.mle->problem
+                     : !a.mleProblem.empty()                             ? a.mleProblem
                      : a.options.analysisMode == AnalysisMode::PreRanked ? "pre-ranked points"
-                     : a.fitted != FittedDistribution::Exponential && a.result.stopped() ? "the analysis stopped"
-                                                                                          : "no exact fit";
+                     : a.fitted != FittedDistribution::Exponential && a.result.stopped()
+                         ? "the analysis stopped"
+                         : "no exact fit";
     }
     rows.push_back(row);
   }
-  std::stable_sort(rows.begin(), rows.end(), [](const FitRow& l, const FitRow& r) { return aiccOf(l) < aiccOf(r); });
+  std::stable_sort(rows.begin(), rows.end(),
+                   [](const FitRow& l, const FitRow& r) { return aiccOf(l) < aiccOf(r); });
   std::vector<std::string> lines = {
       "Exact maximum-likelihood fits by AICc:",
       "  Distribution           xo  k  logLikelihood           AIC          AICc           BIC      AD*"};
@@ -263,11 +266,12 @@ std::vector<std::string> aiccTable(const FileAnalysis& file) {
     char line[256];
     if (row.report) {
       const stats::InformationCriteria& c = row.report->criteria;
-      std::snprintf(line, sizeof line, "  %-12s %12s %2d %14s %13s %13s %13s %8s%s", row.name.c_str(), row.xo.c_str(),
-                    row.parameters, fixed(c.logLikelihood, 4).c_str(), fixed(c.aic, 4).c_str(),
-                    std::isfinite(c.aicc) ? fixed(c.aicc, 4).c_str() : "inf", fixed(c.bic, 4).c_str(),
-                    std::isnan(row.report->andersonDarling) ? "-" : fixed(row.report->andersonDarling, 4).c_str(),
-                    row.report->converged ? "" : "  (not converged)");
+      std::snprintf(
+          line, sizeof line, "  %-12s %12s %2d %14s %13s %13s %13s %8s%s", row.name.c_str(), row.xo.c_str(),
+          row.parameters, fixed(c.logLikelihood, 4).c_str(), fixed(c.aic, 4).c_str(),
+          std::isfinite(c.aicc) ? fixed(c.aicc, 4).c_str() : "inf", fixed(c.bic, 4).c_str(),
+          std::isnan(row.report->andersonDarling) ? "-" : fixed(row.report->andersonDarling, 4).c_str(),
+          row.report->converged ? "" : "  (not converged)");
     } else {
       std::snprintf(line, sizeof line, "  %-12s no fit: %s", row.name.c_str(), row.whyNoFit.c_str());
     }

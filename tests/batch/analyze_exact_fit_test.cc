@@ -67,11 +67,10 @@ TEST(AnalyzeExactFit, RecordsHoldTheFitWithItsBounds) {
       {"MIXED.DAT --dist=E --xo=2 --format=json",
        {"\"distribution\":\"Exponential\"", "\"counts\":{\"observed\":7,\"failed\":4,\"suspended\":3}",
         "\"xo\":2,\"graph\":null,\"maxllhd\":null,\"percentile\":null",
-        "\"mle\":{\"xo\":2,\"xmean\":10.7500000000000",
-        "\"sigx\":8.7500000000000", "\"logLikelihood\":-12.67621480",
-        "\"parameters\":{\"mean\":{\"estimate\":10.7500000000000", "\"se\":4.37500000000000",
-        "\"lower\":6.9228075",
-        "\"covariance\":{\"names\":[\"ln(mean)\"]", "\"fit\":{\"aicc\":28.1524296",
+        "\"mle\":{\"xo\":2,\"xmean\":10.7500000000000", "\"sigx\":8.7500000000000",
+        "\"logLikelihood\":-12.67621480", "\"parameters\":{\"mean\":{\"estimate\":10.7500000000000",
+        "\"se\":4.37500000000000", "\"lower\":6.9228075", "\"covariance\":{\"names\":[\"ln(mean)\"]",
+        "\"fit\":{\"aicc\":28.1524296",
         "\"note\":\"Exponential has the exact fit only: the screens' GRAPH, MAXLLHD and percentile bound "
         "are for Normal, Lognormal and Weibull\",\"error\":null}"}},
       // Lognormal at 95 % one-sided by the likelihood ratio, the names of its
@@ -144,10 +143,9 @@ TEST(AnalyzeExactFit, CsvColumns) {
     ADD_FAILURE() << "no column " << column;
     return std::string();
   };
-  for (const char* column :
-       {"mle.parameters.xmean.estimate", "mle.parameters.sigx.upper", "mle.parameters.lnMean.se",
-        "mle.parameters.lnSigma.lower", "mle.parameters.mean.estimate", "mle.life.5.upper",
-        "mle.reliability.5.F"})
+  for (const char* column : {"mle.parameters.xmean.estimate", "mle.parameters.sigx.upper",
+                             "mle.parameters.lnMean.se", "mle.parameters.lnSigma.lower",
+                             "mle.parameters.mean.estimate", "mle.life.5.upper", "mle.reliability.5.F"})
     EXPECT_EQ(value(column), "") << column;
   EXPECT_EQ(value("mle.parameters.shape.estimate").substr(0, 8), "2.102058");
   EXPECT_EQ(value("mle.parameters.shape.lower").substr(0, 7), "1.75600");
