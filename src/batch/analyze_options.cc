@@ -164,6 +164,12 @@ std::optional<std::string> parseAnalyzeOptions(const std::vector<std::string>& a
   // In pre-ranked mode the form's count field is the plots' fitted-line flag.
   if (out.choices.mode != AnalysisMode::PreRanked && extraGiven != censorGiven)
     return extraGiven ? "--extra needs --censor-value above 0" : "--censor-value needs --extra";
+  // Exponential is the exact fit alone, which pre-ranked points do not have.
+  if (out.choices.mode == AnalysisMode::PreRanked) {
+    if (out.distributions == std::vector{FittedDistribution::Exponential})
+      return "--dist=exponential needs the exact fit, which pre-ranked points do not have";
+    std::erase(out.distributions, FittedDistribution::Exponential);
+  }
   const std::string questions =
       mleQuestionsProblem(out.mle, out.distributions == std::vector{FittedDistribution::Weibull},
                           out.choices.mode != AnalysisMode::PreRanked);
