@@ -4,6 +4,7 @@
 // Expected values: R's survreg (tests/batch/analyze_exact_fit_reference.R).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -73,6 +74,12 @@ TEST(AnalyzeExactFit, RecordsHoldTheFitWithItsBounds) {
         "\"fit\":{\"aicc\":28.1524296",
         "\"note\":\"Exponential has the exact fit only: the screens' GRAPH, MAXLLHD and percentile bound "
         "are for Normal, Lognormal and Weibull\",\"error\":null}"}},
+      // A location at or above the first failure (4) is taken as 0, and said.
+      {"MIXED.DAT --dist=E --xo=5 --format=json",
+       {"\"xo\":0,\"graph\":null",
+        "\"note\":\"Exponential has the exact fit only: the screens' GRAPH, MAXLLHD and percentile bound "
+        "are for Normal, Lognormal and Weibull; --xo=5 is not below the first failure, 4: the fit uses xo = "
+        "0\""}},
       // Lognormal at 95 % one-sided by the likelihood ratio, the names of its
       // parameters and their fields.
       {"BEARINGS.DAT --dist=lognormal --format=json --bounds=lr --sides=upper --confidence=95 --life=10,50",
@@ -163,6 +170,16 @@ TEST(AnalyzeExactFit, CsvColumns) {
   std::string line, last;
   while (std::getline(in, line)) last = line;
   EXPECT_NE(last.find(",Exponential,"), std::string::npos) << last;
+}
+
+// Pre-ranked points have no exact fit, so --dist=all leaves Exponential out.
+TEST(AnalyzeExactFit, PreRankedAllHasTheScreensThreeOnly) {
+  e2e::Folder folder;
+  folder.copySample("PRERANK.DAT");
+  const auto run = runVelmora(folder, "analyze PRERANK.DAT --pre-ranked --dist=all --format=json");
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 3) << run.out;
+  EXPECT_EQ(run.out.find("Exponential"), std::string::npos) << run.out;
 }
 
 }  // namespace
