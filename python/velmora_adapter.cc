@@ -73,7 +73,7 @@ FileAnalysis analyseValues(std::span<const double> values, const std::string& na
 FitRecord record(const FileAnalysis& file, const DistributionAnalysis& a, const AnalyzeOptions& options,
                  RecordForm form) {
   FitRecord r;
-  r.distribution = std::string(distributionName(a.distribution));
+  r.distribution = std::string(fittedName(a.fitted));
   const JsonValue json = analysisRecord(file, a, options);
   if (form == RecordForm::Csv) r.csvRow = csvRow(json);
   else r.json = json.text();
@@ -110,8 +110,10 @@ std::vector<FitRecord> fitValues(std::span<const double> values, const std::stri
   const AnalyzeOptions command = commandOptions(options, {name});
   const FileAnalysis file = analyseValues(values, name, command);
   std::vector<FitRecord> records;
+  // The module fits the screens' three distributions; Exponential's record
+  // comes through analyze.
   for (const DistributionAnalysis& a : file.analyses)
-    records.push_back(record(file, a, command, RecordForm::Json));
+    if (a.fitted != FittedDistribution::Exponential) records.push_back(record(file, a, command, RecordForm::Json));
   return records;
 }
 
@@ -127,7 +129,7 @@ std::vector<std::vector<FitRecord>> fitSamples(std::span<const double> values, s
         analyseValues(values.subspan(begin, end - begin), name, command);
     std::vector<FitRecord>& records = out.emplace_back();
     for (const DistributionAnalysis& a : file.analyses)
-      records.push_back(record(file, a, command, RecordForm::Json));
+      if (a.fitted != FittedDistribution::Exponential) records.push_back(record(file, a, command, RecordForm::Json));
     begin = end;
   }
   return out;

@@ -46,7 +46,9 @@ JobOutput analyzeOne(const std::string& path, const AnalyzeOptions& options, boo
     const ExistingFile existing = options.force ? ExistingFile::Replace : ExistingFile::Refuse;
     for (size_t i = 0; i < file.analyses.size(); ++i) {
       const DistributionAnalysis& a = file.analyses[i];
-      if (!a.result.stopped()) plotProblems[i] = writePlots(file, a, *plotStem, options.plotsDir, existing);
+      // Exponential has no screens, so no graphs.
+      if (!a.result.stopped() && a.fitted != FittedDistribution::Exponential)
+        plotProblems[i] = writePlots(file, a, *plotStem, options.plotsDir, existing);
     }
   }
   auto record = [&](size_t i) {
@@ -70,19 +72,19 @@ JobOutput analyzeOne(const std::string& path, const AnalyzeOptions& options, boo
     for (const auto& a : file.analyses) {
       if (const auto error = analysisError(file, a)) {
         output.err +=
-            "velmora analyze: " + path + " (" + std::string(distributionName(a.distribution)) + "): " + *error + "\n";
+            "velmora analyze: " + path + " (" + std::string(fittedName(a.fitted)) + "): " + *error + "\n";
         output.ok = false;
       }
     }
   }
   for (const auto& a : file.analyses) {
     if (!a.note.empty())
-      output.err += "velmora analyze: " + path + " (" + std::string(distributionName(a.distribution)) +
-                    "): " + a.note + "\n";
+      output.err +=
+          "velmora analyze: " + path + " (" + std::string(fittedName(a.fitted)) + "): " + a.note + "\n";
   }
   for (size_t i = 0; i < file.analyses.size(); ++i) {
     if (!plotProblems[i]) continue;
-    output.err += "velmora analyze: " + path + " (" + std::string(distributionName(file.analyses[i].distribution)) +
+    output.err += "velmora analyze: " + path + " (" + std::string(fittedName(file.analyses[i].fitted)) +
                   "): " + *plotProblems[i] + "\n";
     output.ok = false;
   }

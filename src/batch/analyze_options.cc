@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <iterator>
 #include <set>
 
 #include "platform/number_format.h"
@@ -92,11 +93,14 @@ std::optional<std::string> parseAnalyzeOptions(const std::vector<std::string>& a
     }
     if (name == "dist") {
       const std::string v = asciiLower(value);
-      if (v == "weibull" || v == "w") out.distributions = {Distribution::Weibull};
-      else if (v == "normal" || v == "n") out.distributions = {Distribution::Normal};
-      else if (v == "lognormal" || v == "l") out.distributions = {Distribution::Lognormal};
-      else if (v == "all") out.distributions = {Distribution::Weibull, Distribution::Normal, Distribution::Lognormal};
-      else return bad("weibull, normal, lognormal or all");
+      using enum FittedDistribution;
+      if (v == "weibull" || v == "w") out.distributions = {Weibull};
+      else if (v == "normal" || v == "n") out.distributions = {Normal};
+      else if (v == "lognormal" || v == "l") out.distributions = {Lognormal};
+      else if (v == "exponential" || v == "e") out.distributions = {Exponential};
+      else if (v == "all")
+        out.distributions.assign(std::begin(kAllFittedDistributions), std::end(kAllFittedDistributions));
+      else return bad("weibull, normal, lognormal, exponential or all");
     } else if (name == "confidence") {
       const auto v = wholeNumberIn(value, 50, 99);
       if (!v) return bad("a whole number from 50 to 99");
@@ -156,11 +160,17 @@ std::optional<std::string> parseAnalyzeOptions(const std::vector<std::string>& a
   // In pre-ranked mode the form's count field is the plots' fitted-line flag.
   if (out.choices.mode != AnalysisMode::PreRanked && extraGiven != censorGiven)
     return extraGiven ? "--extra needs --censor-value above 0" : "--censor-value needs --extra";
+  // Exponential is the exact fit alone, which pre-ranked points do not have.
+  if (out.choices.mode == AnalysisMode::PreRanked) {
+    if (out.distributions == std::vector{FittedDistribution::Exponential})
+      return "--dist=exponential needs the exact fit, which pre-ranked points do not have";
+    std::erase(out.distributions, FittedDistribution::Exponential);
+  }
   const std::string questions =
-      mleQuestionsProblem(out.mle, out.distributions == std::vector<Distribution>{Distribution::Weibull},
+      mleQuestionsProblem(out.mle, out.distributions == std::vector{FittedDistribution::Weibull},
                           out.choices.mode != AnalysisMode::PreRanked);
   if (!questions.empty()) return questions;
-  const bool logTime = out.distributions != std::vector<Distribution>{Distribution::Normal};
+  const bool logTime = out.distributions != std::vector{FittedDistribution::Normal};
   if (logTime && out.location != LocationChoice::Search) {
     const double xo = out.location == LocationChoice::Value ? numericValue(out.locationAnswer) : 0;
     const std::string times = mleTimesProblem(out.mle, xo);
@@ -176,9 +186,11 @@ std::string analyzeUsageText() {
          "menu's number plus 100 reads it, at most 8000 values; a file ending in .csv\n"
          "holds one observation per row: value, state (F or S), optional count.\n"
          "\n"
-         "  --dist=D                 weibull (default), normal, lognormal (also W, N, L)\n"
-         "                           or all\n"
-         "  --confidence=50..99      confidence of the lower bound, default 75\n"
+         "  --dist=D                 weibull (default), normal, lognormal, exponential\n"
+         "                           (also W, N, L, E) or all; Exponential has the exact\n"
+         "                           fit only (the screens know the other three)\n"
+         "  --confidence=50..99      confidence of the percentile's lower bound and of\n"
+         "                           the exact fit's bounds, default 75\n"
          "  --percentile=1..99       percentile to estimate, default 5\n"
          "  --extra=N --censor-value=V  N units not in the file, suspended at V\n"
          "  --right-censor=V         observations above V count as suspended at V\n"
@@ -186,19 +198,28 @@ std::string analyzeUsageText() {
          "                           for none): the first failure ranked past P % and\n"
          "                           every unit after it count as suspended at the\n"
          "                           failure before it, and the fits use that sample\n"
-         "  --xo=0|search|VALUE      location of Weibull and Lognormal: the answer at the\n"
-         "                           location prompt; search takes the suggested one;\n"
-         "                           default an empty answer (0)\n"
+         "  --xo=0|search|VALUE      location of Weibull, Lognormal and Exponential: the\n"
+         "                           answer at the location prompt; search takes the\n"
+         "                           suggested one (Exponential: the first failure less\n"
+         "                           theta/n) and counts it as a parameter; default an\n"
+         "                           empty answer (0)\n"
          "  --pre-ranked             files of ranked points x,F (AutoPrint X); the plots\n"
          "                           draw the fitted line only with --extra above 0\n"
          "  --format=text|json|csv   the result screens' lines (default), JSON Lines, or\n"
-         "                           CSV with a header row; JSON and CSV add the exact\n"
-         "                           maximum-likelihood fit (mle); the screens' MAXLLHD\n"
+         "                           CSV with a header row. Each adds the exact\n"
+         "                           maximum-likelihood fit: in text the block after\n"
+         "                           each screen and, with several distributions, a\n"
+         "                           table by AICc (a searched location a row of its\n"
+         "                           own); mle in JSON and CSV. The screens' MAXLLHD\n"
          "                           stops once the shape moves by less than 0.005 a\n"
          "                           pass and can be 1-3 % off in scale even on\n"
-         "                           complete data: use mle where that matters\n"
-         "  --bounds=fisher|lr       bounds of the exact fit: Fisher matrix (default) or\n"
-         "                           likelihood ratio, at --confidence\n"
+         "                           complete data: use the exact fit where that matters\n"
+         "  --bounds=fisher|lr       how the exact fit's bounds are taken (always there,\n"
+         "                           at --confidence; from the exact fit, not MAXLLHD):\n"
+         "                           fisher (default) Wald limits from the observed\n"
+         "                           information, quick and good for large samples; lr\n"
+         "                           likelihood ratio, better for small samples and\n"
+         "                           heavy censoring, at many times the cost\n"
          "  --sides=two|lower|upper  two-sided bounds (default) or one bound\n"
          "  --life=P[,P...]          the time by which P % fail, with its bounds (B10: 10)\n"
          "  --at=T[,T...]            R(T) and F(T) with the bounds of R\n"

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "batch/fitted_distribution.h"
 #include "batch/mle_questions.h"
 #include "model/option_choices.h"
 
@@ -14,7 +15,7 @@ namespace velmora {
 
 enum class OutputFormat { Text, Json, Csv };
 
-// How the location parameter of Weibull and Lognormal is chosen.
+// How the location parameter of Weibull, Lognormal and Exponential is chosen.
 enum class LocationChoice {
   Empty,   // an empty answer at the location prompt: 0
   Value,   // the answer typed
@@ -23,10 +24,10 @@ enum class LocationChoice {
 
 struct AnalyzeOptions {
   std::vector<std::string> files;
-  // Distribution codes in output order (1 Normal, 2 Lognormal, 3 Weibull).
-  std::vector<Distribution> distributions = {Distribution::Weibull};
+  // The distributions fitted, in output order.
+  std::vector<FittedDistribution> distributions = {FittedDistribution::Weibull};
   // The options form's choices; the distribution is each of `distributions`
-  // in turn.
+  // with a screen analysis in turn.
   OptionChoices choices;
   LocationChoice location = LocationChoice::Empty;
   std::string locationAnswer;  // the answer typed, for LocationChoice::Value

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 
@@ -94,9 +95,69 @@ ExactMle exactFit(const ExactData& data, Distribution distribution, float xo) {
   return exactMaxLikelihood(lifeScale(distribution), data.failures, data.suspensions, xo);
 }
 
+// The exact fit's report at the analysis's location, and beside a searched
+// one the fit at 0 for the table of several distributions.
+void addExactReports(DistributionAnalysis& a, const ExactData& v, double xo, const AnalyzeOptions& options) {
+  const double confidence = a.options.confidencePct / 100.0;
+  a.mleReport = exactFitReport(v.failures, v.suspensions, a.fitted, xo, options.mle, confidence,
+                               a.locationSearched, &a.mleProblem);
+  if (a.locationSearched && options.distributions.size() > 1) {
+    MleQuestions plain = options.mle;
+    plain.lives.clear();
+    plain.times.clear();
+    a.mleAtZero = exactFitReport(v.failures, v.suspensions, a.fitted, 0, plain, confidence, false);
+  }
+}
+
+// Exponential has no screen analysis: the exact fit alone, at the location
+// the command line gives or the Exponential's own estimate of it.
+DistributionAnalysis analyseExponential(const Sample& ranked, const AnalysisOptions& formDerived,
+                                        const AnalyzeOptions& options) {
+  DistributionAnalysis a;
+  a.fitted = FittedDistribution::Exponential;
+  a.options = formDerived;
+  a.sample = ranked;
+  a.result.observed = ranked.sampleSize;
+  a.result.failed = ranked.pointCount;
+  if (formDerived.analysisMode == AnalysisMode::PreRanked) {
+    a.mleProblem = "pre-ranked points have no exact fit";
+    return a;
+  }
+  const ExactData v = exactData(ranked, formDerived);
+  double xo = 0;
+  if (options.location == LocationChoice::Value) {
+    a.locationAnswer = options.locationAnswer;
+    const double typed = numericValue(options.locationAnswer);
+    const double first =
+        v.failures.empty() ? INFINITY : *std::min_element(v.failures.begin(), v.failures.end());
+    if (typed < 0 || !(typed < first)) {
+      char smallest[32];
+      std::snprintf(smallest, sizeof smallest, "%.7g", first);
+      a.note = "--xo=" + options.locationAnswer +
+               (typed < 0 ? " is below 0" : std::string(" is not below the first failure, ") + smallest) +
+               ": the fit uses xo = 0";
+    } else {
+      xo = typed;
+    }
+  } else if (options.location == LocationChoice::Search) {
+    if (const std::optional<double> found = exponentialLocation(v.failures, v.suspensions)) {
+      xo = *found;
+      a.locationSearched = true;
+    } else {
+      a.note = "--xo=search needs two failures for Exponential: the fit uses xo = 0";
+    }
+  }
+  a.result.xo = static_cast<float>(xo);
+  addExactReports(a, v, xo, options);
+  return a;
+}
+
 DistributionAnalysis analyse(const Sample& ranked, const AnalysisOptions& formDerived,
                              const AnalyzeOptions& options) {
   DistributionAnalysis a;
+  a.fitted = formDerived.distribution == Distribution::Normal      ? FittedDistribution::Normal
+             : formDerived.distribution == Distribution::Lognormal ? FittedDistribution::Lognormal
+                                                                   : FittedDistribution::Weibull;
   a.distribution = formDerived.distribution;
   a.options = formDerived;
   a.sample = ranked;
@@ -114,18 +175,18 @@ DistributionAnalysis analyse(const Sample& ranked, const AnalysisOptions& formDe
   if (a.options.analysisMode != AnalysisMode::PreRanked) {
     const ExactData data = exactData(a.sample, a.options);
     ExactMle mle = exactFit(data, a.distribution, a.result.xo);
-    if (!a.result.stopped() || mle.problem.empty()) a.mle = std::move(mle);
-    if (mleQuestionsAsked(options.mle)) {
-      a.mleReport = exactFitReport(data.failures, data.suspensions, a.distribution, a.result.xo, options.mle,
-                                   a.options.confidencePct / 100.0, a.locationSearched);
+    if (!a.result.stopped() || mle.problem.empty()) {
+      a.mle = std::move(mle);
+      addExactReports(a, data, a.result.xo, options);
     }
   }
   return a;
 }
 
 // A distribution of a file that could not be read.
-DistributionAnalysis unanalysed(const AnalysisOptions& o) {
+DistributionAnalysis unanalysed(const AnalysisOptions& o, FittedDistribution fitted) {
   DistributionAnalysis a;
+  a.fitted = fitted;
   a.distribution = o.distribution;
   a.options = o;
   a.result.distribution = o.distribution;
@@ -134,10 +195,10 @@ DistributionAnalysis unanalysed(const AnalysisOptions& o) {
 
 // Inspection data: the record's counts and exact fit from the interval
 // analysis, no screen fits.
-DistributionAnalysis intervalAnalysis(const IntervalFile& file, const AnalysisOptions& o,
+DistributionAnalysis intervalAnalysis(const IntervalFile& file, const AnalysisOptions& o, FittedDistribution d,
                                       const AnalyzeOptions& options) {
-  auto ia = std::make_shared<IntervalAnalysis>(analyseIntervals(file, o, options));
-  DistributionAnalysis a = unanalysed(o);
+  auto ia = std::make_shared<IntervalAnalysis>(analyseIntervals(file, o, d, options));
+  DistributionAnalysis a = unanalysed(o, d);
   a.result.observed = static_cast<float>(ia->counts.units);
   a.result.failed = static_cast<float>(ia->counts.failures());
   a.locationAnswer = ia->locationAnswer;
@@ -159,6 +220,9 @@ std::optional<std::string> analysisError(const FileAnalysis& file, const Distrib
   if (analysis.result.stopped()) return std::string(analysis.result.stop);
   if (analysis.interval && !analysis.interval->problem.empty())
     return "no exact fit: " + analysis.interval->problem;
+  // Exponential's exact fit is its whole analysis.
+  if (!analysis.interval && analysis.fitted == FittedDistribution::Exponential && !analysis.mleReport)
+    return analysis.mleProblem.empty() ? std::string("no exact fit") : analysis.mleProblem;
   return std::nullopt;
 }
 
@@ -170,7 +234,7 @@ std::string recordNote(const DistributionAnalysis& analysis) {
 
 int mleParameterCount(const DistributionAnalysis& analysis) {
   if (analysis.interval) return analysis.interval->fit.parameters;
-  return analysis.locationSearched ? 3 : 2;
+  return (analysis.fitted == FittedDistribution::Exponential ? 1 : 2) + (analysis.locationSearched ? 1 : 0);
 }
 
 std::string badDataMessage(const std::string& path, const BadData& bad) {
@@ -276,10 +340,16 @@ std::optional<Sample> readSampleText(std::string_view text, const std::string& n
   return std::nullopt;
 }
 
-AnalysisOptions readingOptions(const AnalyzeOptions& options) {
+AnalysisOptions fittedOptions(const AnalyzeOptions& options, FittedDistribution d) {
   OptionChoices choices = options.choices;
-  choices.distribution = options.distributions.front();
+  // Exponential takes the Weibull's derived options: its censoring and
+  // confidence are the same.
+  choices.distribution = screenDistribution(d).value_or(Distribution::Weibull);
   return deriveOptions(choices);
+}
+
+AnalysisOptions readingOptions(const AnalyzeOptions& options) {
+  return fittedOptions(options, options.distributions.front());
 }
 
 FileAnalysis analyzeSample(const std::string& path, const std::optional<Sample>& sample, const std::string& error,
@@ -288,11 +358,15 @@ FileAnalysis analyzeSample(const std::string& path, const std::optional<Sample>&
   file.path = path;
   file.title = menuTitle(path);
   file.error = sample ? "" : error;
-  for (Distribution d : options.distributions) {
-    OptionChoices choices = options.choices;
-    choices.distribution = d;
-    const AnalysisOptions o = deriveOptions(choices);
-    file.analyses.push_back(sample ? analyse(*sample, o, options) : unanalysed(o));
+  for (FittedDistribution d : options.distributions) {
+    const AnalysisOptions o = fittedOptions(options, d);
+    if (!sample) {
+      file.analyses.push_back(unanalysed(o, d));
+    } else if (d == FittedDistribution::Exponential) {
+      file.analyses.push_back(analyseExponential(*sample, o, options));
+    } else {
+      file.analyses.push_back(analyse(*sample, o, options));
+    }
   }
   return file;
 }
@@ -304,11 +378,9 @@ FileAnalysis analyzeFile(const std::string& path, const AnalyzeOptions& options)
       file.path = path;
       file.title = menuTitle(path);
       file.error = intervals.error;
-      for (Distribution d : options.distributions) {
-        OptionChoices choices = options.choices;
-        choices.distribution = d;
-        const AnalysisOptions o = deriveOptions(choices);
-        file.analyses.push_back(file.error.empty() ? intervalAnalysis(intervals, o, options) : unanalysed(o));
+      for (FittedDistribution d : options.distributions) {
+        const AnalysisOptions o = fittedOptions(options, d);
+        file.analyses.push_back(file.error.empty() ? intervalAnalysis(intervals, o, d, options) : unanalysed(o, d));
       }
       return file;
     }

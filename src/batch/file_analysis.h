@@ -14,17 +14,21 @@
 #include <vector>
 
 #include "analysis/analysis_result.h"
-#include "stats/exact_mle.h"
 #include "batch/analyze_options.h"
+#include "batch/fitted_distribution.h"
 #include "input/sample_reader.h"
 #include "batch/mle_report.h"
 #include "model/program_state.h"
+#include "stats/exact_mle.h"
 
 namespace velmora {
 
 struct IntervalAnalysis;
 
 struct DistributionAnalysis {
+  FittedDistribution fitted = FittedDistribution::Weibull;
+  // The screens' distribution; for Exponential, which has no screen
+  // analysis, the fields up to `mle` stay empty.
   Distribution distribution = Distribution::Weibull;
   AnalysisOptions options;  // as the options form derives them
   AnalysisResult result;
@@ -36,8 +40,14 @@ struct DistributionAnalysis {
   // The exact fit; nothing for pre-ranked points, nor for a stopped
   // analysis where it has no fit either.
   std::optional<ExactMle> mle;
-  // Its bounds and answers, when the command line asked for them.
+  // The exact fit's parameters with their bounds, the answers the command
+  // line asked for and the fit statistics; nothing where there is no exact
+  // fit. For Exponential the only fit, and `mleProblem` why it is missing.
   std::optional<MleReport> mleReport;
+  std::string mleProblem;
+  // Beside a searched location, the exact fit at xo = 0, for the table of
+  // several distributions.
+  std::optional<MleReport> mleAtZero;
   // The result screen's rows up to its last printed one, UTF-8, without
   // trailing blanks.
   std::vector<std::string> screenLines;
@@ -77,6 +87,10 @@ std::optional<Sample> readSample(const std::string& path, const AnalysisOptions&
 std::optional<Sample> readSampleText(std::string_view text, const std::string& name, const AnalysisOptions& options,
                                      std::string& error);
 
+// The options derived for a fitted distribution (Exponential takes the
+// Weibull's).
+AnalysisOptions fittedOptions(const AnalyzeOptions& options, FittedDistribution d);
+
 // The options a file is read with: the censoring options, the same for every
 // distribution asked for.
 AnalysisOptions readingOptions(const AnalyzeOptions& options);
@@ -93,11 +107,11 @@ std::string badDataMessage(const std::string& path, const BadData& bad);
 std::optional<std::string> analysisError(const FileAnalysis& file, const DistributionAnalysis& analysis);
 
 // The record's note: what the command line asked for and did not get, and
-// for interval data what was left out; empty when none.
+// for interval data and Exponential what was left out; empty when none.
 std::string recordNote(const DistributionAnalysis& analysis);
 
-// Parameters of the exact fit: two, and the location when the search chose
-// it.
+// Parameters of the exact fit: two (one for Exponential), and the location
+// when the search chose it.
 int mleParameterCount(const DistributionAnalysis& analysis);
 
 }  // namespace velmora

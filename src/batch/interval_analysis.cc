@@ -25,10 +25,10 @@ std::string count(double v) {
 }
 
 // The header line in the manner of the result screen's.
-std::string countsLine(const IntervalCounts& c, Distribution d) {
+std::string countsLine(const IntervalCounts& c, FittedDistribution d) {
   return " " + count(c.units) + "  units,  " + count(c.exact) + "  exact,  " + count(c.leftCensored) +
          "  left censored,  " + count(c.intervals) + "  in intervals,  " + count(c.rightCensored) +
-         "  still running - " + std::string(distributionName(d));
+         "  still running - " + std::string(fittedName(d));
 }
 
 // The exact fit in the fields the records and the AIC table read.
@@ -80,18 +80,19 @@ IntervalCounts intervalCounts(std::span<const stats::Observation> observations) 
   return c;
 }
 
-stats::LocationScaleModel intervalModel(Distribution distribution, double xo,
+stats::LocationScaleModel intervalModel(FittedDistribution distribution, double xo,
                                         std::optional<double> fixedShape) {
   switch (distribution) {
-    case Distribution::Normal: return stats::normalModel();
-    case Distribution::Lognormal: return stats::lognormalModel(xo);
-    case Distribution::Weibull: break;
+    case FittedDistribution::Normal: return stats::normalModel();
+    case FittedDistribution::Lognormal: return stats::lognormalModel(xo);
+    case FittedDistribution::Exponential: return stats::exponentialModel(xo);
+    case FittedDistribution::Weibull: break;
   }
   return fixedShape ? stats::weibayesModel(*fixedShape, xo) : stats::weibullModel(xo);
 }
 
 IntervalAnalysis analyseIntervals(const IntervalFile& file, const AnalysisOptions& formDerived,
-                                  const AnalyzeOptions& options) {
+                                  FittedDistribution fitted, const AnalyzeOptions& options) {
   IntervalAnalysis ia;
   const Distribution distribution = formDerived.distribution;
   ia.counts = intervalCounts(file.observations);
@@ -104,7 +105,7 @@ IntervalAnalysis analyseIntervals(const IntervalFile& file, const AnalysisOption
       ia.note = "--xo=search: the location search needs exact failure times; the fit uses xo = 0";
     }
   }
-  ia.model = intervalModel(distribution, xo, options.mle.fixedShape);
+  ia.model = intervalModel(fitted, xo, options.mle.fixedShape);
   const stats::LocationScaleLikelihood likelihood(ia.model, file.observations);
   ia.problem = likelihood.problem();
   if (ia.problem.empty()) {
@@ -112,7 +113,7 @@ IntervalAnalysis analyseIntervals(const IntervalFile& file, const AnalysisOption
     ia.problem = ia.fit.problem;
   }
   ia.mle = exactMleOf(ia);
-  ia.screenLines = {countsLine(ia.counts, distribution), std::string(kIntervalDataNote)};
+  ia.screenLines = {countsLine(ia.counts, fitted), std::string(kIntervalDataNote)};
   if (!ia.problem.empty()) {
     ia.screenLines.push_back("no exact fit: " + ia.problem);
     return ia;
@@ -122,6 +123,8 @@ IntervalAnalysis analyseIntervals(const IntervalFile& file, const AnalysisOption
   const stats::LikelihoodBounds bounds(likelihood, ia.fit, settings);
   ia.report = mleReport(bounds, options.mle, ia.fit.parameters, likelihood.units(),
                         stats::benardSteps(file.observations));
+  ia.report->converged = ia.fit.converged;
+  ia.report->iterations = ia.fit.iterations;
   const ExactMle& m = ia.mle;
   ia.plotFit.xo = static_cast<float>(m.xo);
   ia.plotFit.shape = static_cast<float>(m.shape);

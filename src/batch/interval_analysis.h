@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "batch/analyze_options.h"
+#include "batch/fitted_distribution.h"
 #include "batch/mle_report.h"
 #include "model/program_state.h"
 #include "stats/exact_mle.h"
@@ -66,13 +67,13 @@ struct IntervalAnalysis {
 };
 
 // The model of a distribution at location xo (Weibayes with a fixed shape).
-stats::LocationScaleModel intervalModel(Distribution distribution, double xo,
+stats::LocationScaleModel intervalModel(FittedDistribution distribution, double xo,
                                         std::optional<double> fixedShape);
 
 // The fit of `formDerived`'s distribution at its confidence, with the
 // command line's location and questions. REQUIRES: observations and
 // turnbull of a file without error.
 IntervalAnalysis analyseIntervals(const IntervalFile& file, const AnalysisOptions& formDerived,
-                                  const AnalyzeOptions& options);
+                                  FittedDistribution fitted, const AnalyzeOptions& options);
 
 }  // namespace velmora

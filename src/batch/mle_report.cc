@@ -1,5 +1,6 @@
 #include "batch/mle_report.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -27,37 +28,78 @@ std::string g6(double v) {
   return buffer;
 }
 
+// The units in time order, failures before suspensions at the same time: a
+// ranked sample's two lists are each in order, and merged so the Benard
+// steps of the goodness of fit need not sort 8000 units again.
+std::vector<stats::Observation> inTimeOrder(std::span<const double> failures,
+                                            std::span<const double> suspensions) {
+  std::vector<stats::Observation> data;
+  data.reserve(failures.size() + suspensions.size());
+  if (std::is_sorted(failures.begin(), failures.end()) &&
+      std::is_sorted(suspensions.begin(), suspensions.end())) {
+    size_t f = 0, s = 0;
+    while (f < failures.size() || s < suspensions.size()) {
+      if (s == suspensions.size() || (f < failures.size() && failures[f] <= suspensions[s]))
+        data.push_back(stats::exactFailure(failures[f++]));
+      else data.push_back(stats::rightCensored(suspensions[s++]));
+    }
+    return data;
+  }
+  for (double t : failures) data.push_back(stats::exactFailure(t));
+  for (double t : suspensions) data.push_back(stats::rightCensored(t));
+  return data;
+}
+
 }  // namespace
 
 bool mleQuestionsAsked(const MleQuestions& q) {
   return q.boundsAsked || !q.lives.empty() || !q.times.empty() || q.fixedShape.has_value();
 }
 
+std::optional<double> exponentialLocation(std::span<const double> failures,
+                                          std::span<const double> suspensions) {
+  if (failures.size() < 2) return std::nullopt;
+  const double first = *std::min_element(failures.begin(), failures.end());
+  // Units suspended before the first failure were never at risk beyond it.
+  double beyond = 0;
+  for (double t : failures) beyond += t - first;
+  for (double t : suspensions) beyond += std::max(0.0, t - first);
+  const double units = static_cast<double>(failures.size() + suspensions.size());
+  const double theta = beyond / static_cast<double>(failures.size() - 1);
+  if (!(theta > 0)) return std::nullopt;
+  return first - theta / units;
+}
+
 std::optional<MleReport> exactFitReport(std::span<const double> failures,
-                                        std::span<const double> suspensions, Distribution distribution, double xo,
+                                        std::span<const double> suspensions,
+                                        FittedDistribution distribution, double xo,
                                         const MleQuestions& questions, double confidence,
-                                        bool locationSearched) {
-  std::vector<stats::Observation> data;
-  data.reserve(failures.size() + suspensions.size());
-  for (double t : failures) data.push_back(stats::exactFailure(t));
-  for (double t : suspensions) data.push_back(stats::rightCensored(t));
-  const bool weibayes = distribution == Distribution::Weibull && questions.fixedShape;
-  const stats::LocationScaleModel model = distribution == Distribution::Normal      ? stats::normalModel()
-                                          : distribution == Distribution::Lognormal ? stats::lognormalModel(xo)
-                                          : weibayes      ? stats::weibayesModel(*questions.fixedShape, xo)
-                                                          : stats::weibullModel(xo);
+                                        bool locationSearched, std::string* problem) {
+  const std::vector<stats::Observation> data = inTimeOrder(failures, suspensions);
+  using enum FittedDistribution;
+  const bool weibayes = distribution == Weibull && questions.fixedShape;
+  const stats::LocationScaleModel model = distribution == Normal        ? stats::normalModel()
+                                          : distribution == Lognormal   ? stats::lognormalModel(xo)
+                                          : distribution == Exponential ? stats::exponentialModel(xo)
+                                          : weibayes ? stats::weibayesModel(*questions.fixedShape, xo)
+                                                     : stats::weibullModel(xo);
   const stats::BoundSettings settings{questions.method, questions.sides, confidence};
   // The chi-square bound is one-sided at C; two-sided it takes (1 + C) / 2.
   const double weibayesLevel = settings.sides == stats::BoundSides::Two ? (1 + confidence) / 2 : confidence;
   const stats::LocationScaleLikelihood likelihood(model, data);
-  if (!likelihood.problem().empty()) return std::nullopt;
+  if (!likelihood.problem().empty()) {
+    if (problem) *problem = likelihood.problem();
+    return std::nullopt;
+  }
   const stats::LocationScaleFit fit = stats::fitLocationScale(likelihood);
   if (!fit.problem.empty()) {
+    if (problem) *problem = fit.problem;
     if (!weibayes || likelihood.failures() > 0) return std::nullopt;
     // No failure: the Weibayes scale with r = 1 and its chi-square bound.
     const stats::WeibayesEstimate w = stats::weibayes(data, *questions.fixedShape, xo, weibayesLevel);
     if (!w.problem.empty()) return std::nullopt;
     MleReport r;
+    r.xo = xo;
     r.parameters = {{"scale", {w.scale, NAN, w.lowerScale, INFINITY, ""}}};
     r.settings = settings;
     r.criteria = {NAN, NAN, NAN, NAN};
@@ -69,6 +111,9 @@ std::optional<MleReport> exactFitReport(std::span<const double> failures,
   const stats::LikelihoodBounds bounds(likelihood, fit, settings);
   MleReport r = mleReport(bounds, questions, fit.parameters + (locationSearched ? 1 : 0),
                           likelihood.units(), stats::benardSteps(data));
+  r.xo = xo;
+  r.iterations = fit.iterations;
+  r.converged = fit.converged;
   if (weibayes && settings.sides != stats::BoundSides::Upper) {
     const stats::WeibayesEstimate w = stats::weibayes(data, *questions.fixedShape, xo, weibayesLevel);
     if (w.problem.empty()) r.parameters.front().value.lower = w.lowerScale;

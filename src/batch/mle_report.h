@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "batch/fitted_distribution.h"
 #include "batch/json_value.h"
 #include "batch/mle_questions.h"
 #include "model/analysis_vocabulary.h"
@@ -21,6 +22,10 @@ namespace velmora {
 bool mleQuestionsAsked(const MleQuestions& questions);
 
 struct MleReport {
+  // The location the fit holds (0 for Normal) and how its iteration ended.
+  double xo = 0;
+  int iterations = 0;
+  bool converged = false;
   std::vector<stats::NamedEstimate> parameters;
   stats::NamedCovariance covariance;
   stats::BoundSettings settings;
@@ -39,15 +44,26 @@ MleReport mleReport(const stats::LikelihoodBounds& bounds, const MleQuestions& q
                     double units, const stats::BenardSteps& steps);
 
 // The report of the exact fit of a ranked sample's failures and suspended
-// units (positive magnitudes) under distribution `distribution` (1 Normal,
-// 2 Lognormal, 3 Weibull; Weibayes with questions.fixedShape) at location xo,
-// bounded at `confidence` (a fraction). Weibayes takes the lower bound of its
-// scale from the chi-square of its failures, and holds with none. Nothing
-// when the exact fit has no result.
+// units (positive magnitudes) under `distribution` (Weibayes for Weibull
+// with questions.fixedShape) at location xo, bounded at `confidence` (a
+// fraction). Weibayes takes the lower bound of its scale from the
+// chi-square of its failures, and holds with none. Nothing when the exact
+// fit has no result (`problem` says why, when given).
 std::optional<MleReport> exactFitReport(std::span<const double> failures,
-                                        std::span<const double> suspensions, Distribution distribution, double xo,
+                                        std::span<const double> suspensions,
+                                        FittedDistribution distribution, double xo,
                                         const MleQuestions& questions, double confidence,
-                                        bool locationSearched);
+                                        bool locationSearched, std::string* problem = nullptr);
+
+// The location of the two-parameter Exponential: the first failure less
+// theta / n, theta the sum of the times beyond the first failure over r - 1
+// (the unbiased estimates of Epstein and Sobel for a test that stops at the
+// r-th failure; the likelihood itself grows up to the first failure, where
+// the fit would hold a failure at its location). At that location the
+// exact fit's mean life above it is theta again when no unit was suspended
+// before the first failure. Nothing with fewer than two failures.
+std::optional<double> exponentialLocation(std::span<const double> failures,
+                                          std::span<const double> suspensions);
 
 // Adds the report's fields to the `mle` object of a record.
 void addMleReport(JsonValue& mle, const MleReport& report);

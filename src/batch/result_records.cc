@@ -98,6 +98,33 @@ JsonValue mleObject(const DistributionAnalysis& a) {
   return o;
 }
 
+// Why an Exponential record has no graph, maxllhd or percentile.
+constexpr const char* kExponentialNote =
+    "Exponential has the exact fit only: the screens' GRAPH, MAXLLHD and percentile bound are for "
+    "Normal, Lognormal and Weibull";
+
+// The exact fit of Exponential in the fields of the other fits' `mle`: the
+// location, the mean life (location included) as xmean with its standard
+// deviation theta and their ratio.
+JsonValue exponentialMleObject(const DistributionAnalysis& a) {
+  if (!a.mleReport) {
+    if (a.mleProblem.empty()) return JsonValue();
+    return JsonValue::object().set("note", a.mleProblem);
+  }
+  const MleReport& m = *a.mleReport;
+  const double mean = m.parameters.front().value.estimate;
+  const double theta = mean - m.xo;
+  JsonValue o = JsonValue::object();
+  o.set("xo", JsonValue::number(m.xo));
+  o.set("xmean", JsonValue::number(mean)).set("sigx", JsonValue::number(theta));
+  o.set("covx", mean > 0 ? JsonValue::number(theta / mean) : JsonValue());
+  o.set("logLikelihood", JsonValue::number(m.criteria.logLikelihood));
+  o.set("aic", JsonValue::number(m.criteria.aic));
+  o.set("iterations", m.iterations).set("converged", m.converged);
+  o.set("note", JsonValue());
+  return o;
+}
+
 JsonValue locationObject(const DistributionAnalysis& a) {
   if (!a.result.location) return JsonValue();
   const LocationGrid& g = *a.result.location;
@@ -114,6 +141,26 @@ std::string locationOption(const AnalyzeOptions& options) {
     case LocationChoice::Empty: break;
   }
   return "";
+}
+
+// Entries of the life and reliability lists that have columns of their own.
+constexpr int kCsvListEntries = 5;
+
+// The exact fit's parameters of every distribution with their bounds, the
+// bounds settings, the first entries of the life and reliability lists and
+// the fit statistics (the covariance stays in JSON).
+void addExactFitColumns(std::vector<std::string>& c) {
+  for (const char* p : {"shape", "scale", "xmean", "sigx", "lnMean", "lnSigma", "mean"})
+    for (const char* f : {"estimate", "se", "lower", "upper"})
+      c.push_back(std::string("mle.parameters.") + p + "." + f);
+  for (const char* f : {"method", "confidence", "sides"}) c.push_back(std::string("mle.bounds.") + f);
+  for (int k = 1; k <= kCsvListEntries; ++k)
+    for (const char* f : {"p", "estimate", "lower", "upper"})
+      c.push_back("mle.life." + std::to_string(k) + "." + f);
+  for (int k = 1; k <= kCsvListEntries; ++k)
+    for (const char* f : {"t", "R", "F", "lower", "upper"})
+      c.push_back("mle.reliability." + std::to_string(k) + "." + f);
+  for (const char* f : {"aicc", "bic", "andersonDarling"}) c.push_back(std::string("mle.fit.") + f);
 }
 
 // Every column a record can have, in record order.
@@ -149,6 +196,7 @@ const std::vector<std::string>& columns() {
         for (const char* p : {"logLikelihood", "aic", "iterations", "converged"}) c.push_back(f + "." + p);
       }
       c.push_back(f + ".note");
+      if (f == "mle") addExactFitColumns(c);
       if (f == "maxllhd") {
         for (const char* p : {"p", "confidence", "estimate", "bound", "note"})
           c.push_back(std::string("percentile.") + p);
@@ -173,30 +221,59 @@ std::string significant(double v) {
   return buffer;
 }
 
-// The table of the exact fits by AIC, best first; fits without one last.
-std::vector<std::string> aicTable(const FileAnalysis& file) {
-  std::vector<const DistributionAnalysis*> ranked;
-  for (const auto& a : file.analyses) ranked.push_back(&a);
-  auto aic = [](const DistributionAnalysis* a) {
-    return a->mle && a->mle->problem.empty() ? 2.0 * mleParameterCount(*a) - 2 * a->mle->logLikelihood
-                                             : INFINITY;
-  };
-  std::stable_sort(ranked.begin(), ranked.end(), [&](auto* l, auto* r) { return aic(l) < aic(r); });
-  std::vector<std::string> lines = {"Exact maximum-likelihood fits by AIC:",
-                                    "  Distribution           xo   logLikelihood           AIC"};
-  for (const DistributionAnalysis* a : ranked) {
-    char line[160];
-    const std::string name(distributionName(a->distribution));
-    if (std::isfinite(aic(a))) {
-      std::snprintf(line, sizeof line, "  %-12s %12s %15s %13s%s", name.c_str(),
-                    a->distribution == Distribution::Normal ? "" : significant(a->mle->xo).c_str(),
-                    fixed(a->mle->logLikelihood, 4).c_str(), fixed(aic(a), 4).c_str(),
-                    a->mle->converged ? "" : "  (not converged)");
+// A row of the table of exact fits: a distribution at one location.
+struct FitRow {
+  std::string name;
+  std::string xo;  // empty for Normal
+  const MleReport* report = nullptr;
+  int parameters = 0;
+  std::string whyNoFit;
+};
+
+double aiccOf(const FitRow& row) {
+  return row.report && std::isfinite(row.report->criteria.aicc) ? row.report->criteria.aicc : INFINITY;
+}
+
+// The table of the exact fits by AICc, best first, fits without one last;
+// a searched location is a row of its own beside the fit at 0.
+std::vector<std::string> aiccTable(const FileAnalysis& file) {
+  std::vector<FitRow> rows;
+  for (const auto& a : file.analyses) {
+    const std::string name(fittedName(a.fitted));
+    const bool located = a.fitted != FittedDistribution::Normal;
+    const int base = mleParameterCount(a) - (a.locationSearched ? 1 : 0);
+    if (a.mleAtZero) rows.push_back({name, "0", &*a.mleAtZero, base, ""});
+    FitRow row{name, located && a.mleReport ? significant(a.mleReport->xo) : "", nullptr,
+               mleParameterCount(a), ""};
+    if (a.mleReport && std::isfinite(a.mleReport->criteria.logLikelihood)) {
+      row.report = &*a.mleReport;
     } else {
-      const std::string why = a->mle                         ? a->mle->problem
-                              : a->options.analysisMode == AnalysisMode::PreRanked ? "pre-ranked points"
-                                                             : "the analysis stopped";
-      std::snprintf(line, sizeof line, "  %-12s no fit: %s", name.c_str(), why.c_str());
+      row.whyNoFit = a.mle && !a.mle->problem.empty()                    ? a.mle->problem
+                     : !a.mleProblem.empty()                             ? a.mleProblem
+                     : a.options.analysisMode == AnalysisMode::PreRanked ? "pre-ranked points"
+                     : a.fitted != FittedDistribution::Exponential && a.result.stopped()
+                         ? "the analysis stopped"
+                         : "no exact fit";
+    }
+    rows.push_back(row);
+  }
+  std::stable_sort(rows.begin(), rows.end(),
+                   [](const FitRow& l, const FitRow& r) { return aiccOf(l) < aiccOf(r); });
+  std::vector<std::string> lines = {
+      "Exact maximum-likelihood fits by AICc:",
+      "  Distribution           xo  k  logLikelihood           AIC          AICc           BIC      AD*"};
+  for (const FitRow& row : rows) {
+    char line[256];
+    if (row.report) {
+      const stats::InformationCriteria& c = row.report->criteria;
+      std::snprintf(
+          line, sizeof line, "  %-12s %12s %2d %14s %13s %13s %13s %8s%s", row.name.c_str(), row.xo.c_str(),
+          row.parameters, fixed(c.logLikelihood, 4).c_str(), fixed(c.aic, 4).c_str(),
+          std::isfinite(c.aicc) ? fixed(c.aicc, 4).c_str() : "inf", fixed(c.bic, 4).c_str(),
+          std::isnan(row.report->andersonDarling) ? "-" : fixed(row.report->andersonDarling, 4).c_str(),
+          row.report->converged ? "" : "  (not converged)");
+    } else {
+      std::snprintf(line, sizeof line, "  %-12s no fit: %s", row.name.c_str(), row.whyNoFit.c_str());
     }
     lines.push_back(line);
   }
@@ -208,7 +285,8 @@ std::vector<std::string> aicTable(const FileAnalysis& file) {
 JsonValue analysisRecord(const FileAnalysis& file, const DistributionAnalysis& a,
                          const AnalyzeOptions& options) {
   JsonValue r = JsonValue::object();
-  r.set("file", file.path).set("distribution", std::string(distributionName(a.distribution)));
+  r.set("file", file.path).set("distribution", std::string(fittedName(a.fitted)));
+  const bool exponential = a.fitted == FittedDistribution::Exponential;
   JsonValue o = JsonValue::object();
   o.set("confidence", a.options.confidencePct)
       .set("percentile", a.options.percentile)
@@ -226,15 +304,22 @@ JsonValue analysisRecord(const FileAnalysis& file, const DistributionAnalysis& a
       .set("suspended", loaded ? single(a.result.observed - a.result.failed) : JsonValue());
   r.set("counts", counts);
   r.set("location_search", locationObject(a));
-  const bool fitted = a.result.graph.has_value();
-  r.set("xo", fitted ? single(a.result.xo) : JsonValue());
-  r.set("graph", graphObject(a)).set("maxllhd", maxllhdObject(a)).set("percentile", percentileObject(a));
-  JsonValue mle = mleObject(a);
+  if (exponential) {
+    r.set("xo", a.mleReport ? JsonValue::number(a.mleReport->xo) : JsonValue());
+    r.set("graph", JsonValue()).set("maxllhd", JsonValue()).set("percentile", JsonValue());
+  } else {
+    const bool fitted = a.result.graph.has_value();
+    r.set("xo", fitted ? single(a.result.xo) : JsonValue());
+    r.set("graph", graphObject(a)).set("maxllhd", maxllhdObject(a)).set("percentile", percentileObject(a));
+  }
+  JsonValue mle = exponential ? exponentialMleObject(a) : mleObject(a);
   if (a.mleReport && !mle.isNull()) addMleReport(mle, *a.mleReport);
   r.set("mle", mle);
   r.set("method", JsonValue::object().set("graph", kGraphMethod).set("maxllhd", kMaxllhdMethod));
   r.set("version", VELMORA_VERSION);
-  const std::string noteText = recordNote(a);
+  std::string noteText = exponential ? kExponentialNote : "";
+  const std::string more = recordNote(a);
+  if (!more.empty()) noteText += (noteText.empty() ? "" : "; ") + more;
   r.set("note", noteText.empty() ? JsonValue() : JsonValue(noteText));
   const std::optional<std::string> error = analysisError(file, a);
   r.set("error", error ? JsonValue(*error) : JsonValue());
@@ -266,16 +351,23 @@ std::string textBlock(const FileAnalysis& file, bool named) {
   // block says it too, so that the blocks follow the arguments.
   if (!file.error.empty()) return named ? out + file.error + "\n" : "";
   for (size_t i = 0; i < file.analyses.size(); ++i) {
+    const DistributionAnalysis& a = file.analyses[i];
     if (i > 0) out += "\n";
-    for (const std::string& line : file.analyses[i].screenLines) out += line + "\n";
-    if (file.analyses[i].mleReport) {
-      out += "\n";
-      for (const std::string& line : mleTextBlock(*file.analyses[i].mleReport)) out += line + "\n";
+    if (a.fitted == FittedDistribution::Exponential) {
+      out += std::string(kExponentialNote) + ".\n";
+      if (a.mleReport) out += "Exponential, xo = " + significant(a.mleReport->xo) + "\n";
+      else out += "Exponential: no exact fit: " + a.mleProblem + "\n";
+    } else {
+      for (const std::string& line : a.screenLines) out += line + "\n";
+    }
+    if (a.mleReport) {
+      if (a.fitted != FittedDistribution::Exponential) out += "\n";
+      for (const std::string& line : mleTextBlock(*a.mleReport)) out += line + "\n";
     }
   }
   if (file.analyses.size() > 1) {
     out += "\n";
-    for (const std::string& line : aicTable(file)) out += line + "\n";
+    for (const std::string& line : aiccTable(file)) out += line + "\n";
   }
   return out;
 }

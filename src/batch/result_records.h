@@ -1,5 +1,6 @@
 // The results of `velmora analyze` in its three forms: the result screen's
-// lines (with a table by AIC when several distributions were fitted), one
+// lines and the exact fit's block (with a table by AICc when several
+// distributions were fitted; Exponential has the block alone), one
 // JSON object per file and distribution, and one CSV row per file and
 // distribution under a fixed header.
 #pragma once
@@ -27,9 +28,10 @@ std::string csvHeader();
 // A record's row under the header; fields it lacks are empty.
 std::string csvRow(const JsonValue& record);
 
-// The text form of a file: each distribution's result screen lines, an
-// empty line between them, and with several distributions the table of the
-// exact fits by AIC. With `named`, a first line "==> PATH <==" (and for a
+// The text form of a file: each distribution's result screen lines and its
+// exact fit's block (Exponential: a line saying it has no screen, then the
+// block), an empty line between them, and with several distributions the
+// table of the exact fits by AICc. With `named`, a first line "==> PATH <==" (and for a
 // file that was not loaded, its error); without, nothing for such a file.
 std::string textBlock(const FileAnalysis& file, bool named);
 

@@ -42,12 +42,17 @@ TEST(AnalyzeBounds, JsonFieldsUnderMle) {
     EXPECT_NE(run.out.find(field), std::string::npos) << field << "\n" << run.out;
 }
 
-TEST(AnalyzeBounds, WithoutQuestionsTheRecordsStayAsTheyWere) {
+// Without questions the record has the bounds all the same, at the command
+// line's confidence (75 by default), two-sided Fisher, and no answers.
+TEST(AnalyzeBounds, WithoutQuestionsTheBoundsAreThereByDefault) {
   e2e::Folder folder;
   folder.copySample("BEARINGS.DAT");
   const auto run = runVelmora(folder, "analyze BEARINGS.DAT --format=json");
   ASSERT_EQ(run.exitStatus, 0) << run.err;
-  EXPECT_EQ(run.out.find("\"parameters\""), std::string::npos);
+  for (const char* field : {"\"parameters\":{\"shape\":{\"estimate\":2.102058",
+                            "\"bounds\":{\"method\":\"fisher\",\"confidence\":0.75,\"sides\":\"two\"}",
+                            "\"life\":[],\"reliability\":[]"})
+    EXPECT_NE(run.out.find(field), std::string::npos) << field << "\n" << run.out;
 }
 
 TEST(AnalyzeBounds, RefusesBadQuestions) {
@@ -65,6 +70,11 @@ TEST(AnalyzeBounds, RefusesBadQuestions) {
       {"--dist=normal --shape=2", "--shape fixes the Weibull shape: it needs --dist=weibull"},
       {"--pre-ranked --bounds=lr", "--bounds, --life, --at and --shape need the exact fit"},
       {"--bounds=wald", "--bounds is fisher or lr, not 'wald'"},
+      {"--dist=exponential --shape=2", "--shape fixes the Weibull shape: it needs --dist=weibull"},
+      {"--dist=all --shape=2", "--shape fixes the Weibull shape: it needs --dist=weibull"},
+      {"--dist=e --xo=10 --at=10", "--at=10: a time at or below the location"},
+      {"--dist=e --life=100", "--life: a life must be a percentage above 0 and below 100"},
+      {"--dist=e --pre-ranked", "--dist=exponential needs the exact fit, which pre-ranked points do not have"},
   };
   for (const auto& c : cases) {
     const auto run = runVelmora(folder, std::string("analyze BEARINGS.DAT ") + c.args);

@@ -46,10 +46,11 @@ TEST(AnalyzeCommand, BadFilesAmongGoodOnes) {
 
   run = runVelmora(folder, "analyze FIVE.DAT BAD.DAT --format=json --dist=all");
   EXPECT_EQ(run.exitStatus, 1);
-  EXPECT_EQ(count(run.out, "\n"), 6u);
-  EXPECT_EQ(count(run.out, "\"error\":null}"), 3u);
-  EXPECT_EQ(count(run.out, "\"file\":\"BAD.DAT\""), 3u);
-  EXPECT_EQ(count(run.out, "\"error\":\"BAD.DAT: line 2: \\\"2O\\\" is not a number\"}"), 3u);
+  // Four distributions each: Weibull, Normal, Lognormal, Exponential.
+  EXPECT_EQ(count(run.out, "\n"), 8u);
+  EXPECT_EQ(count(run.out, "\"error\":null}"), 4u);
+  EXPECT_EQ(count(run.out, "\"file\":\"BAD.DAT\""), 4u);
+  EXPECT_EQ(count(run.out, "\"error\":\"BAD.DAT: line 2: \\\"2O\\\" is not a number\"}"), 4u);
 
   run = runVelmora(folder, "analyze FIVE.DAT ONE.DAT --format=csv");
   EXPECT_EQ(run.exitStatus, 1);

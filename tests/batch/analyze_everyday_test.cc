@@ -29,7 +29,7 @@ const LineCase kLineCases[] = {
     {"UnknownOption", "analyze FIVE.DAT --bogus", 2, "",
      "velmora analyze: unknown option --bogus\nTry 'velmora analyze --help'\n"},
     {"BadValue", "analyze FIVE.DAT --dist gamma", 2, "",
-     "velmora analyze: --dist wants weibull, normal, lognormal or all, not \"gamma\"\n"
+     "velmora analyze: --dist wants weibull, normal, lognormal, exponential or all, not \"gamma\"\n"
      "Try 'velmora analyze --help'\n"},
     {"ImportUnknownOption", "import parts.csv --bogus", 2, "",
      "velmora import: unknown option --bogus\nTry 'velmora import --help'\n"},
@@ -96,9 +96,16 @@ TEST(AnalyzeCommand, TightDataStopInsteadOfPrintingNoise) {
                "1005.699\n");
   const auto run = batch_test::runVelmora(folder, "analyze TIGHT.DAT --dist=lognormal");
   EXPECT_EQ(run.exitStatus, 1);
-  EXPECT_EQ(run.out,
+  // The exact fit's mean and standard deviation of ln x (Python: 6.90758,
+  // 0.00279032, the latter with divisor n; the mean's se that over sqrt(20),
+  // 0.000623935).
+  EXPECT_EQ(run.out.substr(0, run.out.find("  lnSigma")),
             " 20  observed data,  20  failed data,  0  suspended data - Lognormal\n"
-            "The failures lie too close together for a straight-line fit.\n");
+            "The failures lie too close together for a straight-line fit.\n"
+            "\n"
+            "Exact maximum-likelihood fit (75 % two-sided, Fisher matrix)\n"
+            "  lnMean = 6.90758  se 0.000623935  [6.90686, 6.90829]\n");
+  EXPECT_NE(run.out.find("  lnSigma = 0.00279032  se"), std::string::npos) << run.out;
   const auto json = batch_test::runVelmora(folder, "analyze TIGHT.DAT --dist=lognormal --format=json");
   EXPECT_EQ(json.out.find("\"mle\":null"), std::string::npos);
 }

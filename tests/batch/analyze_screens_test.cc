@@ -87,10 +87,13 @@ TEST_P(AnalyzeScreens, TextIsTheResultScreen) {
   ASSERT_GT(shown.size(), 3u) << "no result screen in the interactive pass";
   const auto run = runVelmora(folder, batchArgs());
   EXPECT_EQ(run.exitStatus, 0) << run.err;
+  // The screen's lines come before the exact fit's block (which pre-ranked
+  // points do not have).
+  const size_t block = run.out.find("\n\nExact maximum-likelihood fit (");
   // A line that fits the screen is its row; a longer one holds the rows the
   // screen wrapped it into, in order.
   size_t row = 0;
-  for (const std::string& line : lines(run.out)) {
+  for (const std::string& line : lines(run.out.substr(0, block == std::string::npos ? block : block + 1))) {
     ASSERT_LT(row, shown.size()) << line;
     if (line.size() <= 80) {
       EXPECT_EQ(line, shown[row++]);
