@@ -203,7 +203,8 @@ std::vector<std::string> mleTextBlock(const MleReport& r) {
                     g6(a.upper) + "]  F = " + g6(a.unreliability));
   for (const auto& p : r.problems) lines.push_back("  " + p);
   lines.push_back("  logLik " + g6(r.criteria.logLikelihood) + "  AICc " + g6(r.criteria.aicc) + "  BIC " +
-                  g6(r.criteria.bic) + "  AD* " + g6(r.andersonDarling));
+                  g6(r.criteria.bic) + "  AD* " +
+                  (std::isnan(r.andersonDarling) ? std::string("-") : g6(r.andersonDarling)));
   return lines;
 }
 
