@@ -43,7 +43,7 @@ JobOutput analyzeOne(const std::string& path, const AnalyzeOptions& options, boo
   // The plots first: a plot that failed is its record's error too.
   std::vector<std::optional<std::string>> plotProblems(file.analyses.size());
   if (plotStem && file.error.empty()) {
-    const ExistingFile existing = options.force ? ExistingFile::Replace : ExistingFile::Refuse;
+    const ExistingFile existing = options.force ? ExistingFile::kReplace : ExistingFile::kKeep;
     for (size_t i = 0; i < file.analyses.size(); ++i) {
       const DistributionAnalysis& a = file.analyses[i];
       // Exponential has no screens, so no graphs.

@@ -89,7 +89,7 @@ std::optional<std::string> placeAll(const std::vector<PlotOutput>& outputs, Exis
   throwIfStopRequested();
   for (size_t i = 0; i < staged.size(); ++i) {
     if (auto problem = staged[i].commit(existing)) {
-      if (existing == ExistingFile::Refuse) {
+      if (existing == ExistingFile::kKeep) {
         std::error_code ignored;
         for (size_t k = 0; k < i; ++k) fs::remove(staged[k].path(), ignored);
         // Another run took the name since the check.
@@ -162,7 +162,7 @@ std::optional<std::string> writePlots(const FileAnalysis& file, const Distributi
                                       ExistingFile existing) {
   const std::string base =
       (fs::path(dir) / (stem + "-" + asciiLower(std::string(distributionName(a.distribution))) + "-")).string();
-  if (existing == ExistingFile::Refuse) {
+  if (existing == ExistingFile::kKeep) {
     for (const char* graph : {"probability", "cdf"}) {
       for (const char* ending : {".png", "-page.hpgl", "-page.svg", "-page.pdf"}) {
         const std::string path = base + graph + ending;

@@ -51,7 +51,7 @@ std::optional<std::string> plotFiles(const FileAnalysis& file, const Distributio
 // STEM-DIST-probability-page.hpgl, STEM-DIST-cdf-page.hpgl with their .svg
 // and .pdf renderings into dir: all of them or none. Each file is written
 // to a temporary of its own and renamed into place when complete; with
-// ExistingFile::Refuse a name already taken refuses the whole set. A plot
+// ExistingFile::kKeep a name already taken refuses the whole set. A plot
 // the plotter driver stops is a failure. The message of a failure; nothing
 // when all was written. A stop signal ends it with StopRequested, its
 // temporaries removed. REQUIRES: an analysis that ran to its end.

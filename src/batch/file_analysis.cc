@@ -261,22 +261,6 @@ Sample sampleOf(InputFile& file, const std::string& path, const AnalysisOptions&
   return sample;
 }
 
-// An InputFile over text held in memory.
-class TextInput : public InputFile {
- public:
-  explicit TextInput(std::string_view text) : text_(text) {}
-  size_t read(char* buffer, size_t size) override {
-    const size_t n = std::min(size, text_.size() - at_);
-    std::copy_n(text_.data() + at_, n, buffer);
-    at_ += n;
-    return n;
-  }
-
- private:
-  std::string_view text_;
-  size_t at_ = 0;
-};
-
 }  // namespace
 
 std::optional<Sample> readSample(const std::string& path, const AnalysisOptions& options, std::string& error) {
@@ -332,7 +316,7 @@ std::optional<Sample> readSample(const std::string& path, const AnalysisOptions&
 std::optional<Sample> readSampleText(std::string_view text, const std::string& name, const AnalysisOptions& options,
                                      std::string& error) {
   try {
-    TextInput file(text);
+    MemoryInputFile file{std::string(text)};
     return sampleOf(file, name, options);
   } catch (const BadData& bad) {
     error = badDataMessage(name, bad);

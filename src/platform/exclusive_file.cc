@@ -113,7 +113,7 @@ std::optional<std::string> StagedFile::commit(ExistingFile existing) {
   if (error_) return error_;
   if (temporary_.empty()) return "nothing staged for " + path_;
   // rename() takes over a link at the name itself, never the file it points to.
-  const int error = existing == ExistingFile::Replace
+  const int error = existing == ExistingFile::kReplace
                         ? (::rename(temporary_.c_str(), path_.c_str()) == 0 ? 0 : errno)
                         : renameNoReplace(temporary_, path_);
   if (error == 0) {

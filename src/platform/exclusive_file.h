@@ -9,13 +9,9 @@
 #include <string>
 #include <string_view>
 
-namespace velmora {
+#include "platform/atomic_file_write.h"
 
-// What putting a file in place does with a file (or link) already there.
-enum class ExistingFile {
-  Refuse,   // the new file is not put in place
-  Replace,  // the name is taken over; the old file's permissions do not matter
-};
+namespace velmora {
 
 // One file written to its temporary and waiting to be put in place.
 class StagedFile {
@@ -36,8 +32,10 @@ class StagedFile {
   // The temporary's path; empty when there is none.
   const std::string& temporaryPath() const { return temporary_; }
 
-  // Renames the temporary to path (with Refuse, only when nothing is there,
-  // checked in the same step). The message of a failure, the temporary then
+  // Renames the temporary to path (with kKeep, only when nothing is there,
+  // checked in the same step; with kReplace whatever the old file's
+  // permissions, unlike writeFileAtomically, which keeps them). The message
+  // of a failure, the temporary then
   // removed. REQUIRES: staged without error, not committed yet.
   std::optional<std::string> commit(ExistingFile existing);
 

@@ -83,22 +83,14 @@ class PosixInputFile : public InputFile {
   int32_t location_;
 };
 
-class MemoryInputFile : public InputFile {
- public:
-  explicit MemoryInputFile(std::string content) : content_(std::move(content)) {}
-  size_t read(char* buffer, size_t size) override {
-    const size_t n = std::min(size, content_.size() - pos_);
-    content_.copy(buffer, n, pos_);
-    pos_ += n;
-    return n;
-  }
-
- private:
-  std::string content_;
-  size_t pos_ = 0;
-};
-
 }  // namespace
+
+size_t MemoryInputFile::read(char* buffer, size_t size) {
+  const size_t n = std::min(size, content_.size() - pos_);
+  content_.copy(buffer, n, pos_);
+  pos_ += n;
+  return n;
+}
 
 std::unique_ptr<InputFile> openHostFile(const std::string& path, int32_t location, std::string& why) {
   // Opened without blocking, so that a FIFO or a device is refused instead of

@@ -23,6 +23,17 @@ class InputFile {
   virtual size_t read(char* buffer, size_t size) = 0;
 };
 
+// A file's bytes held in memory, read as a file is.
+class MemoryInputFile : public InputFile {
+ public:
+  explicit MemoryInputFile(std::string content) : content_(std::move(content)) {}
+  size_t read(char* buffer, size_t size) override;
+
+ private:
+  std::string content_;
+  size_t pos_ = 0;
+};
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;

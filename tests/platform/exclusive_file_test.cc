@@ -30,7 +30,7 @@ TEST(ExclusiveFile, WritesANewFileWholeWithTheUmasksPermissions) {
   const std::string bytes(100000, 'x');
   const mode_t mask = ::umask(022);
   ::umask(mask);
-  EXPECT_EQ(writeFileWhole(path, bytes, ExistingFile::Refuse), std::nullopt);
+  EXPECT_EQ(writeFileWhole(path, bytes, ExistingFile::kKeep), std::nullopt);
   EXPECT_EQ(folder.read("page.svg"), bytes);
   EXPECT_EQ(namesIn(folder.path()), std::set<std::string>{"page.svg"});
   struct stat info;
@@ -70,7 +70,7 @@ TEST(ExclusiveFile, RefusesEveryKindOfNameAlreadyTaken) {
     const std::set<std::string> before = namesIn(folder.path());
     const std::string path = (folder.path() / "out.png").string();
     EXPECT_TRUE(nameTaken(path));
-    EXPECT_EQ(writeFileWhole(path, "new", ExistingFile::Refuse), path + " exists");
+    EXPECT_EQ(writeFileWhole(path, "new", ExistingFile::kKeep), path + " exists");
     EXPECT_EQ(namesIn(folder.path()), before);
     if (folder.exists("victim")) {
       EXPECT_EQ(folder.read("victim"), "old");
@@ -92,7 +92,7 @@ TEST(ExclusiveFile, ReplaceTakesOverTheNameNotWhatALinkPointsTo) {
   for (const char* name : {"ro.png", "link.png"}) {
     SCOPED_TRACE(name);
     const std::string path = (folder.path() / name).string();
-    EXPECT_EQ(writeFileWhole(path, "new", ExistingFile::Replace), std::nullopt);
+    EXPECT_EQ(writeFileWhole(path, "new", ExistingFile::kReplace), std::nullopt);
     EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(path)));
     EXPECT_EQ(folder.read(name), "new");
   }
@@ -103,7 +103,7 @@ TEST(ExclusiveFile, ReplaceTakesOverTheNameNotWhatALinkPointsTo) {
 TEST(ExclusiveFile, AFolderThatIsNotThereMakesNothing) {
   e2e::Folder folder;
   const std::string path = (folder.path() / "missing" / "out.png").string();
-  const auto error = writeFileWhole(path, "new", ExistingFile::Replace);
+  const auto error = writeFileWhole(path, "new", ExistingFile::kReplace);
   ASSERT_TRUE(error.has_value());
   EXPECT_EQ(*error, "cannot create a temporary file for " + path + ": No such file or directory");
   EXPECT_TRUE(namesIn(folder.path()).empty());
@@ -122,7 +122,7 @@ TEST(ExclusiveFile, AWriteThatFailsHalfWayLeavesNothing) {
     ::signal(SIGXFSZ, SIG_IGN);
     const rlimit limit{4096, 4096};
     ::setrlimit(RLIMIT_FSIZE, &limit);
-    const auto error = writeFileWhole(path, std::string(100000, 'x'), ExistingFile::Refuse);
+    const auto error = writeFileWhole(path, std::string(100000, 'x'), ExistingFile::kKeep);
     const bool reported = error && *error == "cannot write " + path + ": File too large";
     ::_exit(reported ? 0 : 1);
   }
@@ -150,10 +150,10 @@ TEST(ExclusiveFile, StagedFilesWaitUnderHiddenRandomNames) {
       EXPECT_TRUE(fs::is_regular_file(temporary));
     }
     EXPECT_FALSE(folder.exists("out.hpgl"));
-    EXPECT_EQ(first.commit(ExistingFile::Refuse), std::nullopt);
+    EXPECT_EQ(first.commit(ExistingFile::kKeep), std::nullopt);
     EXPECT_EQ(first.temporaryPath(), "");
     // The second finds the name taken; its temporary goes at once.
-    EXPECT_EQ(second.commit(ExistingFile::Refuse), path + " exists");
+    EXPECT_EQ(second.commit(ExistingFile::kKeep), path + " exists");
     EXPECT_EQ(second.temporaryPath(), "");
     EXPECT_EQ(namesIn(folder.path()), std::set<std::string>{"out.hpgl"});
     StagedFile dropped(path, "three");
