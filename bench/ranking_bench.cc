@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "model/program_state.h"
-#include "stats/binomial_ranks.h"
 #include "ranking/ranking.h"
 #include "ranking/sort_values.h"
+#include "stats/binomial_ranks.h"
 
 namespace velmora {
 namespace {

@@ -99,7 +99,8 @@ void BM_AnalysisExactMleWeibull(benchmark::State& state) {
   const auto data = generated(static_cast<int>(state.range(0)));
   std::vector<double> failures, suspensions;
   for (const Observation& o : data) (o.upper == o.lower ? failures : suspensions).push_back(o.lower);
-  for (auto _ : state) benchmark::DoNotOptimize(exactMaxLikelihood(kWeibullScale, failures, suspensions, 0).mu);
+  for (auto _ : state)
+    benchmark::DoNotOptimize(exactMaxLikelihood(kWeibullScale, failures, suspensions, 0).mu);
 }
 BENCHMARK(BM_AnalysisExactMleWeibull)->Arg(8000)->Unit(benchmark::kMillisecond);
 

@@ -13,13 +13,13 @@
 #include <cstdio>
 #include <string>
 
-#include "report/analysis_screen.h"
 #include "input/data_loading.h"
 #include "input/options_form.h"
 #include "model/program_state.h"
 #include "platform/program_error.h"
 #include "plot/plots.h"
 #include "ranking/ranking.h"
+#include "report/analysis_screen.h"
 #include "support/test_machine.h"
 
 namespace {

@@ -66,7 +66,8 @@ std::string valueListText(std::span<const double> values) {
 FileAnalysis analyseValues(std::span<const double> values, const std::string& name,
                            const AnalyzeOptions& options) {
   std::string error;
-  const std::optional<Sample> sample = readSampleText(valueListText(values), name, readingOptions(options), error);
+  const std::optional<Sample> sample =
+      readSampleText(valueListText(values), name, readingOptions(options), error);
   return analyzeSample(name, sample, error, options);
 }
 
@@ -113,7 +114,8 @@ std::vector<FitRecord> fitValues(std::span<const double> values, const std::stri
   // The module fits the screens' three distributions; Exponential's record
   // comes through analyze.
   for (const DistributionAnalysis& a : file.analyses)
-    if (a.fitted != FittedDistribution::Exponential) records.push_back(record(file, a, command, RecordForm::Json));
+    if (a.fitted != FittedDistribution::Exponential)
+      records.push_back(record(file, a, command, RecordForm::Json));
   return records;
 }
 
@@ -125,11 +127,11 @@ std::vector<std::vector<FitRecord>> fitSamples(std::span<const double> values, s
   size_t begin = 0;
   for (const size_t end : ends) {  // one pass per sample
     if (end < begin || end > values.size()) throw DataError("the samples' ends are out of order");
-    const FileAnalysis file =
-        analyseValues(values.subspan(begin, end - begin), name, command);
+    const FileAnalysis file = analyseValues(values.subspan(begin, end - begin), name, command);
     std::vector<FitRecord>& records = out.emplace_back();
     for (const DistributionAnalysis& a : file.analyses)
-      if (a.fitted != FittedDistribution::Exponential) records.push_back(record(file, a, command, RecordForm::Json));
+      if (a.fitted != FittedDistribution::Exponential)
+        records.push_back(record(file, a, command, RecordForm::Json));
     begin = end;
   }
   return out;
@@ -177,7 +179,8 @@ std::vector<double> readData(const std::string& path) {
 std::string probabilityPageSvg(std::span<const double> values, const std::string& name,
                                const FitOptions& options) {
   const AnalyzeOptions command = commandOptions(options, {name});
-  if (command.distributions.size() != 1) throw DataError("a plot page is drawn for one distribution, not all");
+  if (command.distributions.size() != 1)
+    throw DataError("a plot page is drawn for one distribution, not all");
   const FileAnalysis file = analyseValues(values, name, command);
   const DistributionAnalysis& a = file.analyses.front();
   if (const std::optional<std::string> error = analysisError(file, a)) throw DataError(*error);

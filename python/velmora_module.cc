@@ -27,7 +27,8 @@ using DoubleArray = py::array_t<double, py::array::c_style | py::array::forcecas
 
 FitOptions fitOptions(const std::string& dist, int confidence, int percentile, const std::string& xo,
                       const std::vector<std::string>& more) {
-  return FitOptions{.distribution = dist, .confidence = confidence, .percentile = percentile, .xo = xo, .more = more};
+  return FitOptions{
+      .distribution = dist, .confidence = confidence, .percentile = percentile, .xo = xo, .more = more};
 }
 
 std::vector<double> valuesOf(const DoubleArray& values) {

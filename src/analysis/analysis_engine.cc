@@ -6,16 +6,16 @@
 #include <vector>
 
 #include "analysis/analysis_notices.h"
-#include "stats/censored_normal_fit.h"
 #include "analysis/location_search.h"
+#include "analysis/sample_checks.h"
+#include "model/program_state.h"
+#include "stats/censored_normal_fit.h"
+#include "stats/extended.h"
 #include "stats/lognormal_analysis.h"
 #include "stats/normal_analysis.h"
-#include "analysis/sample_checks.h"
 #include "stats/stat_library.h"
 #include "stats/sum_precision.h"
 #include "stats/weibull_analysis.h"
-#include "model/program_state.h"
-#include "stats/extended.h"
 
 namespace velmora {
 namespace {
@@ -90,7 +90,8 @@ NormalScaleFit normalScaleMaxLikelihood(const Sample& sample, const RegressionSu
 }
 
 // GRAPH from the line's sums at xo.
-GraphOutcome graphFromSums(const Sample& sample, Distribution distribution, float xo, const RegressionSums& sums) {
+GraphOutcome graphFromSums(const Sample& sample, Distribution distribution, float xo,
+                           const RegressionSums& sums) {
   GraphOutcome outcome;
   const int16_t n = failureCount(sample);
   const std::optional<float> cc = correlationCoefficient(sums, n);
@@ -150,9 +151,9 @@ float acceptedLocation(float xo, float x1) {
 }
 
 GraphOutcome fitGraph(const Sample& sample, Distribution distribution, float xo) {
-  return graphFromSums(
-      sample, distribution, xo,
-      regressionSums(failureValues(sample), xo, failureFractions(sample), failureCount(sample), lifeScale(distribution)));
+  return graphFromSums(sample, distribution, xo,
+                       regressionSums(failureValues(sample), xo, failureFractions(sample),
+                                      failureCount(sample), lifeScale(distribution)));
 }
 
 MaxLikelihoodFit fitMaxLikelihood(const Sample& sample, Distribution distribution, const GraphFit& graph) {
@@ -203,16 +204,18 @@ ProbabilityPaper fittedPaper(Distribution distribution, const FitValues& fit) {
   }
 }
 
-PercentileResult estimatePercentile(const Sample& sample, const AnalysisOptions& options, Distribution distribution,
-                                    const FitValues& fit) {
+PercentileResult estimatePercentile(const Sample& sample, const AnalysisOptions& options,
+                                    Distribution distribution, const FitValues& fit) {
   return percentileBound(observationCount(sample), options.percentile, options.confidencePct,
                          fittedPaper(distribution, fit));
 }
 
 AnalysisResult startAnalysis(const Sample& sample, const AnalysisOptions& options) {
   AnalysisResult result;
-  result.distribution = options.distribution == Distribution::Normal || options.distribution == Distribution::Lognormal ? options.distribution
-                                                                                          : Distribution::Weibull;
+  result.distribution =
+      options.distribution == Distribution::Normal || options.distribution == Distribution::Lognormal
+          ? options.distribution
+          : Distribution::Weibull;
   result.observed = sample.sampleSize;
   result.failed = sample.pointCount;
   if (const auto problem = findSampleProblem(sample, options, result.distribution)) {

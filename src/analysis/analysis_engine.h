@@ -60,8 +60,8 @@ MaxLikelihoodFit fitMaxLikelihood(const Sample& sample, Distribution distributio
 
 // The percentile estimate and its lower bound at the options' percentile and
 // confidence for the fit's parameters.
-PercentileResult estimatePercentile(const Sample& sample, const AnalysisOptions& options, Distribution distribution,
-                                    const FitValues& fit);
+PercentileResult estimatePercentile(const Sample& sample, const AnalysisOptions& options,
+                                    Distribution distribution, const FitValues& fit);
 
 // The probability paper of a fit's parameters, for the percentile bound.
 ProbabilityPaper fittedPaper(Distribution distribution, const FitValues& fit);

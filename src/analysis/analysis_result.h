@@ -8,9 +8,9 @@
 #include <string_view>
 
 #include "analysis/location_search.h"
+#include "analysis/sample_checks.h"
 #include "stats/percentile_bound.h"
 #include "stats/regression_sums.h"
-#include "analysis/sample_checks.h"
 
 namespace velmora {
 
@@ -97,7 +97,9 @@ struct AnalysisResult {
   bool stopped() const { return !stop.empty(); }
   // Whether the screen asks for the location parameter after the search:
   // Weibull or Lognormal with a location of positive cc.
-  bool asksLocation() const { return distribution != Distribution::Normal && location && location->bestK > 0; }
+  bool asksLocation() const {
+    return distribution != Distribution::Normal && location && location->bestK > 0;
+  }
   // Whether the analysis ran to its percentile line.
   bool complete() const { return !stopped() && percentile.has_value(); }
   // The fit of the percentile line and the plots: MAXLLHD when it fitted,

@@ -3,16 +3,14 @@
 #include <cmath>
 #include <span>
 
-#include "stats/regression_sums.h"
 #include "analysis/sample_checks.h"
-#include "stats/sum_precision.h"
 #include "model/program_state.h"
 #include "stats/extended.h"
+#include "stats/regression_sums.h"
+#include "stats/sum_precision.h"
 
 namespace velmora {
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 float gridLocation(float x1, int k) { return static_cast<float>(static_cast<Extended>(x1) * (k - 1) / 10); }
 
@@ -50,8 +48,8 @@ LocationGrid searchLocation(const Sample& sample, const PaperOrdinates& ordinate
     grid.cc[k - 1] = correlationCoefficient(grid.sums[k - 1], n);
     // A cc the screen would print as a number must not be rounding noise.
     if (grid.cc[k - 1] && *grid.cc[k - 1] > 0 && !roundingIsHarmless(grid.sums[k - 1], n) &&
-        !centredSumsAgree(grid.sums[k - 1], values.first(std::min<size_t>(n, values.size())), grid.xo[k - 1],
-                          ordinates.y, ordinates.scale)) {
+        !centredSumsAgree(grid.sums[k - 1], values.first(std::min<size_t>(n, values.size())),
+                          grid.xo[k - 1], ordinates.y, ordinates.scale)) {
       grid.digitsLost = true;
     }
     if (grid.cc[k - 1] && *grid.cc[k - 1] > best) {

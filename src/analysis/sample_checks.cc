@@ -10,7 +10,6 @@
 namespace velmora {
 namespace {
 
-
 int16_t toCount(float value) {
   // Counts come from loading (at most 8000 read plus 9999 appended), far
   // inside the 16-bit range; anything else is clamped rather than wrapped.

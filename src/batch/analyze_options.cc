@@ -6,8 +6,8 @@
 #include <iterator>
 #include <set>
 
-#include "platform/number_format.h"
 #include "platform/cp437.h"
+#include "platform/number_format.h"
 
 namespace velmora {
 namespace {
@@ -18,9 +18,9 @@ constexpr size_t kValueFieldWidth = 9;
 constexpr size_t kLocationAnswerMax = 24;
 constexpr int kMaxJobs = 1024;
 // The options that take a value.
-const std::set<std::string> kValueOptions = {"dist",         "confidence", "percentile", "extra",
-                                             "censor-value", "right-censor", "right-censor-pct", "xo",
-                                             "format",       "plots",      "jobs"};
+const std::set<std::string> kValueOptions = {
+    "dist", "confidence", "percentile", "extra", "censor-value", "right-censor", "right-censor-pct",
+    "xo",   "format",     "plots",      "jobs"};
 
 std::optional<long> wholeNumber(const std::string& text) {
   long value = 0;

@@ -18,8 +18,8 @@ constexpr int kExitWriteFailed = 1;
 
 int runBatchCommand(const std::string& name, const std::vector<std::string>& args) {
   const int status = name == "import" ? runImportCommand(args, std::cout, std::cerr)
-                     : name == "plan"   ? runPlanCommand(args, std::cout, std::cerr)
-                                        : runAnalyzeCommand(args, std::cout, std::cerr);
+                     : name == "plan" ? runPlanCommand(args, std::cout, std::cerr)
+                                      : runAnalyzeCommand(args, std::cout, std::cerr);
   // Results that did not reach their file (a full disk, a closed output) are
   // a failure, whatever the command made of them.
   std::cout.flush();

@@ -1,12 +1,11 @@
 #include "batch/batch_plots.h"
 
-#include "analysis/analysis_engine.h"
-
 #include <cctype>
 #include <filesystem>
 #include <map>
 #include <utility>
 
+#include "analysis/analysis_engine.h"
 #include "model/program_state.h"
 #include "platform/cp437.h"
 #include "platform/file_system.h"
@@ -161,7 +160,8 @@ std::optional<std::string> writePlots(const FileAnalysis& file, const Distributi
                                       const std::string& stem, const std::string& dir,
                                       ExistingFile existing) {
   const std::string base =
-      (fs::path(dir) / (stem + "-" + asciiLower(std::string(distributionName(a.distribution))) + "-")).string();
+      (fs::path(dir) / (stem + "-" + asciiLower(std::string(distributionName(a.distribution))) + "-"))
+          .string();
   if (existing == ExistingFile::kKeep) {
     for (const char* graph : {"probability", "cdf"}) {
       for (const char* ending : {".png", "-page.hpgl", "-page.svg", "-page.pdf"}) {

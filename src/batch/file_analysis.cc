@@ -78,14 +78,17 @@ struct ExactData {
 ExactData exactData(const Sample& sample, const AnalysisOptions& options) {
   ExactData data;
   const bool asWritten = !sample.writtenValues.empty() && options.rightCensor == 0 &&
-                         options.rightCensorFrac == 1 && sample.writtenValues.size() == sample.dataValues.size();
+                         options.rightCensorFrac == 1 &&
+                         sample.writtenValues.size() == sample.dataValues.size();
   if (asWritten) {
-    for (double v : sample.writtenValues) (v < 0 ? data.suspensions : data.failures).push_back(std::fabs(v));
+    for (double v : sample.writtenValues)
+      (v < 0 ? data.suspensions : data.failures).push_back(std::fabs(v));
     std::sort(data.failures.begin(), data.failures.end());
     return data;
   }
   const size_t n = static_cast<size_t>(sample.pointCount);
-  for (size_t j = 0; j < n && j < sample.pointValues.size(); ++j) data.failures.push_back(sample.pointValues[j]);
+  for (size_t j = 0; j < n && j < sample.pointValues.size(); ++j)
+    data.failures.push_back(sample.pointValues[j]);
   for (float v : sample.dataValues)
     if (v < 0) data.suspensions.push_back(-static_cast<double>(v));
   return data;
@@ -97,7 +100,8 @@ ExactMle exactFit(const ExactData& data, Distribution distribution, float xo) {
 
 // The exact fit's report at the analysis's location, and beside a searched
 // one the fit at 0 for the table of several distributions.
-void addExactReports(DistributionAnalysis& a, const ExactData& v, double xo, const AnalyzeOptions& options) {
+void addExactReports(DistributionAnalysis& a, const ExactData& v, double xo,
+                     const AnalyzeOptions& options) {
   const double confidence = a.options.confidencePct / 100.0;
   a.mleReport = exactFitReport(v.failures, v.suspensions, a.fitted, xo, options.mle, confidence,
                                a.locationSearched, &a.mleProblem);
@@ -166,7 +170,9 @@ DistributionAnalysis analyse(const Sample& ranked, const AnalysisOptions& formDe
   a.locationSearched = a.result.asksLocation() && options.location == LocationChoice::Search;
   fitAtLocation(a.result, a.sample, a.options, xo);
 
-  a.screenLines = resultTexts(resultLines(a.result, a.options, a.locationAnswer));
+  // Only the text form prints the result screen's lines.
+  if (options.format == OutputFormat::Text)
+    a.screenLines = resultTexts(resultLines(a.result, a.options, a.locationAnswer));
 
   a.fit = plotFitResults(a.result);
   // The plot points are filled where a plot is drawn (batch_plots).
@@ -195,8 +201,8 @@ DistributionAnalysis unanalysed(const AnalysisOptions& o, FittedDistribution fit
 
 // Inspection data: the record's counts and exact fit from the interval
 // analysis, no screen fits.
-DistributionAnalysis intervalAnalysis(const IntervalFile& file, const AnalysisOptions& o, FittedDistribution d,
-                                      const AnalyzeOptions& options) {
+DistributionAnalysis intervalAnalysis(const IntervalFile& file, const AnalysisOptions& o,
+                                      FittedDistribution d, const AnalyzeOptions& options) {
   auto ia = std::make_shared<IntervalAnalysis>(analyseIntervals(file, o, d, options));
   DistributionAnalysis a = unanalysed(o, d);
   a.result.observed = static_cast<float>(ia->counts.units);
@@ -249,7 +255,8 @@ Sample sampleOf(InputFile& file, const std::string& path, const AnalysisOptions&
   // A file over the limit is refused, not cut.
   const ReadLimit limit{kMaxReadItems, true};
   if (options.analysisMode == AnalysisMode::PreRanked)
-    return preRankedSample(readPreRankedPoints(file, path, options.rightCensor, options.rightCensorFrac, limit));
+    return preRankedSample(
+        readPreRankedPoints(file, path, options.rightCensor, options.rightCensorFrac, limit));
   std::vector<double> written;
   std::vector<float> values = readValueList(file, path, limit, &written);
   if (valueListIsEmpty(values.size(), options)) throw BadData(path, " holds no value");
@@ -263,7 +270,8 @@ Sample sampleOf(InputFile& file, const std::string& path, const AnalysisOptions&
 
 }  // namespace
 
-std::optional<Sample> readSample(const std::string& path, const AnalysisOptions& options, std::string& error) {
+std::optional<Sample> readSample(const std::string& path, const AnalysisOptions& options,
+                                 std::string& error) {
   std::string why;
   try {
     if (isCsvFileName(path)) {
@@ -313,8 +321,8 @@ std::optional<Sample> readSample(const std::string& path, const AnalysisOptions&
   return std::nullopt;
 }
 
-std::optional<Sample> readSampleText(std::string_view text, const std::string& name, const AnalysisOptions& options,
-                                     std::string& error) {
+std::optional<Sample> readSampleText(std::string_view text, const std::string& name,
+                                     const AnalysisOptions& options, std::string& error) {
   try {
     MemoryInputFile file{std::string(text)};
     return sampleOf(file, name, options);
@@ -336,8 +344,8 @@ AnalysisOptions readingOptions(const AnalyzeOptions& options) {
   return fittedOptions(options, options.distributions.front());
 }
 
-FileAnalysis analyzeSample(const std::string& path, const std::optional<Sample>& sample, const std::string& error,
-                           const AnalyzeOptions& options) {
+FileAnalysis analyzeSample(const std::string& path, const std::optional<Sample>& sample,
+                           const std::string& error, const AnalyzeOptions& options) {
   FileAnalysis file;
   file.path = path;
   file.title = menuTitle(path);
@@ -364,7 +372,8 @@ FileAnalysis analyzeFile(const std::string& path, const AnalyzeOptions& options)
       file.error = intervals.error;
       for (FittedDistribution d : options.distributions) {
         const AnalysisOptions o = fittedOptions(options, d);
-        file.analyses.push_back(file.error.empty() ? intervalAnalysis(intervals, o, d, options) : unanalysed(o, d));
+        file.analyses.push_back(file.error.empty() ? intervalAnalysis(intervals, o, d, options)
+                                                   : unanalysed(o, d));
       }
       return file;
     }

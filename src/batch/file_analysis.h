@@ -9,15 +9,15 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <string_view>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "analysis/analysis_result.h"
 #include "batch/analyze_options.h"
 #include "batch/fitted_distribution.h"
-#include "input/sample_reader.h"
 #include "batch/mle_report.h"
+#include "input/sample_reader.h"
 #include "model/program_state.h"
 #include "stats/exact_mle.h"
 
@@ -80,12 +80,13 @@ FileAnalysis analyzeFile(const std::string& path, const AnalyzeOptions& options)
 // units not in the file; nothing, with the message in `error`, when it
 // cannot be read or analysed. A file holding more than the read limit is
 // refused.
-std::optional<Sample> readSample(const std::string& path, const AnalysisOptions& options, std::string& error);
+std::optional<Sample> readSample(const std::string& path, const AnalysisOptions& options,
+                                 std::string& error);
 
 // The same for a data file's text held in memory (a value list, or points
 // with pre-ranked options), its messages naming it `name`.
-std::optional<Sample> readSampleText(std::string_view text, const std::string& name, const AnalysisOptions& options,
-                                     std::string& error);
+std::optional<Sample> readSampleText(std::string_view text, const std::string& name,
+                                     const AnalysisOptions& options, std::string& error);
 
 // The options derived for a fitted distribution (Exponential takes the
 // Weibull's).
@@ -97,8 +98,8 @@ AnalysisOptions readingOptions(const AnalyzeOptions& options);
 
 // The analyses of a sample already read, as analyzeFile gives them for the
 // file at `path`; with no sample, records of `error` for each distribution.
-FileAnalysis analyzeSample(const std::string& path, const std::optional<Sample>& sample, const std::string& error,
-                           const AnalyzeOptions& options);
+FileAnalysis analyzeSample(const std::string& path, const std::optional<Sample>& sample,
+                           const std::string& error, const AnalyzeOptions& options);
 
 // A bad-data message as batch gives it: the path, then what is wrong.
 std::string badDataMessage(const std::string& path, const BadData& bad);

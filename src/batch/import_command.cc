@@ -8,10 +8,10 @@
 
 #include "batch/batch_files.h"
 #include "input/csv_data.h"
-#include "platform/file_system.h"
-#include "platform/stop_signals.h"
-#include "platform/program_error.h"
 #include "platform/cp437.h"
+#include "platform/file_system.h"
+#include "platform/program_error.h"
+#include "platform/stop_signals.h"
 
 namespace velmora {
 namespace {

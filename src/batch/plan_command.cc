@@ -41,7 +41,8 @@ std::string parse(const std::vector<std::string>& args, PlanOptions& o) {
       continue;
     }
     // "--name value" as well as "--name=value".
-    if (arg.starts_with("--") && arg.find('=') == std::string::npos && at + 1 < args.size()) arg += "=" + args[++at];
+    if (arg.starts_with("--") && arg.find('=') == std::string::npos && at + 1 < args.size())
+      arg += "=" + args[++at];
     const size_t equals = arg.find('=');
     if (arg.rfind("--", 0) != 0 || equals == std::string::npos) return "unexpected argument '" + arg + "'";
     const std::string name = arg.substr(2, equals - 2);

@@ -5,12 +5,11 @@
 #include <cstdio>
 
 #include "analysis/analysis_notices.h"
-#include "stats/percentile_bound.h"
 #include "platform/number_format.h"
+#include "stats/percentile_bound.h"
 
 namespace velmora {
 namespace {
-
 
 JsonValue single(float v) { return JsonValue::single(v); }
 JsonValue optionalSingle(const std::optional<float>& v) { return v ? single(*v) : JsonValue(); }
@@ -190,7 +189,8 @@ const std::vector<std::string>& columns() {
         c.push_back(f + "." + p);
       if (f == "graph") c.push_back("graph.cc");
       if (f == "maxllhd") {
-        for (const char* p : {"meanFraction", "status", "passes", "stoppingRuleMet"}) c.push_back(f + "." + p);
+        for (const char* p : {"meanFraction", "status", "passes", "stoppingRuleMet"})
+          c.push_back(f + "." + p);
       }
       if (f == "mle") {
         for (const char* p : {"logLikelihood", "aic", "iterations", "converged"}) c.push_back(f + "." + p);

@@ -1,3 +1,5 @@
+#include "frontend/curses_frontend.h"
+
 #include <fcntl.h>
 #include <langinfo.h>
 #include <termios.h>
@@ -9,7 +11,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "frontend/curses_frontend.h"
 #include "frontend/curses_session.h"
 #include "frontend/screen_window.h"
 #include "frontend/terminal_probe.h"

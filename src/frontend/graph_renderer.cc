@@ -361,7 +361,8 @@ std::vector<uint8_t> markPoints(const GraphicsAdapter& graphics, const CellMap& 
         const bool right = circle.x >= quarterColumns[static_cast<size_t>(2 * cx + 1)];
         const bool lower = circle.y >= quarterRows[static_cast<size_t>(2 * cy + 1)];
         out.ch = lower ? (right ? U'\u2597' : U'\u2596') : (right ? U'\u259D' : U'\u2598');
-        out.fg = colours.twoColour ? colours.fixedFg : colours.terminal(colours.palette[circle.colour & 15]);
+        out.fg =
+            colours.twoColour ? colours.fixedFg : colours.terminal(colours.palette[circle.colour & 15]);
       }
       marked[at] = 1;
       continue;

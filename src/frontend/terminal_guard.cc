@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <exception>
 
-
 namespace velmora {
 namespace tui {
 namespace {

@@ -9,9 +9,9 @@
 
 #include "input/csv_rows.h"
 #include "input/interval_csv.h"
+#include "platform/cp437.h"
 #include "platform/file_system.h"
 #include "platform/number_format.h"
-#include "platform/cp437.h"
 
 namespace velmora {
 namespace {

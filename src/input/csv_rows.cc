@@ -1,9 +1,10 @@
 #include "input/csv_rows.h"
-#include "platform/cp437.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+
+#include "platform/cp437.h"
 
 namespace velmora {
 namespace {

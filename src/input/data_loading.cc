@@ -7,11 +7,11 @@
 #include <string_view>
 #include <vector>
 
+#include "input/sample_reader.h"
 #include "model/file_choice.h"
 #include "platform/machine.h"
 #include "platform/number_format.h"
 #include "platform/program_error.h"
-#include "input/sample_reader.h"
 
 namespace velmora {
 namespace {
@@ -78,8 +78,8 @@ bool readFileIntoForm(ProgramState& state, Machine& machine, const std::string& 
   const std::unique_ptr<InputFile> content =
       machine.files.openForReading(realFileName, loc::kReadFileIntoForm);
   bool more = false;
-  const std::vector<std::string> texts = readItemTexts(*content, shownFileName(state, realFileName),
-                                                       DATA_CAPACITY, kFormValueWidth, more);
+  const std::vector<std::string> texts =
+      readItemTexts(*content, shownFileName(state, realFileName), DATA_CAPACITY, kFormValueWidth, more);
   std::vector<std::string> fields(DATA_CAPACITY, std::string(kFormValueWidth, ' '));
   for (size_t i = 0; i < texts.size(); ++i) fields[i].replace(0, texts[i].size(), texts[i]);
   std::copy(fields.begin(), fields.end(), state.formValues.begin() + kFirstDataField);
@@ -134,8 +134,8 @@ void loadPreRanked(ProgramState& state, Machine& machine) {
   showProgress(machine, 2, " Reading data ...");
   const std::unique_ptr<InputFile> content = machine.files.openForReading(realName, loc::kReadPreRanked);
   const std::string file = shownFileName(state, realName);
-  state.sample = preRankedSample(
-      readPreRankedPoints(*content, file, state.options.rightCensor, state.options.rightCensorFrac, ReadLimit{}));
+  state.sample = preRankedSample(readPreRankedPoints(*content, file, state.options.rightCensor,
+                                                     state.options.rightCensorFrac, ReadLimit{}));
   state.formValues[2] = state.fileNames[entry - 1];
 }
 

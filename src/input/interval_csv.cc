@@ -6,8 +6,8 @@
 #include <optional>
 
 #include "input/csv_rows.h"
-#include "platform/file_system.h"
 #include "platform/cp437.h"
+#include "platform/file_system.h"
 
 namespace velmora {
 namespace {

@@ -222,8 +222,8 @@ std::vector<std::string> readItemTexts(InputFile& file, const std::string& shown
     const std::optional<Item> item = reader.next();
     if (!item) break;
     if (item->text.size() > width) {
-      throw BadData(shownName,
-                    lineOf(*item) + quoted(item->text) + " is longer than " + std::to_string(width) + " characters");
+      throw BadData(shownName, lineOf(*item) + quoted(item->text) + " is longer than " +
+                                   std::to_string(width) + " characters");
     }
     if (numericValueOverflows(item->text)) {
       throw BadData(shownName, lineOf(*item) + shownItem(item->text) + " is out of range");
@@ -265,10 +265,12 @@ PreRankedPoints readPreRankedPoints(InputFile& file, const std::string& shownNam
           if (!xItem) break;
           const float x = numberOf(*xItem, shownName);
           const std::optional<Item> fItem = reader.next();
-          if (!fItem) throw BadData(shownName, lineOf(*xItem) + quoted(xItem->text) + " has no fraction F after it");
+          if (!fItem)
+            throw BadData(shownName, lineOf(*xItem) + quoted(xItem->text) + " has no fraction F after it");
           const float f = numberOf(*fItem, shownName);
           if (!(f > 0 && f <= 1)) {
-            throw BadData(shownName, lineOf(*fItem) + "F " + quoted(fItem->text) + " is outside 0 < F <= 1");
+            throw BadData(shownName,
+                          lineOf(*fItem) + "F " + quoted(fItem->text) + " is outside 0 < F <= 1");
           }
           // Points after the first one past the right-censor limits are not read.
           if ((rightCensor > 0 && x > rightCensor) || f > rightCensorFrac) {

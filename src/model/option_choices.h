@@ -11,11 +11,11 @@ namespace velmora {
 
 struct OptionChoices {
   Distribution distribution = Distribution::Weibull;
-  long confidencePct = 75;  // a level below 50 is read as its complement: 5 means 95
-  long percentile = 5;      // 0 means 50
-  float extraCount = 0;     // units not in the file; with pre-ranked points the fitted-line flag
-  float censorValue = 0;    // their censor value (its magnitude)
-  float rightCensor = 0;    // magnitude; 0 for none
+  long confidencePct = 75;   // a level below 50 is read as its complement: 5 means 95
+  long percentile = 5;       // 0 means 50
+  float extraCount = 0;      // units not in the file; with pre-ranked points the fitted-line flag
+  float censorValue = 0;     // their censor value (its magnitude)
+  float rightCensor = 0;     // magnitude; 0 for none
   float rightCensorPct = 0;  // percentile at right-censor; 0 for none, at least 10
   AnalysisMode mode = AnalysisMode::RawData;
   AutoPrint autoPrint = AutoPrint::None;  // pre-ranked points print nothing automatically

@@ -14,8 +14,8 @@
 #include "platform/atomic_file_write.h"
 #include "platform/cp437.h"
 #include "platform/graphics_adapter.h"
-#include "platform/text_screen.h"
 #include "platform/png_writer.h"
+#include "platform/text_screen.h"
 
 namespace velmora {
 

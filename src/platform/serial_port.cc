@@ -26,7 +26,6 @@
 namespace velmora {
 namespace {
 
-
 // Runs an operation of the plotter's file or device: any failure but the
 // time-out becomes the plotter's own, 25 (Device fault), with its reason,
 // so that a folder that went away stops the plot and not the program.

@@ -19,10 +19,10 @@ class Machine;
 struct PlotterState;
 
 namespace loc {
-inline constexpr int32_t kPlotFileDelete = 5600;   // leaving: deleting the plot file
-inline constexpr int32_t kScreenSaveWrite = 5601;  // B key: writing the screen-save file
-inline constexpr int32_t kPlotCopyRead = 5602;     // leaving: reading the plot file to copy
-inline constexpr int32_t kPlotCopyWrite = 5603;    // leaving: writing the kept copy
+inline constexpr int32_t kPlotFileDelete = 5600;    // leaving: deleting the plot file
+inline constexpr int32_t kScreenSaveWrite = 5601;   // B key: writing the screen-save file
+inline constexpr int32_t kPlotCopyRead = 5602;      // leaving: reading the plot file to copy
+inline constexpr int32_t kPlotCopyWrite = 5603;     // leaving: writing the kept copy
 inline constexpr int32_t kScreenImageWrite = 5604;  // B key: writing the PNG image beside it
 }  // namespace loc
 

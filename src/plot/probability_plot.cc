@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "analysis/sample_checks.h"
-#include "stats/stat_library.h"
 #include "platform/file_system.h"
 #include "platform/graphics_adapter.h"
 #include "platform/machine.h"
@@ -14,6 +13,7 @@
 #include "plot/xy4plot.h"
 #include "stats/binomial_ranks.h"
 #include "stats/extended.h"
+#include "stats/stat_library.h"
 
 namespace velmora {
 namespace {
@@ -161,7 +161,8 @@ float PlotPaper::abscissa(float F) const {
 float PlotPaper::quantile(float F) const {
   switch (distribution) {
     case Distribution::Normal: return abscissa(F);
-    case Distribution::Lognormal: return static_cast<float>(std::exp(static_cast<Extended>(abscissa(F)))) + fit.xo;
+    case Distribution::Lognormal:
+      return static_cast<float>(std::exp(static_cast<Extended>(abscissa(F)))) + fit.xo;
     default: return weibullQuantile(F, fit.scale, fit.shape, fit.xo);
   }
 }

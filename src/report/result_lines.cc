@@ -36,8 +36,10 @@ ResultLine header(const AnalysisResult& result) {
 void addLocationWarning(ResultLines& lines) {
   const size_t first = lines.size();
   lines.push_back(ResultLine().text(kBannerIndent).text("* * * *   WARNING   * * * *", true));
-  lines.push_back(ResultLine().text("The location parameter should not be based solely on fitting data", true));
-  lines.push_back(ResultLine().text("but should be based on physical reasoning independent of the data", true));
+  lines.push_back(
+      ResultLine().text("The location parameter should not be based solely on fitting data", true));
+  lines.push_back(
+      ResultLine().text("but should be based on physical reasoning independent of the data", true));
   lines.push_back(ResultLine().text(kBannerIndent, true).text("* * * * * * * * * * * * * *", true));
   for (size_t i = first; i < lines.size(); ++i) lines[i].role = ResultLine::Role::Warning;
 }
@@ -62,7 +64,9 @@ void addLocationSearch(ResultLines& lines, const LocationGrid& grid) {
 bool addMaxLikelihoodStart(ResultLines& lines, const MaxLikelihoodFit& mle) {
   switch (mle.status) {
     case MaxLikelihoodStatus::NotRun: return false;
-    case MaxLikelihoodStatus::Failed: lines.push_back(noticeLine(notice::kMaxLikelihoodFailed)); return false;
+    case MaxLikelihoodStatus::Failed:
+      lines.push_back(noticeLine(notice::kMaxLikelihoodFailed));
+      return false;
     default:
       if (!mle.converged) {
         lines.push_back(ResultLine()
@@ -120,7 +124,10 @@ void addNormalLines(ResultLines& lines, const AnalysisResult& result) {
   const MaxLikelihoodFit& mle = result.maxllhd;
   if (!addMaxLikelihoodStart(lines, mle)) return;
   ResultLine m;
-  m.text("by MAXLLHD  x.50 = xmean= ").number(mle.moments->xmean).text("  sigx= ").number(mle.moments->sigx);
+  m.text("by MAXLLHD  x.50 = xmean= ")
+      .number(mle.moments->xmean)
+      .text("  sigx= ")
+      .number(mle.moments->sigx);
   m.text("  covx= ");
   lines.push_back(std::move(numberOrUndefined(m, mle.moments->covx)));
 }
@@ -185,11 +192,13 @@ ResultLines searchLines(const AnalysisResult& result) {
     return lines;
   }
   if (!result.location) {
-    if (result.stopped() && result.stopPhase == AnalysisPhase::LocationSearch) lines.push_back(noticeLine(result.stop));
+    if (result.stopped() && result.stopPhase == AnalysisPhase::LocationSearch)
+      lines.push_back(noticeLine(result.stop));
     return lines;
   }
   addLocationSearch(lines, *result.location);
-  if (result.stopped() && result.stopPhase == AnalysisPhase::LocationSearch) lines.push_back(noticeLine(result.stop));
+  if (result.stopped() && result.stopPhase == AnalysisPhase::LocationSearch)
+    lines.push_back(noticeLine(result.stop));
   return lines;
 }
 
@@ -233,7 +242,10 @@ ResultLine percentileLine(const AnalysisOptions& options, const PercentileResult
   switch (result.kind) {
     case BoundKind::Interpolated:
     case BoundKind::FractionalRank:
-      line.text(label).text(pictureNumber("[##% CR] = ", options.confidencePct)).number(result.bound).zone();
+      line.text(label)
+          .text(pictureNumber("[##% CR] = ", options.confidencePct))
+          .number(result.bound)
+          .zone();
       break;
     case BoundKind::LackData:
     case BoundKind::LargerSampleNeeded:

@@ -22,7 +22,7 @@ struct LinePiece {
     Zone,    // to the start of the next 14-column print zone
   };
   Kind kind = Kind::Text;
-  std::string text;  // code page 437
+  std::string text;     // code page 437
   bool bright = false;  // bright white on black instead of the usual white
 };
 

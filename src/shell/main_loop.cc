@@ -1,6 +1,5 @@
 #include "shell/main_loop.h"
 
-#include "report/analysis_screen.h"
 #include "input/data_entry_form.h"
 #include "input/data_loading.h"
 #include "input/options_form.h"
@@ -8,6 +7,7 @@
 #include "platform/printer.h"
 #include "plot/plots.h"
 #include "ranking/ranking.h"
+#include "report/analysis_screen.h"
 #include "shell/error_trap.h"
 #include "shell/file_menu.h"
 #include "shell/startup.h"

@@ -7,8 +7,8 @@
 
 #include <cmath>
 
-#include "stats/stat_library.h"
 #include "stats/extended.h"
+#include "stats/stat_library.h"
 
 namespace velmora {
 namespace {
@@ -27,7 +27,6 @@ constexpr int kMaxBisectionPasses = 100;
 constexpr Extended kBenardRankOffset = 0.3L;
 constexpr Extended kBenardCountOffset = 0.4L;
 constexpr float kNoBound = -1.0f;
-
 
 // 1 / (1 + d1 / (1 + d2 / ...)) to the relative tolerance tol between
 // successive convergents.

@@ -9,8 +9,8 @@
 
 #include <cmath>
 
-#include "stats/stat_library.h"
 #include "stats/extended.h"
+#include "stats/stat_library.h"
 
 namespace velmora {
 namespace {

@@ -2,13 +2,11 @@
 
 #include <cmath>
 
-#include "stats/stat_library.h"
 #include "stats/extended.h"
+#include "stats/stat_library.h"
 
 namespace velmora {
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 std::optional<LognormalMoments> lognormalMoments(float mu, float sigma) {
   const float c = static_cast<float>(std::sqrt(std::exp(static_cast<Extended>(sigma) * sigma) - 1));

@@ -3,13 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "stats/stat_library.h"
 #include "stats/extended.h"
+#include "stats/stat_library.h"
 
 namespace velmora {
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 NormalParameters normalLineFit(const RegressionSums& s, float n) {
   NormalParameters line;

@@ -6,12 +6,11 @@
 #include <tuple>
 #include <utility>
 
-#include "stats/stat_library.h"
 #include "stats/extended.h"
+#include "stats/stat_library.h"
 
 namespace velmora {
 namespace {
-
 
 // Rounding Sxx and Sx to single moves n Sxx - Sx^2 by up to 1.5 FLT_EPSILON
 // n Sxx (half an ulp of n Sxx plus one of Sx^2 <= n Sxx). A spread within that

@@ -7,11 +7,12 @@
 // As on the coprocessor, exp(x) is formed as 2^(x log2 e) and y^x as
 // 2^(x log2 y).
 #include "stats/stat_library.h"
-#include "stats/extended.h"
 
 #include <array>
 #include <cmath>
 #include <numbers>
+
+#include "stats/extended.h"
 
 namespace velmora {
 namespace {
@@ -52,7 +53,6 @@ constexpr Extended kLog2E = std::numbers::log2e_v<Extended>;
 constexpr Extended kPi = std::numbers::pi_v<Extended>;
 
 Extended exp2Based(Extended x) { return std::exp2(x * kLog2E); }
-
 
 // sum_{k=1..26} c_k z^k, from k = 1 upwards with z^k by repeated products.
 Extended reciprocalGammaSeries(Extended z) {

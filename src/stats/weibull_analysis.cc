@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "stats/extended.h"
 #include "stats/stat_library.h"
 #include "stats/weibull_pass_sums.h"
-#include "stats/extended.h"
 
 namespace velmora {
 namespace {

@@ -3,8 +3,8 @@
 #include <cfloat>
 #include <cmath>
 
-#include "stats/single_sum.h"
 #include "stats/extended.h"
+#include "stats/single_sum.h"
 
 namespace velmora {
 namespace {

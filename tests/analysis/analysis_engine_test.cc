@@ -12,10 +12,10 @@
 
 #include "analysis/analysis_fixture.h"
 #include "analysis/analysis_notices.h"
-#include "report/result_lines.h"
 #include "analysis/sample_checks.h"
 #include "platform/cp437.h"
 #include "platform/text_screen.h"
+#include "report/result_lines.h"
 
 namespace velmora {
 namespace {
@@ -96,8 +96,9 @@ TEST(AnalysisRecord, TwoStepsGiveWhatOneGives) {
   EXPECT_EQ(graph.fit->lnSigma, whole.graph->lnSigma);
   const MaxLikelihoodFit mle = fitMaxLikelihood(bench.state.sample, Distribution::Lognormal, *graph.fit);
   EXPECT_EQ(mle.lnMean, whole.maxllhd.lnMean);
-  EXPECT_EQ(estimatePercentile(bench.state.sample, bench.state.options, Distribution::Lognormal, mle).estimate,
-            whole.percentile->estimate);
+  EXPECT_EQ(
+      estimatePercentile(bench.state.sample, bench.state.options, Distribution::Lognormal, mle).estimate,
+      whole.percentile->estimate);
 }
 
 // At a location the search has summed, GRAPH takes the search's sums, at
@@ -314,46 +315,56 @@ TEST_P(OffScreenLines, SameRowsAsTheInteractiveScreen) {
   expectFragments(bench.row(prompt), {c.closingPrompt});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, OffScreenLines,
-    testing::Values(
-        OffScreenCase{
-            "WeibullAtFive", {10, 20, 30, 40, 50}, Distribution::Weibull, "5", 5, "Press ENTER key to continue..."},
-        OffScreenCase{
-            "WeibullCensored", {10, -15, 20, 30}, Distribution::Weibull, "", 0, "Press ENTER key to continue..."},
-        OffScreenCase{"LognormalCensored",
-                      {10, -15, 20, 30, -35, 40},
-                      Distribution::Lognormal,
-                      "2",
-                      2,
-                      "Press ENTER key to continue..."},
-        OffScreenCase{
-            "NormalCensored", {10, -15, 20, 30}, Distribution::Normal, "", 0, "Press ENTER key to continue..."},
-        OffScreenCase{"NormalMaxLikelihoodBreaks",
-                      {10, 11, 12, -1000},
-                      Distribution::Normal,
-                      "",
-                      0,
-                      "Press ENTER key to continue..."},
-        OffScreenCase{"StopAtTheChecks",
-                      {-10, -20},
-                      Distribution::Lognormal,
-                      "",
-                      0,
-                      "Press any key to return to the file menu..."},
-        OffScreenCase{"StopAfterTheSearch",
-                      {1000000.0f, 1000000.0625f},
-                      Distribution::Weibull,
-                      "",
-                      0,
-                      "Press any key to return to the file menu..."},
-        OffScreenCase{"StopAtTheNormalLine",
-                      {1000000.0f, 1000000.0625f},
-                      Distribution::Normal,
-                      "",
-                      0,
-                      "Press any key to return to the file menu..."}),
-    [](const testing::TestParamInfo<OffScreenCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, OffScreenLines,
+                         testing::Values(OffScreenCase{"WeibullAtFive",
+                                                       {10, 20, 30, 40, 50},
+                                                       Distribution::Weibull,
+                                                       "5",
+                                                       5,
+                                                       "Press ENTER key to continue..."},
+                                         OffScreenCase{"WeibullCensored",
+                                                       {10, -15, 20, 30},
+                                                       Distribution::Weibull,
+                                                       "",
+                                                       0,
+                                                       "Press ENTER key to continue..."},
+                                         OffScreenCase{"LognormalCensored",
+                                                       {10, -15, 20, 30, -35, 40},
+                                                       Distribution::Lognormal,
+                                                       "2",
+                                                       2,
+                                                       "Press ENTER key to continue..."},
+                                         OffScreenCase{"NormalCensored",
+                                                       {10, -15, 20, 30},
+                                                       Distribution::Normal,
+                                                       "",
+                                                       0,
+                                                       "Press ENTER key to continue..."},
+                                         OffScreenCase{"NormalMaxLikelihoodBreaks",
+                                                       {10, 11, 12, -1000},
+                                                       Distribution::Normal,
+                                                       "",
+                                                       0,
+                                                       "Press ENTER key to continue..."},
+                                         OffScreenCase{"StopAtTheChecks",
+                                                       {-10, -20},
+                                                       Distribution::Lognormal,
+                                                       "",
+                                                       0,
+                                                       "Press any key to return to the file menu..."},
+                                         OffScreenCase{"StopAfterTheSearch",
+                                                       {1000000.0f, 1000000.0625f},
+                                                       Distribution::Weibull,
+                                                       "",
+                                                       0,
+                                                       "Press any key to return to the file menu..."},
+                                         OffScreenCase{"StopAtTheNormalLine",
+                                                       {1000000.0f, 1000000.0625f},
+                                                       Distribution::Normal,
+                                                       "",
+                                                       0,
+                                                       "Press any key to return to the file menu..."}),
+                         [](const testing::TestParamInfo<OffScreenCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace velmora

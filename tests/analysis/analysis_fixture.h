@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "report/analysis_screen.h"
 #include "model/program_state.h"
 #include "ranking/ranking.h"
+#include "report/analysis_screen.h"
 #include "support/test_machine.h"
 
 namespace velmora {

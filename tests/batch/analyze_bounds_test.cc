@@ -74,7 +74,8 @@ TEST(AnalyzeBounds, RefusesBadQuestions) {
       {"--dist=all --shape=2", "--shape fixes the Weibull shape: it needs --dist=weibull"},
       {"--dist=e --xo=10 --at=10", "--at=10: a time at or below the location"},
       {"--dist=e --life=100", "--life: a life must be a percentage above 0 and below 100"},
-      {"--dist=e --pre-ranked", "--dist=exponential needs the exact fit, which pre-ranked points do not have"},
+      {"--dist=e --pre-ranked",
+       "--dist=exponential needs the exact fit, which pre-ranked points do not have"},
   };
   for (const auto& c : cases) {
     const auto run = runVelmora(folder, std::string("analyze BEARINGS.DAT ") + c.args);

@@ -60,7 +60,9 @@ TEST_P(AnalyzeCommandLine, AsAUserReadsIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, AnalyzeCommandLine, testing::ValuesIn(kLineCases),
-                         [](const testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<LineCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 // Five values 1e7 ... 1.0008e7 defeat the single-precision location search,
 // but the exact fit is well defined: the record has it beside the reason the
@@ -125,7 +127,8 @@ TEST(AnalyzeCommand, ExactFitTakesTheValuesAsWritten) {
   folder.write("BIG.DAT", "123456789.123\n123456790.456\n123456791.789\n123456788.001\n");
   folder.write("big.csv", "123456789.123,F\n123456790.456,F\n123456791.789,F\n123456788.001,F\n");
   for (const char* file : {"BIG.DAT", "big.csv"}) {
-    const auto run = batch_test::runVelmora(folder, std::string("analyze ") + file + " --dist=normal --format=json");
+    const auto run =
+        batch_test::runVelmora(folder, std::string("analyze ") + file + " --dist=normal --format=json");
     const size_t mle = run.out.find("\"mle\":{");
     ASSERT_NE(mle, std::string::npos) << run.out;
     const size_t mean = run.out.find("\"xmean\":", mle) + 8;

@@ -171,9 +171,12 @@ TEST(AnalyzeIntervals, AllDistributionsRankedAndBadRowsReported) {
   EXPECT_EQ(run.exitStatus, 1);
   // Ranked by AICc; Weibull's log-likelihood is Nelson's, the others survreg's,
   // AIC = 2k - 2 logLik and AICc = AIC + 2k(k + 1) / (167 - k - 1) by hand.
-  const size_t weibull = run.out.find("  Weibull                 0  2      -309.6684      623.3368      623.4100");
-  const size_t lognormal = run.out.find("  Lognormal               0  2      -311.9148      627.8296      627.9027");
-  const size_t normal = run.out.find("  Normal                     2      -314.8957      633.7914      633.8646");
+  const size_t weibull =
+      run.out.find("  Weibull                 0  2      -309.6684      623.3368      623.4100");
+  const size_t lognormal =
+      run.out.find("  Lognormal               0  2      -311.9148      627.8296      627.9027");
+  const size_t normal =
+      run.out.find("  Normal                     2      -314.8957      633.7914      633.8646");
   EXPECT_TRUE(weibull < lognormal && lognormal < normal && normal != std::string::npos) << run.out;
   EXPECT_EQ(run.out.find("(not converged)"), std::string::npos) << run.out;
   EXPECT_NE(run.err.find("bad.csv row 3: end \"10\" is before start \"20\""), std::string::npos) << run.err;

@@ -100,7 +100,8 @@ TEST_P(AnalyzeScreens, TextIsTheResultScreen) {
       continue;
     }
     std::string joined;
-    while (row < shown.size() && withoutBlanks(joined).size() < withoutBlanks(line).size()) joined += shown[row++];
+    while (row < shown.size() && withoutBlanks(joined).size() < withoutBlanks(line).size())
+      joined += shown[row++];
     EXPECT_EQ(withoutBlanks(line), withoutBlanks(joined));
   }
   EXPECT_EQ(row, shown.size());

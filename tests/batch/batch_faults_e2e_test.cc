@@ -2,11 +2,10 @@
 // cannot be written, arguments that are not plain files, files too large to
 // hold, and text an editor or a spreadsheet wrote. Each case checks the exit
 // status, the message and what the folder holds afterwards.
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -27,7 +26,7 @@ struct FaultCase {
   // After "velmora"; the redirections of standard output are part of it.
   const char* args;
   int exitStatus;
-  const char* errPart;  // in standard error
+  const char* errPart;                  // in standard error
   std::vector<const char*> filesAfter;  // files the folder then holds (besides the setup's)
 };
 
@@ -39,44 +38,104 @@ int run(const e2e::Folder& folder, const std::string& args) {
 }
 
 const FaultCase kCases[] = {
-    {"AnalyzeToAFullDisk", [](const e2e::Folder& f) { f.copySample("BEARINGS.DAT"); },
-     "analyze BEARINGS.DAT >/dev/full", 1, "velmora analyze: cannot write the results: No space left on device",
+    {"AnalyzeToAFullDisk",
+     [](const e2e::Folder& f) { f.copySample("BEARINGS.DAT"); },
+     "analyze BEARINGS.DAT >/dev/full",
+     1,
+     "velmora analyze: cannot write the results: No space left on device",
      {}},
-    {"AnalyzeToAClosedOutput", [](const e2e::Folder& f) { f.copySample("BEARINGS.DAT"); },
-     "analyze BEARINGS.DAT --format=json >&-", 1, "cannot write the results", {}},
-    {"ImportToAFullDisk", [](const e2e::Folder& f) { f.write("parts.csv", "10,F\n20,S\n"); },
-     "import parts.csv >/dev/full", 1, "velmora import: cannot write the results to standard output",
+    {"AnalyzeToAClosedOutput",
+     [](const e2e::Folder& f) { f.copySample("BEARINGS.DAT"); },
+     "analyze BEARINGS.DAT --format=json >&-",
+     1,
+     "cannot write the results",
+     {}},
+    {"ImportToAFullDisk",
+     [](const e2e::Folder& f) { f.write("parts.csv", "10,F\n20,S\n"); },
+     "import parts.csv >/dev/full",
+     1,
+     "velmora import: cannot write the results to standard output",
      {"PARTS.DAT"}},
     // A FIFO nobody writes to would block the open: it is refused at once.
-    {"AnalyzeAFifo", [](const e2e::Folder& f) { ::mkfifo((f.path() / "PIPE.DAT").c_str(), 0600); },
-     "analyze PIPE.DAT >.stdout", 1, "velmora analyze: cannot read PIPE.DAT: not a plain file", {}},
-    {"ImportAFifo", [](const e2e::Folder& f) { ::mkfifo((f.path() / "pipe.csv").c_str(), 0600); },
-     "import pipe.csv >.stdout", 1, "velmora import: cannot read pipe.csv: not a plain file", {}},
+    {"AnalyzeAFifo",
+     [](const e2e::Folder& f) { ::mkfifo((f.path() / "PIPE.DAT").c_str(), 0600); },
+     "analyze PIPE.DAT >.stdout",
+     1,
+     "velmora analyze: cannot read PIPE.DAT: not a plain file",
+     {}},
+    {"ImportAFifo",
+     [](const e2e::Folder& f) { ::mkfifo((f.path() / "pipe.csv").c_str(), 0600); },
+     "import pipe.csv >.stdout",
+     1,
+     "velmora import: cannot read pipe.csv: not a plain file",
+     {}},
     // A gigabyte of NUL bytes in one row: refused at its first 4096 bytes.
     {"ImportAHugeSparseFile",
      [](const e2e::Folder& f) {
        std::ofstream((f.path() / "huge.csv").string());
        std::filesystem::resize_file(f.path() / "huge.csv", 1ull << 30);
      },
-     "import huge.csv >.stdout", 1, "huge.csv row 1: the file is UTF-16 or not text", {}},
-    {"AnalyzeAHugeCsvRow", [](const e2e::Folder& f) { f.write("long.csv", std::string(10000, '1') + ",F\n"); },
-     "analyze long.csv >.stdout", 1, "long.csv row 1: longer than 4096 characters", {}},
-    {"ByteOrderMarkSkipped", [](const e2e::Folder& f) { f.write("BOM.DAT", "\xEF\xBB\xBF" "10\n20\n30\n"); },
-     "analyze BOM.DAT --dist=normal >.stdout", 0, "", {}},
+     "import huge.csv >.stdout",
+     1,
+     "huge.csv row 1: the file is UTF-16 or not text",
+     {}},
+    {"AnalyzeAHugeCsvRow",
+     [](const e2e::Folder& f) { f.write("long.csv", std::string(10000, '1') + ",F\n"); },
+     "analyze long.csv >.stdout",
+     1,
+     "long.csv row 1: longer than 4096 characters",
+     {}},
+    {"ByteOrderMarkSkipped",
+     [](const e2e::Folder& f) {
+       f.write("BOM.DAT",
+               "\xEF\xBB\xBF"
+               "10\n20\n30\n");
+     },
+     "analyze BOM.DAT --dist=normal >.stdout",
+     0,
+     "",
+     {}},
     // Not a header: a first row that is not words is data, and bad data.
-    {"NanFirstRow", [](const e2e::Folder& f) { f.write("n.csv", "NaN,F\n10,F\n20,F\n"); },
-     "analyze n.csv >.stdout", 1, "n.csv row 1: \"NaN\" is not a number", {}},
-    {"JunkFirstRow", [](const e2e::Folder& f) { f.write("j.csv", "\x01\x02,F\n10,F\n20,F\n"); },
-     "analyze j.csv >.stdout", 1, "j.csv row 1: \"??\" is not a number", {}},
-    {"InfFirstRow", [](const e2e::Folder& f) { f.write("i.csv", "inf,F\n10,F\n20,F\n"); },
-     "import i.csv >.stdout", 1, "i.csv row 1: \"inf\" is not a number", {}},
-    {"TabSeparated", [](const e2e::Folder& f) { f.write("t.csv", "10\tF\n"); }, "import t.csv >.stdout", 1,
-     "t.csv row 1: fields separated by tabs: separate them by commas or semicolons; nothing written", {}},
-    {"Utf16", [](const e2e::Folder& f) { f.write("u.csv", std::string("\xFF\xFE" "1\0,\0F\0", 8)); },
-     "import u.csv >.stdout", 1, "u.csv row 1: the file is UTF-16 or not text: save it as UTF-8 or plain text", {}},
-    {"BelowTheSmallestSingle", [](const e2e::Folder& f) { f.write("s.csv", "1e-50,F\n"); },
-     "import s.csv >.stdout", 1,
-     "s.csv row 1: the value \"1e-50\" is below the smallest number the program holds (1.4E-45)", {}},
+    {"NanFirstRow",
+     [](const e2e::Folder& f) { f.write("n.csv", "NaN,F\n10,F\n20,F\n"); },
+     "analyze n.csv >.stdout",
+     1,
+     "n.csv row 1: \"NaN\" is not a number",
+     {}},
+    {"JunkFirstRow",
+     [](const e2e::Folder& f) { f.write("j.csv", "\x01\x02,F\n10,F\n20,F\n"); },
+     "analyze j.csv >.stdout",
+     1,
+     "j.csv row 1: \"??\" is not a number",
+     {}},
+    {"InfFirstRow",
+     [](const e2e::Folder& f) { f.write("i.csv", "inf,F\n10,F\n20,F\n"); },
+     "import i.csv >.stdout",
+     1,
+     "i.csv row 1: \"inf\" is not a number",
+     {}},
+    {"TabSeparated",
+     [](const e2e::Folder& f) { f.write("t.csv", "10\tF\n"); },
+     "import t.csv >.stdout",
+     1,
+     "t.csv row 1: fields separated by tabs: separate them by commas or semicolons; nothing written",
+     {}},
+    {"Utf16",
+     [](const e2e::Folder& f) {
+       f.write("u.csv", std::string("\xFF\xFE"
+                                    "1\0,\0F\0",
+                                    8));
+     },
+     "import u.csv >.stdout",
+     1,
+     "u.csv row 1: the file is UTF-16 or not text: save it as UTF-8 or plain text",
+     {}},
+    {"BelowTheSmallestSingle",
+     [](const e2e::Folder& f) { f.write("s.csv", "1e-50,F\n"); },
+     "import s.csv >.stdout",
+     1,
+     "s.csv row 1: the value \"1e-50\" is below the smallest number the program holds (1.4E-45)",
+     {}},
 };
 
 class BatchFaults : public testing::TestWithParam<FaultCase> {};
@@ -101,7 +160,8 @@ TEST_P(BatchFaults, FailAsFailuresAndLeaveTheFolderAsExpected) {
   std::vector<std::string> added;
   for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
     const std::string name = entry.path().filename().string();
-    if (name != ".stderr" && name != ".stdout" && std::find(before.begin(), before.end(), name) == before.end())
+    if (name != ".stderr" && name != ".stdout" &&
+        std::find(before.begin(), before.end(), name) == before.end())
       added.push_back(name);
   }
   std::vector<std::string> expected(c.filesAfter.begin(), c.filesAfter.end());
@@ -110,7 +170,9 @@ TEST_P(BatchFaults, FailAsFailuresAndLeaveTheFolderAsExpected) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BatchFaults, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<FaultCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 // One value is "1 value".
 TEST(ImportCommand, CountsOneValueInTheSingular) {

@@ -1,4 +1,3 @@
-#include "platform/error_report.h"
 #include "platform/atomic_file_write.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/error_report.h"
 #include "platform/program_error.h"
 
 namespace velmora {

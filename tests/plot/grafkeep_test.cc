@@ -236,8 +236,11 @@ TEST_F(GrafkeepTest, AutoPrintGraphsPrintsOnceWithShiftBitSet) {
     AutoPrint autoPrint;
     uint8_t before, during;
   };
-  const Case cases[] = {
-      {AutoPrint::ScreensAndGraphs, 0x00, 0x01}, {AutoPrint::ScreensAndGraphs, 0x20, 0x21}, {AutoPrint::ScreensAndGraphs, 0x01, 0x01}, {AutoPrint::ScreensAndGraphs, 0xF2, 0xF3}, {static_cast<AutoPrint>(2), 0x00, 0x01}};
+  const Case cases[] = {{AutoPrint::ScreensAndGraphs, 0x00, 0x01},
+                        {AutoPrint::ScreensAndGraphs, 0x20, 0x21},
+                        {AutoPrint::ScreensAndGraphs, 0x01, 0x01},
+                        {AutoPrint::ScreensAndGraphs, 0xF2, 0xF3},
+                        {static_cast<AutoPrint>(2), 0x00, 0x01}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << static_cast<int>(c.autoPrint) << " " << int{c.before});
     files.files[kPlotFile] = kPlotContent;

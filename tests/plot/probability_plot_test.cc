@@ -60,7 +60,8 @@ TEST(ProbabilityPlotFile, PointsAndFittedLine) {
       {"confidence 50", 1, 50, 15, AnalysisMode::RawData,
        concat({kLabels, kPoints5, kLineHead, {P(13.0778451, -1.12814366), P(46.9221517, 1.12814345)}})},
       // Ends at x 1.796 and 58.204 move along the line to 10 and 50.
-      {"clipped in x", 1, 50, 25, AnalysisMode::RawData, concat({kLabels, kPoints5, kLineHead, {P(10, -0.8), P(50, 0.8)}})},
+      {"clipped in x", 1, 50, 25, AnalysisMode::RawData,
+       concat({kLabels, kPoints5, kLineHead, {P(10, -0.8), P(50, 0.8)}})},
       // Pre-ranked: the ends are the first and last fractions, .1 and .9.
       {"pre-ranked", 1, 50, 15, AnalysisMode::PreRanked,
        concat({kLabels, kPoints5, kLineHead, {P(10.7767266, -1.28155156), P(49.2232714, 1.28155143)}})},
@@ -68,8 +69,10 @@ TEST(ProbabilityPlotFile, PointsAndFittedLine) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     PlotBench b;
-    b.sample(kX5, c.analysisMode == AnalysisMode::PreRanked ? std::vector<float>{.1f, .3f, .5f, .7f, .9f} : kBenard5, 5, kX5,
-             kY5);
+    b.sample(
+        kX5,
+        c.analysisMode == AnalysisMode::PreRanked ? std::vector<float>{.1f, .3f, .5f, .7f, .9f} : kBenard5,
+        5, kX5, kY5);
     b.normalFit(30, c.sigx);
     b.state.options.fitLineFlag = c.fitLineFlag;
     b.state.options.confidencePct = c.confidencePct;
@@ -279,12 +282,14 @@ FitResults normal(float mu, float sigma, float bound) {
 }
 
 const LegendCase kLegendCases[] = {
-    {"Weibull example", Distribution::Weibull, weibull(1.85f, 123.456f, 0, 38.21f), 1, 90, " x@1@0", "DEMO Data with 10%,90%CR",
-     "shape = 1.85  scale(=x@6@3) =%123.46  x@1@0[90 CR]=38.21", "ln x", "Weibull Scale"},
-    {"Weibull with location", Distribution::Weibull, weibull(2, 40, 5, 12.34f), 1, 75, " x@0@5", "DEMO Data with 25%,75%CR",
-     "shape = 2.00  scale(=x@6@3) =40.00  x@o = 5.00  x@0@5[75 CR]=12.34", "ln (x - xo)", "Weibull Scale"},
-    {"Lognormal without location", Distribution::Lognormal, lognormal(3.4f, 1.25f, 0, 7.5f), 1, 99, " x@1@0",
-     "DEMO Data with 1%,99%CR", "mu(ln x) = 3.40  sigma(ln x) = 1.25  x@1@0[99 CR]= 7.50", "ln x",
+    {"Weibull example", Distribution::Weibull, weibull(1.85f, 123.456f, 0, 38.21f), 1, 90, " x@1@0",
+     "DEMO Data with 10%,90%CR", "shape = 1.85  scale(=x@6@3) =%123.46  x@1@0[90 CR]=38.21", "ln x",
+     "Weibull Scale"},
+    {"Weibull with location", Distribution::Weibull, weibull(2, 40, 5, 12.34f), 1, 75, " x@0@5",
+     "DEMO Data with 25%,75%CR", "shape = 2.00  scale(=x@6@3) =40.00  x@o = 5.00  x@0@5[75 CR]=12.34",
+     "ln (x - xo)", "Weibull Scale"},
+    {"Lognormal without location", Distribution::Lognormal, lognormal(3.4f, 1.25f, 0, 7.5f), 1, 99,
+     " x@1@0", "DEMO Data with 1%,99%CR", "mu(ln x) = 3.40  sigma(ln x) = 1.25  x@1@0[99 CR]= 7.50", "ln x",
      "Normal Scale"},
     {"Lognormal with location", Distribution::Lognormal, lognormal(3.4f, 1.25f, 5, 7.5f), 1, 90, " x@1@0",
      "DEMO Data with 10%,90%CR",
@@ -294,13 +299,13 @@ const LegendCase kLegendCases[] = {
      "mu =%-12.50  sigma = 3.00  ", "x", "Normal Scale"},
     {"no bound found", Distribution::Normal, normal(30, 15, 0), 1, 90, " x@1@0", "DEMO Data with 10%,90%CR",
      "mu =30.00  sigma =15.00  ", "x", "Normal Scale"},
-    {"no fitted line", Distribution::Normal, normal(30, 15, 20), 0, 90, " x@1@0", "DEMO Data", "mu =30.00  sigma =15.00  ",
-     "x", "Normal Scale"},
+    {"no fitted line", Distribution::Normal, normal(30, 15, 20), 0, 90, " x@1@0", "DEMO Data",
+     "mu =30.00  sigma =15.00  ", "x", "Normal Scale"},
     // A fit that is not finite draws no line; its field reads as the
     // picture form writes it.
-    {"not finite", Distribution::Weibull, weibull(std::numeric_limits<float>::quiet_NaN(), 40, 0, 38.21f), 1, 90, " x@1@0",
-     "DEMO Data with 10%,90%CR", "shape =  NAN  scale(=x@6@3) =40.00  x@1@0[90 CR]=38.21", "ln x",
-     "Weibull Scale"},
+    {"not finite", Distribution::Weibull, weibull(std::numeric_limits<float>::quiet_NaN(), 40, 0, 38.21f),
+     1, 90, " x@1@0", "DEMO Data with 10%,90%CR", "shape =  NAN  scale(=x@6@3) =40.00  x@1@0[90 CR]=38.21",
+     "ln x", "Weibull Scale"},
 };
 
 TEST(ProbabilityPlotFile, TitleLegendAndAxisLabels) {
@@ -341,7 +346,7 @@ TEST(ProbabilityPlotFile, NonFiniteFitDrawsNoLineAndNoBands) {
     const float inf = std::numeric_limits<float>::infinity();
     b.state.fit = dist == Distribution::Normal      ? normal(30, inf, 20)
                   : dist == Distribution::Lognormal ? lognormal(3, inf, 0, 20)
-                              : weibull(2, inf, 0, 20);
+                                                    : weibull(2, inf, 0, 20);
     b.state.bands.bandCount = 7;  // left over from an earlier pass
     const std::vector<std::string> lines = plotLines(run(b));
     ASSERT_EQ(lines.size(), 11u);  // header, four texts, symbol record, five points

@@ -1,13 +1,14 @@
 // The result screens as the user sees them, and where each analysis leads.
 // Expected rows: the "screen rows" of tests/analysis/analysis_reference.py,
 // the single-precision model's values in the general number form.
+#include "report/analysis_screen.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 #include <vector>
 
-#include "report/analysis_screen.h"
 #include "analysis/analysis_fixture.h"
 #include "analysis/analysis_notices.h"
 #include "analysis/sample_checks.h"
@@ -249,7 +250,8 @@ TEST(PercentileScreen, RankNNeedsALargerSampleButShowsTheEstimate) {
 // A number carries its blanks: the text around it needs none of its own.
 TEST(ReportLines, NumbersCarryTheirBlanks) {
   TestMachine tm;
-  printLines(tm.machine.text, {ResultLine().text("convergence failure at").number(1000).text("iterations")});
+  printLines(tm.machine.text,
+             {ResultLine().text("convergence failure at").number(1000).text("iterations")});
   std::string row = tm.machine.text.rowText(1);
   row.erase(row.find_last_not_of(' ') + 1);
   EXPECT_EQ(row, "convergence failure at 1000 iterations");
@@ -289,8 +291,10 @@ INSTANTIATE_TEST_SUITE_P(
     Samples, AbandonedAnalysis,
     testing::Values(
         AbandonCase{"Empty", {}, Distribution::Weibull, 0, 1, "x", notice::kEmptySample},
-        AbandonCase{"AllSuspended", {-10, -20, -30}, Distribution::Weibull, 0, 1, "x", notice::kAllSuspended},
-        AbandonCase{"AllSuspendedNormal", {-10, -20}, Distribution::Normal, 0, 1, "x", notice::kAllSuspended},
+        AbandonCase{
+            "AllSuspended", {-10, -20, -30}, Distribution::Weibull, 0, 1, "x", notice::kAllSuspended},
+        AbandonCase{
+            "AllSuspendedNormal", {-10, -20}, Distribution::Normal, 0, 1, "x", notice::kAllSuspended},
         // 0.7 / 3.4 = 0.206 > 0.1: the first failure is past the percentile.
         AbandonCase{"FirstFailurePastRightCensorFraction",
                     {10, 20, 30},
@@ -316,12 +320,27 @@ INSTANTIATE_TEST_SUITE_P(
         AbandonCase{"OneFailure", {10, -20}, Distribution::Weibull, 0, 1, "x", notice::kOneFailure},
         AbandonCase{"OneFailureNormal", {10}, Distribution::Normal, 0, 1, "x", notice::kOneFailure},
         AbandonCase{"EqualFailures", {7, 7, 7}, Distribution::Normal, 0, 1, "x", notice::kEqualFailures},
-        AbandonCase{
-            "EqualFailuresWithSuspension", {7, -9, 7}, Distribution::Weibull, 0, 1, "x", notice::kEqualFailures},
-        AbandonCase{
-            "FailureAtZeroWeibull", {0, 10, 20}, Distribution::Weibull, 0, 1, "x", notice::kValueNotPositive},
-        AbandonCase{
-            "FailureAtZeroLognormal", {0, 10, 20}, Distribution::Lognormal, 0, 1, "x", notice::kValueNotPositive},
+        AbandonCase{"EqualFailuresWithSuspension",
+                    {7, -9, 7},
+                    Distribution::Weibull,
+                    0,
+                    1,
+                    "x",
+                    notice::kEqualFailures},
+        AbandonCase{"FailureAtZeroWeibull",
+                    {0, 10, 20},
+                    Distribution::Weibull,
+                    0,
+                    1,
+                    "x",
+                    notice::kValueNotPositive},
+        AbandonCase{"FailureAtZeroLognormal",
+                    {0, 10, 20},
+                    Distribution::Lognormal,
+                    0,
+                    1,
+                    "x",
+                    notice::kValueNotPositive},
         // Every step of the grid: a line that the single sums cannot resolve.
         AbandonCase{"TooCloseForAnyLocation",
                     {1000000.0f, 1000000.0625f},
@@ -402,12 +421,18 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         PreRankedCase{"NoPoint", {}, Distribution::Weibull, notice::kNoPoint},
         PreRankedCase{"OnePoint", {{10, 0.13f}}, Distribution::Normal, notice::kOneFailure},
-        PreRankedCase{"Descending", {{20, 0.13f}, {10, 0.31f}}, Distribution::Weibull, notice::kPointsNotAscending},
-        PreRankedCase{"FractionZero", {{10, 0}, {20, 0.31f}}, Distribution::Normal, notice::kFractionOutOfRange},
         PreRankedCase{
-            "FractionAboveOne", {{10, 0.5f}, {20, 1.5f}}, Distribution::Lognormal, notice::kFractionOutOfRange},
+            "Descending", {{20, 0.13f}, {10, 0.31f}}, Distribution::Weibull, notice::kPointsNotAscending},
         PreRankedCase{
-            "FractionOneOnWeibull", {{10, 0.5f}, {20, 1}}, Distribution::Weibull, notice::kFractionOneOnWeibull}),
+            "FractionZero", {{10, 0}, {20, 0.31f}}, Distribution::Normal, notice::kFractionOutOfRange},
+        PreRankedCase{"FractionAboveOne",
+                      {{10, 0.5f}, {20, 1.5f}},
+                      Distribution::Lognormal,
+                      notice::kFractionOutOfRange},
+        PreRankedCase{"FractionOneOnWeibull",
+                      {{10, 0.5f}, {20, 1}},
+                      Distribution::Weibull,
+                      notice::kFractionOneOnWeibull}),
     [](const testing::TestParamInfo<PreRankedCase>& info) { return info.param.name; });
 
 TEST(AbandonedPreRanked, FractionOneIsAPointOnNormalPaper) {

@@ -396,7 +396,8 @@ TEST(FaultsE2E, TwoInstancesInOneFolderKeepTheirOwnFiles) {
   const auto plotDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   auto plotsEnded = [&] {
     size_t ends = 0;
-    for (size_t at = received.find("SP0;"); at != std::string::npos; at = received.find("SP0;", at + 1)) ++ends;
+    for (size_t at = received.find("SP0;"); at != std::string::npos; at = received.find("SP0;", at + 1))
+      ++ends;
     return ends >= 2;
   };
   while (!plotsEnded() && std::chrono::steady_clock::now() < plotDeadline) {

@@ -25,7 +25,10 @@ TEST(RankLoadedSample, FormFeedOnlyUnderAutomaticPrinting) {
   const struct {
     AutoPrint autoPrint;
     const char* sent;
-  } cases[] = {{AutoPrint::None, ""}, {AutoPrint::Screens, "\f"}, {static_cast<AutoPrint>(2), ""}, {AutoPrint::ScreensAndGraphs, "\f"}};
+  } cases[] = {{AutoPrint::None, ""},
+               {AutoPrint::Screens, "\f"},
+               {static_cast<AutoPrint>(2), ""},
+               {AutoPrint::ScreensAndGraphs, "\f"}};
   for (const auto& c : cases) {
     ProgramState state;
     state.sample.dataValues = {2, -3, 1};

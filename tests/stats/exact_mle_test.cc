@@ -56,7 +56,8 @@ struct NamedScale {
   const char* name;
   LifeScale scale;
 };
-constexpr NamedScale N{"Normal", kNormalScale}, L{"Lognormal", kLognormalScale}, W{"Weibull", kWeibullScale};
+constexpr NamedScale N{"Normal", kNormalScale}, L{"Lognormal", kLognormalScale},
+    W{"Weibull", kWeibullScale};
 
 struct ReferenceCase {
   const char* sample;
@@ -88,8 +89,6 @@ TEST_P(ExactMleReference, MatchesSurvreg) {
     EXPECT_NEAR(fit.scale, std::exp(c.mu) + c.xo, 1e-9 * std::exp(c.mu));
   }
 }
-
-
 
 INSTANTIATE_TEST_SUITE_P(
     Samples, ExactMleReference,
@@ -167,7 +166,8 @@ TEST(ExactMle, MomentsOfEachDistribution) {
   lognormal.sigma = 0.5;
   // E = exp(mu + s^2/2) + xo, SD = exp(mu + s^2/2) sqrt(exp(s^2) - 1).
   EXPECT_NEAR(exactMoments(L.scale, lognormal)->xmean, std::exp(1.125) + 5, 1e-12);
-  EXPECT_NEAR(exactMoments(L.scale, lognormal)->sigx, std::exp(1.125) * std::sqrt(std::exp(0.25) - 1), 1e-12);
+  EXPECT_NEAR(exactMoments(L.scale, lognormal)->sigx, std::exp(1.125) * std::sqrt(std::exp(0.25) - 1),
+              1e-12);
   ExactMle weibull;
   weibull.xo = 2;
   weibull.shape = 1;

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "analysis/analysis_fixture.h"
-#include "stats/censored_normal_fit.h"
-#include "stats/normal_analysis.h"
 #include "analysis/sample_checks.h"
 #include "platform/number_format.h"
+#include "stats/censored_normal_fit.h"
+#include "stats/normal_analysis.h"
 
 namespace velmora {
 namespace {

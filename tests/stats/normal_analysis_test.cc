@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "analysis/analysis_fixture.h"
-#include "stats/censored_normal_fit.h"
 #include "analysis/sample_checks.h"
+#include "stats/censored_normal_fit.h"
 
 namespace velmora {
 namespace {

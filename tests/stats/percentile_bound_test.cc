@@ -7,11 +7,11 @@
 #include <cmath>
 #include <string>
 
-#include "stats/normal_analysis.h"
-#include "stats/weibull_analysis.h"
 #include "model/program_state.h"
 #include "platform/number_format.h"
 #include "report/result_lines.h"
+#include "stats/normal_analysis.h"
+#include "stats/weibull_analysis.h"
 
 namespace velmora {
 namespace {

@@ -103,10 +103,10 @@ RegressionSums directSums(const std::vector<float>& values, float xo, const std:
   long double sx = 0, sxx = 0, sy = 0, syy = 0, sxy = 0;
   for (std::size_t j = 0; j < values.size(); ++j) {
     const long double F = ranks[j];
-    const long double y =
-        scale.extremeValue() ? std::log(-std::log(1.0L - F)) : static_cast<long double>(normalQuantile(ranks[j]));
+    const long double y = scale.extremeValue() ? std::log(-std::log(1.0L - F))
+                                               : static_cast<long double>(normalQuantile(ranks[j]));
     const long double x = !scale.logValues ? static_cast<long double>(values[j])
-                                        : std::log(static_cast<long double>(values[j]) - xo);
+                                           : std::log(static_cast<long double>(values[j]) - xo);
     sx += x;
     sxx += x * x;
     sy += y;
@@ -293,7 +293,8 @@ TEST(PaperOrdinates, LogDifferencesAreTheExtendedOnesRounded) {
 
 TEST(CorrelationCoefficient, UndefinedLines) {
   // One point: 0 / 0.
-  EXPECT_FALSE(correlationCoefficient(regressionSums(kValues, 0.0f, kRanks, 1, kWeibullScale), 1).has_value());
+  EXPECT_FALSE(
+      correlationCoefficient(regressionSums(kValues, 0.0f, kRanks, 1, kWeibullScale), 1).has_value());
   // All x equal: the x spread is rounding noise of the single sums.
   const std::vector<float> same = {20.0f, 20.0f, 20.0f};
   EXPECT_FALSE(correlationCoefficient(regressionSums(same, 0.0f, kRanks, 3, kWeibullScale), 3).has_value());

@@ -29,11 +29,12 @@ struct PrecisionCase {
 };
 
 // Ascending, as ranking leaves the failures.
-const std::vector<float> kTight = {995.119f, 995.474f, 996.003f, 997.079f, 997.206f, 998.686f, 998.900f,
-                                   999.215f, 999.223f, 999.284f, 999.871f, 999.907f, 1000.284f, 1000.473f,
-                                   1001.764f, 1002.188f, 1002.977f, 1003.381f, 1003.750f, 1005.699f};
-const std::vector<float> kBearings = {17.88f, 28.92f, 33.00f, 41.52f, 42.12f, 45.60f, 48.48f, 51.84f,
-                                      51.96f, 54.12f, 55.56f, 67.80f, 68.64f, 68.64f, 68.88f, 84.12f,
+const std::vector<float> kTight = {995.119f,  995.474f,  996.003f,  997.079f,  997.206f,
+                                   998.686f,  998.900f,  999.215f,  999.223f,  999.284f,
+                                   999.871f,  999.907f,  1000.284f, 1000.473f, 1001.764f,
+                                   1002.188f, 1002.977f, 1003.381f, 1003.750f, 1005.699f};
+const std::vector<float> kBearings = {17.88f, 28.92f, 33.00f,  41.52f,  42.12f,  45.60f,  48.48f, 51.84f,
+                                      51.96f, 54.12f, 55.56f,  67.80f,  68.64f,  68.64f,  68.88f, 84.12f,
                                       93.12f, 98.64f, 105.12f, 105.84f, 127.92f, 128.04f, 173.40f};
 
 class SumPrecision : public testing::TestWithParam<PrecisionCase> {};
@@ -44,7 +45,8 @@ TEST_P(SumPrecision, TellsNoiseFromDigits) {
   const std::vector<float> F = positions(c.values.size());
   const PaperOrdinates ordinates = paperOrdinates(F, n, c.scale);
   const RegressionSums sums = regressionSums(c.values, 0.0f, ordinates);
-  const bool keeps = roundingIsHarmless(sums, n) || centredSumsAgree(sums, c.values, 0.0f, ordinates.y, c.scale);
+  const bool keeps =
+      roundingIsHarmless(sums, n) || centredSumsAgree(sums, c.values, 0.0f, ordinates.y, c.scale);
   EXPECT_EQ(keeps, c.keepsDigits);
   // What the bound clears, the second look confirms.
   if (roundingIsHarmless(sums, n)) {
@@ -55,7 +57,8 @@ TEST_P(SumPrecision, TellsNoiseFromDigits) {
 INSTANTIATE_TEST_SUITE_P(Samples, SumPrecision,
                          testing::Values(PrecisionCase{"TightLognormal", kTight, kLognormalScale, false},
                                          PrecisionCase{"TightWeibull", kTight, kWeibullScale, false},
-                                         PrecisionCase{"BearingsLognormal", kBearings, kLognormalScale, true},
+                                         PrecisionCase{"BearingsLognormal", kBearings, kLognormalScale,
+                                                       true},
                                          PrecisionCase{"BearingsWeibull", kBearings, kWeibullScale, true},
                                          PrecisionCase{"BearingsNormal", kBearings, kNormalScale, true}),
                          [](const testing::TestParamInfo<PrecisionCase>& info) { return info.param.name; });

@@ -11,8 +11,8 @@
 
 #include "analysis/analysis_fixture.h"
 #include "analysis/sample_checks.h"
-#include "stats/stat_library.h"
 #include "platform/number_format.h"
+#include "stats/stat_library.h"
 
 namespace velmora {
 namespace {
@@ -139,8 +139,8 @@ TEST(WeibullFits, BallBearingsGraphToFourDigits) {
   bench.load(kBearings, Distribution::Weibull);
   const Sample& s = bench.state.sample;
   const WeibullFit fit = weibullGraphFit(
-      regressionSums(failureValues(s), 0, failureFractions(s), failureCount(s), kWeibullScale), s.pointCount,
-      0);
+      regressionSums(failureValues(s), 0, failureFractions(s), failureCount(s), kWeibullScale),
+      s.pointCount, 0);
   // Published to four digits.
   EXPECT_NEAR(fit.shape, 2.248, 0.0005);
   EXPECT_NEAR(fit.scale, 80.97, 0.005);
@@ -193,8 +193,8 @@ TEST(WeibullMaxLikelihood, LargeShapeOnLargeValuesStaysInRange) {
   bench.load(values, Distribution::Weibull);
   const Sample& s = bench.state.sample;
   const WeibullFit graph = weibullGraphFit(
-      regressionSums(failureValues(s), 0, failureFractions(s), failureCount(s), kWeibullScale), s.pointCount,
-      0);
+      regressionSums(failureValues(s), 0, failureFractions(s), failureCount(s), kWeibullScale),
+      s.pointCount, 0);
   EXPECT_NEAR(graph.shape, 86.8176, 0.02);  // single sums of ln x near 6.9
   const WeibullMaxLikelihood mle = weibullMaxLikelihood(s.dataValues, failureValues(s), 0, graph.shape);
   ASSERT_TRUE(mle.valid);
