@@ -382,8 +382,51 @@ def _fits(values, failures, right_censored, dist, xo, confidence, percentile, na
     return [Fit(raw, sample, options, name) for raw in raws]
 
 
+def _inspection(failures, right_censored, left_censored, intervals, counts):
+    """Inspection data as interval rows (lower, upper, count): exact failures, units still
+    running, units found failed at their first inspection, intervals with their counts."""
+    lower, upper, weight = [], [], []
+
+    def rows(argument, values, low, high):
+        array = _array(argument, values)
+        if not np.isfinite(array).all() or (array <= 0).any():
+            bad = array[~(np.isfinite(array) & (array > 0))][0]
+            raise ValueError(f"{argument} holds {bad!r}: times must be finite and above 0")
+        for t in array:
+            lower.append(low(t))
+            upper.append(high(t))
+            weight.append(1.0)
+
+    if failures is not None:
+        rows("failures", failures, lambda t: t, lambda t: t)
+    if right_censored is not None:
+        rows("right_censored", right_censored, lambda t: t, lambda t: math.inf)
+    if left_censored is not None:
+        rows("left_censored", left_censored, lambda t: 0.0, lambda t: t)
+    if intervals is not None:
+        pairs = np.asarray(intervals, dtype=float)
+        if pairs.ndim != 2 or pairs.shape[1] != 2 or pairs.shape[0] == 0:
+            raise ValueError("intervals must be a sequence of (start, end) pairs")
+        if not np.isfinite(pairs).all() or (pairs[:, 0] < 0).any() or (pairs[:, 1] <= pairs[:, 0]).any():
+            raise ValueError("intervals must be pairs 0 <= start < end, finite")
+        if counts is None:
+            counts = np.ones(pairs.shape[0])
+        counts = np.asarray(counts, dtype=float)
+        if counts.shape != (pairs.shape[0],):
+            raise ValueError("counts must give one count for each of the intervals")
+        if (counts < 1).any() or (counts != np.floor(counts)).any() or (counts > 1e6).any():
+            raise ValueError("counts must be whole numbers from 1 to 1000000")
+        lower.extend(pairs[:, 0])
+        upper.extend(pairs[:, 1])
+        weight.extend(counts)
+    elif counts is not None:
+        raise TypeError("counts= goes with intervals=")
+    return (np.asarray(lower, dtype=float), np.asarray(upper, dtype=float), np.asarray(weight, dtype=float))
+
+
 def fit(values=None, dist="weibull", *, failures=None, right_censored=None, xo=None, confidence=75,
-        percentile=5, name=None, bounds=None, sides=None, shape=None, life=None, at=None):
+        percentile=5, name=None, bounds=None, sides=None, shape=None, life=None, at=None,
+        left_censored=None, intervals=None, counts=None):
     """Fits one distribution to a sample, as ``velmora analyze`` does.
 
     Args:
@@ -410,6 +453,14 @@ def fit(values=None, dist="weibull", *, failures=None, right_censored=None, xo=N
         life: a percentage or a list of them, each in (0, 100): the times by
             which that many fail, with bounds (``--life``; B10 is 10).
         at: a time or a list of times: R(t) and F(t) with the bounds of R (``--at``).
+        left_censored: times at which units were found failed at their
+            first inspection (they failed before them). With it or
+            ``intervals``, the sample is inspection data, fitted as
+            ``velmora analyze`` fits a start,end,count CSV file: the exact
+            fit with its bounds only (GRAPH, MAXLLHD and the percentile bound
+            need exact times; their fields are None).
+        intervals: (start, end) pairs, each a failure in (start, end].
+        counts: with intervals, the number of units of each pair (default 1).
 
     Returns:
         A ``Fit``.
@@ -420,8 +471,20 @@ def fit(values=None, dist="weibull", *, failures=None, right_censored=None, xo=N
             failure), with the program's message.
         TypeError: an argument of the wrong type, or an unknown keyword.
     """
-    result = _fits(values, failures, right_censored, _distribution(dist, False), xo, confidence, percentile,
-                   name, (bounds, sides, shape, life, at))[0]
+    if left_censored is not None or intervals is not None or counts is not None:
+        if values is not None:
+            raise TypeError("give values, or failures=, right_censored=, left_censored= and intervals=, not both")
+        if name is not None and not isinstance(name, str):
+            raise TypeError(f"name must be a string, not {name!r}")
+        lower, upper, weight = _inspection(failures, right_censored, left_censored, intervals, counts)
+        options = _options(xo, confidence, percentile, bounds, sides, shape, life, at)
+        raws = _velmora.fit_intervals(lower, upper, weight, name if name is not None else "values",
+                                      _distribution(dist, False), options["confidence"], options["percentile"],
+                                      options["xo"], options["more"])
+        result = Fit(raws[0], np.asarray([], dtype=float), options, name)
+    else:
+        result = _fits(values, failures, right_censored, _distribution(dist, False), xo, confidence, percentile,
+                       name, (bounds, sides, shape, life, at))[0]
     if result.error:
         raise ValueError(result.error)
     return result

@@ -79,6 +79,9 @@ def fit(
     shape: float | None = None,
     life: float | Sequence[float] | None = None,
     at: float | Sequence[float] | None = None,
+    left_censored: _Values | None = None,
+    intervals: Sequence[tuple[float, float]] | None = None,
+    counts: _Values | None = None,
 ) -> Fit:
     """Fits one distribution to a sample (failures positive, suspended units negative).
 
@@ -87,7 +90,9 @@ def fit(
     confidence: 50..99, of the percentile's lower bound; percentile: 1..99;
     name: the record's "file"; bounds: "fisher" or "lr", the exact fit's bounds; sides: two,
     lower or upper; shape: Weibull's shape fixed (Weibayes); life: percentages for B-lives;
-    at: times for R(t). Raises ValueError for bad data, TypeError for bad types.
+    at: times for R(t); left_censored: units found failed at their first inspection;
+    intervals: (start, end) pairs of failures in (start, end], with counts: units per pair
+    (inspection data: the exact fit alone). Raises ValueError for bad data, TypeError for bad types.
     """
 
 def fit_all(

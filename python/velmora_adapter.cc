@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -113,6 +114,31 @@ std::vector<FitRecord> fitValues(std::span<const double> values, const std::stri
   std::vector<FitRecord> records;
   // The module fits the screens' three distributions; Exponential's record
   // comes through analyze.
+  for (const DistributionAnalysis& a : file.analyses)
+    if (a.fitted != FittedDistribution::Exponential)
+      records.push_back(record(file, a, command, RecordForm::Json));
+  return records;
+}
+
+std::vector<FitRecord> fitIntervals(std::span<const double> lower, std::span<const double> upper,
+                                    std::span<const double> counts, const std::string& name,
+                                    const FitOptions& options) {
+  const AnalyzeOptions command = commandOptions(options, {name});
+  // The rows as a start,end,count file writes them, each number in its
+  // shortest exact digits.
+  auto number = [](double v) {
+    char buffer[kNumberTextMax];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
+    if (ec != std::errc()) throw DataError("a time cannot be written as a number");
+    return std::string(buffer, end);
+  };
+  std::string text = "start,end,count\n";
+  for (size_t k = 0; k < lower.size() && k < upper.size() && k < counts.size(); ++k) {
+    text += (lower[k] > 0 ? number(lower[k]) : std::string()) + "," +
+            (std::isinf(upper[k]) ? std::string() : number(upper[k])) + "," + number(counts[k]) + "\n";
+  }
+  const FileAnalysis file = analyzeIntervalText(text, name, command);
+  std::vector<FitRecord> records;
   for (const DistributionAnalysis& a : file.analyses)
     if (a.fitted != FittedDistribution::Exponential)
       records.push_back(record(file, a, command, RecordForm::Json));

@@ -72,6 +72,15 @@ struct FitRecord {
 std::vector<FitRecord> fitValues(std::span<const double> values, const std::string& name,
                                  const FitOptions& options);
 
+// Analyses inspection data held in memory as `velmora analyze` analyses a
+// start,end,count CSV file of the rows named `name`: row k is the interval
+// (lower[k], upper[k]] of counts[k] units, lower = upper an exact failure,
+// upper infinite a unit still running at lower, lower 0 a failure before
+// upper. One record per distribution, the screens' three.
+std::vector<FitRecord> fitIntervals(std::span<const double> lower, std::span<const double> upper,
+                                    std::span<const double> counts, const std::string& name,
+                                    const FitOptions& options);
+
 // fitValues for many samples in turn, in one call: sample k is
 // values[ends[k - 1], ends[k]) (from 0 for the first). Throws DataError for
 // bad options and for ends out of order.

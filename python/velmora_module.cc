@@ -117,6 +117,23 @@ PYBIND11_MODULE(_velmora, m) {
       py::arg("xo"), py::arg("more") = std::vector<std::string>{});
 
   m.def(
+      "fit_intervals",
+      [](const DoubleArray& lower, const DoubleArray& upper, const DoubleArray& counts, const std::string& name,
+         const std::string& dist, int confidence, int percentile, const std::string& xo,
+         const std::vector<std::string>& more) {
+        const std::vector<double> l = valuesOf(lower), u = valuesOf(upper), c = valuesOf(counts);
+        const FitOptions options = fitOptions(dist, confidence, percentile, xo, more);
+        std::vector<FitRecord> records;
+        {
+          py::gil_scoped_release release;
+          records = velmora::python::fitIntervals(l, u, c, name, options);
+        }
+        return recordList(records);
+      },
+      py::arg("lower"), py::arg("upper"), py::arg("counts"), py::arg("name"), py::arg("dist"),
+      py::arg("confidence"), py::arg("percentile"), py::arg("xo"), py::arg("more") = std::vector<std::string>{});
+
+  m.def(
       "fit_samples",
       [](const DoubleArray& values,
          const py::array_t<int64_t, py::array::c_style | py::array::forcecast>& ends,

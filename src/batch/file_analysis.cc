@@ -363,20 +363,37 @@ FileAnalysis analyzeSample(const std::string& path, const std::optional<Sample>&
   return file;
 }
 
+namespace {
+
+// The analyses of inspection data already read.
+FileAnalysis intervalFileAnalysis(const std::string& path, const IntervalFile& intervals,
+                                  const AnalyzeOptions& options) {
+  FileAnalysis file;
+  file.path = path;
+  file.title = menuTitle(path);
+  file.error = intervals.error;
+  for (FittedDistribution d : options.distributions) {
+    const AnalysisOptions o = fittedOptions(options, d);
+    file.analyses.push_back(file.error.empty() ? intervalAnalysis(intervals, o, d, options) : unanalysed(o, d));
+  }
+  return file;
+}
+
+}  // namespace
+
+FileAnalysis analyzeIntervalText(std::string_view csvText, const std::string& name, const AnalyzeOptions& options) {
+  IntervalFile intervals = intervalFileOf(readIntervalCsv(csvText, name), name, options);
+  if (!intervals.intervalLayout) {
+    intervals.intervalLayout = true;
+    intervals.error = name + ": no start,end,count header";
+  }
+  return intervalFileAnalysis(name, intervals, options);
+}
+
 FileAnalysis analyzeFile(const std::string& path, const AnalyzeOptions& options) {
   if (isCsvFileName(path)) {
-    if (IntervalFile intervals = readIntervalFile(path, options); intervals.intervalLayout) {
-      FileAnalysis file;
-      file.path = path;
-      file.title = menuTitle(path);
-      file.error = intervals.error;
-      for (FittedDistribution d : options.distributions) {
-        const AnalysisOptions o = fittedOptions(options, d);
-        file.analyses.push_back(file.error.empty() ? intervalAnalysis(intervals, o, d, options)
-                                                   : unanalysed(o, d));
-      }
-      return file;
-    }
+    if (IntervalFile intervals = readIntervalFile(path, options); intervals.intervalLayout)
+      return intervalFileAnalysis(path, intervals, options);
   }
   std::string error;
   // The censoring options are the same for every distribution.

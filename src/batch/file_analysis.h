@@ -101,6 +101,11 @@ AnalysisOptions readingOptions(const AnalyzeOptions& options);
 FileAnalysis analyzeSample(const std::string& path, const std::optional<Sample>& sample,
                            const std::string& error, const AnalyzeOptions& options);
 
+// The analyses of inspection data held in memory as the text of a
+// start,end,count CSV file named `name`, as analyzeFile gives them for such
+// a file.
+FileAnalysis analyzeIntervalText(std::string_view csvText, const std::string& name, const AnalyzeOptions& options);
+
 // A bad-data message as batch gives it: the path, then what is wrong.
 std::string badDataMessage(const std::string& path, const BadData& bad);
 

@@ -142,6 +142,22 @@ IntervalAnalysis analyseIntervals(const IntervalFile& file, const AnalysisOption
   return ia;
 }
 
+IntervalFile intervalFileOf(const IntervalSample& read, const std::string& path, const AnalyzeOptions& options) {
+  IntervalFile file;
+  if (!read.intervalLayout) return file;
+  file.intervalLayout = true;
+  file.error = options.choices.mode == AnalysisMode::PreRanked
+                   ? path + ": a CSV file holds observations, not pre-ranked points"
+                   : read.error;
+  if (!file.error.empty()) return file;
+  file.observations.reserve(read.rows.size());
+  for (const IntervalRow& r : read.rows) file.observations.push_back(r.observation);
+  // Only the plots read the estimate, and on overlapping inspection
+  // schedules it takes many more passes than the fit.
+  if (!options.plotsDir.empty()) file.turnbull = stats::turnbullEstimate(file.observations);
+  return file;
+}
+
 IntervalFile readIntervalFile(const std::string& path, const AnalyzeOptions& options) {
   IntervalFile file;
   std::string why;
@@ -155,18 +171,7 @@ IntervalFile readIntervalFile(const std::string& path, const AnalyzeOptions& opt
     file.error = "cannot read " + path + ": read error # " + std::to_string(error.code());
     return file;
   }
-  if (!read.intervalLayout) return file;
-  file.intervalLayout = true;
-  file.error = options.choices.mode == AnalysisMode::PreRanked
-                   ? path + ": a CSV file holds observations, not pre-ranked points"
-                   : read.error;
-  if (!file.error.empty()) return file;
-  file.observations.reserve(read.rows.size());
-  for (const IntervalRow& r : read.rows) file.observations.push_back(r.observation);
-  // Only the plots read the estimate, and on overlapping inspection
-  // schedules it takes many more passes than the fit.
-  if (!options.plotsDir.empty()) file.turnbull = stats::turnbullEstimate(file.observations);
-  return file;
+  return intervalFileOf(read, path, options);
 }
 
 }  // namespace velmora

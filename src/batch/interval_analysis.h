@@ -14,6 +14,7 @@
 #include "batch/analyze_options.h"
 #include "batch/fitted_distribution.h"
 #include "batch/mle_report.h"
+#include "input/interval_csv.h"
 #include "model/program_state.h"
 #include "stats/exact_mle.h"
 #include "stats/location_scale_fit.h"
@@ -43,6 +44,8 @@ struct IntervalFile {
   stats::TurnbullEstimate turnbull;
 };
 IntervalFile readIntervalFile(const std::string& path, const AnalyzeOptions& options);
+// The same for rows already read (a file named path).
+IntervalFile intervalFileOf(const IntervalSample& read, const std::string& path, const AnalyzeOptions& options);
 
 // The analysis of one distribution.
 struct IntervalAnalysis {

@@ -320,3 +320,42 @@ def test_docstrings_explain_every_argument():
             assert f"{name}:" in function.__doc__ or f"{name}," in function.__doc__, (function.__name__, name)
     for method in ("cdf", "reliability", "quantile", "life", "to_dict", "plot_svg"):
         assert getattr(velmora.Fit, method).__doc__
+
+
+# --- inspection data ------------------------------------------------------------------------
+
+TURBINE_INTERVALS = [(6.12, 19.92), (19.92, 29.64), (29.64, 35.40), (35.40, 39.72), (39.72, 45.24),
+                     (45.24, 52.32), (52.32, 63.48)]
+TURBINE_COUNTS = [16, 12, 18, 18, 2, 6, 17]
+
+
+def test_inspection_data_gives_nelsons_turbine_wheels():
+    # Nelson's turbine-wheel cracking: Weibull ML scale 71.690, shape 1.4854,
+    # log-likelihood -309.668 (published).
+    fitted = velmora.fit(left_censored=[6.12] * 5, intervals=TURBINE_INTERVALS, counts=TURBINE_COUNTS,
+                         right_censored=[63.48] * 73)
+    assert fitted.parameters["scale"] == pytest.approx(71.690, abs=5e-4)
+    assert fitted.parameters["shape"] == pytest.approx(1.4854, abs=5e-5)
+    assert fitted.log_likelihood == pytest.approx(-309.668, abs=5e-4)
+    assert fitted.graph is None and fitted.maxllhd is None and fitted.percentile is None
+
+
+def test_inspection_data_is_the_record_of_its_csv_file(tmp_path):
+    path = tmp_path / "cracks.csv"
+    path.write_text("start,end,count\n,6.12,5\n" + "".join(f"{a},{b},{c}\n" for (a, b), c in
+                                                          zip(TURBINE_INTERVALS, TURBINE_COUNTS)))
+    [expected] = analyze_records(path, "--life=10")
+    fitted = velmora.fit(intervals=[(0, 6.12)] + TURBINE_INTERVALS, counts=[5] + TURBINE_COUNTS,
+                         life=10, name=str(path))
+    assert fitted.to_dict() == expected
+
+
+@pytest.mark.parametrize("keywords,message", [
+    ({"intervals": [(5, 3)]}, "intervals"),
+    ({"intervals": [(1, 2)], "counts": [0]}, "counts"),
+    ({"intervals": [(1, 2)], "counts": [1, 2]}, "counts"),
+    ({"left_censored": [-1.0]}, "left_censored"),
+])
+def test_bad_inspection_data_names_the_argument(keywords, message):
+    with pytest.raises(ValueError, match=message):
+        velmora.fit(**keywords)
