@@ -32,7 +32,7 @@ import _velmora
 __all__ = ["Fit", "fit", "fit_all", "fit_many", "analyze", "analyze_csv", "read_data", "DISTRIBUTIONS"]
 
 #: The distributions ``fit`` takes, as ``dist=``.
-DISTRIBUTIONS = ("weibull", "normal", "lognormal")
+DISTRIBUTIONS = ("weibull", "normal", "lognormal", "exponential")
 
 _CONFIDENCE_RANGE = (50, 99)
 _PERCENTILE_RANGE = (1, 99)
@@ -49,6 +49,8 @@ _PARAMETER_FIELDS = {
     "Weibull": (("xo", 5), ("shape", 8), ("scale", 9)),
     "Lognormal": (("xo", 5), ("lnMean", 6), ("lnSigma", 7)),
     "Normal": (("xmean", 6), ("sigx", 7)),
+    # The mean life above the location: scale - xo of the Weibull of shape 1.
+    "Exponential": (("xo", 5), ("mean", 9)),
 }
 _PARAMETER_NAMES = {dist: tuple(k for k, _ in fields) for dist, fields in _PARAMETER_FIELDS.items()}
 
@@ -57,11 +59,12 @@ class Fit:
     """One distribution fitted to a sample, as one record of ``velmora analyze``.
 
     Attributes:
-        distribution: "Weibull", "Normal" or "Lognormal".
+        distribution: "Weibull", "Normal", "Lognormal" or "Exponential".
         parameters: the exact maximum-likelihood fit (double precision) by the
             program's names: Weibull ``xo``, ``shape``, ``scale`` (the 63.2 %
             point, location included); Lognormal ``xo``, ``lnMean``,
-            ``lnSigma``; Normal ``xmean``, ``sigx``. Values are None when
+            ``lnSigma``; Normal ``xmean``, ``sigx``; Exponential ``xo`` and
+            ``mean`` (the mean life above the location). Values are None when
             there is no fit.
         log_likelihood: of the exact fit (densities of the failures, survival
             of the suspended units); None without a fit.
@@ -433,7 +436,8 @@ def fit(values=None, dist="weibull", *, failures=None, right_censored=None, xo=N
         values: the sample, a list or 1-D numpy array: failures positive,
             suspended units negative (at their absolute value), as in a data
             file. At most 8000 values, none 0, all finite.
-        dist: "weibull" (three-parameter, location xo), "normal" or "lognormal".
+        dist: "weibull" (three-parameter, location xo), "normal", "lognormal"
+            or "exponential" (the exact fit alone, one parameter, two with xo).
         failures: instead of values, the failure values (all positive).
         right_censored: with failures, the values at which units were
             suspended (positive).
@@ -492,7 +496,7 @@ def fit(values=None, dist="weibull", *, failures=None, right_censored=None, xo=N
 
 def fit_all(values=None, *, failures=None, right_censored=None, xo=None, confidence=75, percentile=5, name=None,
             bounds=None, sides=None, life=None, at=None):
-    """Fits Weibull, Normal and Lognormal (``--dist=all``): the table of the exact fits by AIC.
+    """Fits Weibull, Normal, Lognormal and Exponential (``--dist=all``): the exact fits by AIC.
 
     Takes the arguments of ``fit`` except ``dist``. Returns a list of ``Fit``,
     best AIC first; a distribution without an exact fit comes last (its

@@ -66,7 +66,7 @@ class Fit:
 
 def fit(
     values: _Values | None = None,
-    dist: Literal["weibull", "normal", "lognormal"] = "weibull",
+    dist: Literal["weibull", "normal", "lognormal", "exponential"] = "weibull",
     *,
     failures: _Values | None = None,
     right_censored: _Values | None = None,
@@ -109,11 +109,11 @@ def fit_all(
     life: float | Sequence[float] | None = None,
     at: float | Sequence[float] | None = None,
 ) -> list[Fit]:
-    """Fits Weibull, Normal and Lognormal: the fits by AIC, best first."""
+    """Fits Weibull, Normal, Lognormal and Exponential: the fits by AIC, best first."""
 
 def fit_many(
     samples: Sequence[_Values],
-    dist: Literal["weibull", "normal", "lognormal"] = "weibull",
+    dist: Literal["weibull", "normal", "lognormal", "exponential"] = "weibull",
     *,
     xo: _Location = None,
     confidence: int = 75,
@@ -130,7 +130,7 @@ def fit_many(
 
 def analyze(
     paths: _Path | Sequence[_Path],
-    dist: Literal["weibull", "normal", "lognormal", "all"] = "weibull",
+    dist: Literal["weibull", "normal", "lognormal", "exponential", "all"] = "weibull",
     *,
     xo: _Location = None,
     confidence: int = 75,
@@ -146,7 +146,7 @@ def analyze(
 
 def analyze_csv(
     paths: _Path | Sequence[_Path],
-    dist: Literal["weibull", "normal", "lognormal", "all"] = "weibull",
+    dist: Literal["weibull", "normal", "lognormal", "exponential", "all"] = "weibull",
     *,
     xo: _Location = None,
     confidence: int = 75,

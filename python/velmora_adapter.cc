@@ -92,6 +92,22 @@ FitRecord record(const FileAnalysis& file, const DistributionAnalysis& a, const 
              .aic = 2.0 * mleParameterCount(a) - 2 * m.logLikelihood,
              .converged = m.converged};
   }
+  if (a.fitted == FittedDistribution::Exponential && a.mleReport) {
+    // The mean life above the location; on the log scale mu = ln(mean), sigma = 1.
+    const MleReport& m = *a.mleReport;
+    double mean = 0;
+    for (const auto& p : m.parameters)
+      if (p.name == "mean") mean = p.value.estimate;
+    r.mle = {.fitted = mean > 0,
+             .xo = m.xo,
+             .mu = std::log(mean),
+             .sigma = 1,
+             .shape = 1,
+             .scale = mean,  // the slot of the mean life for Exponential
+             .logLikelihood = m.criteria.logLikelihood,
+             .aic = m.criteria.aic,
+             .converged = m.converged};
+  }
   return r;
 }
 
@@ -112,11 +128,7 @@ std::vector<FitRecord> fitValues(std::span<const double> values, const std::stri
   const AnalyzeOptions command = commandOptions(options, {name});
   const FileAnalysis file = analyseValues(values, name, command);
   std::vector<FitRecord> records;
-  // The module fits the screens' three distributions; Exponential's record
-  // comes through analyze.
-  for (const DistributionAnalysis& a : file.analyses)
-    if (a.fitted != FittedDistribution::Exponential)
-      records.push_back(record(file, a, command, RecordForm::Json));
+  for (const DistributionAnalysis& a : file.analyses) records.push_back(record(file, a, command, RecordForm::Json));
   return records;
 }
 
@@ -139,9 +151,7 @@ std::vector<FitRecord> fitIntervals(std::span<const double> lower, std::span<con
   }
   const FileAnalysis file = analyzeIntervalText(text, name, command);
   std::vector<FitRecord> records;
-  for (const DistributionAnalysis& a : file.analyses)
-    if (a.fitted != FittedDistribution::Exponential)
-      records.push_back(record(file, a, command, RecordForm::Json));
+  for (const DistributionAnalysis& a : file.analyses) records.push_back(record(file, a, command, RecordForm::Json));
   return records;
 }
 
@@ -155,9 +165,7 @@ std::vector<std::vector<FitRecord>> fitSamples(std::span<const double> values, s
     if (end < begin || end > values.size()) throw DataError("the samples' ends are out of order");
     const FileAnalysis file = analyseValues(values.subspan(begin, end - begin), name, command);
     std::vector<FitRecord>& records = out.emplace_back();
-    for (const DistributionAnalysis& a : file.analyses)
-      if (a.fitted != FittedDistribution::Exponential)
-        records.push_back(record(file, a, command, RecordForm::Json));
+    for (const DistributionAnalysis& a : file.analyses) records.push_back(record(file, a, command, RecordForm::Json));
     begin = end;
   }
   return out;

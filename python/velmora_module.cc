@@ -69,7 +69,8 @@ py::list recordList(const std::vector<FitRecord>& records) {
 velmora::python::Family familyOf(const std::string& name) {
   if (name == "Normal") return velmora::python::Family::Normal;
   if (name == "Lognormal") return velmora::python::Family::Lognormal;
-  if (name == "Weibull") return velmora::python::Family::Weibull;
+  // Exponential is the Weibull of shape 1 (sigma 1 on the log scale).
+  if (name == "Weibull" || name == "Exponential") return velmora::python::Family::Weibull;
   throw py::value_error("unknown distribution " + name);
 }
 

@@ -96,9 +96,7 @@ def test_weibull_parameters_are_the_likelihoods_maximum():
 
 def test_fit_all_is_the_table_by_aic(samples):
     path = samples / "MIXED.DAT"
-    # The module fits the screens' three distributions; the command adds Exponential.
-    expected = {r["distribution"]: r for r in analyze_records(path, "--dist=all", "--xo=search")
-                if r["distribution"] != "Exponential"}
+    expected = {r["distribution"]: r for r in analyze_records(path, "--dist=all", "--xo=search")}
     fits = velmora.fit_all(velmora.read_data(path), xo="search", name=str(path))
     assert [f.to_dict() for f in fits] == sorted(expected.values(), key=lambda r: r["mle"]["aic"])
 
@@ -359,3 +357,14 @@ def test_inspection_data_is_the_record_of_its_csv_file(tmp_path):
 def test_bad_inspection_data_names_the_argument(keywords, message):
     with pytest.raises(ValueError, match=message):
         velmora.fit(**keywords)
+
+
+def test_exponential_is_the_weibull_of_shape_one(samples):
+    # The Exponential ML mean of complete data is their average; its record is the command's.
+    values = [17.88, 28.92, 33.0, 41.52, 42.12]
+    fitted = velmora.fit(values, "exponential")
+    assert fitted.parameters["mean"] == pytest.approx(sum(values) / 5, rel=1e-9)
+    assert fitted.cdf(30.0) == pytest.approx(1 - math.exp(-30.0 / (sum(values) / 5)), rel=1e-12)
+    path = samples / "FIVE.DAT"
+    [expected] = analyze_records(path, "--dist=exponential")
+    assert velmora.fit(velmora.read_data(path), "exponential", name=str(path)).to_dict() == expected
