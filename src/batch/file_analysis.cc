@@ -159,9 +159,7 @@ DistributionAnalysis analyseExponential(const Sample& ranked, const AnalysisOpti
 DistributionAnalysis analyse(const Sample& ranked, const AnalysisOptions& formDerived,
                              const AnalyzeOptions& options) {
   DistributionAnalysis a;
-  a.fitted = formDerived.distribution == Distribution::Normal      ? FittedDistribution::Normal
-             : formDerived.distribution == Distribution::Lognormal ? FittedDistribution::Lognormal
-                                                                   : FittedDistribution::Weibull;
+  a.fitted = fittedDistribution(formDerived.distribution);
   a.distribution = formDerived.distribution;
   a.options = formDerived;
   a.sample = ranked;
@@ -250,6 +248,19 @@ std::string badDataMessage(const std::string& path, const BadData& bad) {
 
 namespace {
 
+// The ranked sample of a value list, with the values as written (in file
+// order) for the exact fit.
+Sample rankedValueSample(std::vector<float> values, std::vector<double> written, const std::string& path,
+                         const AnalysisOptions& options) {
+  if (valueListIsEmpty(values.size(), options)) throw BadData(path, " holds no value");
+  Sample sample = valueListSample(std::move(values), options);
+  rankSample(sample, options.rightCensor, options.rightCensorFrac);
+  // The units not in the file are suspended at the censor value.
+  written.resize(sample.dataValues.size(), -static_cast<double>(options.censorValue));
+  sample.writtenValues = std::move(written);
+  return sample;
+}
+
 // The ranked sample of a value list or of pre-ranked points read from file.
 Sample sampleOf(InputFile& file, const std::string& path, const AnalysisOptions& options) {
   // A file over the limit is refused, not cut.
@@ -259,13 +270,7 @@ Sample sampleOf(InputFile& file, const std::string& path, const AnalysisOptions&
         readPreRankedPoints(file, path, options.rightCensor, options.rightCensorFrac, limit));
   std::vector<double> written;
   std::vector<float> values = readValueList(file, path, limit, &written);
-  if (valueListIsEmpty(values.size(), options)) throw BadData(path, " holds no value");
-  Sample sample = valueListSample(std::move(values), options);
-  rankSample(sample, options.rightCensor, options.rightCensorFrac);
-  // The units not in the file are suspended at the censor value.
-  written.resize(sample.dataValues.size(), -static_cast<double>(options.censorValue));
-  sample.writtenValues = std::move(written);
-  return sample;
+  return rankedValueSample(std::move(values), std::move(written), path, options);
 }
 
 }  // namespace
@@ -300,12 +305,7 @@ std::optional<Sample> readSample(const std::string& path, const AnalysisOptions&
         std::from_chars(text.data(), text.data() + text.size(), value);
         written.push_back(value);
       }
-      if (valueListIsEmpty(values.size(), options)) throw BadData(path, " holds no value");
-      Sample sample = valueListSample(std::move(values), options);
-      rankSample(sample, options.rightCensor, options.rightCensorFrac);
-      written.resize(sample.dataValues.size(), -static_cast<double>(options.censorValue));
-      sample.writtenValues = std::move(written);
-      return sample;
+      return rankedValueSample(std::move(values), std::move(written), path, options);
     }
     const std::unique_ptr<InputFile> file = openHostFile(path, 0, why);
     if (!file) {
@@ -374,14 +374,16 @@ FileAnalysis intervalFileAnalysis(const std::string& path, const IntervalFile& i
   file.error = intervals.error;
   for (FittedDistribution d : options.distributions) {
     const AnalysisOptions o = fittedOptions(options, d);
-    file.analyses.push_back(file.error.empty() ? intervalAnalysis(intervals, o, d, options) : unanalysed(o, d));
+    file.analyses.push_back(file.error.empty() ? intervalAnalysis(intervals, o, d, options)
+                                               : unanalysed(o, d));
   }
   return file;
 }
 
 }  // namespace
 
-FileAnalysis analyzeIntervalText(std::string_view csvText, const std::string& name, const AnalyzeOptions& options) {
+FileAnalysis analyzeIntervalText(std::string_view csvText, const std::string& name,
+                                 const AnalyzeOptions& options) {
   IntervalFile intervals = intervalFileOf(readIntervalCsv(csvText, name), name, options);
   if (!intervals.intervalLayout) {
     intervals.intervalLayout = true;

@@ -39,4 +39,14 @@ constexpr std::optional<Distribution> screenDistribution(FittedDistribution d) {
   return std::nullopt;
 }
 
+// The fitted distribution of one of the form's.
+constexpr FittedDistribution fittedDistribution(Distribution d) {
+  switch (d) {
+    case Distribution::Normal: return FittedDistribution::Normal;
+    case Distribution::Lognormal: return FittedDistribution::Lognormal;
+    case Distribution::Weibull: return FittedDistribution::Weibull;
+  }
+  return FittedDistribution::Weibull;
+}
+
 }  // namespace velmora
