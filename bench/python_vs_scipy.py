@@ -4,19 +4,23 @@
     PYTHONPATH=build/python /usr/bin/python3 bench/python_vs_scipy.py [--repeats R] [--fits N] [--threads T]
 
 1. One Weibull fit of 100 values (about a quarter suspended): the median time
-   of velmora.fit (the whole analysis: ranking, GRAPH, MAXLLHD, percentile
-   bound and the exact maximum-likelihood fit, and its record) beside
-   scipy.optimize.minimize on the negative log-likelihood of the same
-   censored data (densities of the failures, survival of the suspended
-   units), over log shape and log scale, by BFGS with the analytic gradient
-   and by BFGS with scipy's finite differences. The parameters are checked
-   to agree.
-2. N such fits (different samples) through a ThreadPoolExecutor of T threads
-   beside the same fits in one thread (velmora.fit of each in turn): the
-   median wall time of each, for tasks of one velmora.fit each and for tasks
-   of one velmora.fit_many over K samples each (one GIL release per task).
-   The load average is printed too: other work on the machine takes cores
-   from the pool.
+   of velmora.fit (the exact maximum-likelihood fit; the rest of the record
+   follows on demand) and of velmora.fit with to_dict() (the whole analysis:
+   ranking, GRAPH, MAXLLHD, percentile bound, the exact fit with its bounds,
+   and the JSON record), beside scipy.optimize.minimize on the negative
+   log-likelihood of the same censored data (densities of the failures,
+   survival of the suspended units), over log shape and log scale, by BFGS
+   with the analytic gradient and by BFGS with scipy's finite differences.
+   The parameters are checked to agree.
+2. N such fits (different samples) in one thread and through a
+   ThreadPoolExecutor of T threads, the runs alternating so that both see
+   the same machine: one thread by velmora.fit in turn and by fit_many over
+   the N samples in one call; the pool with a task per velmora.fit and with
+   a fit_many per task over chunks of K samples (two tasks per thread by
+   default: each task hands the GIL over twice, and a hand-over in a busy
+   pool costs more than a fit). Medians of the runs, and the pool's ratio
+   to each one-thread way. The load average is printed too: other work on
+   the machine takes cores from the pool.
 """
 
 import argparse
@@ -72,13 +76,24 @@ def median_time(call, repeats):
     return statistics.median(times)
 
 
+def median_times(calls, runs):
+    """The median time of each call, the calls run in turn, runs times over."""
+    times = [[] for _ in calls]
+    for _ in range(runs):
+        for k, call in enumerate(calls):
+            start = time.perf_counter()
+            call()
+            times[k].append(time.perf_counter() - start)
+    return [statistics.median(t) for t in times]
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--repeats", type=int, default=200, help="timings of each single fit (median taken)")
     parser.add_argument("--fits", type=int, default=10000, help="fits through the thread pool")
     parser.add_argument("--threads", type=int, default=os.cpu_count(), help="threads of the pool")
-    parser.add_argument("--runs", type=int, default=5, help="runs of the pool and of one thread (median taken)")
-    parser.add_argument("--chunk", type=int, default=100, help="samples of a fit_many task")
+    parser.add_argument("--runs", type=int, default=15, help="runs of the pool and of one thread (median taken)")
+    parser.add_argument("--chunk", type=int, default=0, help="samples of a fit_many task (0: two tasks a thread)")
     args = parser.parse_args()
 
     rng = np.random.default_rng(20)
@@ -90,40 +105,38 @@ def main():
         assert abs(scale / fitted.parameters["scale"] - 1) < 1e-5, (scale, fitted.parameters)
 
     ours = median_time(lambda: velmora.fit(values), args.repeats)
+    whole = median_time(lambda: velmora.fit(values).to_dict(), args.repeats)
     exact_gradient = median_time(lambda: scipy_fit(values, True), args.repeats)
     numeric_gradient = median_time(lambda: scipy_fit(values, False), args.repeats)
     print(f"one Weibull fit of {values.size} values ({int((values < 0).sum())} suspended), "
-          f"median of {args.repeats}:")
-    print(f"  velmora.fit                        {ours * 1e6:10.1f} us")
-    print(f"  scipy BFGS, analytic gradient      {exact_gradient * 1e6:10.1f} us   {exact_gradient / ours:6.1f} x")
-    print(f"  scipy BFGS, finite differences     {numeric_gradient * 1e6:10.1f} us   "
-          f"{numeric_gradient / ours:6.1f} x")
+          f"median of {args.repeats}:             time   scipy analytic / this   scipy finite differences / this")
+    for label, t in (("velmora.fit (the exact fit)", ours), ("velmora.fit(...).to_dict() (the whole record)", whole),
+                     ("scipy BFGS, analytic gradient", exact_gradient),
+                     ("scipy BFGS, finite differences", numeric_gradient)):
+        print(f"  {label:48s} {t * 1e6:10.1f} us {exact_gradient / t:10.1f} x {numeric_gradient / t:14.1f} x")
 
     samples = [sample(rng) for _ in range(args.fits)]
-    chunks = [samples[i:i + args.chunk] for i in range(0, len(samples), args.chunk)]
-
-    def one_thread():
-        for v in samples:
-            velmora.fit(v)
-
-    def pool_of_fits():
-        with concurrent.futures.ThreadPoolExecutor(max_workers=args.threads) as executor:
-            list(executor.map(velmora.fit, samples))
-
-    def pool_of_chunks():
-        with concurrent.futures.ThreadPoolExecutor(max_workers=args.threads) as executor:
-            list(executor.map(velmora.fit_many, chunks))
+    chunk = args.chunk or -(-args.fits // (2 * args.threads))
+    chunks = [samples[i:i + chunk] for i in range(0, len(samples), chunk)]
+    executor = concurrent.futures.ThreadPoolExecutor(max_workers=args.threads)
+    list(executor.map(velmora.fit_many, chunks))  # the pool's threads started
 
     load = os.getloadavg()[0]
-    single = median_time(one_thread, args.runs)
-    per_fit = median_time(pool_of_fits, args.runs)
-    per_chunk = median_time(pool_of_chunks, args.runs)
-    print(f"{args.fits} fits, median of {args.runs} runs (load average {load:.1f} before, "
+    in_turn, in_one_call, per_fit, per_chunk = median_times([
+        lambda: [velmora.fit(v) for v in samples],
+        lambda: velmora.fit_many(samples),
+        lambda: list(executor.map(velmora.fit, samples)),
+        lambda: list(executor.map(velmora.fit_many, chunks)),
+    ], args.runs)
+    executor.shutdown()
+    print(f"{args.fits} fits, median of {args.runs} alternating runs (load average {load:.1f} before, "
           f"{os.getloadavg()[0]:.1f} after, {os.cpu_count()} cores):")
-    print(f"  one thread, velmora.fit in turn               {single:8.3f} s")
-    print(f"  {args.threads:2d} threads, a task per velmora.fit         {per_fit:8.3f} s   {single / per_fit:6.1f} x")
-    print(f"  {args.threads:2d} threads, a fit_many of {args.chunk:4d} per task  {per_chunk:8.3f} s   "
-          f"{single / per_chunk:6.1f} x")
+    print(f"  one thread, velmora.fit in turn                   {in_turn:8.3f} s")
+    print(f"  one thread, one fit_many of all                   {in_one_call:8.3f} s")
+    print(f"  {args.threads:2d} threads, a task per velmora.fit             {per_fit:8.3f} s   "
+          f"{in_turn / per_fit:5.1f} x the fits in turn")
+    print(f"  {args.threads:2d} threads, a fit_many of {chunk:4d} per task      {per_chunk:8.3f} s   "
+          f"{in_turn / per_chunk:5.1f} x the fits in turn, {in_one_call / per_chunk:5.1f} x one fit_many")
 
 
 if __name__ == "__main__":

@@ -75,25 +75,45 @@ class Fit:
         maxllhd: the MAXLLHD fit of the result screen, a dict.
         percentile: the percentile estimate and its distribution-free lower
             confidence bound, a dict.
-        error: why the analysis did not run to its end (only in ``fit_all``
-            and ``fit_many``; ``fit`` raises ValueError instead); else None.
+        error: why the screens' analysis did not run to its end (the
+            program's stop notice, for instance data too close together
+            for its single precision); else None. GRAPH, MAXLLHD and the
+            percentile are then None, while the exact fit, which needs no
+            more than a maximum of the likelihood, may still stand.
+
+    ``fit`` and ``fit_many`` compute the exact fit when called; the rest of the
+    record (``graph``, ``maxllhd``, ``percentile``, ``error``, ``to_dict()``)
+    is computed the first time one of them is asked for, with the same
+    values it would have had at once.
         name: the name given to ``fit`` (the record's "file"), or None.
     """
 
-    __slots__ = ("name", "_raw", "_record", "_values", "_options")
+    __slots__ = ("name", "_raw", "_record", "_values", "_options", "_dist")
 
     # The fields of the compiled part's record tuple.
     _DISTRIBUTION, _JSON, _ERROR, _FITTED, _XO, _MU, _SIGMA, _SHAPE, _SCALE, _LOGLIK, _AIC, _CONVERGED = (
         0, 1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12)
 
-    def __init__(self, raw, values, options, name):
-        # The record is parsed when it is first asked for: most fits of a
-        # fleet are read for their parameters alone.
+    def __init__(self, raw, values, options, name, dist=None):
+        # raw is the compiled part's record tuple. Without its JSON text (an
+        # exact fit alone) the whole analysis runs when a field of the record
+        # is first asked for: most fits of a fleet are read for their
+        # parameters alone, and the screens' analyses take ten times as long.
+        # The record is parsed when it is first asked for, too.
         self._raw = raw
         self._record = None
         self._values = values
         self._options = options
+        self._dist = dist
         self.name = name
+
+    def _whole(self):
+        """The record tuple of the whole analysis, run now if it has not run."""
+        if self._raw[self._JSON] is None:
+            o = self._options
+            self._raw = _velmora.fit_values(self._values, self.name if self.name is not None else "values",
+                                            self._dist, o["confidence"], o["percentile"], o["xo"], o["more"])[0]
+        return self._raw
 
     @property
     def distribution(self):
@@ -102,8 +122,9 @@ class Fit:
 
     @property
     def error(self):
-        """Why the analysis did not run to its end (``fit_all``, ``fit_many``); else None."""
-        return self._raw[self._ERROR]
+        """Why the screens' analysis did not run to its end (the GRAPH, MAXLLHD and percentile
+        fields are then None; the exact fit may still stand); else None."""
+        return self._whole()[self._ERROR]
 
     @property
     def parameters(self):
@@ -135,7 +156,7 @@ class Fit:
 
     def _parsed(self):
         if self._record is None:
-            self._record = json.loads(self._raw[self._JSON])
+            self._record = json.loads(self._whole()[self._JSON])
             self._record["file"] = self.name
         return self._record
 
@@ -156,7 +177,7 @@ class Fit:
 
     def to_dict(self):
         """The record of ``velmora analyze --format=json`` for the same data and options (a new dict)."""
-        record = json.loads(self._raw[self._JSON])
+        record = json.loads(self._whole()[self._JSON])
         record["file"] = self.name
         return record
 
@@ -351,12 +372,14 @@ def _options(xo, confidence, percentile, bounds=None, sides=None, shape=None, li
 
 
 def _values(values, failures, right_censored):
-    """The sample as one array, and the arguments it was made of (name, array, positive) in order."""
+    """The sample as one array of its own (a Fit computes its record from it later: the
+    caller's array may have changed by then), and the arguments it was made of (name,
+    array, positive) in order."""
     if values is not None:
         if failures is not None or right_censored is not None:
             raise TypeError("give values, or failures= with right_censored=, not both")
         array = _array("values", values)
-        return array, [("values", array, False)]
+        return array.copy(), [("values", array, False)]
     if failures is None:
         raise TypeError("no sample: give values, or failures= (with right_censored= for suspended units)")
     parts = [("failures", _array("failures", failures), True)]
@@ -366,8 +389,23 @@ def _values(values, failures, right_censored):
         if (array < 0).any():
             _refuse_values(argument, array, positive=True)
     if len(parts) == 1:
-        return parts[0][1], parts
+        return parts[0][1].copy(), parts
     return np.concatenate([parts[0][1], -parts[1][1]]), parts
+
+
+def _exact_alone(dist, options):
+    """Whether the fit is the exact fit alone, the rest of the record on demand: for the
+    distributions with screens, at location 0, the shape free (their exact fit needs no
+    more of the analysis)."""
+    return dist in ("weibull", "normal", "lognormal") and options["xo"] == "" and not any(
+        m.startswith("--shape=") for m in options["more"])
+
+
+def _refused(parts, index):
+    """Raises ValueError for the value the compiled part refused: the argument it came from words it."""
+    for argument, array, positive in parts:
+        _refuse_values(argument, array, positive)
+    raise AssertionError(f"value {index} the compiled part refused passed the checks")
 
 
 def _fits(values, failures, right_censored, dist, xo, confidence, percentile, name, questions=()):
@@ -375,14 +413,18 @@ def _fits(values, failures, right_censored, dist, xo, confidence, percentile, na
         raise TypeError(f"name must be a string, not {name!r}")
     sample, parts = _values(values, failures, right_censored)
     options = _options(xo, confidence, percentile, *questions)
+    if _exact_alone(dist, options):
+        raw = _velmora.exact_fit_values(sample, dist)
+        if isinstance(raw, int):
+            _refused(parts, raw)
+        if raw is not None:
+            return [Fit(raw, sample, options, name, dist)]
+        # No exact fit: the whole analysis says why.
     raws = _velmora.fit_values(sample, name if name is not None else "values", dist, options["confidence"],
                                options["percentile"], options["xo"], options["more"])
     if isinstance(raws, int):
-        # The index of a value the sample cannot hold: the argument it came from words it.
-        for argument, array, positive in parts:
-            _refuse_values(argument, array, positive)
-        raise AssertionError("a value the compiled part refused passed the checks")
-    return [Fit(raw, sample, options, name) for raw in raws]
+        _refused(parts, raws)
+    return [Fit(raw, sample, options, name, dist) for raw in raws]
 
 
 def _inspection(failures, right_censored, left_censored, intervals, counts):
@@ -471,8 +513,11 @@ def fit(values=None, dist="weibull", *, failures=None, right_censored=None, xo=N
 
     Raises:
         ValueError: bad values (non-finite, 0, empty, a negative failure),
-            options out of range, or a sample the analysis cannot fit (no
-            failure), with the program's message.
+            options out of range, or a sample without an exact fit whose
+            analysis stopped (no failure, more values than a file may hold),
+            with the program's message. Where the exact fit stands but the
+            screens' analysis stopped, the Fit is returned and its ``error``
+            says why.
         TypeError: an argument of the wrong type, or an unknown keyword.
     """
     if left_censored is not None or intervals is not None or counts is not None:
@@ -489,7 +534,9 @@ def fit(values=None, dist="weibull", *, failures=None, right_censored=None, xo=N
     else:
         result = _fits(values, failures, right_censored, _distribution(dist, False), xo, confidence, percentile,
                        name, (bounds, sides, shape, life, at))[0]
-    if result.error:
+    # An exact fit stands where the screens' analysis stopped (its error
+    # says why); without one, the reason is the call's error.
+    if not result._raw[Fit._FITTED] and result.error:
         raise ValueError(result.error)
     return result
 
@@ -543,27 +590,34 @@ def fit_many(samples, dist="weibull", *, xo=None, confidence=75, percentile=5, n
         names = list(names)
         if len(names) != len(arrays) or not all(isinstance(n, str) for n in names):
             raise ValueError(f"names must hold one string per sample ({len(arrays)})")
-    for i, a in enumerate(arrays):
-        if a.ndim != 1 or a.dtype == bool or a.dtype.kind not in "iuf" or a.size == 0:
-            _array(f"samples[{i}]", a)  # raises with the reason
     if not arrays:
         return []
-    flat = np.concatenate(arrays).astype(np.float64, copy=False)
-    sizes = [a.size for a in arrays]
-    ends = np.cumsum(sizes, dtype=np.int64)
-    # The values are checked by the compiled part, without the GIL; a bad one
-    # comes back as its index, for _sample's message.
-    raws = _velmora.fit_samples(flat, ends, "values", dist, options["confidence"], options["percentile"],
-                                options["xo"], options["more"])
-    if isinstance(raws, int):
-        i = int(np.searchsorted(ends, raws, side="right"))
+    # The compiled part copies the values and checks them without calling
+    # back into numpy; a sample it cannot take comes back as (its index,), a
+    # bad value as its index in the run of all values, for the messages.
+    result = _velmora.fit_list(arrays, dist, options["confidence"], options["percentile"], options["xo"],
+                               options["more"], _exact_alone(dist, options))
+    if isinstance(result, tuple) and len(result) == 1:
+        _array(f"samples[{result[0]}]", arrays[result[0]])  # raises with the reason
+        raise AssertionError("a sample the compiled part refused passed the checks")
+    if isinstance(result, int):
+        ends = np.cumsum([a.size for a in arrays])
+        i = int(np.searchsorted(ends, result, side="right"))
         _sample(f"samples[{i}]", arrays[i], positive=False)
         raise AssertionError("a value the compiled part refused passed the checks")
+    flat, raws = result
     fits = []
     begin = 0
-    for k, (raw, size) in enumerate(zip(raws, sizes)):
-        fits.append(Fit(raw[0], flat[begin:begin + size], options, None if names is None else names[k]))
-        begin += size
+    for k, (a, raw) in enumerate(zip(arrays, raws)):
+        end = begin + a.size
+        values = flat[begin:end]
+        name = None if names is None else names[k]
+        if raw is None:
+            # No exact fit: the whole analysis says why.
+            raw = _velmora.fit_values(values, name if name is not None else "values", dist, options["confidence"],
+                                      options["percentile"], options["xo"], options["more"])[0]
+        fits.append(Fit(raw, values, options, name, dist))
+        begin = end
     return fits
 
 

@@ -33,7 +33,8 @@ class Fit:
     percentile: dict[str, Any] | None
     """The percentile estimate with its distribution-free lower confidence bound."""
     error: str | None
-    """Why the analysis did not run to its end (fit_all, fit_many), else None."""
+    """Why the screens' analysis stopped (GRAPH, MAXLLHD and percentile are then None; the exact
+    fit may still stand), else None. Computed with the rest of the record on first use."""
     name: str | None
     """The name given to fit (the record's "file")."""
 

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -18,8 +19,10 @@
 #include "batch/result_records.h"
 #include "input/csv_data.h"
 #include "input/sample_reader.h"
+#include "model/analysis_vocabulary.h"
 #include "platform/file_system.h"
 #include "platform/program_error.h"
+#include "stats/exact_mle.h"
 
 namespace velmora::python {
 namespace {
@@ -153,6 +156,34 @@ std::vector<FitRecord> fitIntervals(std::span<const double> lower, std::span<con
   std::vector<FitRecord> records;
   for (const DistributionAnalysis& a : file.analyses) records.push_back(record(file, a, command, RecordForm::Json));
   return records;
+}
+
+std::optional<FitRecord> exactFitOfValues(std::span<const double> values, const std::string& distribution) {
+  if (values.size() > static_cast<size_t>(kMaxReadItems)) return std::nullopt;
+  Distribution d = Distribution::Weibull;
+  if (distribution == "normal") d = Distribution::Normal;
+  else if (distribution == "lognormal") d = Distribution::Lognormal;
+  else if (distribution != "weibull") throw DataError("the exact fit alone is for weibull, normal or lognormal");
+  // The values as a data file of them is read for the exact fit: the same
+  // doubles, the failures in order.
+  std::vector<double> failures, suspensions;
+  for (const double v : values) (v < 0 ? suspensions : failures).push_back(std::fabs(v));
+  std::sort(failures.begin(), failures.end());
+  const ExactMle m = exactMaxLikelihood(lifeScale(d), failures, suspensions, 0);
+  if (!m.problem.empty()) return std::nullopt;
+  FitRecord r;
+  r.distribution = std::string(distributionName(d));
+  // Two parameters: the location is not searched.
+  r.mle = {.fitted = true,
+           .xo = m.xo,
+           .mu = m.mu,
+           .sigma = m.sigma,
+           .shape = m.shape,
+           .scale = m.scale,
+           .logLikelihood = m.logLikelihood,
+           .aic = 2.0 * 2 - 2 * m.logLikelihood,
+           .converged = m.converged};
+  return r;
 }
 
 std::vector<std::vector<FitRecord>> fitSamples(std::span<const double> values, std::span<const size_t> ends,

@@ -81,6 +81,15 @@ std::vector<FitRecord> fitIntervals(std::span<const double> lower, std::span<con
                                     std::span<const double> counts, const std::string& name,
                                     const FitOptions& options);
 
+// The exact fit alone of a sample in memory (negative values suspended) at
+// location 0: the fit `fitValues` records under "mle" for the same values
+// and a location left empty, without the screens' analyses, which take ten
+// times as long and can follow on demand. `distribution` is weibull, normal
+// or lognormal. Nothing where only the whole analysis can say what becomes
+// of the sample: more values than a file may hold, or no exact fit (no
+// failure, no maximum), whose record words why.
+std::optional<FitRecord> exactFitOfValues(std::span<const double> values, const std::string& distribution);
+
 // fitValues for many samples in turn, in one call: sample k is
 // values[ends[k - 1], ends[k]) (from 0 for the first). Throws DataError for
 // bad options and for ends out of order.

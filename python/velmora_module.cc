@@ -39,10 +39,11 @@ std::vector<double> valuesOf(const DoubleArray& values) {
 }
 
 // A record as the tuple velmora.py reads: (distribution, json, csv, error,
-// fitted, xo, mu, sigma, shape, scale, log_likelihood, aic, converged).
-py::tuple recordTuple(const FitRecord& r) {
+// fitted, xo, mu, sigma, shape, scale, log_likelihood, aic, converged). The
+// json of an exact fit alone is None: its analysis has not run.
+py::tuple recordTuple(const FitRecord& r, bool analysed = true) {
   const velmora::python::ExactParameters& m = r.mle;
-  return py::make_tuple(r.distribution, r.json, r.csvRow,
+  return py::make_tuple(r.distribution, analysed ? py::object(py::str(r.json)) : py::object(py::none()), r.csvRow,
                         r.error ? py::object(py::str(*r.error)) : py::object(py::none()), m.fitted, m.xo,
                         m.mu, m.sigma, m.shape, m.scale, m.logLikelihood, m.aic, m.converged);
 }
@@ -58,6 +59,25 @@ std::optional<size_t> firstUnfitValue(const std::vector<double>& values) {
     if (!(magnitude >= kSingleTiny && magnitude <= kSingleMax)) return i;
   }
   return std::nullopt;
+}
+
+// Appends the values of one sample of a list (a numpy array, as velmora.py
+// makes each) to a run of values; false for one that is not a 1-D array of
+// numbers holding a value (velmora.py words why).
+bool appendSample(const py::handle& item, std::vector<double>& run) {
+  if (!py::isinstance<py::array>(item)) return false;
+  const auto array = py::reinterpret_borrow<py::array>(item);
+  const char kind = array.dtype().kind();
+  if (array.ndim() != 1 || array.size() == 0 || (kind != 'f' && kind != 'i' && kind != 'u')) return false;
+  if (py::isinstance<py::array_t<double, py::array::c_style>>(array)) {
+    const double* data = static_cast<const double*>(array.data());
+    run.insert(run.end(), data, data + array.size());
+    return true;
+  }
+  const DoubleArray converted = DoubleArray::ensure(array);
+  if (!converted) throw py::error_already_set();
+  run.insert(run.end(), converted.data(), converted.data() + converted.size());
+  return true;
 }
 
 py::list recordList(const std::vector<FitRecord>& records) {
@@ -118,6 +138,22 @@ PYBIND11_MODULE(_velmora, m) {
       py::arg("xo"), py::arg("more") = std::vector<std::string>{});
 
   m.def(
+      "exact_fit_values",
+      [](const DoubleArray& values, const std::string& dist) {
+        const std::vector<double> v = valuesOf(values);
+        std::optional<FitRecord> record;
+        std::optional<size_t> bad;
+        {
+          py::gil_scoped_release release;
+          bad = firstUnfitValue(v);
+          if (!bad) record = velmora::python::exactFitOfValues(v, dist);
+        }
+        if (bad) return py::object(py::int_(*bad));
+        return record ? py::object(recordTuple(*record, false)) : py::object(py::none());
+      },
+      py::arg("values"), py::arg("dist"));
+
+  m.def(
       "fit_intervals",
       [](const DoubleArray& lower, const DoubleArray& upper, const DoubleArray& counts, const std::string& name,
          const std::string& dist, int confidence, int percentile, const std::string& xo,
@@ -135,34 +171,46 @@ PYBIND11_MODULE(_velmora, m) {
       py::arg("confidence"), py::arg("percentile"), py::arg("xo"), py::arg("more") = std::vector<std::string>{});
 
   m.def(
-      "fit_samples",
-      [](const DoubleArray& values,
-         const py::array_t<int64_t, py::array::c_style | py::array::forcecast>& ends,
-         const std::string& name, const std::string& dist, int confidence, int percentile,
-         const std::string& xo, const std::vector<std::string>& more) {
-        const std::vector<double> v = valuesOf(values);
-        std::vector<size_t> e;
-        e.reserve(static_cast<size_t>(ends.size()));
-        for (py::ssize_t i = 0; i < ends.size(); ++i) {
-          if (ends.data()[i] < 0) throw py::value_error("the samples' ends are out of order");
-          e.push_back(static_cast<size_t>(ends.data()[i]));
+      "fit_list",
+      [](const py::list& samples, const std::string& dist, int confidence, int percentile, const std::string& xo,
+         const std::vector<std::string>& more, bool exactAlone) {
+        // The samples' values in one run, copied under the GIL with no call
+        // that gives it up: in a pool, each hand-over of the GIL costs more
+        // than a fit.
+        std::vector<double> v;
+        std::vector<size_t> ends;
+        ends.reserve(samples.size());
+        for (size_t k = 0; k < samples.size(); ++k) {  // one copy per sample
+          if (!appendSample(samples[k], v)) return py::object(py::make_tuple(k));
+          ends.push_back(v.size());
         }
         const FitOptions options = fitOptions(dist, confidence, percentile, xo, more);
-        std::vector<std::vector<FitRecord>> samples;
+        std::vector<std::optional<FitRecord>> records(ends.size());
         std::optional<size_t> bad;
         {
           py::gil_scoped_release release;
           bad = firstUnfitValue(v);
-          if (!bad) samples = velmora::python::fitSamples(v, e, name, options);
+          if (!bad && exactAlone) {
+            size_t begin = 0;
+            for (size_t k = 0; k < ends.size(); ++k) {  // one fit per sample
+              records[k] = velmora::python::exactFitOfValues(std::span(v).subspan(begin, ends[k] - begin), dist);
+              begin = ends[k];
+            }
+          } else if (!bad) {
+            std::vector<std::vector<FitRecord>> all = velmora::python::fitSamples(v, ends, "values", options);
+            for (size_t k = 0; k < ends.size(); ++k) records[k] = std::move(all[k].front());
+          }
         }
         // velmora.py words the message for the value.
         if (bad) return py::object(py::int_(*bad));
-        py::list out;
-        for (const std::vector<FitRecord>& records : samples) out.append(recordList(records));
-        return py::object(out);
+        py::list out(records.size());
+        for (size_t k = 0; k < records.size(); ++k)
+          out[k] = records[k] ? py::object(recordTuple(*records[k], !exactAlone)) : py::object(py::none());
+        return py::object(
+            py::make_tuple(py::array_t<double>(static_cast<py::ssize_t>(v.size()), v.data()), std::move(out)));
       },
-      py::arg("values"), py::arg("ends"), py::arg("name"), py::arg("dist"), py::arg("confidence"),
-      py::arg("percentile"), py::arg("xo"), py::arg("more") = std::vector<std::string>{});
+      py::arg("samples"), py::arg("dist"), py::arg("confidence"), py::arg("percentile"), py::arg("xo"),
+      py::arg("more"), py::arg("exact_alone"));
 
   m.def(
       "analyze_paths",

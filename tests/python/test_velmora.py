@@ -271,6 +271,48 @@ def test_fits_in_threads_equal_the_fits_in_turn():
     assert [f.to_dict() for f in many if f.error is None] == in_turn
 
 
+# Twenty values near 1000 with 0.3 % spread: too close together for the
+# screens' single-precision sums, while the exact fit in double stands (its
+# mean and standard deviation of ln x by hand: 6.90758, 0.00279032 with
+# divisor n).
+TIGHT = [995.119, 995.474, 996.003, 997.079, 997.206, 998.686, 998.900, 999.215, 999.223, 999.284,
+         999.871, 999.907, 1000.284, 1000.473, 1001.764, 1002.188, 1002.977, 1003.381, 1003.750, 1005.699]
+
+
+@pytest.mark.parametrize("keywords", [{}, {"xo": 0}, {"life": 10}], ids=["exact-alone", "whole", "with-life"])
+def test_an_exact_fit_stands_where_the_screens_stop(keywords):
+    f = velmora.fit(TIGHT, "lognormal", **keywords)
+    logs = np.log(TIGHT)
+    assert f.parameters["lnMean"] == pytest.approx(logs.mean(), rel=1e-12)
+    assert f.parameters["lnSigma"] == pytest.approx(logs.std(), rel=1e-8)
+    assert f.error == "The failures lie too close together for a straight-line fit."
+    assert f.graph is None and f.maxllhd is None
+    assert f.to_dict()["error"] == f.error and f.to_dict()["mle"]["parameters"]
+    [many] = velmora.fit_many([TIGHT], "lognormal", **keywords)
+    assert many.parameters == f.parameters and many.to_dict() == f.to_dict()
+
+
+def test_the_exact_fit_alone_is_the_whole_analysiss():
+    # The exact fit comes at once and the record on demand, unless the
+    # location is typed (xo=0 is location 0 too): both give the same fit.
+    for values in fleet(12, seed=3):
+        if (values > 0).sum() < 2:
+            continue
+        for dist in ("weibull", "normal", "lognormal"):
+            alone, whole = velmora.fit(values, dist), velmora.fit(values, dist, xo=0)
+            assert alone._raw[1] is None and whole._raw[1] is not None
+            assert (alone.parameters, alone.log_likelihood, alone.aic, alone.converged) == (
+                whole.parameters, whole.log_likelihood, whole.aic, whole.converged)
+            assert alone.maxllhd == whole.maxllhd and alone.percentile == whole.percentile
+    # The record comes from the values as they were given, whatever becomes
+    # of the caller's array.
+    values = np.array([31.5, 12.25, 77.0, -45.5, 60.125])
+    expected = velmora.fit(values).to_dict()
+    alone, [many] = velmora.fit(values), velmora.fit_many([values])
+    values[:] = [1.0, 2.0, 3.0, 4.0, 5.0]
+    assert alone.to_dict() == many.to_dict() == expected
+
+
 def test_fit_many_is_fit_of_each_sample():
     samples = fleet(40, seed=7) + [[-3.0, -4.0], [5.0, 6.0, 7.5]]
     names = [f"unit{k}" for k in range(len(samples))]
@@ -280,8 +322,7 @@ def test_fit_many_is_fit_of_each_sample():
         try:
             one = velmora.fit(values, "lognormal", confidence=90, percentile=10, name=name)
         except ValueError as refused:
-            # The exact fit may stand where the screens' analysis stopped;
-            # the error is the same either way.
+            # No exact fit: fit raises what the Fit of fit_many says.
             assert many.error == str(refused)
             assert many.to_dict()["error"] == many.error
             continue
