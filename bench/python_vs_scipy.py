@@ -32,6 +32,7 @@ import time
 import numpy as np
 import scipy.optimize
 
+import _velmora
 import velmora
 
 
@@ -121,12 +122,23 @@ def main():
     executor = concurrent.futures.ThreadPoolExecutor(max_workers=args.threads)
     list(executor.map(velmora.fit_many, chunks))  # the pool's threads started
 
+    def records(part):
+        return [f.to_dict() for f in velmora.fit_many(part)]
+
+    def compiled(part):
+        # The compiled part alone, no Fit made: the pool's ceiling here.
+        return _velmora.fit_list(part, "weibull", 75, 5, "", [], True)
+
     load = os.getloadavg()[0]
-    in_turn, in_one_call, per_fit, per_chunk = median_times([
+    in_turn, in_one_call, per_fit, per_chunk, compiled_one, compiled_pool, records_one, records_pool = median_times([
         lambda: [velmora.fit(v) for v in samples],
         lambda: velmora.fit_many(samples),
         lambda: list(executor.map(velmora.fit, samples)),
         lambda: list(executor.map(velmora.fit_many, chunks)),
+        lambda: compiled(samples),
+        lambda: list(executor.map(compiled, chunks)),
+        lambda: records(samples),
+        lambda: list(executor.map(records, chunks)),
     ], args.runs)
     executor.shutdown()
     print(f"{args.fits} fits, median of {args.runs} alternating runs (load average {load:.1f} before, "
@@ -137,6 +149,10 @@ def main():
           f"{in_turn / per_fit:5.1f} x the fits in turn")
     print(f"  {args.threads:2d} threads, a fit_many of {chunk:4d} per task      {per_chunk:8.3f} s   "
           f"{in_turn / per_chunk:5.1f} x the fits in turn, {in_one_call / per_chunk:5.1f} x one fit_many")
+    print(f"  the compiled part alone: one thread {compiled_one:8.3f} s, {args.threads:2d} threads {compiled_pool:8.3f} s   "
+          f"{compiled_one / compiled_pool:5.1f} x")
+    print(f"  the whole records (fit_many, to_dict): one thread {records_one:8.3f} s, {args.threads:2d} threads "
+          f"{records_pool:8.3f} s   {records_one / records_pool:5.1f} x")
 
 
 if __name__ == "__main__":

@@ -81,20 +81,22 @@ class Fit:
             percentile are then None, while the exact fit, which needs no
             more than a maximum of the likelihood, may still stand.
 
+        name: the name given to ``fit`` (the record's "file"), or None.
+
     ``fit`` and ``fit_many`` compute the exact fit when called; the rest of the
     record (``graph``, ``maxllhd``, ``percentile``, ``error``, ``to_dict()``)
     is computed the first time one of them is asked for, with the same
-    values it would have had at once.
-        name: the name given to ``fit`` (the record's "file"), or None.
+    values it would have had at once; for the fits of one ``fit_many`` call,
+    all at once, so that a thread pool's tasks each give up the GIL once.
     """
 
-    __slots__ = ("name", "_raw", "_record", "_values", "_options", "_dist")
+    __slots__ = ("name", "_raw", "_record", "_values", "_options", "_dist", "_batch", "_k")
 
     # The fields of the compiled part's record tuple.
     _DISTRIBUTION, _JSON, _ERROR, _FITTED, _XO, _MU, _SIGMA, _SHAPE, _SCALE, _LOGLIK, _AIC, _CONVERGED = (
         0, 1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12)
 
-    def __init__(self, raw, values, options, name, dist=None):
+    def __init__(self, raw, values, options, name, dist=None, batch=None, k=0):
         # raw is the compiled part's record tuple. Without its JSON text (an
         # exact fit alone) the whole analysis runs when a field of the record
         # is first asked for: most fits of a fleet are read for their
@@ -105,11 +107,15 @@ class Fit:
         self._values = values
         self._options = options
         self._dist = dist
+        self._batch = batch  # the _Batch of a fit_many call, and this fit's place in it
+        self._k = k
         self.name = name
 
     def _whole(self):
         """The record tuple of the whole analysis, run now if it has not run."""
-        if self._raw[self._JSON] is None:
+        if self._raw[self._JSON] is None and self._batch is not None:
+            self._raw = self._batch.record(self._k)
+        elif self._raw[self._JSON] is None:
             o = self._options
             self._raw = _velmora.fit_values(self._values, self.name if self.name is not None else "values",
                                             self._dist, o["confidence"], o["percentile"], o["xo"], o["more"])[0]
@@ -572,7 +578,10 @@ def fit_many(samples, dist="weibull", *, xo=None, confidence=75, percentile=5, n
         A list of ``Fit``, one per sample in order. A sample the analysis
         cannot fit (no failure, ...) gives a Fit whose ``error`` says why,
         instead of an exception. The GIL is released once for the whole call,
-        so a ThreadPoolExecutor over chunks of a fleet uses every core.
+        so a ThreadPoolExecutor over chunks of a fleet uses the cores (two
+        or so chunks a thread). As with ``fit``, the exact fits come at once
+        and the rest of the records on demand: for all the samples of the
+        call together, the GIL again released once.
 
     Raises:
         ValueError, TypeError: as ``fit`` for bad options and for bad values
@@ -606,19 +615,43 @@ def fit_many(samples, dist="weibull", *, xo=None, confidence=75, percentile=5, n
         _sample(f"samples[{i}]", arrays[i], positive=False)
         raise AssertionError("a value the compiled part refused passed the checks")
     flat, raws = result
+    exact = _exact_alone(dist, options)
     fits = []
+    samples = []
+    batch = _Batch(samples, dist, options) if exact else None
     begin = 0
     for k, (a, raw) in enumerate(zip(arrays, raws)):
         end = begin + a.size
         values = flat[begin:end]
+        samples.append(values)
         name = None if names is None else names[k]
         if raw is None:
             # No exact fit: the whole analysis says why.
             raw = _velmora.fit_values(values, name if name is not None else "values", dist, options["confidence"],
                                       options["percentile"], options["xo"], options["more"])[0]
-        fits.append(Fit(raw, values, options, name, dist))
+        fits.append(Fit(raw, values, options, name, dist, batch, k))
         begin = end
     return fits
+
+
+class _Batch:
+    """The samples of one fit_many call whose exact fits came alone: the whole analyses of all
+    of them run in one call (the GIL given up once) when the first is asked for."""
+
+    __slots__ = ("_samples", "_dist", "_options", "_records")
+
+    def __init__(self, samples, dist, options):
+        self._samples = samples
+        self._dist = dist
+        self._options = options
+        self._records = None
+
+    def record(self, k):
+        if self._records is None:
+            o = self._options
+            self._records = _velmora.fit_list(self._samples, self._dist, o["confidence"], o["percentile"],
+                                              o["xo"], o["more"], False)[1]
+        return self._records[k]
 
 
 def _paths(paths):

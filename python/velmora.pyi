@@ -127,7 +127,8 @@ def fit_many(
     at: float | Sequence[float] | None = None,
 ) -> list[Fit]:
     """Fits one distribution to each sample in one call (the GIL released once); a sample that
-    cannot be fitted gives a Fit with its error."""
+    cannot be fitted gives a Fit with its error. The rest of the records follow for all the
+    samples at once when the first is asked for."""
 
 def analyze(
     paths: _Path | Sequence[_Path],
