@@ -127,19 +127,26 @@ def main():
 
     def compiled(part):
         # The compiled part alone, no Fit made: the pool's ceiling here.
-        return _velmora.fit_list(part, "weibull", 75, 5, "", [], True)
+        return _velmora.exact_fit_list(part, "weibull")
 
     load = os.getloadavg()[0]
-    in_turn, in_one_call, per_fit, per_chunk, compiled_one, compiled_pool, records_one, records_pool = median_times([
-        lambda: [velmora.fit(v) for v in samples],
+    # The pool of fit_many chunks beside one thread first, alternating; the
+    # task-per-fit pool, which keeps every thread fighting for the GIL,
+    # apart from them.
+    in_one_call, per_chunk, compiled_one, compiled_pool = median_times([
         lambda: velmora.fit_many(samples),
-        lambda: list(executor.map(velmora.fit, samples)),
         lambda: list(executor.map(velmora.fit_many, chunks)),
         lambda: compiled(samples),
         lambda: list(executor.map(compiled, chunks)),
+    ], args.runs)
+    in_turn, per_fit = median_times([
+        lambda: [velmora.fit(v) for v in samples],
+        lambda: list(executor.map(velmora.fit, samples)),
+    ], max(3, args.runs // 3))
+    records_one, records_pool = median_times([
         lambda: records(samples),
         lambda: list(executor.map(records, chunks)),
-    ], args.runs)
+    ], max(3, args.runs // 3))
     executor.shutdown()
     print(f"{args.fits} fits, median of {args.runs} alternating runs (load average {load:.1f} before, "
           f"{os.getloadavg()[0]:.1f} after, {os.cpu_count()} cores):")

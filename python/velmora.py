@@ -20,6 +20,7 @@ every core.
 from __future__ import annotations
 
 import html
+import itertools
 import json
 import math
 import numbers
@@ -90,36 +91,49 @@ class Fit:
     all at once, so that a thread pool's tasks each give up the GIL once.
     """
 
-    __slots__ = ("name", "_raw", "_record", "_values", "_options", "_dist", "_batch", "_k")
+    __slots__ = ("_tuple", "_record", "_batch", "_k")
 
     # The fields of the compiled part's record tuple.
     _DISTRIBUTION, _JSON, _ERROR, _FITTED, _XO, _MU, _SIGMA, _SHAPE, _SCALE, _LOGLIK, _AIC, _CONVERGED = (
         0, 1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12)
 
-    def __init__(self, raw, values, options, name, dist=None, batch=None, k=0):
-        # raw is the compiled part's record tuple. Without its JSON text (an
-        # exact fit alone) the whole analysis runs when a field of the record
-        # is first asked for: most fits of a fleet are read for their
-        # parameters alone, and the screens' analyses take ten times as long.
-        # The record is parsed when it is first asked for, too.
-        self._raw = raw
+    def __init__(self, batch, k):
+        # A fit is the k-th of a _Batch, which holds the samples, the
+        # options and what is known of the records. An exact fit alone has
+        # no JSON text: the whole analysis runs when a field of the record is
+        # first asked for (most fits of a fleet are read for their parameters
+        # alone, and the screens' analyses take ten times as long), and the
+        # JSON is parsed when it is first asked for.
+        self._tuple = None
         self._record = None
-        self._values = values
-        self._options = options
-        self._dist = dist
-        self._batch = batch  # the _Batch of a fit_many call, and this fit's place in it
+        self._batch = batch
         self._k = k
-        self.name = name
+
+    @property
+    def _raw(self):
+        """The record tuple known so far."""
+        if self._tuple is None:
+            self._tuple = self._batch.raw(self._k)
+        return self._tuple
+
+    @property
+    def _values(self):
+        return self._batch.values(self._k)
+
+    @property
+    def _options(self):
+        return self._batch.options
+
+    @property
+    def name(self):
+        """The name given to ``fit`` (the record's "file"), or None."""
+        return self._batch.name(self._k)
 
     def _whole(self):
         """The record tuple of the whole analysis, run now if it has not run."""
-        if self._raw[self._JSON] is None and self._batch is not None:
-            self._raw = self._batch.record(self._k)
-        elif self._raw[self._JSON] is None:
-            o = self._options
-            self._raw = _velmora.fit_values(self._values, self.name if self.name is not None else "values",
-                                            self._dist, o["confidence"], o["percentile"], o["xo"], o["more"])[0]
-        return self._raw
+        if self._raw[self._JSON] is None:
+            self._tuple = self._batch.record(self._k)
+        return self._tuple
 
     @property
     def distribution(self):
@@ -424,13 +438,14 @@ def _fits(values, failures, right_censored, dist, xo, confidence, percentile, na
         if isinstance(raw, int):
             _refused(parts, raw)
         if raw is not None:
-            return [Fit(raw, sample, options, name, dist)]
+            return [Fit(_Batch(sample, None, [name], dist, options, raws=[raw]), 0)]
         # No exact fit: the whole analysis says why.
     raws = _velmora.fit_values(sample, name if name is not None else "values", dist, options["confidence"],
                                options["percentile"], options["xo"], options["more"])
     if isinstance(raws, int):
         _refused(parts, raws)
-    return [Fit(raw, sample, options, name, dist) for raw in raws]
+    batch = _Batch(sample, None, [name] * len(raws), dist, options, raws=raws)
+    return [Fit(batch, k) for k in range(len(raws))]
 
 
 def _inspection(failures, right_censored, left_censored, intervals, counts):
@@ -536,7 +551,7 @@ def fit(values=None, dist="weibull", *, failures=None, right_censored=None, xo=N
         raws = _velmora.fit_intervals(lower, upper, weight, name if name is not None else "values",
                                       _distribution(dist, False), options["confidence"], options["percentile"],
                                       options["xo"], options["more"])
-        result = Fit(raws[0], np.asarray([], dtype=float), options, name)
+        result = Fit(_Batch(np.asarray([], dtype=float), None, [name], dist, options, raws=raws), 0)
     else:
         result = _fits(values, failures, right_censored, _distribution(dist, False), xo, confidence, percentile,
                        name, (bounds, sides, shape, life, at))[0]
@@ -604,8 +619,12 @@ def fit_many(samples, dist="weibull", *, xo=None, confidence=75, percentile=5, n
     # The compiled part copies the values and checks them without calling
     # back into numpy; a sample it cannot take comes back as (its index,), a
     # bad value as its index in the run of all values, for the messages.
-    result = _velmora.fit_list(arrays, dist, options["confidence"], options["percentile"], options["xo"],
-                               options["more"], _exact_alone(dist, options))
+    exact = _exact_alone(dist, options)
+    if exact:
+        result = _velmora.exact_fit_list(arrays, dist)
+    else:
+        result = _velmora.fit_list(arrays, dist, options["confidence"], options["percentile"], options["xo"],
+                                   options["more"], [n if n is not None else "values" for n in names or ()])
     if isinstance(result, tuple) and len(result) == 1:
         _array(f"samples[{result[0]}]", arrays[result[0]])  # raises with the reason
         raise AssertionError("a sample the compiled part refused passed the checks")
@@ -614,44 +633,77 @@ def fit_many(samples, dist="weibull", *, xo=None, confidence=75, percentile=5, n
         i = int(np.searchsorted(ends, result, side="right"))
         _sample(f"samples[{i}]", arrays[i], positive=False)
         raise AssertionError("a value the compiled part refused passed the checks")
-    flat, raws = result
-    exact = _exact_alone(dist, options)
-    fits = []
-    samples = []
-    batch = _Batch(samples, dist, options) if exact else None
-    begin = 0
-    for k, (a, raw) in enumerate(zip(arrays, raws)):
-        end = begin + a.size
-        values = flat[begin:end]
-        samples.append(values)
-        name = None if names is None else names[k]
-        if raw is None:
-            # No exact fit: the whole analysis says why.
-            raw = _velmora.fit_values(values, name if name is not None else "values", dist, options["confidence"],
-                                      options["percentile"], options["xo"], options["more"])[0]
-        fits.append(Fit(raw, values, options, name, dist, batch, k))
-        begin = end
-    return fits
+    if exact:
+        flat, ends, fields = result
+        batch = _Batch(flat, ends, names, dist, options, fields=fields)
+        # Samples without an exact fit: the whole analysis says why.
+        unfit = np.flatnonzero(fields[:, 0] == 0).tolist()
+        if unfit:
+            batch.analyse(unfit)
+    else:
+        flat, raws = result
+        ends = np.cumsum([a.size for a in arrays])
+        batch = _Batch(flat, ends, names, dist, options, raws=raws)
+    return list(map(Fit, itertools.repeat(batch, len(arrays)), range(len(arrays))))
+
+
+_DISTRIBUTION_NAMES = {"weibull": "Weibull", "normal": "Normal", "lognormal": "Lognormal"}
 
 
 class _Batch:
-    """The samples of one fit_many call whose exact fits came alone: the whole analyses of all
-    of them run in one call (the GIL given up once) when the first is asked for."""
+    """The samples of one call, their options and what is known of their records: the
+    record tuples (raws, None where only the exact fit is known) and the compiled part's
+    rows of exact fits (fields). All the fits of a fit_many call share one, so that a fit
+    costs little more than its row until it is read, and the whole analyses of all of them
+    run in one call (the GIL given up once) when the first is asked for."""
 
-    __slots__ = ("_samples", "_dist", "_options", "_records")
+    __slots__ = ("_flat", "_ends", "_names", "_dist", "options", "_fields", "_raws")
 
-    def __init__(self, samples, dist, options):
-        self._samples = samples
+    def __init__(self, flat, ends, names, dist, options, fields=None, raws=None):
+        self._flat = flat  # every sample's values in one array; ends None: one sample for all
+        self._ends = ends
+        self._names = names
         self._dist = dist
-        self._options = options
-        self._records = None
+        self.options = options
+        self._fields = fields  # rows (has a fit, xo, mu, sigma, shape, scale, log-lik, aic, converged)
+        self._raws = raws
+
+    def values(self, k):
+        if self._ends is None:
+            return self._flat
+        return self._flat[(self._ends[k - 1] if k else 0):self._ends[k]]
+
+    def name(self, k):
+        return None if self._names is None else self._names[k]
+
+    def raw(self, k):
+        if self._raws is not None and self._raws[k] is not None:
+            return self._raws[k]
+        _, xo, mu, sigma, shape, scale, loglik, aic, converged = self._fields[k].tolist()
+        return (_DISTRIBUTION_NAMES[self._dist], None, "", None, True, xo, mu, sigma, shape, scale, loglik, aic,
+                converged != 0)
 
     def record(self, k):
-        if self._records is None:
-            o = self._options
-            self._records = _velmora.fit_list(self._samples, self._dist, o["confidence"], o["percentile"],
-                                              o["xo"], o["more"], False)[1]
-        return self._records[k]
+        """The record tuple of the whole analysis of sample k, run with those of every sample
+        of the batch still without one."""
+        if self._raws is None or self._raws[k] is None or self._raws[k][Fit._JSON] is None:
+            self.analyse([j for j in range(self._count()) if self._raws is None or self._raws[j] is None
+                          or self._raws[j][Fit._JSON] is None])
+        return self._raws[k]
+
+    def _count(self):
+        return len(self._fields) if self._fields is not None else len(self._raws)
+
+    def analyse(self, ks):
+        """Runs the whole analyses of the samples ks in one call."""
+        o = self.options
+        if self._raws is None:
+            self._raws = [None] * self._count()
+        names = [n if n is not None else "values" for n in map(self.name, ks)]
+        _, records = _velmora.fit_list([self.values(j) for j in ks], self._dist, o["confidence"],
+                                       o["percentile"], o["xo"], o["more"], names)
+        for j, r in zip(ks, records):
+            self._raws[j] = r
 
 
 def _paths(paths):

@@ -131,7 +131,8 @@ std::vector<FitRecord> fitValues(std::span<const double> values, const std::stri
   const AnalyzeOptions command = commandOptions(options, {name});
   const FileAnalysis file = analyseValues(values, name, command);
   std::vector<FitRecord> records;
-  for (const DistributionAnalysis& a : file.analyses) records.push_back(record(file, a, command, RecordForm::Json));
+  for (const DistributionAnalysis& a : file.analyses)
+    records.push_back(record(file, a, command, RecordForm::Json));
   return records;
 }
 
@@ -154,7 +155,8 @@ std::vector<FitRecord> fitIntervals(std::span<const double> lower, std::span<con
   }
   const FileAnalysis file = analyzeIntervalText(text, name, command);
   std::vector<FitRecord> records;
-  for (const DistributionAnalysis& a : file.analyses) records.push_back(record(file, a, command, RecordForm::Json));
+  for (const DistributionAnalysis& a : file.analyses)
+    records.push_back(record(file, a, command, RecordForm::Json));
   return records;
 }
 
@@ -163,7 +165,8 @@ std::optional<FitRecord> exactFitOfValues(std::span<const double> values, const 
   Distribution d = Distribution::Weibull;
   if (distribution == "normal") d = Distribution::Normal;
   else if (distribution == "lognormal") d = Distribution::Lognormal;
-  else if (distribution != "weibull") throw DataError("the exact fit alone is for weibull, normal or lognormal");
+  else if (distribution != "weibull")
+    throw DataError("the exact fit alone is for weibull, normal or lognormal");
   // The values as a data file of them is read for the exact fit: the same
   // doubles, the failures in order.
   std::vector<double> failures, suspensions;
@@ -187,16 +190,21 @@ std::optional<FitRecord> exactFitOfValues(std::span<const double> values, const 
 }
 
 std::vector<std::vector<FitRecord>> fitSamples(std::span<const double> values, std::span<const size_t> ends,
-                                               const std::string& name, const FitOptions& options) {
-  const AnalyzeOptions command = commandOptions(options, {name});
+                                               std::span<const std::string> names,
+                                               const FitOptions& options) {
+  const std::string unnamed = "values";
+  const AnalyzeOptions command = commandOptions(options, {unnamed});
   std::vector<std::vector<FitRecord>> out;
   out.reserve(ends.size());
   size_t begin = 0;
-  for (const size_t end : ends) {  // one pass per sample
+  for (size_t k = 0; k < ends.size(); ++k) {  // one pass per sample
+    const size_t end = ends[k];
     if (end < begin || end > values.size()) throw DataError("the samples' ends are out of order");
+    const std::string& name = k < names.size() ? names[k] : unnamed;
     const FileAnalysis file = analyseValues(values.subspan(begin, end - begin), name, command);
     std::vector<FitRecord>& records = out.emplace_back();
-    for (const DistributionAnalysis& a : file.analyses) records.push_back(record(file, a, command, RecordForm::Json));
+    for (const DistributionAnalysis& a : file.analyses)
+      records.push_back(record(file, a, command, RecordForm::Json));
     begin = end;
   }
   return out;

@@ -91,10 +91,12 @@ std::vector<FitRecord> fitIntervals(std::span<const double> lower, std::span<con
 std::optional<FitRecord> exactFitOfValues(std::span<const double> values, const std::string& distribution);
 
 // fitValues for many samples in turn, in one call: sample k is
-// values[ends[k - 1], ends[k]) (from 0 for the first). Throws DataError for
-// bad options and for ends out of order.
+// values[ends[k - 1], ends[k]) (from 0 for the first), named names[k]
+// ("values" where names is shorter). Throws DataError for bad options and
+// for ends out of order.
 std::vector<std::vector<FitRecord>> fitSamples(std::span<const double> values, std::span<const size_t> ends,
-                                               const std::string& name, const FitOptions& options);
+                                               std::span<const std::string> names,
+                                               const FitOptions& options);
 
 // Analyses data files (or CSV files) as `velmora analyze` does: a file that
 // cannot be analysed gives records holding its error. Throws DataError for

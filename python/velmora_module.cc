@@ -43,15 +43,16 @@ std::vector<double> valuesOf(const DoubleArray& values) {
 // json of an exact fit alone is None: its analysis has not run.
 py::tuple recordTuple(const FitRecord& r, bool analysed = true) {
   const velmora::python::ExactParameters& m = r.mle;
-  return py::make_tuple(r.distribution, analysed ? py::object(py::str(r.json)) : py::object(py::none()), r.csvRow,
-                        r.error ? py::object(py::str(*r.error)) : py::object(py::none()), m.fitted, m.xo,
-                        m.mu, m.sigma, m.shape, m.scale, m.logLikelihood, m.aic, m.converged);
+  return py::make_tuple(r.distribution, analysed ? py::object(py::str(r.json)) : py::object(py::none()),
+                        r.csvRow, r.error ? py::object(py::str(*r.error)) : py::object(py::none()),
+                        m.fitted, m.xo, m.mu, m.sigma, m.shape, m.scale, m.logLikelihood, m.aic,
+                        m.converged);
 }
 
 // The first value a sample cannot hold: not finite, 0, or beyond the
 // single range either way (as velmora.py's checks, here without the GIL and
 // in one pass for a whole fleet).
-std::optional<size_t> firstUnfitValue(const std::vector<double>& values) {
+std::optional<size_t> firstUnfitValue(std::span<const double> values) {
   constexpr double kSingleMax = std::numeric_limits<float>::max();
   constexpr double kSingleTiny = std::numeric_limits<float>::min();
   for (size_t i = 0; i < values.size(); ++i) {  // one pass over the values
@@ -61,24 +62,56 @@ std::optional<size_t> firstUnfitValue(const std::vector<double>& values) {
   return std::nullopt;
 }
 
-// Appends the values of one sample of a list (a numpy array, as velmora.py
-// makes each) to a run of values; false for one that is not a 1-D array of
-// numbers holding a value (velmora.py words why).
-bool appendSample(const py::handle& item, std::vector<double>& run) {
-  if (!py::isinstance<py::array>(item)) return false;
-  const auto array = py::reinterpret_borrow<py::array>(item);
-  const char kind = array.dtype().kind();
-  if (array.ndim() != 1 || array.size() == 0 || (kind != 'f' && kind != 'i' && kind != 'u')) return false;
-  if (py::isinstance<py::array_t<double, py::array::c_style>>(array)) {
-    const double* data = static_cast<const double*>(array.data());
-    run.insert(run.end(), data, data + array.size());
+// The samples of a list (numpy arrays, as velmora.py makes each) as views
+// of their values, taken under the GIL with no call that gives it up (in a
+// pool, each hand-over of the GIL costs more than a fit), to be copied into
+// one run without it. The list holds the arrays while the views are read.
+struct SampleViews {
+  std::vector<std::span<const double>> views;
+  std::vector<py::object> converted;  // arrays of other types, as doubles
+  size_t total = 0;
+  std::optional<size_t> refused;  // a sample that is not a 1-D array of numbers holding a value
+
+  explicit SampleViews(const py::list& samples) {
+    views.reserve(samples.size());
+    for (size_t k = 0; k < samples.size() && !refused; ++k) {  // one view per sample
+      if (!add(samples[k])) refused = k;
+    }
+  }
+
+  bool add(const py::handle& item) {
+    if (!py::isinstance<py::array>(item)) return false;
+    const auto array = py::reinterpret_borrow<py::array>(item);
+    const char kind = array.dtype().kind();
+    if (array.ndim() != 1 || array.size() == 0 || (kind != 'f' && kind != 'i' && kind != 'u')) return false;
+    const double* data = nullptr;
+    if (py::isinstance<py::array_t<double, py::array::c_style>>(array)) {
+      data = static_cast<const double*>(array.data());
+    } else {
+      const DoubleArray as = DoubleArray::ensure(array);
+      if (!as) throw py::error_already_set();
+      data = as.data();
+      converted.push_back(as);
+    }
+    views.emplace_back(data, static_cast<size_t>(array.size()));
+    total += views.back().size();
     return true;
   }
-  const DoubleArray converted = DoubleArray::ensure(array);
-  if (!converted) throw py::error_already_set();
-  run.insert(run.end(), converted.data(), converted.data() + converted.size());
-  return true;
-}
+
+  // The ends of the samples in the run.
+  std::vector<size_t> ends() const {
+    std::vector<size_t> out;
+    out.reserve(views.size());
+    size_t end = 0;
+    for (const std::span<const double> view : views) out.push_back(end += view.size());
+    return out;
+  }
+
+  // Copies the values into the run (total of them); needs no GIL.
+  void copyTo(double* run) const {
+    for (const std::span<const double> view : views) run = std::copy(view.begin(), view.end(), run);
+  }
+};
 
 py::list recordList(const std::vector<FitRecord>& records) {
   py::list out;
@@ -155,9 +188,9 @@ PYBIND11_MODULE(_velmora, m) {
 
   m.def(
       "fit_intervals",
-      [](const DoubleArray& lower, const DoubleArray& upper, const DoubleArray& counts, const std::string& name,
-         const std::string& dist, int confidence, int percentile, const std::string& xo,
-         const std::vector<std::string>& more) {
+      [](const DoubleArray& lower, const DoubleArray& upper, const DoubleArray& counts,
+         const std::string& name, const std::string& dist, int confidence, int percentile,
+         const std::string& xo, const std::vector<std::string>& more) {
         const std::vector<double> l = valuesOf(lower), u = valuesOf(upper), c = valuesOf(counts);
         const FitOptions options = fitOptions(dist, confidence, percentile, xo, more);
         std::vector<FitRecord> records;
@@ -168,49 +201,87 @@ PYBIND11_MODULE(_velmora, m) {
         return recordList(records);
       },
       py::arg("lower"), py::arg("upper"), py::arg("counts"), py::arg("name"), py::arg("dist"),
-      py::arg("confidence"), py::arg("percentile"), py::arg("xo"), py::arg("more") = std::vector<std::string>{});
+      py::arg("confidence"), py::arg("percentile"), py::arg("xo"),
+      py::arg("more") = std::vector<std::string>{});
 
   m.def(
-      "fit_list",
-      [](const py::list& samples, const std::string& dist, int confidence, int percentile, const std::string& xo,
-         const std::vector<std::string>& more, bool exactAlone) {
-        // The samples' values in one run, copied under the GIL with no call
-        // that gives it up: in a pool, each hand-over of the GIL costs more
-        // than a fit.
-        std::vector<double> v;
-        std::vector<size_t> ends;
-        ends.reserve(samples.size());
-        for (size_t k = 0; k < samples.size(); ++k) {  // one copy per sample
-          if (!appendSample(samples[k], v)) return py::object(py::make_tuple(k));
-          ends.push_back(v.size());
-        }
-        const FitOptions options = fitOptions(dist, confidence, percentile, xo, more);
-        std::vector<std::optional<FitRecord>> records(ends.size());
+      "exact_fit_list",
+      [](const py::list& samples, const std::string& dist) {
+        const SampleViews in(samples);
+        if (in.refused) return py::object(py::make_tuple(*in.refused));
+        const std::vector<size_t> ends = in.ends();
+        py::array_t<double> flat(static_cast<py::ssize_t>(in.total));
+        // A row per sample: has an exact fit (1 or 0), xo, mu, sigma, shape,
+        // scale, log-likelihood, aic, converged (1 or 0).
+        constexpr size_t kFields = 9;
+        py::array_t<double> fields(
+            {static_cast<py::ssize_t>(ends.size()), static_cast<py::ssize_t>(kFields)});
+        double* run = flat.mutable_data();
+        double* rows = fields.mutable_data();
         std::optional<size_t> bad;
         {
           py::gil_scoped_release release;
+          in.copyTo(run);
+          const std::span<const double> v(run, in.total);
           bad = firstUnfitValue(v);
-          if (!bad && exactAlone) {
-            size_t begin = 0;
-            for (size_t k = 0; k < ends.size(); ++k) {  // one fit per sample
-              records[k] = velmora::python::exactFitOfValues(std::span(v).subspan(begin, ends[k] - begin), dist);
-              begin = ends[k];
+          size_t begin = 0;
+          for (size_t k = 0; !bad && k < ends.size(); ++k) {  // one fit per sample
+            const std::optional<FitRecord> r =
+                velmora::python::exactFitOfValues(v.subspan(begin, ends[k] - begin), dist);
+            double* row = rows + k * kFields;
+            std::fill(row, row + kFields, 0.0);
+            if (r) {
+              const velmora::python::ExactParameters& m = r->mle;
+              const double fit[kFields] = {1,
+                                           m.xo,
+                                           m.mu,
+                                           m.sigma,
+                                           m.shape,
+                                           m.scale,
+                                           m.logLikelihood,
+                                           m.aic,
+                                           m.converged ? 1.0 : 0.0};
+              std::copy(fit, fit + kFields, row);
             }
-          } else if (!bad) {
-            std::vector<std::vector<FitRecord>> all = velmora::python::fitSamples(v, ends, "values", options);
-            for (size_t k = 0; k < ends.size(); ++k) records[k] = std::move(all[k].front());
+            begin = ends[k];
           }
         }
         // velmora.py words the message for the value.
         if (bad) return py::object(py::int_(*bad));
+        std::vector<int64_t> ends64(ends.begin(), ends.end());
+        return py::object(py::make_tuple(
+            flat, py::array_t<int64_t>(static_cast<py::ssize_t>(ends64.size()), ends64.data()), fields));
+      },
+      py::arg("samples"), py::arg("dist"));
+
+  m.def(
+      "fit_list",
+      [](const py::list& samples, const std::string& dist, int confidence, int percentile,
+         const std::string& xo, const std::vector<std::string>& more,
+         const std::vector<std::string>& names) {
+        const SampleViews in(samples);
+        if (in.refused) return py::object(py::make_tuple(*in.refused));
+        const std::vector<size_t> ends = in.ends();
+        py::array_t<double> flat(static_cast<py::ssize_t>(in.total));
+        double* run = flat.mutable_data();
+        const FitOptions options = fitOptions(dist, confidence, percentile, xo, more);
+        std::vector<std::vector<FitRecord>> records;
+        std::optional<size_t> bad;
+        {
+          py::gil_scoped_release release;
+          in.copyTo(run);
+          const std::span<const double> v(run, in.total);
+          bad = firstUnfitValue(v);
+          if (!bad) records = velmora::python::fitSamples(v, ends, names, options);
+        }
+        // velmora.py words the message for the value.
+        if (bad) return py::object(py::int_(*bad));
         py::list out(records.size());
-        for (size_t k = 0; k < records.size(); ++k)
-          out[k] = records[k] ? py::object(recordTuple(*records[k], !exactAlone)) : py::object(py::none());
-        return py::object(
-            py::make_tuple(py::array_t<double>(static_cast<py::ssize_t>(v.size()), v.data()), std::move(out)));
+        for (size_t k = 0; k < records.size(); ++k) out[k] = recordTuple(records[k].front());
+        return py::object(py::make_tuple(flat, std::move(out)));
       },
       py::arg("samples"), py::arg("dist"), py::arg("confidence"), py::arg("percentile"), py::arg("xo"),
-      py::arg("more"), py::arg("exact_alone"));
+      py::arg("more"), py::arg("names") = std::vector<std::string>{});
 
   m.def(
       "analyze_paths",

@@ -233,6 +233,8 @@ BAD_INPUT = [
     (lambda: velmora.fit_many([[1.0, 2.0], []]), ValueError, r"samples\[1\] is empty"),
     (lambda: velmora.fit_many([[1.0, 2.0], [[3.0]]]), ValueError, r"samples\[1\] must be one-dimensional"),
     (lambda: velmora.fit_many([[1.0, 2.0]], names=["a", "b"]), ValueError, "names must hold one"),
+    (lambda: velmora.fit_many([[1.0, 2.0], [True, False]]), TypeError, r"samples\[1\] must hold numbers"),
+    (lambda: velmora.fit_many([[1.0, 2.0], ["3.0"]]), TypeError, r"samples\[1\] must hold numbers"),
     (lambda: velmora.fit_many([[1.0, 2.0]], "all"), ValueError, "dist must be one of"),
     (lambda: velmora.analyze(3), TypeError, "paths"),
     (lambda: velmora.analyze([], errors="ignore"), ValueError, "errors must be"),
@@ -314,7 +316,10 @@ def test_the_exact_fit_alone_is_the_whole_analysiss():
 
 
 def test_fit_many_is_fit_of_each_sample():
-    samples = fleet(40, seed=7) + [[-3.0, -4.0], [5.0, 6.0, 7.5]]
+    # Whole numbers and a strided view are taken as their doubles; a sample
+    # over the file limit is refused under its own name.
+    samples = fleet(40, seed=7) + [[-3.0, -4.0], [5.0, 6.0, 7.5], np.array([5, 6, 8, -9, 12]),
+                                   np.arange(30.0, 50.0)[::3], np.arange(1.0, 8002.0)]
     names = [f"unit{k}" for k in range(len(samples))]
     fits = velmora.fit_many(samples, "lognormal", confidence=90, percentile=10, names=names)
     assert len(fits) == len(samples)
@@ -328,7 +333,8 @@ def test_fit_many_is_fit_of_each_sample():
             continue
         assert many.to_dict() == one.to_dict() and many.parameters == one.parameters
         assert many.life(10) == one.life(10)
-    assert fits[-2].error and "no failure" in fits[-2].error
+    assert fits[-5].error and "no failure" in fits[-5].error
+    assert fits[-1].error.startswith(names[-1] + " holds more than 8000 values")
     assert velmora.fit_many([]) == []
 
 
