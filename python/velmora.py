@@ -392,14 +392,12 @@ def _options(xo, confidence, percentile, bounds=None, sides=None, shape=None, li
 
 
 def _values(values, failures, right_censored):
-    """The sample as one array of its own (a Fit computes its record from it later: the
-    caller's array may have changed by then), and the arguments it was made of (name,
-    array, positive) in order."""
+    """The sample as one array, and the arguments it was made of (name, array, positive) in order."""
     if values is not None:
         if failures is not None or right_censored is not None:
             raise TypeError("give values, or failures= with right_censored=, not both")
         array = _array("values", values)
-        return array.copy(), [("values", array, False)]
+        return array, [("values", array, False)]
     if failures is None:
         raise TypeError("no sample: give values, or failures= (with right_censored= for suspended units)")
     parts = [("failures", _array("failures", failures), True)]
@@ -409,7 +407,7 @@ def _values(values, failures, right_censored):
         if (array < 0).any():
             _refuse_values(argument, array, positive=True)
     if len(parts) == 1:
-        return parts[0][1].copy(), parts
+        return parts[0][1], parts
     return np.concatenate([parts[0][1], -parts[1][1]]), parts
 
 
@@ -434,17 +432,20 @@ def _fits(values, failures, right_censored, dist, xo, confidence, percentile, na
     sample, parts = _values(values, failures, right_censored)
     options = _options(xo, confidence, percentile, *questions)
     if _exact_alone(dist, options):
-        raw = _velmora.exact_fit_values(sample, dist)
-        if isinstance(raw, int):
-            _refused(parts, raw)
-        if raw is not None:
-            return [Fit(_Batch(sample, None, [name], dist, options, raws=[raw]), 0)]
+        result = _velmora.exact_fit_list([sample], dist)
+        if isinstance(result, int):
+            _refused(parts, result)
+        flat, _, fields = result  # flat: the compiled part's copy of the values
+        if fields[0, 0]:
+            return [Fit(_Batch(flat, None, [name], dist, options, fields=fields), 0)]
         # No exact fit: the whole analysis says why.
     raws = _velmora.fit_values(sample, name if name is not None else "values", dist, options["confidence"],
                                options["percentile"], options["xo"], options["more"])
     if isinstance(raws, int):
         _refused(parts, raws)
-    batch = _Batch(sample, None, [name] * len(raws), dist, options, raws=raws)
+    # A copy of its own: a Fit draws its plot from it later, when the
+    # caller's array may have changed.
+    batch = _Batch(sample.copy(), None, [name] * len(raws), dist, options, raws=raws)
     return [Fit(batch, k) for k in range(len(raws))]
 
 

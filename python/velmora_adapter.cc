@@ -75,6 +75,19 @@ FileAnalysis analyseValues(std::span<const double> values, const std::string& na
   return analyzeSample(name, sample, error, options);
 }
 
+// An exact fit of `parameters` parameters as the module hands it on.
+ExactParameters exactParameters(const ExactMle& m, int parameters) {
+  return {.fitted = true,
+          .xo = m.xo,
+          .mu = m.mu,
+          .sigma = m.sigma,
+          .shape = m.shape,
+          .scale = m.scale,
+          .logLikelihood = m.logLikelihood,
+          .aic = 2.0 * parameters - 2 * m.logLikelihood,
+          .converged = m.converged};
+}
+
 FitRecord record(const FileAnalysis& file, const DistributionAnalysis& a, const AnalyzeOptions& options,
                  RecordForm form) {
   FitRecord r;
@@ -84,16 +97,7 @@ FitRecord record(const FileAnalysis& file, const DistributionAnalysis& a, const 
   else r.json = json.text();
   r.error = analysisError(file, a);
   if (a.mle && a.mle->problem.empty()) {
-    const ExactMle& m = *a.mle;
-    r.mle = {.fitted = true,
-             .xo = m.xo,
-             .mu = m.mu,
-             .sigma = m.sigma,
-             .shape = m.shape,
-             .scale = m.scale,
-             .logLikelihood = m.logLikelihood,
-             .aic = 2.0 * mleParameterCount(a) - 2 * m.logLikelihood,
-             .converged = m.converged};
+    r.mle = exactParameters(*a.mle, mleParameterCount(a));
   }
   if (a.fitted == FittedDistribution::Exponential && a.mleReport) {
     // The mean life above the location; on the log scale mu = ln(mean), sigma = 1.
@@ -177,15 +181,7 @@ std::optional<FitRecord> exactFitOfValues(std::span<const double> values, const 
   FitRecord r;
   r.distribution = std::string(distributionName(d));
   // Two parameters: the location is not searched.
-  r.mle = {.fitted = true,
-           .xo = m.xo,
-           .mu = m.mu,
-           .sigma = m.sigma,
-           .shape = m.shape,
-           .scale = m.scale,
-           .logLikelihood = m.logLikelihood,
-           .aic = 2.0 * 2 - 2 * m.logLikelihood,
-           .converged = m.converged};
+  r.mle = exactParameters(m, 2);
   return r;
 }
 

@@ -39,14 +39,12 @@ std::vector<double> valuesOf(const DoubleArray& values) {
 }
 
 // A record as the tuple velmora.py reads: (distribution, json, csv, error,
-// fitted, xo, mu, sigma, shape, scale, log_likelihood, aic, converged). The
-// json of an exact fit alone is None: its analysis has not run.
-py::tuple recordTuple(const FitRecord& r, bool analysed = true) {
+// fitted, xo, mu, sigma, shape, scale, log_likelihood, aic, converged).
+py::tuple recordTuple(const FitRecord& r) {
   const velmora::python::ExactParameters& m = r.mle;
-  return py::make_tuple(r.distribution, analysed ? py::object(py::str(r.json)) : py::object(py::none()),
-                        r.csvRow, r.error ? py::object(py::str(*r.error)) : py::object(py::none()),
-                        m.fitted, m.xo, m.mu, m.sigma, m.shape, m.scale, m.logLikelihood, m.aic,
-                        m.converged);
+  return py::make_tuple(r.distribution, r.json, r.csvRow,
+                        r.error ? py::object(py::str(*r.error)) : py::object(py::none()), m.fitted, m.xo,
+                        m.mu, m.sigma, m.shape, m.scale, m.logLikelihood, m.aic, m.converged);
 }
 
 // The first value a sample cannot hold: not finite, 0, or beyond the
@@ -169,22 +167,6 @@ PYBIND11_MODULE(_velmora, m) {
       },
       py::arg("values"), py::arg("name"), py::arg("dist"), py::arg("confidence"), py::arg("percentile"),
       py::arg("xo"), py::arg("more") = std::vector<std::string>{});
-
-  m.def(
-      "exact_fit_values",
-      [](const DoubleArray& values, const std::string& dist) {
-        const std::vector<double> v = valuesOf(values);
-        std::optional<FitRecord> record;
-        std::optional<size_t> bad;
-        {
-          py::gil_scoped_release release;
-          bad = firstUnfitValue(v);
-          if (!bad) record = velmora::python::exactFitOfValues(v, dist);
-        }
-        if (bad) return py::object(py::int_(*bad));
-        return record ? py::object(recordTuple(*record, false)) : py::object(py::none());
-      },
-      py::arg("values"), py::arg("dist"));
 
   m.def(
       "fit_intervals",
