@@ -96,8 +96,9 @@ batch() {  # batch NAME ARGS...: velmora analyze in a fresh folder
   prepare "$dir"
   printf 'value,state,count\n17.88,F\n28.92,F\n33.0,S,2\n41.52,F\n' >"$dir/parts.csv"
   printf '5\nabc\n7\n' >"$dir/BAD.DAT"
+  printf 'start,end,count\n,6.12,5\n6.12,19.92,16\n19.92,19.92,1\n19.92,29.64,12\n63.48,,73\n' >"$dir/wheels.csv"
   (cd "$dir" && "$bin" "$@" </dev/null >stdout.txt 2>stderr.txt; echo "exit $?" >>stdout.txt) || true
-  rm -f "$dir"/*.DAT "$dir/parts.csv"
+  rm -f "$dir"/*.DAT "$dir/parts.csv" "$dir/wheels.csv"
 }
 all="BEARINGS.DAT CENSORED.DAT FIVE.DAT MIXED.DAT STRENGTH.DAT BIG1000.DAT BIG8000.DAT parts.csv BAD.DAT"
 for fmt in text json csv; do
@@ -112,7 +113,16 @@ batch json_prerank analyze PRERANK.DAT --dist=all --pre-ranked --format=json
 batch text_prerank analyze PRERANK.DAT --dist=all --pre-ranked --extra=1 --xo=search
 batch plots analyze BEARINGS.DAT CENSORED.DAT --dist=all --plots=plots --format=json
 batch plots_search analyze BIG1000.DAT --dist=weibull --xo=search --plots=plots
-batch bad_option analyze BEARINGS.DAT --dist=gamma
+batch bad_option analyze BEARINGS.DAT --dist=weibul
+# The exact fit's questions: lives, reliabilities, likelihood-ratio and one-sided bounds,
+# Weibayes, Exponential, and inspection data.
+for fmt in text json csv; do
+  batch "${fmt}_questions" analyze BEARINGS.DAT CENSORED.DAT wheels.csv --dist=all --life=1,10,50 --at=20,100 --format=$fmt --jobs=1
+  batch "${fmt}_lr" analyze BEARINGS.DAT MIXED.DAT wheels.csv --dist=all --bounds=lr --sides=lower --confidence=90 --format=$fmt --jobs=1
+  batch "${fmt}_weibayes" analyze BEARINGS.DAT CENSORED.DAT wheels.csv --dist=weibull --shape=2 --life=10 --format=$fmt --jobs=1
+  batch "${fmt}_exponential" analyze BEARINGS.DAT FIVE.DAT wheels.csv --dist=exponential --xo=search --at=50 --format=$fmt --jobs=1
+done
+batch plots_wheels analyze wheels.csv --dist=all --plots=plots --format=json
 batch import import parts.csv
 batch import_name import parts.csv PART2
 
