@@ -11,7 +11,7 @@
 #include <cmath>
 #include <vector>
 
-#include "batch/mle_report.h"
+#include "analysis/exact_fit_report.h"
 #include "stats/location_scale_fit.h"
 
 namespace velmora {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "batch/mle_report.h"
+#include "analysis/exact_fit_report.h"
 #include "input/interval_csv.h"
 #include "stats/turnbull.h"
 

@@ -16,12 +16,13 @@
 #include "batch/batch_files.h"
 #include "batch/batch_plots.h"
 #include "batch/file_analysis.h"
-#include "batch/result_records.h"
 #include "input/csv_data.h"
 #include "input/sample_reader.h"
 #include "model/analysis_vocabulary.h"
 #include "platform/file_system.h"
 #include "platform/program_error.h"
+#include "report/csv_record.h"
+#include "report/json_record.h"
 #include "stats/exact_mle.h"
 
 namespace velmora::python {
@@ -67,37 +68,32 @@ std::string valueListText(std::span<const double> values) {
 // The analyses of a sample in memory, read as the data file of its values
 // named `name` would be; a sample the reading refuses gives analyses holding
 // its message, as a file's would.
-FileAnalysis analyseValues(std::span<const double> values, const std::string& name,
+SampleRecord analyseValues(std::span<const double> values, const std::string& name,
                            const AnalyzeOptions& options) {
-  std::string error;
+  Status status;
   const std::optional<Sample> sample =
-      readSampleText(valueListText(values), name, readingOptions(options), error);
-  return analyzeSample(name, sample, error, options);
+      readSampleText(valueListText(values), name, readingOptions(options.request), status);
+  return analyzeSample(name, sample, status, options.request);
 }
 
-// An exact fit of `parameters` parameters as the module hands it on.
-ExactParameters exactParameters(const ExactMle& m, int parameters) {
-  return {.fitted = true,
-          .xo = m.xo,
-          .mu = m.mu,
-          .sigma = m.sigma,
-          .shape = m.shape,
-          .scale = m.scale,
-          .logLikelihood = m.logLikelihood,
-          .aic = 2.0 * parameters - 2 * m.logLikelihood,
-          .converged = m.converged};
-}
-
-FitRecord record(const FileAnalysis& file, const DistributionAnalysis& a, const AnalyzeOptions& options,
+FitRecord record(const SampleRecord& file, const DistributionRecord& a, const AnalyzeOptions&,
                  RecordForm form) {
   FitRecord r;
   r.distribution = std::string(fittedName(a.fitted));
-  const JsonValue json = analysisRecord(file, a, options);
-  if (form == RecordForm::Csv) r.csvRow = csvRow(json);
-  else r.json = json.text();
-  r.error = analysisError(file, a);
-  if (a.mle && a.mle->problem.empty()) {
-    r.mle = exactParameters(*a.mle, mleParameterCount(a));
+  if (form == RecordForm::Csv) r.csvRow = csvRecordRow(file, a);
+  else r.json = jsonRecordText(file, a);
+  if (const Status status = recordStatus(file, a); !status.ok()) r.error = status.message();
+  if (a.fitted != FittedDistribution::Exponential && a.mleReport) {
+    const MleReport& m = *a.mleReport;
+    r.mle = {.fitted = true,
+             .xo = m.xo,
+             .mu = m.mu,
+             .sigma = m.sigma,
+             .shape = 1 / m.sigma,
+             .scale = std::exp(m.mu) + m.xo,
+             .logLikelihood = m.criteria.logLikelihood,
+             .aic = m.criteria.aic,
+             .converged = m.converged};
   }
   if (a.fitted == FittedDistribution::Exponential && a.mleReport) {
     // The mean life above the location; on the log scale mu = ln(mean), sigma = 1.
@@ -133,9 +129,9 @@ double shortestDouble(float v) {
 std::vector<FitRecord> fitValues(std::span<const double> values, const std::string& name,
                                  const FitOptions& options) {
   const AnalyzeOptions command = commandOptions(options, {name});
-  const FileAnalysis file = analyseValues(values, name, command);
+  const SampleRecord file = analyseValues(values, name, command);
   std::vector<FitRecord> records;
-  for (const DistributionAnalysis& a : file.analyses)
+  for (const DistributionRecord& a : file.analyses)
     records.push_back(record(file, a, command, RecordForm::Json));
   return records;
 }
@@ -157,18 +153,18 @@ std::vector<FitRecord> fitIntervals(std::span<const double> lower, std::span<con
     text += (lower[k] > 0 ? number(lower[k]) : std::string()) + "," +
             (std::isinf(upper[k]) ? std::string() : number(upper[k])) + "," + number(counts[k]) + "\n";
   }
-  const FileAnalysis file = analyzeIntervalText(text, name, command);
+  const SampleRecord file = analyzeIntervalText(text, name, command.request);
   std::vector<FitRecord> records;
-  for (const DistributionAnalysis& a : file.analyses)
+  for (const DistributionRecord& a : file.analyses)
     records.push_back(record(file, a, command, RecordForm::Json));
   return records;
 }
 
 std::optional<FitRecord> exactFitOfValues(std::span<const double> values, const std::string& distribution) {
   if (values.size() > static_cast<size_t>(kMaxReadItems)) return std::nullopt;
-  Distribution d = Distribution::Weibull;
-  if (distribution == "normal") d = Distribution::Normal;
-  else if (distribution == "lognormal") d = Distribution::Lognormal;
+  FittedDistribution d = FittedDistribution::Weibull;
+  if (distribution == "normal") d = FittedDistribution::Normal;
+  else if (distribution == "lognormal") d = FittedDistribution::Lognormal;
   else if (distribution != "weibull")
     throw DataError("the exact fit alone is for weibull, normal or lognormal");
   // The values as a data file of them is read for the exact fit: the same
@@ -176,12 +172,20 @@ std::optional<FitRecord> exactFitOfValues(std::span<const double> values, const 
   std::vector<double> failures, suspensions;
   for (const double v : values) (v < 0 ? suspensions : failures).push_back(std::fabs(v));
   std::sort(failures.begin(), failures.end());
-  const ExactMle m = exactMaxLikelihood(lifeScale(d), failures, suspensions, 0);
+  const stats::LocationScaleFit m = exactFitAlone(failures, suspensions, d, 0);
   if (!m.problem.empty()) return std::nullopt;
   FitRecord r;
-  r.distribution = std::string(distributionName(d));
+  r.distribution = std::string(fittedName(d));
   // Two parameters: the location is not searched.
-  r.mle = exactParameters(m, 2);
+  r.mle = {.fitted = true,
+           .xo = 0,
+           .mu = m.mu,
+           .sigma = m.sigma,
+           .shape = 1 / m.sigma,
+           .scale = std::exp(m.mu),
+           .logLikelihood = m.logLikelihood,
+           .aic = 2.0 * 2 - 2 * m.logLikelihood,
+           .converged = m.converged};
   return r;
 }
 
@@ -197,9 +201,9 @@ std::vector<std::vector<FitRecord>> fitSamples(std::span<const double> values, s
     const size_t end = ends[k];
     if (end < begin || end > values.size()) throw DataError("the samples' ends are out of order");
     const std::string& name = k < names.size() ? names[k] : unnamed;
-    const FileAnalysis file = analyseValues(values.subspan(begin, end - begin), name, command);
+    const SampleRecord file = analyseValues(values.subspan(begin, end - begin), name, command);
     std::vector<FitRecord>& records = out.emplace_back();
-    for (const DistributionAnalysis& a : file.analyses)
+    for (const DistributionRecord& a : file.analyses)
       records.push_back(record(file, a, command, RecordForm::Json));
     begin = end;
   }
@@ -212,8 +216,8 @@ std::vector<FitRecord> analyzePaths(const std::vector<std::string>& paths, const
       commandOptions(options, paths.empty() ? std::vector<std::string>{"-"} : paths);
   std::vector<FitRecord> records;
   for (const std::string& path : paths) {
-    const FileAnalysis file = analyzeFile(path, command);
-    for (const DistributionAnalysis& a : file.analyses) records.push_back(record(file, a, command, form));
+    const SampleRecord file = analyzeFile(path, command.request);
+    for (const DistributionRecord& a : file.analyses) records.push_back(record(file, a, command, form));
   }
   return records;
 }
@@ -248,11 +252,11 @@ std::vector<double> readData(const std::string& path) {
 std::string probabilityPageSvg(std::span<const double> values, const std::string& name,
                                const FitOptions& options) {
   const AnalyzeOptions command = commandOptions(options, {name});
-  if (command.distributions.size() != 1)
+  if (command.request.distributions.size() != 1)
     throw DataError("a plot page is drawn for one distribution, not all");
-  const FileAnalysis file = analyseValues(values, name, command);
-  const DistributionAnalysis& a = file.analyses.front();
-  if (const std::optional<std::string> error = analysisError(file, a)) throw DataError(*error);
+  const SampleRecord file = analyseValues(values, name, command);
+  const DistributionRecord& a = file.analyses.front();
+  if (const Status status = analysisStatus(file, a); !status.ok()) throw DataError(status.message());
   std::vector<PlotOutput> outputs;
   if (const std::optional<std::string> problem = plotFiles(file, a, "", outputs)) throw DataError(*problem);
   for (const PlotOutput& output : outputs)

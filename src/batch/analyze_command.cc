@@ -8,8 +8,10 @@
 #include "batch/batch_plots.h"
 #include "batch/file_analysis.h"
 #include "batch/ordered_jobs.h"
-#include "batch/result_records.h"
 #include "platform/stop_signals.h"
+#include "report/csv_record.h"
+#include "report/json_record.h"
+#include "report/text_record.h"
 
 namespace velmora {
 namespace {
@@ -39,53 +41,46 @@ JobOutput analyzeOne(const std::string& path, const AnalyzeOptions& options, boo
                      const std::string* plotStem) {
   JobOutput output;
   if (pendingStopSignal() != 0) return JobOutput{"", "", false};
-  const FileAnalysis file = analyzeFile(path, options);
+  SampleRecord file = analyzeFile(path, options.request);
   // The plots first: a plot that failed is its record's error too.
-  std::vector<std::optional<std::string>> plotProblems(file.analyses.size());
-  if (plotStem && file.error.empty()) {
+  if (plotStem && file.status.ok()) {
     const ExistingFile existing = options.force ? ExistingFile::kReplace : ExistingFile::kKeep;
-    for (size_t i = 0; i < file.analyses.size(); ++i) {
-      const DistributionAnalysis& a = file.analyses[i];
+    for (DistributionRecord& a : file.analyses) {
       // Exponential has no screens, so no graphs.
       if (!a.result.stopped() && a.fitted != FittedDistribution::Exponential)
-        plotProblems[i] = writePlots(file, a, *plotStem, options.plotsDir, existing);
+        a.plotError = writePlots(file, a, *plotStem, options.plotsDir, existing).value_or("");
     }
   }
-  auto record = [&](size_t i) {
-    JsonValue r = analysisRecord(file, file.analyses[i], options);
-    if (plotProblems[i] && r["error"].isNull()) r.set("error", *plotProblems[i]);
-    return r;
-  };
   switch (options.format) {
     case OutputFormat::Text: output.out = textBlock(file, named); break;
     case OutputFormat::Json:
-      for (size_t i = 0; i < file.analyses.size(); ++i) output.out += record(i).text() + "\n";
+      for (const DistributionRecord& a : file.analyses) output.out += jsonRecordText(file, a) + "\n";
       break;
     case OutputFormat::Csv:
-      for (size_t i = 0; i < file.analyses.size(); ++i) output.out += csvRow(record(i));
+      for (const DistributionRecord& a : file.analyses) output.out += csvRecordRow(file, a);
       break;
   }
-  if (!file.error.empty()) {
-    output.err = "velmora analyze: " + file.error + "\n";
+  auto say = [&](const DistributionRecord& a, const std::string& what) {
+    output.err +=
+        "velmora analyze: " + path + " (" + std::string(fittedName(a.fitted)) + "): " + what + "\n";
+  };
+  if (!file.status.ok()) {
+    output.err = "velmora analyze: " + file.status.message() + "\n";
     output.ok = false;
   } else {
-    for (const auto& a : file.analyses) {
-      if (const auto error = analysisError(file, a)) {
-        output.err +=
-            "velmora analyze: " + path + " (" + std::string(fittedName(a.fitted)) + "): " + *error + "\n";
+    for (const DistributionRecord& a : file.analyses) {
+      // The plots' failures follow the notes.
+      if (const Status status = analysisStatus(file, a); !status.ok()) {
+        say(a, status.message());
         output.ok = false;
       }
     }
   }
-  for (const auto& a : file.analyses) {
-    if (!a.note.empty())
-      output.err +=
-          "velmora analyze: " + path + " (" + std::string(fittedName(a.fitted)) + "): " + a.note + "\n";
-  }
-  for (size_t i = 0; i < file.analyses.size(); ++i) {
-    if (!plotProblems[i]) continue;
-    output.err += "velmora analyze: " + path + " (" + std::string(fittedName(file.analyses[i].fitted)) +
-                  "): " + *plotProblems[i] + "\n";
+  for (const DistributionRecord& a : file.analyses)
+    if (!a.note.empty()) say(a, a.note);
+  for (const DistributionRecord& a : file.analyses) {
+    if (a.plotError.empty()) continue;
+    say(a, a.plotError);
     output.ok = false;
   }
   return output;

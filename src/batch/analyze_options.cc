@@ -67,7 +67,7 @@ std::optional<std::string> parseAnalyzeOptions(const std::vector<std::string>& a
       continue;
     }
     if (arg == "--pre-ranked") {
-      out.choices.mode = AnalysisMode::PreRanked;
+      out.request.choices.mode = AnalysisMode::PreRanked;
       continue;
     }
     if (arg == "--force") {
@@ -87,53 +87,54 @@ std::optional<std::string> parseAnalyzeOptions(const std::vector<std::string>& a
     auto bad = [&](const std::string& wanted) {
       return "--" + name + " wants " + wanted + ", not \"" + value + "\"";
     };
-    if (auto taken = takeMleQuestion(name, value, out.mle)) {
+    if (auto taken = takeMleQuestion(name, value, out.request.questions)) {
       if (!taken->empty()) return *taken;
       continue;
     }
     if (name == "dist") {
       const std::string v = asciiLower(value);
       using enum FittedDistribution;
-      if (v == "weibull" || v == "w") out.distributions = {Weibull};
-      else if (v == "normal" || v == "n") out.distributions = {Normal};
-      else if (v == "lognormal" || v == "l") out.distributions = {Lognormal};
-      else if (v == "exponential" || v == "e") out.distributions = {Exponential};
+      if (v == "weibull" || v == "w") out.request.distributions = {Weibull};
+      else if (v == "normal" || v == "n") out.request.distributions = {Normal};
+      else if (v == "lognormal" || v == "l") out.request.distributions = {Lognormal};
+      else if (v == "exponential" || v == "e") out.request.distributions = {Exponential};
       else if (v == "all")
-        out.distributions.assign(std::begin(kAllFittedDistributions), std::end(kAllFittedDistributions));
+        out.request.distributions.assign(std::begin(kAllFittedDistributions),
+                                         std::end(kAllFittedDistributions));
       else return bad("weibull, normal, lognormal, exponential or all");
     } else if (name == "confidence") {
       const auto v = wholeNumberIn(value, 50, 99);
       if (!v) return bad("a whole number from 50 to 99");
-      out.choices.confidencePct = *v;
+      out.request.choices.confidencePct = *v;
     } else if (name == "percentile") {
       const auto v = wholeNumberIn(value, 1, 99);
       if (!v) return bad("a whole number from 1 to 99");
-      out.choices.percentile = *v;
+      out.request.choices.percentile = *v;
     } else if (name == "extra") {
       const std::optional<long> v = wholeNumber(value);
       if (!v || *v < 0 || *v > 9999) return bad("a whole number from 0 to 9999");
-      out.choices.extraCount = static_cast<float>(*v);
+      out.request.choices.extraCount = static_cast<float>(*v);
       extraGiven = *v > 0;
     } else if (name == "censor-value") {
       const auto v = fieldValue(value);
       if (!v) return bad("a number of at most 9 characters, not negative");
-      out.choices.censorValue = *v;
+      out.request.choices.censorValue = *v;
     } else if (name == "right-censor") {
       const auto v = fieldValue(value);
       if (!v) return bad("a number of at most 9 characters, not negative");
-      out.choices.rightCensor = *v;
+      out.request.choices.rightCensor = *v;
     } else if (name == "right-censor-pct") {
       const std::optional<long> v = wholeNumber(value);
       if (!v || (*v != 0 && (*v < 10 || *v > 99))) return bad("a whole number from 10 to 99 (0 for none)");
-      out.choices.rightCensorPct = static_cast<float>(*v);
+      out.request.choices.rightCensorPct = static_cast<float>(*v);
     } else if (name == "xo") {
       const std::string v = asciiLower(value);
       if (v == "search") {
-        out.location = LocationChoice::Search;
+        out.request.location = LocationChoice::Search;
       } else if (!value.empty() && value.size() <= kLocationAnswerMax && isNumericReply(value) &&
                  value.find_first_of(" \t") == std::string::npos) {
-        out.location = LocationChoice::Value;
-        out.locationAnswer = value;
+        out.request.location = LocationChoice::Value;
+        out.request.locationAnswer = value;
       } else {
         return bad("0, search or a number");
       }
@@ -156,26 +157,13 @@ std::optional<std::string> parseAnalyzeOptions(const std::vector<std::string>& a
   }
   if (out.help) return std::nullopt;
   if (out.files.empty()) return "no data file given";
-  const bool censorGiven = out.choices.censorValue > 0;
+  const bool censorGiven = out.request.choices.censorValue > 0;
   // In pre-ranked mode the form's count field is the plots' fitted-line flag.
-  if (out.choices.mode != AnalysisMode::PreRanked && extraGiven != censorGiven)
+  if (out.request.choices.mode != AnalysisMode::PreRanked && extraGiven != censorGiven)
     return extraGiven ? "--extra needs --censor-value above 0" : "--censor-value needs --extra";
-  // Exponential is the exact fit alone, which pre-ranked points do not have.
-  if (out.choices.mode == AnalysisMode::PreRanked) {
-    if (out.distributions == std::vector{FittedDistribution::Exponential})
-      return "--dist=exponential needs the exact fit, which pre-ranked points do not have";
-    std::erase(out.distributions, FittedDistribution::Exponential);
-  }
-  const std::string questions =
-      mleQuestionsProblem(out.mle, out.distributions == std::vector{FittedDistribution::Weibull},
-                          out.choices.mode != AnalysisMode::PreRanked);
-  if (!questions.empty()) return questions;
-  const bool logTime = out.distributions != std::vector{FittedDistribution::Normal};
-  if (logTime && out.location != LocationChoice::Search) {
-    const double xo = out.location == LocationChoice::Value ? numericValue(out.locationAnswer) : 0;
-    const std::string times = mleTimesProblem(out.mle, xo);
-    if (!times.empty()) return times;
-  }
+  if (std::string problem = requestProblem(out.request); !problem.empty()) return problem;
+  // Only the plots draw Turnbull's estimate of inspection data.
+  out.request.nonparametricEstimate = !out.plotsDir.empty();
   return std::nullopt;
 }
 

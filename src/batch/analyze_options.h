@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "batch/fitted_distribution.h"
+#include "analysis/analysis_request.h"
 #include "batch/mle_questions.h"
 #include "model/option_choices.h"
 
@@ -15,28 +15,14 @@ namespace velmora {
 
 enum class OutputFormat { Text, Json, Csv };
 
-// How the location parameter of Weibull, Lognormal and Exponential is chosen.
-enum class LocationChoice {
-  Empty,   // an empty answer at the location prompt: 0
-  Value,   // the answer typed
-  Search,  // the location of largest cc, the one the screen suggests
-};
-
 struct AnalyzeOptions {
   std::vector<std::string> files;
-  // The distributions fitted, in output order.
-  std::vector<FittedDistribution> distributions = {FittedDistribution::Weibull};
-  // The options form's choices; the distribution is each of `distributions`
-  // with a screen analysis in turn.
-  OptionChoices choices;
-  LocationChoice location = LocationChoice::Empty;
-  std::string locationAnswer;  // the answer typed, for LocationChoice::Value
+  // What each file is asked.
+  AnalysisRequest request;
   OutputFormat format = OutputFormat::Text;
   std::string plotsDir;  // empty: no plots
   bool force = false;    // plots replace files already there
   int jobs = 0;          // 0: one per core
-  // Bounds and questions of the exact fit.
-  MleQuestions mle;
   bool help = false;
 };
 

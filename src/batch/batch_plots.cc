@@ -119,13 +119,13 @@ std::optional<std::string> preparePlotFolder(const std::string& dir) {
   return std::nullopt;
 }
 
-std::string plotPageTitle(const FileAnalysis& file, const DistributionAnalysis& analysis, PlotGraph graph) {
+std::string plotPageTitle(const SampleRecord& file, const DistributionRecord& analysis, PlotGraph graph) {
   std::string name = file.title;
   while (!name.empty() && name.back() == ' ') name.pop_back();
   return name + " " + std::string(distributionName(analysis.distribution)) + " " + graphName(graph);
 }
 
-std::optional<std::string> plotFiles(const FileAnalysis& file, const DistributionAnalysis& a,
+std::optional<std::string> plotFiles(const SampleRecord& file, const DistributionRecord& a,
                                      const std::string& base, std::vector<PlotOutput>& outputs) {
   // Interval data draws the fit through Turnbull's points; without a fit or
   // a point below F = 1 there is nothing to draw.
@@ -156,7 +156,7 @@ std::optional<std::string> plotFiles(const FileAnalysis& file, const Distributio
   return problem;
 }
 
-std::optional<std::string> writePlots(const FileAnalysis& file, const DistributionAnalysis& a,
+std::optional<std::string> writePlots(const SampleRecord& file, const DistributionRecord& a,
                                       const std::string& stem, const std::string& dir,
                                       ExistingFile existing) {
   const std::string base =

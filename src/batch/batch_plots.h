@@ -33,7 +33,7 @@ std::optional<std::string> preparePlotFolder(const std::string& dir);
 
 // The title of a plot page: the data's name, the distribution and the graph
 // ("BEARINGS Weibull probability plot"), code page 437 as titles are.
-std::string plotPageTitle(const FileAnalysis& file, const DistributionAnalysis& analysis, PlotGraph graph);
+std::string plotPageTitle(const SampleRecord& file, const DistributionRecord& analysis, PlotGraph graph);
 
 // One file of a plot set: where it goes and its bytes.
 struct PlotOutput {
@@ -44,7 +44,7 @@ struct PlotOutput {
 // The files of writePlots in memory, named base + "probability.png",
 // base + "probability-page.svg" and so on; the message when a plot failed
 // (outputs then hold what was drawn before it).
-std::optional<std::string> plotFiles(const FileAnalysis& file, const DistributionAnalysis& analysis,
+std::optional<std::string> plotFiles(const SampleRecord& file, const DistributionRecord& analysis,
                                      const std::string& base, std::vector<PlotOutput>& outputs);
 
 // Writes STEM-DIST-probability.png (stem from PlotNames), STEM-DIST-cdf.png and the pages
@@ -55,7 +55,7 @@ std::optional<std::string> plotFiles(const FileAnalysis& file, const Distributio
 // the plotter driver stops is a failure. The message of a failure; nothing
 // when all was written. A stop signal ends it with StopRequested, its
 // temporaries removed. REQUIRES: an analysis that ran to its end.
-std::optional<std::string> writePlots(const FileAnalysis& file, const DistributionAnalysis& analysis,
+std::optional<std::string> writePlots(const SampleRecord& file, const DistributionRecord& analysis,
                                       const std::string& stem, const std::string& dir,
                                       ExistingFile existing);
 

@@ -76,25 +76,4 @@ std::optional<std::string> takeMleQuestion(const std::string& name, const std::s
   return std::nullopt;
 }
 
-std::string mleQuestionsProblem(const MleQuestions& questions, bool weibullOnly, bool exactFitAvailable) {
-  if (questions.fixedShape && !weibullOnly)
-    return "--shape fixes the Weibull shape: it needs --dist=weibull";
-  const bool asked = questions.boundsAsked || !questions.lives.empty() || !questions.times.empty() ||
-                     questions.fixedShape.has_value();
-  if (asked && !exactFitAvailable)
-    return "--bounds, --life, --at and --shape need the exact fit, which pre-ranked points do not have";
-  return "";
-}
-
-std::string mleTimesProblem(const MleQuestions& questions, double knownLocation) {
-  for (double t : questions.times) {
-    if (!(t > knownLocation)) {
-      char text[32];
-      std::snprintf(text, sizeof text, "%g", t);
-      return std::string("--at=") + text + ": a time at or below the location";
-    }
-  }
-  return "";
-}
-
 }  // namespace velmora

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace velmora::stats {
 namespace {
@@ -35,8 +36,14 @@ constexpr double kMaxLogSigmaStep = 2;
 // A log-likelihood per unit this close to 0 is a probability of 1 to
 // rounding.
 constexpr double kCertainty = 1e-9;
-// A start spread below this fraction of the level is rounding.
-constexpr double kSmallestStartSpread = 1e-6;
+// A start spread below this fraction of the level is rounding of the
+// values' doubles (which hold 16 digits): values that agree to 12 digits
+// still have a spread to start from.
+constexpr double kSmallestStartSpread = 1e-12;
+// mu moves by less than this many of its own units in the last place when
+// it has settled: a level far above its spread (1.2e8 with a spread of 1.4)
+// cannot settle to a tenth of a billionth of sigma.
+constexpr double kMuRoundingSteps = 4;
 // Where the start's likelihood is not finite (a spread far too small for
 // the widest interval), sigma is widened fourfold at most this often.
 constexpr int kStartWidenings = 10;
@@ -141,7 +148,9 @@ LocationScaleFit fitLocationScale(const LocationScaleLikelihood& likelihood) {
       dS *= cut;
     }
     const double sigma = std::exp(s);
-    if (std::abs(dMu) <= kFitTolerance * sigma && std::abs(dS) <= kFitTolerance) {
+    const double muSettled = std::max(
+        kFitTolerance * sigma, kMuRoundingSteps * std::numeric_limits<double>::epsilon() * std::abs(mu));
+    if (std::abs(dMu) <= muSettled && std::abs(dS) <= kFitTolerance) {
       const LikelihoodPoint next = likelihood.at(mu + dMu, s + dS);
       if (std::isfinite(next.value)) {
         mu += dMu;

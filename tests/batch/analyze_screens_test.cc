@@ -10,8 +10,9 @@
 #include <vector>
 
 #include "batch/batch_run.h"
+#include "batch/analyze_options.h"
 #include "batch/file_analysis.h"
-#include "batch/result_records.h"
+#include "report/json_record.h"
 #include "platform/number_format.h"
 
 namespace velmora {
@@ -118,9 +119,9 @@ TEST_P(AnalyzeScreens, RecordHoldsTheScreensNumbers) {
   std::istringstream words(batchArgs().substr(std::string("analyze ").size()));
   for (std::string w; words >> w;) args.push_back(w == c.sample ? (folder.path() / w).string() : w);
   ASSERT_FALSE(parseAnalyzeOptions(args, options).has_value());
-  const FileAnalysis file = analyzeFile(options.files[0], options);
+  const SampleRecord file = analyzeFile(options.files[0], options.request);
   ASSERT_EQ(file.analyses.size(), 1u);
-  const JsonValue r = analysisRecord(file, file.analyses[0], options);
+  const JsonValue r = jsonRecordTree(file, file.analyses[0]);
 
   auto shows = [&](const std::string& label, const JsonValue& v) {
     ASSERT_TRUE(v.asNumber().has_value()) << label;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -36,6 +37,7 @@ class JsonValue {
   JsonValue& push(JsonValue value);
 
   bool isNull() const { return std::holds_alternative<std::monostate>(value_); }
+  bool isObject() const { return std::holds_alternative<Object>(value_); }
   // The number of a number value; nothing for any other kind.
   std::optional<double> asNumber() const {
     if (const auto* n = std::get_if<Number>(&value_)) return n->value;
@@ -69,6 +71,12 @@ class JsonValue {
 
   std::variant<std::monostate, bool, Number, std::string, Array, Object> value_;
 };
+
+// A string in JSON's quotes, control characters escaped, appended to out.
+void appendJsonString(std::string& out, std::string_view s);
+// A number in the fewest digits that give back the double (or, `single`,
+// the single), appended to out. REQUIRES: finite.
+void appendJsonNumber(std::string& out, double value, bool single);
 
 // One CSV field: quoted when it holds a comma, a quote or a line end.
 std::string csvField(const std::string& text);

@@ -1,6 +1,6 @@
-// What the exact fit's bounds and questions add to a record: the JSON under
-// `mle` (parameters, covariance, bounds, life, reliability, fit) and the
-// text block after the result screen.
+// The exact maximum-likelihood fit of a record: its parameters with their
+// bounds and covariance, the lives and reliabilities asked for, and the
+// measures of fit, from one fit of the sample.
 #pragma once
 
 #include <cstdint>
@@ -9,11 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "batch/fitted_distribution.h"
-#include "batch/json_value.h"
-#include "batch/mle_questions.h"
+#include "analysis/analysis_request.h"
+#include "analysis/fitted_distribution.h"
 #include "model/analysis_vocabulary.h"
+#include "stats/exact_mle.h"
 #include "stats/goodness_of_fit.h"
+#include "stats/location_scale_fit.h"
 #include "stats/reported_parameters.h"
 
 namespace velmora {
@@ -26,6 +27,14 @@ struct MleReport {
   double xo = 0;
   int iterations = 0;
   bool converged = false;
+  // The fit on its own scale: y = ln(t - xo) (or t) is mu + sigma Z.
+  double mu = 0, sigma = 0;
+  // The parameters the criteria count: the fitted ones and a searched
+  // location.
+  int parameterCount = 0;
+  // Mean, standard deviation and their ratio of the fitted distribution of
+  // x; nothing where they are not finite.
+  std::optional<ExactMoments> moments;
   std::vector<stats::NamedEstimate> parameters;
   stats::NamedCovariance covariance;
   stats::BoundSettings settings;
@@ -55,6 +64,15 @@ std::optional<MleReport> exactFitReport(std::span<const double> failures,
                                         const MleQuestions& questions, double confidence,
                                         bool locationSearched, std::string* problem = nullptr);
 
+// The model of a distribution at location xo (Weibayes with a fixed shape).
+stats::LocationScaleModel exactFitModel(FittedDistribution distribution, double xo,
+                                        std::optional<double> fixedShape);
+
+// The exact fit alone, without bounds or answers: the fit exactFitReport
+// makes of the same data, in the same order, bit for bit. No Weibayes.
+stats::LocationScaleFit exactFitAlone(std::span<const double> failures, std::span<const double> suspensions,
+                                      FittedDistribution distribution, double xo);
+
 // The location of the two-parameter Exponential: the first failure less
 // theta / n, theta the sum of the times beyond the first failure over r - 1
 // (the unbiased estimates of Epstein and Sobel for a test that stops at the
@@ -64,12 +82,5 @@ std::optional<MleReport> exactFitReport(std::span<const double> failures,
 // before the first failure. Nothing with fewer than two failures.
 std::optional<double> exponentialLocation(std::span<const double> failures,
                                           std::span<const double> suspensions);
-
-// Adds the report's fields to the `mle` object of a record.
-void addMleReport(JsonValue& mle, const MleReport& report);
-
-// The text block: a heading, the parameters with their bounds, each life and
-// each reliability line.
-std::vector<std::string> mleTextBlock(const MleReport& report);
 
 }  // namespace velmora

@@ -1,4 +1,4 @@
-#include "batch/mle_report.h"
+#include "analysis/exact_fit_report.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,17 +8,6 @@
 
 namespace velmora {
 namespace {
-
-const char* methodName(stats::BoundMethod m) { return m == stats::BoundMethod::Fisher ? "fisher" : "lr"; }
-
-const char* sidesName(stats::BoundSides s) {
-  switch (s) {
-    case stats::BoundSides::Two: return "two";
-    case stats::BoundSides::Lower: return "lower";
-    case stats::BoundSides::Upper: return "upper";
-  }
-  return "two";
-}
 
 // Six significant digits, as a reader compares them with other tools.
 std::string g6(double v) {
@@ -50,7 +39,45 @@ std::vector<stats::Observation> inTimeOrder(std::span<const double> failures,
   return data;
 }
 
+// The moments of x under the fit, through the screens' own formulas.
+std::optional<ExactMoments> momentsOf(const stats::LocationScaleModel& model,
+                                      const stats::LocationScaleFit& fit) {
+  ExactMle m;
+  m.xo = model.logTime ? model.location : 0;
+  m.mu = fit.mu;
+  m.sigma = fit.sigma;
+  m.shape = 1 / fit.sigma;
+  m.scale = std::exp(fit.mu) + m.xo;
+  const LifeScale scale{
+      model.family == stats::Family::Normal ? StandardFamily::Normal : StandardFamily::SmallestExtremeValue,
+      model.logTime};
+  return exactMoments(scale, m);
+}
+
 }  // namespace
+
+stats::LocationScaleModel exactFitModel(FittedDistribution distribution, double xo,
+                                        std::optional<double> fixedShape) {
+  switch (distribution) {
+    case FittedDistribution::Normal: return stats::normalModel();
+    case FittedDistribution::Lognormal: return stats::lognormalModel(xo);
+    case FittedDistribution::Exponential: return stats::exponentialModel(xo);
+    case FittedDistribution::Weibull: break;
+  }
+  return fixedShape ? stats::weibayesModel(*fixedShape, xo) : stats::weibullModel(xo);
+}
+
+stats::LocationScaleFit exactFitAlone(std::span<const double> failures, std::span<const double> suspensions,
+                                      FittedDistribution distribution, double xo) {
+  const std::vector<stats::Observation> data = inTimeOrder(failures, suspensions);
+  const stats::LocationScaleLikelihood likelihood(exactFitModel(distribution, xo, std::nullopt), data);
+  if (!likelihood.problem().empty()) {
+    stats::LocationScaleFit none;
+    none.problem = likelihood.problem();
+    return none;
+  }
+  return stats::fitLocationScale(likelihood);
+}
 
 bool mleQuestionsAsked(const MleQuestions& q) {
   return q.boundsAsked || !q.lives.empty() || !q.times.empty() || q.fixedShape.has_value();
@@ -76,13 +103,8 @@ std::optional<MleReport> exactFitReport(std::span<const double> failures,
                                         const MleQuestions& questions, double confidence,
                                         bool locationSearched, std::string* problem) {
   const std::vector<stats::Observation> data = inTimeOrder(failures, suspensions);
-  using enum FittedDistribution;
-  const bool weibayes = distribution == Weibull && questions.fixedShape;
-  const stats::LocationScaleModel model = distribution == Normal        ? stats::normalModel()
-                                          : distribution == Lognormal   ? stats::lognormalModel(xo)
-                                          : distribution == Exponential ? stats::exponentialModel(xo)
-                                          : weibayes ? stats::weibayesModel(*questions.fixedShape, xo)
-                                                     : stats::weibullModel(xo);
+  const bool weibayes = distribution == FittedDistribution::Weibull && questions.fixedShape;
+  const stats::LocationScaleModel model = exactFitModel(distribution, xo, questions.fixedShape);
   const stats::BoundSettings settings{questions.method, questions.sides, confidence};
   // The chi-square bound is one-sided at C; two-sided it takes (1 + C) / 2.
   const double weibayesLevel = settings.sides == stats::BoundSides::Two ? (1 + confidence) / 2 : confidence;
@@ -101,6 +123,9 @@ std::optional<MleReport> exactFitReport(std::span<const double> failures,
     MleReport r;
     r.xo = xo;
     r.parameters = {{"scale", {w.scale, NAN, w.lowerScale, INFINITY, ""}}};
+    r.mu = std::log(w.scale - xo);
+    r.sigma = 1 / *questions.fixedShape;
+    r.parameterCount = 1;
     r.settings = settings;
     r.criteria = {NAN, NAN, NAN, NAN};
     r.andersonDarling = NAN;
@@ -112,8 +137,6 @@ std::optional<MleReport> exactFitReport(std::span<const double> failures,
   MleReport r = mleReport(bounds, questions, fit.parameters + (locationSearched ? 1 : 0),
                           likelihood.units(), stats::benardSteps(data));
   r.xo = xo;
-  r.iterations = fit.iterations;
-  r.converged = fit.converged;
   if (weibayes && settings.sides != stats::BoundSides::Upper) {
     const stats::WeibayesEstimate w = stats::weibayes(data, *questions.fixedShape, xo, weibayesLevel);
     if (w.problem.empty()) r.parameters.front().value.lower = w.lowerScale;
@@ -135,77 +158,14 @@ MleReport mleReport(const stats::LikelihoodBounds& bounds, const MleQuestions& q
   }
   r.criteria = stats::informationCriteria(bounds.fit().logLikelihood, parameters, units);
   r.andersonDarling = stats::andersonDarlingAdjusted(bounds.model(), bounds.fit(), steps);
+  r.xo = bounds.model().logTime ? bounds.model().location : 0;
+  r.iterations = bounds.fit().iterations;
+  r.converged = bounds.fit().converged;
+  r.mu = bounds.fit().mu;
+  r.sigma = bounds.fit().sigma;
+  r.parameterCount = parameters;
+  r.moments = momentsOf(bounds.model(), bounds.fit());
   return r;
-}
-
-void addMleReport(JsonValue& mle, const MleReport& r) {
-  auto number = [](double v) { return JsonValue::number(v); };
-  JsonValue parameters = JsonValue::object();
-  for (const auto& p : r.parameters) {
-    parameters.set(p.name, JsonValue::object()
-                               .set("estimate", number(p.value.estimate))
-                               .set("se", number(p.value.se))
-                               .set("lower", number(p.value.lower))
-                               .set("upper", number(p.value.upper)));
-  }
-  mle.set("parameters", parameters);
-  JsonValue names = JsonValue::array(), matrix = JsonValue::array();
-  for (const auto& n : r.covariance.names) names.push(n);
-  for (const auto& row : r.covariance.matrix) {
-    JsonValue line = JsonValue::array();
-    for (double v : row) line.push(number(v));
-    matrix.push(line);
-  }
-  mle.set("covariance", JsonValue::object().set("names", names).set("matrix", matrix));
-  mle.set("bounds", JsonValue::object()
-                        .set("method", methodName(r.settings.method))
-                        .set("confidence", number(r.settings.confidence))
-                        .set("sides", sidesName(r.settings.sides)));
-  JsonValue lives = JsonValue::array();
-  for (const auto& l : r.lives)
-    lives.push(JsonValue::object()
-                   .set("p", number(l.percent))
-                   .set("estimate", number(l.estimate))
-                   .set("lower", number(l.lower))
-                   .set("upper", number(l.upper)));
-  mle.set("life", lives);
-  JsonValue reliabilities = JsonValue::array();
-  for (const auto& a : r.reliabilities)
-    reliabilities.push(JsonValue::object()
-                           .set("t", number(a.t))
-                           .set("R", number(a.reliability))
-                           .set("F", number(a.unreliability))
-                           .set("lower", number(a.lower))
-                           .set("upper", number(a.upper)));
-  mle.set("reliability", reliabilities);
-  mle.set("fit", JsonValue::object()
-                     .set("aicc", number(r.criteria.aicc))
-                     .set("bic", number(r.criteria.bic))
-                     .set("andersonDarling", number(r.andersonDarling)));
-}
-
-std::vector<std::string> mleTextBlock(const MleReport& r) {
-  std::vector<std::string> lines;
-  const std::string sides = r.settings.sides == stats::BoundSides::Two
-                                ? "two-sided"
-                                : std::string(sidesName(r.settings.sides)) + " bound";
-  lines.push_back(
-      "Exact maximum-likelihood fit (" + g6(100 * r.settings.confidence) + " % " + sides + ", " +
-      (r.settings.method == stats::BoundMethod::Fisher ? "Fisher matrix" : "likelihood ratio") + ")");
-  for (const auto& p : r.parameters)
-    lines.push_back("  " + p.name + " = " + g6(p.value.estimate) + "  se " + g6(p.value.se) + "  [" +
-                    g6(p.value.lower) + ", " + g6(p.value.upper) + "]");
-  for (const auto& l : r.lives)
-    lines.push_back("  B" + g6(l.percent) + " life = " + g6(l.estimate) + "  [" + g6(l.lower) + ", " +
-                    g6(l.upper) + "]");
-  for (const auto& a : r.reliabilities)
-    lines.push_back("  R(" + g6(a.t) + ") = " + g6(a.reliability) + "  [" + g6(a.lower) + ", " +
-                    g6(a.upper) + "]  F = " + g6(a.unreliability));
-  for (const auto& p : r.problems) lines.push_back("  " + p);
-  lines.push_back("  logLik " + g6(r.criteria.logLikelihood) + "  AICc " + g6(r.criteria.aicc) + "  BIC " +
-                  g6(r.criteria.bic) + "  AD* " +
-                  (std::isnan(r.andersonDarling) ? std::string("-") : g6(r.andersonDarling)));
-  return lines;
 }
 
 }  // namespace velmora

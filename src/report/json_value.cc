@@ -1,4 +1,4 @@
-#include "batch/json_value.h"
+#include "report/json_value.h"
 
 #include <charconv>
 #include <cmath>
@@ -7,8 +7,12 @@
 namespace velmora {
 namespace {
 
-std::string quotedString(const std::string& s) {
-  std::string out = "\"";
+const JsonValue kNull;
+
+}  // namespace
+
+void appendJsonString(std::string& out, std::string_view s) {
+  out += '"';
   for (char c : s) {
     const auto byte = static_cast<unsigned char>(c);
     if (c == '"' || c == '\\') {
@@ -28,10 +32,23 @@ std::string quotedString(const std::string& s) {
       out += c;
     }
   }
-  return out + "\"";
+  out += '"';
 }
 
-const JsonValue kNull;
+void appendJsonNumber(std::string& out, double value, bool single) {
+  char buffer[64];
+  const auto result = single ? std::to_chars(buffer, buffer + sizeof buffer, static_cast<float>(value))
+                             : std::to_chars(buffer, buffer + sizeof buffer, value);
+  out.append(buffer, result.ptr);
+}
+
+namespace {
+
+std::string quotedString(const std::string& s) {
+  std::string out;
+  appendJsonString(out, s);
+  return out;
+}
 
 }  // namespace
 
@@ -88,11 +105,9 @@ std::string JsonValue::text() const {
     std::string operator()(std::monostate) const { return "null"; }
     std::string operator()(bool b) const { return b ? "true" : "false"; }
     std::string operator()(const Number& n) const {
-      char buffer[64];
-      const auto result = n.single
-                              ? std::to_chars(buffer, buffer + sizeof buffer, static_cast<float>(n.value))
-                              : std::to_chars(buffer, buffer + sizeof buffer, n.value);
-      return std::string(buffer, result.ptr);
+      std::string out;
+      appendJsonNumber(out, n.value, n.single);
+      return out;
     }
     std::string operator()(const std::string& s) const { return quotedString(s); }
     std::string operator()(const Array& a) const {

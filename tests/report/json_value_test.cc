@@ -1,4 +1,4 @@
-#include "batch/json_value.h"
+#include "report/json_value.h"
 
 #include <gtest/gtest.h>
 

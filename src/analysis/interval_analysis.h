@@ -11,12 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "batch/analyze_options.h"
-#include "batch/fitted_distribution.h"
-#include "batch/mle_report.h"
-#include "input/interval_csv.h"
+#include "analysis/analysis_request.h"
+#include "analysis/exact_fit_report.h"
+#include "analysis/fitted_distribution.h"
 #include "model/program_state.h"
-#include "stats/exact_mle.h"
+#include "platform/status.h"
 #include "stats/location_scale_fit.h"
 #include "stats/turnbull.h"
 
@@ -32,20 +31,18 @@ struct IntervalCounts {
 };
 IntervalCounts intervalCounts(std::span<const stats::Observation> observations);
 
-// A file in the interval layout, read, with its nonparametric estimate when
-// the command line asks for plots.
-struct IntervalFile {
-  // False when the file is not in the layout (its first row is not a
-  // start,end header) or cannot be opened: the value,state,count reader
-  // takes it and says why.
-  bool intervalLayout = false;
-  std::string error;  // why it cannot be analysed; empty when it can
+// Inspection data read: its observations, and its nonparametric estimate
+// where the request asks for it.
+struct IntervalData {
+  Status status;  // why it cannot be analysed; ok when it can
   std::vector<stats::Observation> observations;
   stats::TurnbullEstimate turnbull;
 };
-IntervalFile readIntervalFile(const std::string& path, const AnalyzeOptions& options);
-// The same for rows already read (a file named path).
-IntervalFile intervalFileOf(const IntervalSample& read, const std::string& path, const AnalyzeOptions& options);
+
+// The data of observations read (a file named path): Turnbull's estimate
+// when the request asks for it; pre-ranked options are refused.
+IntervalData intervalData(std::vector<stats::Observation> observations, const std::string& path,
+                          const AnalysisRequest& request);
 
 // The analysis of one distribution.
 struct IntervalAnalysis {
@@ -55,12 +52,10 @@ struct IntervalAnalysis {
   // Why there is no fit (the likelihood's or the fit's problem); empty when
   // there is one.
   std::string problem;
-  // The fit in the fields of exact data's records, and its report.
-  ExactMle mle;
+  // The fit's report.
   std::optional<MleReport> report;
   std::string locationAnswer;
-  std::string note;  // what the command line asked for and did not get
-  std::vector<std::string> screenLines;
+  std::string note;  // what the request asked for and did not get
   // The plots: Turnbull's points below F = 1 above the location, the fit's
   // parameters, and the options they are drawn with (the fit's line between
   // the first and last points, no distribution-free bands).
@@ -69,14 +64,9 @@ struct IntervalAnalysis {
   AnalysisOptions plotOptions;
 };
 
-// The model of a distribution at location xo (Weibayes with a fixed shape).
-stats::LocationScaleModel intervalModel(FittedDistribution distribution, double xo,
-                                        std::optional<double> fixedShape);
-
 // The fit of `formDerived`'s distribution at its confidence, with the
-// command line's location and questions. REQUIRES: observations and
-// turnbull of a file without error.
-IntervalAnalysis analyseIntervals(const IntervalFile& file, const AnalysisOptions& formDerived,
-                                  FittedDistribution fitted, const AnalyzeOptions& options);
+// request's location and questions. REQUIRES: data without error.
+IntervalAnalysis analyseIntervals(const IntervalData& data, const AnalysisOptions& formDerived,
+                                  FittedDistribution fitted, const AnalysisRequest& request);
 
 }  // namespace velmora

@@ -1,0 +1,275 @@
+#include "analysis/sample_record.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+#include "analysis/analysis_engine.h"
+#include "analysis/interval_analysis.h"
+#include "model/file_choice.h"
+#include "model/option_choices.h"
+#include "platform/file_system.h"
+#include "platform/number_format.h"
+
+namespace velmora {
+namespace {
+
+constexpr size_t kMenuNameWidth = 8;
+
+std::string menuTitle(const std::string& path) {
+  std::string stem = std::filesystem::path(path).stem().string();
+  std::string title = cp437FileName(stem).value_or(shownPath(stem));
+  for (char& c : title)
+    if (c == ' ') c = '_';
+  title.resize(kMenuNameWidth, ' ');
+  return title;
+}
+
+// The location for the fits and its answer at the prompt.
+float chooseLocation(const AnalysisResult& result, const AnalysisRequest& request, std::string& answer,
+                     std::string& note) {
+  if (!result.asksLocation()) return 0;
+  const float x1 = result.location->x1;
+  switch (request.location) {
+    case LocationChoice::Empty: answer.clear(); return 0;
+    case LocationChoice::Value: {
+      answer = request.locationAnswer;
+      const float typed = numericValue(answer);
+      const float xo = acceptedLocation(typed, x1);
+      // The prompt takes such a location as 0 without a word; batch says so.
+      if (xo == 0 && typed != 0) {
+        std::string smallest = generalNumber(x1);
+        smallest.erase(0, smallest.find_first_not_of(' '));
+        smallest.erase(smallest.find_last_not_of(' ') + 1);
+        note = "--xo=" + answer +
+               (typed < 0 ? " is below 0" : " is not below the smallest value, " + smallest) +
+               ": the fits use xo = 0";
+      }
+      return xo;
+    }
+    case LocationChoice::Search:
+      // The suggestion as the screen shows it, typed at the prompt: the
+      // same run by hand gives the same lines.
+      answer = generalNumber(result.location->suggestion);
+      answer.erase(0, answer.find_first_not_of(' '));
+      answer.erase(answer.find_last_not_of(' ') + 1);
+      return acceptedLocation(numericValue(answer), x1);
+  }
+  return 0;
+}
+
+// The failures and suspensions the exact fit takes: the values as the file
+// writes them, where the sample holds them and ranking changed none of them
+// (no right-censoring, no units added); else the ranked singles.
+struct ExactData {
+  std::vector<double> failures, suspensions;
+};
+
+ExactData exactData(const Sample& sample, const AnalysisOptions& options) {
+  ExactData data;
+  const bool asWritten = !sample.writtenValues.empty() && options.rightCensor == 0 &&
+                         options.rightCensorFrac == 1 &&
+                         sample.writtenValues.size() == sample.dataValues.size();
+  if (asWritten) {
+    for (double v : sample.writtenValues)
+      (v < 0 ? data.suspensions : data.failures).push_back(std::fabs(v));
+    std::sort(data.failures.begin(), data.failures.end());
+    return data;
+  }
+  const size_t n = static_cast<size_t>(sample.pointCount);
+  for (size_t j = 0; j < n && j < sample.pointValues.size(); ++j)
+    data.failures.push_back(sample.pointValues[j]);
+  for (float v : sample.dataValues)
+    if (v < 0) data.suspensions.push_back(-static_cast<double>(v));
+  return data;
+}
+
+// The exact fit's report at the analysis's location, and beside a searched
+// one the fit at 0 for the table of several distributions.
+void addExactReports(DistributionRecord& a, const ExactData& v, double xo, const AnalysisRequest& request) {
+  const double confidence = a.options.confidencePct / 100.0;
+  a.mleReport = exactFitReport(v.failures, v.suspensions, a.fitted, xo, request.questions, confidence,
+                               a.locationSearched, &a.mleProblem);
+  if (a.locationSearched && request.distributions.size() > 1) {
+    MleQuestions plain = request.questions;
+    plain.lives.clear();
+    plain.times.clear();
+    a.mleAtZero = exactFitReport(v.failures, v.suspensions, a.fitted, 0, plain, confidence, false);
+  }
+}
+
+// Exponential has no screen analysis: the exact fit alone, at the location
+// the command line gives or the Exponential's own estimate of it.
+DistributionRecord analyseExponential(const Sample& ranked, const AnalysisOptions& formDerived,
+                                      const AnalysisRequest& request) {
+  DistributionRecord a;
+  a.fitted = FittedDistribution::Exponential;
+  a.options = formDerived;
+  a.sample = ranked;
+  a.result.observed = ranked.sampleSize;
+  a.result.failed = ranked.pointCount;
+  if (formDerived.analysisMode == AnalysisMode::PreRanked) {
+    a.mleProblem = "pre-ranked points have no exact fit";
+    return a;
+  }
+  const ExactData v = exactData(ranked, formDerived);
+  double xo = 0;
+  if (request.location == LocationChoice::Value) {
+    a.locationAnswer = request.locationAnswer;
+    const double typed = numericValue(request.locationAnswer);
+    const double first =
+        v.failures.empty() ? INFINITY : *std::min_element(v.failures.begin(), v.failures.end());
+    if (typed < 0 || !(typed < first)) {
+      char smallest[32];
+      std::snprintf(smallest, sizeof smallest, "%.7g", first);
+      a.note = "--xo=" + request.locationAnswer +
+               (typed < 0 ? " is below 0" : std::string(" is not below the first failure, ") + smallest) +
+               ": the fit uses xo = 0";
+    } else {
+      xo = typed;
+    }
+  } else if (request.location == LocationChoice::Search) {
+    if (const std::optional<double> found = exponentialLocation(v.failures, v.suspensions)) {
+      xo = *found;
+      a.locationSearched = true;
+    } else {
+      a.note = "--xo=search needs two failures for Exponential: the fit uses xo = 0";
+    }
+  }
+  a.result.xo = static_cast<float>(xo);
+  addExactReports(a, v, xo, request);
+  return a;
+}
+
+DistributionRecord analyse(const Sample& ranked, const AnalysisOptions& formDerived,
+                           const AnalysisRequest& request) {
+  DistributionRecord a;
+  a.fitted = fittedDistribution(formDerived.distribution);
+  a.distribution = formDerived.distribution;
+  a.options = formDerived;
+  a.sample = ranked;
+  a.result = startAnalysis(a.sample, a.options);
+  const float xo = chooseLocation(a.result, request, a.locationAnswer, a.note);
+  a.locationSearched = a.result.asksLocation() && request.location == LocationChoice::Search;
+  fitAtLocation(a.result, a.sample, a.options, xo);
+
+  a.fit = plotFitResults(a.result);
+  // The plot points are filled where a plot is drawn (batch_plots).
+  // The exact fit stands on its own: where the single-precision analysis
+  // stopped it is reported all the same when it has a fit.
+  if (a.options.analysisMode != AnalysisMode::PreRanked) {
+    addExactReports(a, exactData(a.sample, a.options), a.result.xo, request);
+    // A stopped analysis records the exact fit only where it has one.
+    if (a.result.stopped() && !a.mleReport) a.mleProblem.clear();
+  }
+  return a;
+}
+
+// A distribution of a file that could not be read.
+DistributionRecord unanalysed(const AnalysisOptions& o, FittedDistribution fitted) {
+  DistributionRecord a;
+  a.fitted = fitted;
+  a.distribution = o.distribution;
+  a.options = o;
+  a.result.distribution = o.distribution;
+  return a;
+}
+
+// Inspection data: the record's counts and exact fit from the interval
+// analysis, no screen fits.
+DistributionRecord intervalRecord(const IntervalData& data, const AnalysisOptions& o, FittedDistribution d,
+                                  const AnalysisRequest& request) {
+  auto ia = std::make_shared<IntervalAnalysis>(analyseIntervals(data, o, d, request));
+  DistributionRecord a = unanalysed(o, d);
+  a.result.observed = static_cast<float>(ia->counts.units);
+  a.result.failed = static_cast<float>(ia->counts.failures());
+  a.locationAnswer = ia->locationAnswer;
+  a.note = ia->note;
+  a.mleReport = ia->report;
+  a.mleProblem = ia->problem;
+  a.sample = ia->plotSample;
+  a.fit = ia->plotFit;
+  if (ia->problem.empty()) a.plotOptions = ia->plotOptions;
+  a.interval = std::move(ia);
+  return a;
+}
+
+}  // namespace
+
+Status analysisStatus(const SampleRecord& sample, const DistributionRecord& a) {
+  if (!sample.status.ok()) return sample.status;
+  if (a.result.stopped()) return Status::badData(std::string(a.result.stop));
+  if (a.interval && !a.interval->problem.empty())
+    return Status::noFit("no exact fit: " + a.interval->problem);
+  // Exponential's exact fit is its whole analysis.
+  if (!a.interval && a.fitted == FittedDistribution::Exponential && !a.mleReport)
+    return Status::noFit(a.mleProblem.empty() ? std::string("no exact fit") : a.mleProblem);
+  return {};
+}
+
+Status recordStatus(const SampleRecord& sample, const DistributionRecord& a) {
+  Status status = analysisStatus(sample, a);
+  if (status.ok() && !a.plotError.empty()) return Status::fileError(a.plotError);
+  return status;
+}
+
+std::string recordNote(const DistributionRecord& a) {
+  if (!a.interval) return a.note;
+  return a.note.empty() ? std::string(kIntervalDataNote) : std::string(kIntervalDataNote) + "; " + a.note;
+}
+
+int mleParameterCount(const DistributionRecord& a) {
+  if (a.mleReport) return a.mleReport->parameterCount;
+  if (a.interval) return a.interval->fit.parameters;
+  return (a.fitted == FittedDistribution::Exponential ? 1 : 2) + (a.locationSearched ? 1 : 0);
+}
+
+AnalysisOptions fittedOptions(const AnalysisRequest& request, FittedDistribution d) {
+  OptionChoices choices = request.choices;
+  // Exponential takes the Weibull's derived options: its censoring and
+  // confidence are the same.
+  choices.distribution = screenDistribution(d).value_or(Distribution::Weibull);
+  return deriveOptions(choices);
+}
+
+AnalysisOptions readingOptions(const AnalysisRequest& request) {
+  return fittedOptions(request, request.distributions.front());
+}
+
+SampleRecord analyzeSample(const std::string& path, const std::optional<Sample>& sample,
+                           const Status& readStatus, const AnalysisRequest& request) {
+  SampleRecord file;
+  file.path = path;
+  file.title = menuTitle(path);
+  file.status = sample ? Status() : readStatus;
+  file.request = request;
+  for (FittedDistribution d : request.distributions) {
+    const AnalysisOptions o = fittedOptions(request, d);
+    if (!sample) {
+      file.analyses.push_back(unanalysed(o, d));
+    } else if (d == FittedDistribution::Exponential) {
+      file.analyses.push_back(analyseExponential(*sample, o, request));
+    } else {
+      file.analyses.push_back(analyse(*sample, o, request));
+    }
+  }
+  return file;
+}
+
+SampleRecord analyzeIntervals(const std::string& path, const IntervalData& data,
+                              const AnalysisRequest& request) {
+  SampleRecord file;
+  file.path = path;
+  file.title = menuTitle(path);
+  file.status = data.status;
+  file.request = request;
+  for (FittedDistribution d : request.distributions) {
+    const AnalysisOptions o = fittedOptions(request, d);
+    file.analyses.push_back(file.status.ok() ? intervalRecord(data, o, d, request) : unanalysed(o, d));
+  }
+  return file;
+}
+
+}  // namespace velmora

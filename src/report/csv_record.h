@@ -1,0 +1,19 @@
+// The CSV form of records: a fixed header naming every field a record can
+// hold, in record order, and one row per sample and distribution, written
+// from the record's fields directly.
+#pragma once
+
+#include <string>
+
+#include "analysis/sample_record.h"
+
+namespace velmora {
+
+// The header line, with its line end.
+std::string csvHeader();
+
+// A record's row under the header, with its line end; fields it lacks are
+// empty.
+std::string csvRecordRow(const SampleRecord& sample, const DistributionRecord& record);
+
+}  // namespace velmora

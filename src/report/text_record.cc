@@ -1,0 +1,186 @@
+#include "report/text_record.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "analysis/interval_analysis.h"
+#include "report/result_lines.h"
+
+namespace velmora {
+namespace {
+
+// Why an Exponential record has no screen.
+constexpr const char* kExponentialNote =
+    "Exponential has the exact fit only: the screens' GRAPH, MAXLLHD and percentile bound are for "
+    "Normal, Lognormal and Weibull";
+
+const char* sidesName(stats::BoundSides s) {
+  switch (s) {
+    case stats::BoundSides::Two: return "two";
+    case stats::BoundSides::Lower: return "lower";
+    case stats::BoundSides::Upper: return "upper";
+  }
+  return "two";
+}
+
+// Six significant digits, as a reader compares them with other tools.
+std::string g6(double v) {
+  if (std::isinf(v)) return v > 0 ? "inf" : "-inf";
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.6g", v);
+  return buffer;
+}
+
+std::string count(double v) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.15g", v);
+  return buffer;
+}
+
+// Inspection data's heading in the manner of the result screen's, and why
+// it has no screen fits.
+std::vector<std::string> intervalLines(const DistributionRecord& a) {
+  const IntervalCounts& c = a.interval->counts;
+  std::vector<std::string> lines = {" " + count(c.units) + "  units,  " + count(c.exact) + "  exact,  " +
+                                        count(c.leftCensored) + "  left censored,  " + count(c.intervals) +
+                                        "  in intervals,  " + count(c.rightCensored) +
+                                        "  still running - " + std::string(fittedName(a.fitted)),
+                                    std::string(kIntervalDataNote)};
+  if (!a.interval->problem.empty()) lines.push_back("no exact fit: " + a.interval->problem);
+  return lines;
+}
+
+// The result screen's rows up to its last printed one, UTF-8, without
+// trailing blanks.
+std::vector<std::string> screenLines(const DistributionRecord& a) {
+  if (a.interval) return intervalLines(a);
+  return resultTexts(resultLines(a.result, a.options, a.locationAnswer));
+}
+
+std::string fixed(double v, int decimals) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, v);
+  return buffer;
+}
+
+// Seven significant digits, as the screens print singles.
+std::string significant(double v) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.7g", v);
+  return buffer;
+}
+
+// A row of the table of exact fits: a distribution at one location.
+struct FitRow {
+  std::string name;
+  std::string xo;  // empty for Normal
+  const MleReport* report = nullptr;
+  int parameters = 0;
+  std::string whyNoFit;
+};
+
+double aiccOf(const FitRow& row) {
+  return row.report && std::isfinite(row.report->criteria.aicc) ? row.report->criteria.aicc : INFINITY;
+}
+
+// The table of the exact fits by AICc, best first, fits without one last;
+// a searched location is a row of its own beside the fit at 0.
+std::vector<std::string> aiccTable(const SampleRecord& file) {
+  std::vector<FitRow> rows;
+  for (const auto& a : file.analyses) {
+    const std::string name(fittedName(a.fitted));
+    const bool located = a.fitted != FittedDistribution::Normal;
+    const int base = mleParameterCount(a) - (a.locationSearched ? 1 : 0);
+    if (a.mleAtZero) rows.push_back({name, "0", &*a.mleAtZero, base, ""});
+    FitRow row{name, located && a.mleReport ? significant(a.mleReport->xo) : "", nullptr,
+               mleParameterCount(a), ""};
+    if (a.mleReport && std::isfinite(a.mleReport->criteria.logLikelihood)) {
+      row.report = &*a.mleReport;
+    } else {
+      row.whyNoFit = !a.mleProblem.empty()                               ? a.mleProblem
+                     : a.options.analysisMode == AnalysisMode::PreRanked ? "pre-ranked points"
+                     : a.fitted != FittedDistribution::Exponential && a.result.stopped()
+                         ? "the analysis stopped"
+                         : "no exact fit";
+    }
+    rows.push_back(row);
+  }
+  std::stable_sort(rows.begin(), rows.end(),
+                   [](const FitRow& l, const FitRow& r) { return aiccOf(l) < aiccOf(r); });
+  std::vector<std::string> lines = {
+      "Exact maximum-likelihood fits by AICc:",
+      "  Distribution           xo  k  logLikelihood           AIC          AICc           BIC      AD*"};
+  for (const FitRow& row : rows) {
+    char line[256];
+    if (row.report) {
+      const stats::InformationCriteria& c = row.report->criteria;
+      std::snprintf(
+          line, sizeof line, "  %-12s %12s %2d %14s %13s %13s %13s %8s%s", row.name.c_str(), row.xo.c_str(),
+          row.parameters, fixed(c.logLikelihood, 4).c_str(), fixed(c.aic, 4).c_str(),
+          std::isfinite(c.aicc) ? fixed(c.aicc, 4).c_str() : "inf", fixed(c.bic, 4).c_str(),
+          std::isnan(row.report->andersonDarling) ? "-" : fixed(row.report->andersonDarling, 4).c_str(),
+          row.report->converged ? "" : "  (not converged)");
+    } else {
+      std::snprintf(line, sizeof line, "  %-12s no fit: %s", row.name.c_str(), row.whyNoFit.c_str());
+    }
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+}  // namespace
+
+std::vector<std::string> exactFitLines(const MleReport& r) {
+  std::vector<std::string> lines;
+  const std::string sides = r.settings.sides == stats::BoundSides::Two
+                                ? "two-sided"
+                                : std::string(sidesName(r.settings.sides)) + " bound";
+  lines.push_back(
+      "Exact maximum-likelihood fit (" + g6(100 * r.settings.confidence) + " % " + sides + ", " +
+      (r.settings.method == stats::BoundMethod::Fisher ? "Fisher matrix" : "likelihood ratio") + ")");
+  for (const auto& p : r.parameters)
+    lines.push_back("  " + p.name + " = " + g6(p.value.estimate) + "  se " + g6(p.value.se) + "  [" +
+                    g6(p.value.lower) + ", " + g6(p.value.upper) + "]");
+  for (const auto& l : r.lives)
+    lines.push_back("  B" + g6(l.percent) + " life = " + g6(l.estimate) + "  [" + g6(l.lower) + ", " +
+                    g6(l.upper) + "]");
+  for (const auto& a : r.reliabilities)
+    lines.push_back("  R(" + g6(a.t) + ") = " + g6(a.reliability) + "  [" + g6(a.lower) + ", " +
+                    g6(a.upper) + "]  F = " + g6(a.unreliability));
+  for (const auto& p : r.problems) lines.push_back("  " + p);
+  lines.push_back("  logLik " + g6(r.criteria.logLikelihood) + "  AICc " + g6(r.criteria.aicc) + "  BIC " +
+                  g6(r.criteria.bic) + "  AD* " +
+                  (std::isnan(r.andersonDarling) ? std::string("-") : g6(r.andersonDarling)));
+  return lines;
+}
+
+std::string textBlock(const SampleRecord& file, bool named) {
+  std::string out;
+  if (named) out += "==> " + file.path + " <==\n";
+  // A lone file's error goes to standard error only; among several, its
+  // block says it too, so that the blocks follow the arguments.
+  if (!file.status.ok()) return named ? out + file.status.message() + "\n" : "";
+  for (size_t i = 0; i < file.analyses.size(); ++i) {
+    const DistributionRecord& a = file.analyses[i];
+    if (i > 0) out += "\n";
+    if (a.fitted == FittedDistribution::Exponential) {
+      out += std::string(kExponentialNote) + ".\n";
+      if (a.mleReport) out += "Exponential, xo = " + significant(a.mleReport->xo) + "\n";
+      else out += "Exponential: no exact fit: " + a.mleProblem + "\n";
+    } else {
+      for (const std::string& line : screenLines(a)) out += line + "\n";
+    }
+    if (a.mleReport) {
+      if (a.fitted != FittedDistribution::Exponential) out += "\n";
+      for (const std::string& line : exactFitLines(*a.mleReport)) out += line + "\n";
+    }
+  }
+  if (file.analyses.size() > 1) {
+    out += "\n";
+    for (const std::string& line : aiccTable(file)) out += line + "\n";
+  }
+  return out;
+}
+
+}  // namespace velmora
