@@ -26,7 +26,4 @@ double survival(const FittedDistribution& d, double x);
 // infinity); NaN outside.
 double quantile(const FittedDistribution& d, double p);
 
-// The standard normal quantile in double (Wichura's AS 241).
-double standardNormalQuantile(double p);
-
 }  // namespace velmora::python

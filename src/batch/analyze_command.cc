@@ -8,6 +8,7 @@
 #include "batch/batch_plots.h"
 #include "batch/file_analysis.h"
 #include "batch/ordered_jobs.h"
+#include "model/exit_status.h"
 #include "platform/stop_signals.h"
 #include "report/csv_record.h"
 #include "report/json_record.h"
@@ -15,11 +16,6 @@
 
 namespace velmora {
 namespace {
-
-constexpr int kExitAllAnalysed = 0;
-constexpr int kExitSomeNot = 1;
-constexpr int kExitUsage = 2;
-constexpr int kExitSignalBase = 128;  // the shell's status of a signal
 
 JobOutput analyzeOne(const std::string& path, const AnalyzeOptions& options, bool named,
                      const std::string* plotStem);
@@ -96,7 +92,7 @@ int runAnalyzeCommand(const std::vector<std::string>& args, std::ostream& out, s
   }
   if (options.help) {
     out << analyzeUsageText();
-    return kExitAllAnalysed;
+    return kExitDone;
   }
   std::optional<PlotNames> plotNames;
   if (!options.plotsDir.empty()) {
@@ -140,8 +136,8 @@ int runAnalyzeCommand(const std::vector<std::string>& args, std::ostream& out, s
         allAnalysed = allAnalysed && output.ok;
       });
   if (const int signal = pendingStopSignal()) return kExitSignalBase + signal;
-  if (writeFailed) return kExitSomeNot;
-  return allAnalysed ? kExitAllAnalysed : kExitSomeNot;
+  if (writeFailed) return kExitFailure;
+  return allAnalysed ? kExitDone : kExitFailure;
 }
 
 }  // namespace velmora

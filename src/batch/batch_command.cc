@@ -8,14 +8,9 @@
 #include "batch/analyze_command.h"
 #include "batch/import_command.h"
 #include "batch/plan_command.h"
+#include "model/exit_status.h"
 
 namespace velmora {
-namespace {
-
-constexpr int kExitWriteFailed = 1;
-
-}  // namespace
-
 int runBatchCommand(const std::string& name, const std::vector<std::string>& args) {
   const int status = name == "import" ? runImportCommand(args, std::cout, std::cerr)
                      : name == "plan" ? runPlanCommand(args, std::cout, std::cerr)
@@ -28,10 +23,10 @@ int runBatchCommand(const std::string& name, const std::vector<std::string>& arg
   const int saved = errno;
   if (flushFailed || std::ferror(stdout) || !std::cout) {
     // Already told where the command saw it fail.
-    if (status != 0) return status;
+    if (status != kExitDone) return status;
     std::cerr << "velmora " << name << ": cannot write the results to standard output"
               << (saved != 0 ? std::string(": ") + std::strerror(saved) : std::string()) << "\n";
-    return kExitWriteFailed;
+    return kExitFailure;
   }
   return status;
 }

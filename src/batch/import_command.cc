@@ -8,6 +8,8 @@
 
 #include "batch/batch_files.h"
 #include "input/csv_data.h"
+#include "model/analysis_vocabulary.h"
+#include "model/exit_status.h"
 #include "platform/cp437.h"
 #include "platform/file_system.h"
 #include "platform/program_error.h"
@@ -16,16 +18,10 @@
 namespace velmora {
 namespace {
 
-// What the data entry form holds and the direct path reads.
+// What the data entry form holds.
 constexpr size_t kFormCapacity = 140;
-constexpr size_t kReadLimit = 8000;
 constexpr size_t kValueWidth = 9;
 constexpr size_t kNameWidth = 8;
-
-constexpr int kExitWritten = 0;
-constexpr int kExitNotWritten = 1;
-constexpr int kExitUsage = 2;
-constexpr int kExitSignalBase = 128;  // the shell's status of a signal
 
 // A base name the file menu lists: 1 to 8 letters, digits, "_" or "-".
 bool isMenuName(const std::string& name) {
@@ -86,7 +82,7 @@ int runImportCommand(const std::vector<std::string>& args, std::ostream& out, st
   for (const std::string& arg : args) {
     if (arg == "--help" || arg == "-h") {
       out << importUsageText();
-      return kExitWritten;
+      return kExitDone;
     }
     if (arg == "--force") {
       force = true;
@@ -125,28 +121,28 @@ int runImportCommand(const std::vector<std::string>& args, std::ostream& out, st
   }
 
   std::string why;
-  const std::optional<CsvSample> read = readCsvFile(csvPath, kReadLimit, why);
+  const std::optional<CsvSample> read = readCsvFile(csvPath, kMaxReadItems, why);
   if (!read) {
     err << "velmora import: cannot read " << csvPath << ": " << why << "\n";
-    return kExitNotWritten;
+    return kExitFailure;
   }
   const CsvSample& sample = *read;
   if (sample.intervals) {
     err << "velmora import: " << csvPath
         << " holds inspection intervals (start,end,count): a .DAT file cannot hold them; "
            "velmora analyze reads the CSV file itself; nothing written\n";
-    return kExitNotWritten;
+    return kExitFailure;
   }
   if (!sample.error.empty()) {
     err << "velmora import: " << sample.error << "; nothing written\n";
-    return kExitNotWritten;
+    return kExitFailure;
   }
 
   std::string target = name + ".DAT";
   if (const auto existing = existingFile(target)) {
     if (!force) {
       err << "velmora import: " << *existing << " exists; --force overwrites it\n";
-      return kExitNotWritten;
+      return kExitFailure;
     }
     target = *existing;
   }
@@ -168,7 +164,7 @@ int runImportCommand(const std::vector<std::string>& args, std::ostream& out, st
   } catch (const ProgramError& error) {
     err << "velmora import: cannot write " << target << " (error # " << error.code()
         << "); nothing written\n";
-    return kExitNotWritten;
+    return kExitFailure;
   }
   if (const int signal = pendingStopSignal()) return kExitSignalBase + signal;
   const size_t suspended = static_cast<size_t>(
@@ -181,7 +177,7 @@ int runImportCommand(const std::vector<std::string>& args, std::ostream& out, st
                       : "the data entry form holds 140 values")
         << "; choose the file with its menu number plus 100\n";
   }
-  return kExitWritten;
+  return kExitDone;
 }
 
 }  // namespace velmora

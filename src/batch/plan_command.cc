@@ -4,13 +4,11 @@
 #include <cmath>
 #include <optional>
 
+#include "model/exit_status.h"
 #include "stats/weibayes.h"
 
 namespace velmora {
 namespace {
-
-constexpr int kExitPlanned = 0;
-constexpr int kExitUsage = 2;
 
 std::optional<double> number(const std::string& text) {
   double value = 0;
@@ -86,7 +84,7 @@ int runPlanCommand(const std::vector<std::string>& args, std::ostream& out, std:
   }
   if (o.help) {
     out << planUsageText();
-    return kExitPlanned;
+    return kExitDone;
   }
   const int64_t units =
       stats::zeroFailureTestUnits(*o.reliability, *o.confidence / 100, *o.shape, o.lifetimes);
@@ -94,7 +92,7 @@ int runPlanCommand(const std::vector<std::string>& args, std::ostream& out, std:
       << (o.lifetimes == 1 ? " lifetime" : " lifetimes")
       << " without a failure to show R = " << shortest(*o.reliability) << " at " << shortest(*o.confidence)
       << " % confidence (Weibull shape " << shortest(*o.shape) << ")\n";
-  return kExitPlanned;
+  return kExitDone;
 }
 
 }  // namespace velmora

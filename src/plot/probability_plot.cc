@@ -144,13 +144,13 @@ float PlotPaper::ordinate(float F) const {
   if (distribution == Distribution::Weibull) {
     return static_cast<float>(std::log(-std::log(1.0L - static_cast<Extended>(F))));
   }
-  return normalQuantile(F);
+  return screenNormalQuantile(F);
 }
 
 float PlotPaper::abscissa(float F) const {
   switch (distribution) {
-    case Distribution::Normal: return fit.xmean + fit.sigx * normalQuantile(F);
-    case Distribution::Lognormal: return fit.lnMean + fit.lnSigma * normalQuantile(F);
+    case Distribution::Normal: return fit.xmean + fit.sigx * screenNormalQuantile(F);
+    case Distribution::Lognormal: return fit.lnMean + fit.lnSigma * screenNormalQuantile(F);
     default: {
       const auto logScale = static_cast<float>(std::log(static_cast<Extended>(fit.scale) - fit.xo));
       return logScale + ordinate(F) / fit.shape;

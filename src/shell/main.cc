@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "batch/batch_command.h"
+#include "model/exit_status.h"
 #include "shell/command_line.h"
 #include "shell/session.h"
 
 namespace {
 
-constexpr int kExitUsage = 2;
 constexpr int kKeptAllocation = 4 << 20;
 
 }  // namespace
@@ -31,11 +31,11 @@ int main(int argc, char** argv) {
   }
   if (options.help) {
     std::cout << usageText();
-    return 0;
+    return kExitDone;
   }
   if (options.version) {
     std::cout << "velmora " << VELMORA_VERSION << "\n";
-    return 0;
+    return kExitDone;
   }
   if (!options.command.empty()) return runBatchCommand(options.command, options.commandArgs);
   return runSession(options);

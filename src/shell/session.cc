@@ -9,6 +9,7 @@
 
 #include "frontend/curses_frontend.h"
 #include "frontend/headless_frontend.h"
+#include "model/exit_status.h"
 #include "model/program_state.h"
 #include "platform/error_report.h"
 #include "platform/file_system.h"
@@ -21,12 +22,6 @@
 
 namespace velmora {
 namespace {
-
-constexpr int kExitScriptUsedUp = 3;
-constexpr int kExitError = 1;
-constexpr int kExitUsage = 2;
-constexpr int kExitInterrupted = 130;
-constexpr int kExitSignalBase = 128;  // the shell's status of a signal
 
 // Programs and devices named on the command line, checked before the
 // terminal is taken so that a typing error is not found at the first use.
@@ -92,7 +87,7 @@ int runSession(const CommandLine& options) {
   machine.adapter = options.adapter;
   auto state = std::make_unique<ProgramState>();
 
-  int status = 0;
+  int status = kExitDone;
   std::string report;
   try {
     runProgram(*state, machine, options.text);
@@ -100,7 +95,7 @@ int runSession(const CommandLine& options) {
   } catch (const ScriptExhausted&) {
     status = kExitScriptUsedUp;
   } catch (const ScreenLogFailed&) {
-    status = kExitError;
+    status = kExitFailure;
   } catch (const UserInterrupt&) {
     status = kExitInterrupted;
   } catch (const StopRequested& stop) {
@@ -109,7 +104,7 @@ int runSession(const CommandLine& options) {
     showErrorReport(machine, error);
     machine.frontend.showFinalScreen(machine);
     report = errorReport(error);
-    status = kExitError;
+    status = kExitFailure;
   }
   printer.flush();
   // A screen log that lost part of the run fails it, whatever the end was.
@@ -117,7 +112,7 @@ int runSession(const CommandLine& options) {
   if (headlessLog != nullptr) {
     logFailure = headlessLog->logFailure();
     imageFailure = headlessLog->imageFailure();
-    if (!logFailure.empty() && (status == 0 || status == kExitScriptUsedUp)) status = kExitError;
+    if (!logFailure.empty() && (status == kExitDone || status == kExitScriptUsedUp)) status = kExitFailure;
   }
   const std::string note = frontend->closingNote();
   // The terminal goes back to the shell before the report is repeated there.

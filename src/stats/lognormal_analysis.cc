@@ -26,9 +26,9 @@ float lognormalMeanFraction(float M, float mu, float sigma) {
 
 ProbabilityPaper lognormalPaper(float mu, float sigma, float xo) {
   ProbabilityPaper paper;
-  paper.ordinate = [](float F) { return static_cast<Extended>(normalQuantile(F)); };
+  paper.ordinate = [](float F) { return static_cast<Extended>(screenNormalQuantile(F)); };
   paper.line = [=](float F) {
-    return static_cast<Extended>(mu) + static_cast<Extended>(sigma) * normalQuantile(F);
+    return static_cast<Extended>(mu) + static_cast<Extended>(sigma) * screenNormalQuantile(F);
   };
   paper.natural = [=](Extended u) { return std::exp(u) + xo; };
   return paper;

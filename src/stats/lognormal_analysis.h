@@ -22,8 +22,8 @@ std::optional<LognormalMoments> lognormalMoments(float mu, float sigma);
 // The cumulative fraction at the mean, Phi((ln M - mu) / sigma).
 float lognormalMeanFraction(float M, float mu, float sigma);
 
-// Lognormal paper: ordinate normalQuantile(F), line mu + sigma
-// normalQuantile(F) on the log scale, back by exp(u) + xo.
+// Lognormal paper: ordinate screenNormalQuantile(F), line mu + sigma
+// screenNormalQuantile(F) on the log scale, back by exp(u) + xo.
 ProbabilityPaper lognormalPaper(float mu, float sigma, float xo);
 
 }  // namespace velmora

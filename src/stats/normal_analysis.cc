@@ -40,9 +40,9 @@ NormalParameters failureMeanAndSpread(const RegressionSums& s, float n) {
 
 ProbabilityPaper normalPaper(float mean, float sigma) {
   ProbabilityPaper paper;
-  paper.ordinate = [](float F) { return static_cast<Extended>(normalQuantile(F)); };
+  paper.ordinate = [](float F) { return static_cast<Extended>(screenNormalQuantile(F)); };
   paper.line = [=](float F) {
-    return static_cast<Extended>(mean) + static_cast<Extended>(sigma) * normalQuantile(F);
+    return static_cast<Extended>(mean) + static_cast<Extended>(sigma) * screenNormalQuantile(F);
   };
   paper.natural = [](Extended u) { return u; };
   return paper;

@@ -15,7 +15,7 @@ struct NormalParameters {
   float sigma = 0;
 };
 
-// x regressed on y = normalQuantile(F): sigma is the slope, mean the line's x
+// x regressed on y = screenNormalQuantile(F): sigma is the slope, mean the line's x
 // at y = 0. REQUIRES: n >= 2 points with different fractions.
 NormalParameters normalLineFit(const RegressionSums& sums, float n);
 
@@ -26,7 +26,7 @@ NormalParameters sampleMeanAndDeviation(const RegressionSums& sums, float n);
 // the constants of the likelihood iteration.
 NormalParameters failureMeanAndSpread(const RegressionSums& sums, float n);
 
-// Normal paper: ordinate normalQuantile(F), line mean + sigma normalQuantile(F),
+// Normal paper: ordinate screenNormalQuantile(F), line mean + sigma screenNormalQuantile(F),
 // natural units equal to line units.
 ProbabilityPaper normalPaper(float mean, float sigma);
 

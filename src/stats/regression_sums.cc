@@ -116,7 +116,7 @@ constexpr float kExactComplementFloor = 0x1p-29f;
 
 // The ordinate of F in double, within ordinateError of the extended one.
 double doubleOrdinate(float F, LifeScale scale) {
-  if (!scale.extremeValue()) return normalQuantile(F);
+  if (!scale.extremeValue()) return screenNormalQuantile(F);
   if (F >= kExactComplementFloor) {
     const double y = std::log(-std::log(1.0 - static_cast<double>(F)));
     if (std::isfinite(y)) return y;
@@ -155,7 +155,8 @@ std::pair<float, float> ordinateSums(const PaperOrdinates& ordinates, std::size_
 }  // namespace
 
 long double extendedOrdinate(float F, LifeScale scale) {
-  return scale.extremeValue() ? std::log(-std::log(1.0L - F)) : static_cast<Extended>(normalQuantile(F));
+  return scale.extremeValue() ? std::log(-std::log(1.0L - F))
+                              : static_cast<Extended>(screenNormalQuantile(F));
 }
 
 double ordinateError(const PaperOrdinates& ordinates, double y) {

@@ -17,8 +17,8 @@ struct RegressionSums {
 
 // Sums over points 1..n of x, x^2, y, y^2 and x*y, accumulated in the
 // extended format and rounded to single once at the end. Coordinates by
-// scale: Normal (x = value, y = normalQuantile(F)), Lognormal (x = ln(value -
-// xo), y = normalQuantile(F)), Weibull (x = ln(value - xo), y = ln(-ln(1 -
+// scale: Normal (x = value, y = screenNormalQuantile(F)), Lognormal (x = ln(value -
+// xo), y = screenNormalQuantile(F)), Weibull (x = ln(value - xo), y = ln(-ln(1 -
 // F))). REQUIRES: both spans hold n entries (fewer are summed if they do
 // not) and, on a log scale, every value above xo.
 RegressionSums regressionSums(std::span<const float> pointValues, float xo,
@@ -27,7 +27,7 @@ RegressionSums regressionSums(std::span<const float> pointValues, float xo,
 // What the sums, the plot points and the GRAPH fit share at every location:
 // the points' ordinates y in double precision and the singles of their sums
 // of y and y^2 as the extended format gives them. On the normal scale y is
-// normalQuantile(F), a single and so exact in double; on the extreme-value
+// screenNormalQuantile(F), a single and so exact in double; on the extreme-value
 // scale ln(-ln(1 - F)) in double lies within ordinateError(y) of the
 // extended ordinate, which is taken again from the ranks wherever that
 // bound leaves two singles open.
@@ -42,7 +42,7 @@ struct PaperOrdinates {
 PaperOrdinates paperOrdinates(std::span<const float> pointRanks, int16_t n, LifeScale scale);
 
 // The ordinate of F in the extended format, as the sums take it:
-// ln(-ln(1 - F)) by logl on the extreme-value scale, normalQuantile(F) on
+// ln(-ln(1 - F)) by logl on the extreme-value scale, screenNormalQuantile(F) on
 // the normal scale.
 long double extendedOrdinate(float F, LifeScale scale);
 

@@ -10,7 +10,9 @@ double normalCdf(double z);
 double normalLogSurvival(double z);
 // ln phi(z), the log density.
 double normalLogDensity(double z);
-// The z with Phi(z) = p, for 0 < p < 1 (-inf at 0, +inf at 1, NaN outside).
+// The z with Phi(z) = p, for 0 < p < 1 (-inf at 0, +inf at 1, NaN outside):
+// the one double-precision normal quantile (the screens keep their own
+// single-precision approximation, screenNormalQuantile in stat_library.h).
 double normalQuantile(double p);
 
 }  // namespace velmora::stats

@@ -116,7 +116,7 @@ float normalPdf(float z) {
   return static_cast<float>(exp2Based(-x * x / 2.0L) / std::sqrt(2.0L * kPi));
 }
 
-float normalQuantile(float p) {
+float screenNormalQuantile(float p) {
   if (p == 0.5f) return 0.0f;
   const bool upper = p > 0.5f;
   Extended tail = upper ? 1.0L - static_cast<Extended>(p) : static_cast<Extended>(p);

@@ -21,10 +21,12 @@ float normalCdf(float z);
 // Standard normal density exp(-z^2 / 2) / sqrt(2 pi).
 float normalPdf(float z);
 
-// Standard normal quantile by Odeh and Evans (1974). Tail fractions at or
-// below 6.1172108E-39 (and p at or beyond 0 and 1) are clamped, giving about
-// -13.0 and +13.0.
-float normalQuantile(float p);
+// The screens' standard normal quantile: the single-precision approximation
+// of Odeh and Evans (1974), whose figures the paper fits, result screens and
+// plots show, so it stays beside the exact double stats::normalQuantile
+// (stats/standard_normal.h). Tail fractions at or below 6.1172108E-39 (and p
+// at or beyond 0 and 1) are clamped, giving about -13.0 and +13.0.
+float screenNormalQuantile(float p);
 
 // Weibull cumulative fraction at x; scale is the 63.2 % point with the
 // location xo included. 0 for x <= xo.

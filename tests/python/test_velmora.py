@@ -175,7 +175,7 @@ def test_functions_agree_with_scipy(samples, dist, xo):
     fitted = velmora.fit(velmora.read_data(samples / "BEARINGS.DAT"), dist, xo=xo)
     reference = frozen(fitted)
     t = np.array([[5.0, 20.0, 50.0], [80.0, 150.0, 400.0]])
-    p = np.array([1e-15, 1e-6, 0.01, 0.1, 0.5, 0.9, 0.999])  # the three regions of AS 241
+    p = np.array([1e-15, 1e-6, 0.01, 0.1, 0.5, 0.9, 0.999])  # both far tails and the centre
     np.testing.assert_allclose(fitted.cdf(t), reference.cdf(t), rtol=1e-12, atol=1e-300)
     np.testing.assert_allclose(fitted.reliability(t), reference.sf(t), rtol=1e-10, atol=1e-300)
     np.testing.assert_allclose(fitted.quantile(p), reference.ppf(p), rtol=1e-12)

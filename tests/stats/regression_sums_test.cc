@@ -104,7 +104,7 @@ RegressionSums directSums(const std::vector<float>& values, float xo, const std:
   for (std::size_t j = 0; j < values.size(); ++j) {
     const long double F = ranks[j];
     const long double y = scale.extremeValue() ? std::log(-std::log(1.0L - F))
-                                               : static_cast<long double>(normalQuantile(ranks[j]));
+                                               : static_cast<long double>(screenNormalQuantile(ranks[j]));
     const long double x = !scale.logValues ? static_cast<long double>(values[j])
                                            : std::log(static_cast<long double>(values[j]) - xo);
     sx += x;
@@ -257,7 +257,7 @@ TEST(PaperOrdinates, SinglesAreTheExtendedOnesRounded) {
       ASSERT_EQ(o.y.size(), chunk.size());
       for (std::size_t j = 0; j < chunk.size(); ++j) {
         const float direct = scale.extremeValue() ? static_cast<float>(std::log(-std::log(1.0L - chunk[j])))
-                                                  : normalQuantile(chunk[j]);
+                                                  : screenNormalQuantile(chunk[j]);
         ASSERT_EQ(std::bit_cast<uint32_t>(singleOrdinate(o, j)), std::bit_cast<uint32_t>(direct))
             << std::hexfloat << chunk[j];
       }

@@ -2,7 +2,7 @@
 // within a unit in its last place of mpmath's), and mpmath (40 digits) for the
 // exact functions or for the published approximation itself where the result
 // depends on it (Abramowitz and Stegun 26.2.19 for normalCdf, Odeh and Evans
-// for normalQuantile), always at the single-precision argument. Results are
+// for screenNormalQuantile), always at the single-precision argument. Results are
 // singles: compared to about 1E-6 relative, tighter where a formula value is
 // known to more digits.
 #include "stats/stat_library.h"
@@ -111,14 +111,14 @@ TEST(NormalPdf, Values) {
 }
 
 TEST(NormalQuantile, SixPlaceValuesAndClamp) {
-  EXPECT_EQ(normalQuantile(0.5f), 0.0f);
+  EXPECT_EQ(screenNormalQuantile(0.5f), 0.0f);
   const Case sixPlaces[] = {
       {0.05f, -1.644854},  {0.95f, 1.644853}, {0.01f, -2.326348},
       {0.001f, -3.090232}, {0.0f, -13.0},     {1.0f, 13.0},
   };
   for (const Case& c : sixPlaces) {
     SCOPED_TRACE(c.argument);
-    EXPECT_NEAR(normalQuantile(c.argument), c.expected, 5e-6);
+    EXPECT_NEAR(screenNormalQuantile(c.argument), c.expected, 5e-6);
   }
 }
 
@@ -130,7 +130,7 @@ TEST(NormalQuantile, AgreesWithTheRationalApproximation) {
   };
   for (const Case& c : formula) {
     SCOPED_TRACE(c.argument);
-    expectRelative(normalQuantile(c.argument), c.expected, 1.2e-7);
+    expectRelative(screenNormalQuantile(c.argument), c.expected, 1.2e-7);
   }
 }
 
