@@ -36,7 +36,8 @@ constexpr int kMaxQuantilePasses = 200;
 
 double logPrefactor(double a, double x) { return a * std::log(x) - x - std::lgamma(a); }
 
-double seriesP(double a, double x) {
+// The series' sum, P(a, x) without the shared factor.
+double seriesSum(double a, double x) {
   double term = 1 / a, sum = term;
   const int cap = termCap(a);
   for (int n = 1; n <= cap; ++n) {
@@ -44,10 +45,13 @@ double seriesP(double a, double x) {
     sum += term;
     if (std::abs(term) < std::abs(sum) * kEpsilon) break;
   }
-  return sum * std::exp(logPrefactor(a, x));
+  return sum;
 }
 
-double fractionQ(double a, double x) {
+double seriesP(double a, double x) { return seriesSum(a, x) * std::exp(logPrefactor(a, x)); }
+
+// The continued fraction's value, Q(a, x) without the shared factor.
+double fractionValue(double a, double x) {
   double b = x + 1 - a, c = 1 / kTiny, d = 1 / b, h = d;
   const int cap = termCap(a);
   for (int i = 1; i <= cap; ++i) {
@@ -62,8 +66,10 @@ double fractionQ(double a, double x) {
     h *= delta;
     if (std::abs(delta - 1) < kEpsilon) break;
   }
-  return std::exp(logPrefactor(a, x)) * h;
+  return h;
 }
+
+double fractionQ(double a, double x) { return std::exp(logPrefactor(a, x)) * fractionValue(a, x); }
 
 }  // namespace
 
@@ -79,6 +85,20 @@ double regularizedGammaQ(double a, double x) {
   if (x == 0) return 1;
   if (std::isinf(x)) return 0;
   return x < a + 1 ? 1 - seriesP(a, x) : fractionQ(a, x);
+}
+
+double logRegularizedGammaP(double a, double x) {
+  if (!(a > 0) || !(x >= 0)) return std::numeric_limits<double>::quiet_NaN();
+  if (x == 0) return -std::numeric_limits<double>::infinity();
+  if (std::isinf(x)) return 0;
+  return x < a + 1 ? std::log(seriesSum(a, x)) + logPrefactor(a, x) : std::log1p(-fractionQ(a, x));
+}
+
+double logRegularizedGammaQ(double a, double x) {
+  if (!(a > 0) || !(x >= 0)) return std::numeric_limits<double>::quiet_NaN();
+  if (x == 0) return 0;
+  if (std::isinf(x)) return -std::numeric_limits<double>::infinity();
+  return x < a + 1 ? std::log1p(-seriesP(a, x)) : std::log(fractionValue(a, x)) + logPrefactor(a, x);
 }
 
 double chiSquareQuantile(double p, double df) {

@@ -9,7 +9,8 @@
 // Start: the weighted mean and spread of the exact failures, the interval
 // midpoints and the censoring points on the model's scale; for the smallest
 // extreme value the spread is that of Z (pi / sqrt 6) and the mean sits
-// Euler's gamma sigmas below mu.
+// Euler's gamma sigmas below mu (on log or linear time alike); for the
+// logistic the spread of Z is pi / sqrt 3.
 #include "stats/location_scale_fit.h"
 
 #include <algorithm>
@@ -30,6 +31,8 @@ constexpr double kEulerGamma = 0.57721566490153286061;
 // sqrt(6) / pi: the standard deviation of Z for the smallest extreme value
 // is pi / sqrt 6.
 constexpr double kExtremeSpread = 0.77969780123149200;
+// sqrt(3) / pi: the logistic's Z has standard deviation pi / sqrt 3.
+constexpr double kLogisticSpread = 0.55132889542179204;
 // The largest ln sigma step: e^2 per pass keeps a wild start from leaving
 // the range where the terms are finite.
 constexpr double kMaxLogSigmaStep = 2;
@@ -78,6 +81,8 @@ Start startValues(const LocationScaleLikelihood& likelihood) {
     const double sigma = model.fixedSigma ? *model.fixedSigma : sd * kExtremeSpread;
     return {mean + kEulerGamma * sigma, std::log(sigma)};
   }
+  if (model.family == Family::Logistic)
+    return {mean, std::log(model.fixedSigma ? *model.fixedSigma : sd * kLogisticSpread)};
   return {mean, std::log(model.fixedSigma ? *model.fixedSigma : sd)};
 }
 

@@ -5,7 +5,8 @@
 // extreme value from the cumulative hazards H = e^z,
 // P = e^-HL (-expm1(-(HR - HL))); for the normal from the smaller tail
 // (ln Q(zL) + ln(-expm1(ln Q(zR) - ln Q(zL))) above 0, the mirror below, and
-// a difference of erf across 0). The ratios f(zL)/P and f(zR)/P, the
+// a difference of erf across 0); for the logistic from
+// F(zR) S(zL) (1 - e^-(zR - zL)). The ratios f(zL)/P and f(zR)/P, the
 // derivatives of ln P, come from the same pieces. A narrow interval, where
 // those ratios are near 1/width and their second derivatives would cancel to
 // a few digits, takes ln P and its derivatives from the Taylor series of its
@@ -45,10 +46,23 @@ double narrowLimit(bool extreme, double m) {
   return kNarrowSeries / scale;
 }
 
-NarrowTerm narrowInterval(bool extreme, double m, double d) {
+NarrowTerm narrowInterval(Family family, double m, double d) {
   // ln f, its two derivatives, h2 = f''/f with two derivatives, h4.
   double lf, g, g1, h2, h2d, h2dd, h4;
-  if (extreme) {
+  if (family == Family::Logistic) {
+    // f = v = u (1 - u) with u = F(m), f'/f = 1 - 2u = -tanh(m / 2),
+    // (f'/f)' = -2v; h2 = 1 - 6v, h4 = 1 - 30v + 120v^2 (h_{k+1} = h_k' +
+    // h_k h_1, with u' = v, v' = v (1 - 2u)), written in v so that neither
+    // tail cancels.
+    const double v = std::exp(standardLogDensity(Family::Logistic, m));
+    lf = standardLogDensity(Family::Logistic, m);
+    g = -std::tanh(0.5 * m);
+    g1 = -2 * v;
+    h2 = 1 - 6 * v;
+    h2d = -6 * g * v;
+    h2dd = 12 * v * v - 6 * g * g * v;
+    h4 = 1 + v * (-30 + 120 * v);
+  } else if (family == Family::SmallestExtremeValue) {
     // f = exp(z - e^z): with u = e^z, h2 = 1 - 3u + u^2, h4 = 1 - 15u +
     // 25u^2 - 10u^3 + u^4 (h_{k+1} = h_k' + h_k h_1).
     const double u = std::exp(m);
@@ -146,6 +160,22 @@ IntervalTerm normalInterval(double zL, double zR, double zWidth, bool hasL, bool
   return t;
 }
 
+// The logistic's interval from F(zR) - F(zL) = F(zR) S(zL) (1 - e^-(zR - zL)),
+// each factor in logs and the last from the width itself.
+IntervalTerm logisticInterval(double zL, double zR, double zWidth, bool hasL, bool hasR) {
+  IntervalTerm t{0, 0, 0, 0, 0};
+  if (!hasR) t.logP = standardLogSurvival(Family::Logistic, zL);
+  else if (!hasL) t.logP = standardLogCdf(Family::Logistic, zR);
+  else
+    t.logP = standardLogCdf(Family::Logistic, zR) + standardLogSurvival(Family::Logistic, zL) +
+             std::log(-std::expm1(-zWidth));
+  if (hasL) t.aL = std::exp(standardLogDensity(Family::Logistic, zL) - t.logP);
+  if (hasR) t.aR = std::exp(standardLogDensity(Family::Logistic, zR) - t.logP);
+  t.dL = -std::tanh(0.5 * zL);
+  t.dR = -std::tanh(0.5 * zR);
+  return t;
+}
+
 }  // namespace
 
 LocationScaleLikelihood::LocationScaleLikelihood(const LocationScaleModel& model,
@@ -201,6 +231,7 @@ LikelihoodPoint LocationScaleLikelihood::at(double mu, double s, bool derivative
   const double sigma = std::exp(s);
   const double inv = 1 / sigma;
   const bool extreme = model_.family == Family::SmallestExtremeValue;
+  const bool logistic = model_.family == Family::Logistic;
   LikelihoodPoint p;
   // Double sums: at n = 10^4 their rounding, about 1e-16 sqrt(n) of the
   // value, stays far below the 1e-9 to which the likelihood-ratio bounds
@@ -216,6 +247,12 @@ LikelihoodPoint LocationScaleLikelihood::at(double mu, double s, bool derivative
         value += w * (z - e);
         h1 = 1 - e;
         h2 = -e;
+      } else if (logistic) {
+        // (ln f)' = 1 - 2F = -tanh(z / 2), (ln f)'' = -2 f.
+        const double lf = standardLogDensity(Family::Logistic, z);
+        value += w * lf;
+        h1 = -std::tanh(0.5 * z);
+        h2 = -2 * std::exp(lf);
       } else {
         value += w * normalLogDensity(z);
         h1 = -z;
@@ -238,7 +275,7 @@ LikelihoodPoint LocationScaleLikelihood::at(double mu, double s, bool derivative
       // dm/dmu = -1/sigma, dm/ds = -m, dd/ds = -d, d2m/dmu ds = 1/sigma,
       // d2m/ds2 = m, d2d/ds2 = d.
       const double m = zL + 0.5 * zWidth;
-      const NarrowTerm t = narrowInterval(extreme, m, zWidth);
+      const NarrowTerm t = narrowInterval(model_.family, m, zWidth);
       value += w * t.logP;
       if (!derivatives) continue;
       gMu += w * (-t.lm * inv);
@@ -248,8 +285,9 @@ LikelihoodPoint LocationScaleLikelihood::at(double mu, double s, bool derivative
       hSS += w * (t.lmm * m * m + 2 * t.lmd * m + t.ldd + t.lm * m + t.ld);
       continue;
     }
-    const IntervalTerm t =
-        extreme ? extremeInterval(zL, zR, zWidth, hasL, hasR) : normalInterval(zL, zR, zWidth, hasL, hasR);
+    const IntervalTerm t = extreme    ? extremeInterval(zL, zR, zWidth, hasL, hasR)
+                           : logistic ? logisticInterval(zL, zR, zWidth, hasL, hasR)
+                                      : normalInterval(zL, zR, zWidth, hasL, hasR);
     value += w * t.logP;
     if (!derivatives) continue;
     // d ln P / dzL = -aL, d ln P / dzR = aR, and their second derivatives.

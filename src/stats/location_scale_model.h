@@ -3,14 +3,16 @@
 // smallest extreme value on ln(t - xo) (mu = ln of the scale above xo,
 // sigma = 1 / shape), Exponential the same with sigma fixed at 1, Weibayes
 // with sigma fixed at 1 / shape; Lognormal is the normal on ln(t - xo),
-// Normal the normal on t.
+// Normal the normal on t; Loglogistic the logistic on ln(t - xo) (mu = ln
+// of the scale above xo, sigma = 1 / shape), Logistic the logistic on t and
+// Gumbel the smallest extreme value on t (strength data).
 #pragma once
 
 #include <optional>
 
 namespace velmora::stats {
 
-enum class Family { SmallestExtremeValue, Normal };
+enum class Family { SmallestExtremeValue, Normal, Logistic };
 
 struct LocationScaleModel {
   Family family = Family::SmallestExtremeValue;
@@ -27,8 +29,11 @@ LocationScaleModel exponentialModel(double location = 0);
 LocationScaleModel weibayesModel(double shape, double location = 0);
 LocationScaleModel lognormalModel(double location = 0);
 LocationScaleModel normalModel();
+LocationScaleModel loglogisticModel(double location = 0);
+LocationScaleModel logisticModel();
+LocationScaleModel gumbelModel();
 
-// y of a time t: ln(t - xo), -inf at or below xo; t itself for Normal.
+// y of a time t: ln(t - xo), -inf at or below xo; t itself on a linear scale.
 double modelScale(const LocationScaleModel& model, double t);
 // The time of a y: the inverse of modelScale.
 double modelTime(const LocationScaleModel& model, double y);

@@ -25,7 +25,13 @@ BoundedValue reciprocal(const BoundedValue& sigma) {
   return v;
 }
 
-bool isWeibullFamily(const LocationScaleModel& m) { return m.family == Family::SmallestExtremeValue; }
+// The smallest extreme value on log time; on time itself it is Gumbel.
+bool isWeibullFamily(const LocationScaleModel& m) {
+  return m.family == Family::SmallestExtremeValue && m.logTime;
+}
+bool isLoglogistic(const LocationScaleModel& m) { return m.family == Family::Logistic && m.logTime; }
+// Logistic and Gumbel: mu and sigma by their own names.
+bool isPlainLocationScale(const LocationScaleModel& m) { return m.family != Family::Normal && !m.logTime; }
 bool isExponential(const LocationScaleModel& m) { return m.fixedSigma && *m.fixedSigma == 1; }
 
 }  // namespace
@@ -38,6 +44,9 @@ std::vector<NamedEstimate> reportedParameters(const LikelihoodBounds& bounds) {
     if (m.fixedSigma) return {{"scale", scale}};
     return {{"shape", reciprocal(bounds.sigma())}, {"scale", scale}};
   }
+  if (isLoglogistic(m))
+    return {{"scale", scaleAboveLocation(bounds.mu(), m.location)}, {"shape", reciprocal(bounds.sigma())}};
+  if (isPlainLocationScale(m)) return {{"mu", bounds.mu()}, {"sigma", bounds.sigma()}};
   if (m.logTime) return {{"lnMean", bounds.mu()}, {"lnSigma", bounds.sigma()}};
   return {{"xmean", bounds.mu()}, {"sigx", bounds.sigma()}};
 }
@@ -46,11 +55,12 @@ NamedCovariance reportedCovariance(const LocationScaleModel& m, const LocationSc
   if (m.fixedSigma) {
     return {{isExponential(m) ? "ln(mean)" : "ln(scale)"}, {{fit.covMuMu}}};
   }
-  if (isWeibullFamily(m)) {
+  if (isWeibullFamily(m) || isLoglogistic(m)) {
     // ln shape = -ln sigma.
     return {{"ln(scale)", "ln(shape)"}, {{fit.covMuMu, -fit.covMuS}, {-fit.covMuS, fit.covSS}}};
   }
   const std::vector<std::vector<double>> matrix = {{fit.covMuMu, fit.covMuS}, {fit.covMuS, fit.covSS}};
+  if (isPlainLocationScale(m)) return {{"mu", "ln(sigma)"}, matrix};
   if (m.logTime) return {{"lnMean", "ln(lnSigma)"}, matrix};
   return {{"xmean", "ln(sigx)"}, matrix};
 }

@@ -1,7 +1,8 @@
 // A location-scale fit in the parameters the program prints: Weibull shape
 // and scale (the 63.2 % point, location included), Weibayes scale,
 // Exponential mean (location included), Normal xmean and sigx, Lognormal
-// lnMean and lnSigma; the covariance on the fit's own scale; life and
+// lnMean and lnSigma, Loglogistic scale (location included) and shape,
+// Logistic and Gumbel mu and sigma; the covariance on the fit's own scale; life and
 // reliability questions with their bounds.
 #pragma once
 
@@ -22,7 +23,9 @@ std::vector<NamedEstimate> reportedParameters(const LikelihoodBounds& bounds);
 
 // The covariance of the fitted parameters on their log (or location) scale:
 // ln(scale - xo) and ln shape for Weibull, xmean and ln sigx for Normal,
-// lnMean and ln lnSigma for Lognormal, ln(mean - xo) for Exponential.
+// lnMean and ln lnSigma for Lognormal, ln(mean - xo) for Exponential,
+// ln(scale - xo) and ln shape for Loglogistic, mu and ln sigma for Logistic
+// and Gumbel.
 struct NamedCovariance {
   std::vector<std::string> names;
   std::vector<std::vector<double>> matrix;
