@@ -45,15 +45,7 @@ MleQuestions fiveLives(stats::BoundMethod method) {
 constexpr FittedDistribution kFour[] = {FittedDistribution::Weibull, FittedDistribution::Normal,
                                         FittedDistribution::Lognormal, FittedDistribution::Exponential};
 
-stats::LocationScaleModel modelOf(FittedDistribution d) {
-  switch (d) {
-    case FittedDistribution::Normal: return stats::normalModel();
-    case FittedDistribution::Lognormal: return stats::lognormalModel();
-    case FittedDistribution::Exponential: return stats::exponentialModel();
-    case FittedDistribution::Weibull: break;
-  }
-  return stats::weibullModel();
-}
+stats::LocationScaleModel modelOf(FittedDistribution d) { return exactFitModel(d, 0, std::nullopt); }
 
 // The fit alone: the likelihood of the units and its maximum.
 double fitAlone(FittedDistribution d, const Ranked& r) {

@@ -33,11 +33,13 @@ std::string timesProblem(const MleQuestions& questions, double knownLocation) {
 
 std::string requestProblem(AnalysisRequest& r) {
   const bool preRanked = r.choices.mode == AnalysisMode::PreRanked;
-  // Exponential is the exact fit alone, which pre-ranked points do not have.
+  // The families without screens are the exact fit alone, which pre-ranked
+  // points do not have.
   if (preRanked) {
-    if (r.distributions == std::vector{FittedDistribution::Exponential})
-      return "--dist=exponential needs the exact fit, which pre-ranked points do not have";
-    std::erase(r.distributions, FittedDistribution::Exponential);
+    if (r.distributions.size() == 1 && exactFitOnly(r.distributions.front()))
+      return "--dist=" + std::string(stats::distributionEntry(r.distributions.front()).optionName) +
+             " needs the exact fit, which pre-ranked points do not have";
+    std::erase_if(r.distributions, exactFitOnly);
   }
   const std::string questions = questionsProblem(
       r.questions, r.distributions == std::vector{FittedDistribution::Weibull}, !preRanked);

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "stats/parametric_bounds.h"
+#include "stats/parametric_fit.h"
 #include "stats/weibayes.h"
 
 namespace velmora {
@@ -58,13 +60,64 @@ std::optional<ExactMoments> momentsOf(const stats::LocationScaleModel& model,
 
 stats::LocationScaleModel exactFitModel(FittedDistribution distribution, double xo,
                                         std::optional<double> fixedShape) {
-  switch (distribution) {
-    case FittedDistribution::Normal: return stats::normalModel();
-    case FittedDistribution::Lognormal: return stats::lognormalModel(xo);
-    case FittedDistribution::Exponential: return stats::exponentialModel(xo);
-    case FittedDistribution::Weibull: break;
+  if (distribution == FittedDistribution::Weibull && fixedShape) return stats::weibayesModel(*fixedShape, xo);
+  return stats::distributionEntry(distribution).locationScaleModel(xo);
+}
+
+namespace {
+
+// The moments of a family without screens from its row of the table.
+std::optional<ExactMoments> tableMoments(FittedDistribution d, const std::vector<stats::NamedEstimate>& reported,
+                                        double xo) {
+  const stats::DistributionEntry& row = stats::distributionEntry(d);
+  if (!row.moments || reported.size() != row.parameters.size()) return std::nullopt;
+  std::vector<double> natural;
+  for (size_t i = 0; i < reported.size(); ++i)
+    natural.push_back(reported[i].value.estimate - (row.parameters[i].addsLocation ? xo : 0));
+  const stats::DistributionMoments m = row.moments(natural, row.positiveSupport ? xo : 0);
+  const ExactMoments out{m.mean, m.sd, m.sd / m.mean};
+  if (!std::isfinite(out.xmean) || !std::isfinite(out.sigx) || !std::isfinite(out.covx)) return std::nullopt;
+  return out;
+}
+
+}  // namespace
+
+std::optional<MleReport> observationsReport(std::span<const stats::Observation> data, FittedDistribution d,
+                                            double xo, const MleQuestions& questions, double confidence,
+                                            bool locationSearched, std::string* problem) {
+  const stats::DistributionEntry& row = stats::distributionEntry(d);
+  const stats::ParametricLikelihood likelihood(row, xo, data);
+  if (!likelihood.problem().empty()) {
+    if (problem) *problem = likelihood.problem();
+    return std::nullopt;
   }
-  return fixedShape ? stats::weibayesModel(*fixedShape, xo) : stats::weibullModel(xo);
+  const stats::ParametricFit fit = stats::fitParametric(likelihood);
+  if (!fit.problem.empty()) {
+    if (problem) *problem = fit.problem;
+    return std::nullopt;
+  }
+  const stats::BoundSettings settings{questions.method, questions.sides, confidence};
+  const stats::ParametricBounds bounds(likelihood, fit, settings);
+  MleReport r;
+  r.parameters = stats::parametricParameters(bounds);
+  r.covariance = stats::parametricCovariance(likelihood, fit);
+  r.settings = settings;
+  for (double p : questions.lives) r.lives.push_back(stats::parametricLifeAnswer(bounds, p));
+  for (double t : questions.times) {
+    const std::string why = stats::parametricTimeQuestionProblem(likelihood, t);
+    if (why.empty()) r.reliabilities.push_back(stats::parametricReliabilityAnswer(bounds, t));
+    else r.problems.push_back("--at=" + g6(t) + ": " + why);
+  }
+  r.parameterCount = fit.parameters + (locationSearched ? 1 : 0);
+  r.criteria = stats::informationCriteria(fit.logLikelihood, r.parameterCount, likelihood.units());
+  r.andersonDarling = stats::parametricAndersonDarling(likelihood, fit, stats::benardSteps(data));
+  r.xo = row.positiveSupport ? xo : 0;
+  r.iterations = fit.iterations;
+  r.converged = fit.converged;
+  r.mu = NAN;
+  r.sigma = NAN;
+  r.moments = tableMoments(d, r.parameters, r.xo);
+  return r;
 }
 
 stats::LocationScaleFit exactFitAlone(std::span<const double> failures, std::span<const double> suspensions,
@@ -104,6 +157,8 @@ std::optional<MleReport> exactFitReport(std::span<const double> failures,
                                         bool locationSearched, std::string* problem) {
   const std::vector<stats::Observation> data = inTimeOrder(failures, suspensions);
   const bool weibayes = distribution == FittedDistribution::Weibull && questions.fixedShape;
+  if (!stats::distributionEntry(distribution).locationScaleModel)
+    return observationsReport(data, distribution, xo, questions, confidence, locationSearched, problem);
   const stats::LocationScaleModel model = exactFitModel(distribution, xo, questions.fixedShape);
   const stats::BoundSettings settings{questions.method, questions.sides, confidence};
   // The chi-square bound is one-sided at C; two-sided it takes (1 + C) / 2.
@@ -137,6 +192,8 @@ std::optional<MleReport> exactFitReport(std::span<const double> failures,
   MleReport r = mleReport(bounds, questions, fit.parameters + (locationSearched ? 1 : 0),
                           likelihood.units(), stats::benardSteps(data));
   r.xo = xo;
+  if (exactFitOnly(distribution) && distribution != FittedDistribution::Exponential)
+    r.moments = tableMoments(distribution, r.parameters, xo);
   if (weibayes && settings.sides != stats::BoundSides::Upper) {
     const stats::WeibayesEstimate w = stats::weibayes(data, *questions.fixedShape, xo, weibayesLevel);
     if (w.problem.empty()) r.parameters.front().value.lower = w.lowerScale;

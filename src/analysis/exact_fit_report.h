@@ -64,6 +64,14 @@ std::optional<MleReport> exactFitReport(std::span<const double> failures,
                                         const MleQuestions& questions, double confidence,
                                         bool locationSearched, std::string* problem = nullptr);
 
+// The report of a fit of observations of any kind (exact, censored on
+// either side, in intervals) through the fit of any row of the table: the
+// families that are not location-scale (Gamma). Nothing when the fit has no
+// result (`problem` says why, when given).
+std::optional<MleReport> observationsReport(std::span<const stats::Observation> data, FittedDistribution d,
+                                            double xo, const MleQuestions& questions, double confidence,
+                                            bool locationSearched, std::string* problem = nullptr);
+
 // The model of a distribution at location xo (Weibayes with a fixed shape).
 stats::LocationScaleModel exactFitModel(FittedDistribution distribution, double xo,
                                         std::optional<double> fixedShape);

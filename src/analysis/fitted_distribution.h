@@ -1,43 +1,41 @@
-// The distributions `velmora analyze` fits: the options form's three, each
-// with its screen analysis beside the exact fit, and Exponential, which has
-// the exact fit only.
+// The distributions the engine fits: each a row of the distribution table.
+// The options form's three have the screens' analysis beside the exact fit;
+// the others (Exponential, Loglogistic, Logistic, Gumbel, Gamma) have the
+// exact fit only.
 #pragma once
 
 #include <optional>
 #include <string_view>
 
 #include "model/analysis_vocabulary.h"
+#include "stats/distribution_table.h"
 
 namespace velmora {
 
-enum class FittedDistribution { Weibull, Normal, Lognormal, Exponential };
+using FittedDistribution = stats::FamilyId;
 
-// --dist=all, in output order.
+// --dist=all, in output order: the table's order.
 inline constexpr FittedDistribution kAllFittedDistributions[] = {
-    FittedDistribution::Weibull, FittedDistribution::Normal, FittedDistribution::Lognormal,
-    FittedDistribution::Exponential};
+    FittedDistribution::Weibull,     FittedDistribution::Normal,   FittedDistribution::Lognormal,
+    FittedDistribution::Exponential, FittedDistribution::Loglogistic, FittedDistribution::Logistic,
+    FittedDistribution::Gumbel,      FittedDistribution::Gamma};
 
-constexpr std::string_view fittedName(FittedDistribution d) {
-  switch (d) {
-    case FittedDistribution::Weibull: return "Weibull";
-    case FittedDistribution::Normal: return "Normal";
-    case FittedDistribution::Lognormal: return "Lognormal";
-    case FittedDistribution::Exponential: return "Exponential";
-  }
-  return "Weibull";
-}
+inline std::string_view fittedName(FittedDistribution d) { return stats::distributionEntry(d).displayName; }
 
-// The form's distribution of a fitted one; nothing for Exponential, which
-// the screens do not know.
+// The form's distribution of a fitted one; nothing for the families the
+// screens do not know.
 constexpr std::optional<Distribution> screenDistribution(FittedDistribution d) {
   switch (d) {
     case FittedDistribution::Weibull: return Distribution::Weibull;
     case FittedDistribution::Normal: return Distribution::Normal;
     case FittedDistribution::Lognormal: return Distribution::Lognormal;
-    case FittedDistribution::Exponential: break;
+    default: break;
   }
   return std::nullopt;
 }
+
+// Whether a family has the exact fit alone, without the screens' analysis.
+constexpr bool exactFitOnly(FittedDistribution d) { return !screenDistribution(d).has_value(); }
 
 // The fitted distribution of one of the form's.
 constexpr FittedDistribution fittedDistribution(Distribution d) {

@@ -52,13 +52,20 @@ IntervalAnalysis analyseIntervals(const IntervalData& file, const AnalysisOption
   const Distribution distribution = formDerived.distribution;
   ia.counts = intervalCounts(file.observations);
   double xo = 0;
-  if (distribution != Distribution::Normal) {
+  if (stats::distributionEntry(fitted).positiveSupport) {
     if (request.location == LocationChoice::Value) {
       xo = std::strtod(request.locationAnswer.c_str(), nullptr);
       ia.locationAnswer = request.locationAnswer;
     } else if (request.location == LocationChoice::Search) {
       ia.note = "--xo=search: the location search needs exact failure times; the fit uses xo = 0";
     }
+  }
+  // A family that is not location-scale through the fit of any row; it has
+  // no screens, so no plots.
+  if (!stats::distributionEntry(fitted).locationScaleModel) {
+    const double confidence = formDerived.confidencePct / 100.0;
+    ia.report = observationsReport(file.observations, fitted, xo, request.questions, confidence, false, &ia.problem);
+    return ia;
   }
   ia.model = exactFitModel(fitted, xo, request.questions.fixedShape);
   const stats::LocationScaleLikelihood likelihood(ia.model, file.observations);

@@ -100,12 +100,12 @@ void addExactReports(DistributionRecord& a, const ExactData& v, double xo, const
   }
 }
 
-// Exponential has no screen analysis: the exact fit alone, at the location
-// the command line gives or the Exponential's own estimate of it.
-DistributionRecord analyseExponential(const Sample& ranked, const AnalysisOptions& formDerived,
-                                      const AnalysisRequest& request) {
+// A family without a screen analysis: the exact fit alone, at the location
+// the request gives, or for Exponential its own estimate of it.
+DistributionRecord analyseExactOnly(const Sample& ranked, const AnalysisOptions& formDerived,
+                                    FittedDistribution d, const AnalysisRequest& request) {
   DistributionRecord a;
-  a.fitted = FittedDistribution::Exponential;
+  a.fitted = d;
   a.options = formDerived;
   a.sample = ranked;
   a.result.observed = ranked.sampleSize;
@@ -116,7 +116,10 @@ DistributionRecord analyseExponential(const Sample& ranked, const AnalysisOption
   }
   const ExactData v = exactData(ranked, formDerived);
   double xo = 0;
-  if (request.location == LocationChoice::Value) {
+  const bool located = stats::distributionEntry(d).positiveSupport;
+  if (!located) {
+    // A family on the whole line has no location.
+  } else if (request.location == LocationChoice::Value) {
     a.locationAnswer = request.locationAnswer;
     const double typed = numericValue(request.locationAnswer);
     const double first =
@@ -130,6 +133,8 @@ DistributionRecord analyseExponential(const Sample& ranked, const AnalysisOption
     } else {
       xo = typed;
     }
+  } else if (request.location == LocationChoice::Search && d != FittedDistribution::Exponential) {
+    a.note = "--xo=search: the location search is for Weibull, Lognormal and Exponential; the fit uses xo = 0";
   } else if (request.location == LocationChoice::Search) {
     if (const std::optional<double> found = exponentialLocation(v.failures, v.suspensions)) {
       xo = *found;
@@ -203,8 +208,8 @@ Status analysisStatus(const SampleRecord& sample, const DistributionRecord& a) {
   if (a.result.stopped()) return Status::badData(std::string(a.result.stop));
   if (a.interval && !a.interval->problem.empty())
     return Status::noFit("no exact fit: " + a.interval->problem);
-  // Exponential's exact fit is its whole analysis.
-  if (!a.interval && a.fitted == FittedDistribution::Exponential && !a.mleReport)
+  // The exact fit is the whole analysis of the families without screens.
+  if (!a.interval && exactFitOnly(a.fitted) && !a.mleReport)
     return Status::noFit(a.mleProblem.empty() ? std::string("no exact fit") : a.mleProblem);
   return {};
 }
@@ -215,6 +220,12 @@ Status recordStatus(const SampleRecord& sample, const DistributionRecord& a) {
   return status;
 }
 
+std::string exactFitOnlyNote(FittedDistribution d) {
+  return std::string(fittedName(d)) +
+         " has the exact fit only: the screens' GRAPH, MAXLLHD and percentile bound are for Normal, "
+         "Lognormal and Weibull";
+}
+
 std::string recordNote(const DistributionRecord& a) {
   if (!a.interval) return a.note;
   return a.note.empty() ? std::string(kIntervalDataNote) : std::string(kIntervalDataNote) + "; " + a.note;
@@ -223,13 +234,13 @@ std::string recordNote(const DistributionRecord& a) {
 int mleParameterCount(const DistributionRecord& a) {
   if (a.mleReport) return a.mleReport->parameterCount;
   if (a.interval) return a.interval->fit.parameters;
-  return (a.fitted == FittedDistribution::Exponential ? 1 : 2) + (a.locationSearched ? 1 : 0);
+  return static_cast<int>(stats::distributionEntry(a.fitted).parameters.size()) + (a.locationSearched ? 1 : 0);
 }
 
 AnalysisOptions fittedOptions(const AnalysisRequest& request, FittedDistribution d) {
   OptionChoices choices = request.choices;
-  // Exponential takes the Weibull's derived options: its censoring and
-  // confidence are the same.
+  // The families without screens take the Weibull's derived options: their
+  // censoring and confidence are the same.
   choices.distribution = screenDistribution(d).value_or(Distribution::Weibull);
   return deriveOptions(choices);
 }
@@ -249,8 +260,8 @@ SampleRecord analyzeSample(const std::string& path, const std::optional<Sample>&
     const AnalysisOptions o = fittedOptions(request, d);
     if (!sample) {
       file.analyses.push_back(unanalysed(o, d));
-    } else if (d == FittedDistribution::Exponential) {
-      file.analyses.push_back(analyseExponential(*sample, o, request));
+    } else if (exactFitOnly(d)) {
+      file.analyses.push_back(analyseExactOnly(*sample, o, d, request));
     } else {
       file.analyses.push_back(analyse(*sample, o, request));
     }

@@ -93,6 +93,9 @@ Status analysisStatus(const SampleRecord& sample, const DistributionRecord& reco
 // The same, and then whether its plots were written.
 Status recordStatus(const SampleRecord& sample, const DistributionRecord& record);
 
+// Why a family without screens has no GRAPH, MAXLLHD or percentile bound.
+std::string exactFitOnlyNote(FittedDistribution d);
+
 // The record's note: what the request asked for and did not get, and for
 // interval data and Exponential what was left out; empty when none.
 std::string recordNote(const DistributionRecord& record);

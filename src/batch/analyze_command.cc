@@ -42,8 +42,8 @@ JobOutput analyzeOne(const std::string& path, const AnalyzeOptions& options, boo
   if (plotStem && file.status.ok()) {
     const ExistingFile existing = options.force ? ExistingFile::kReplace : ExistingFile::kKeep;
     for (DistributionRecord& a : file.analyses) {
-      // Exponential has no screens, so no graphs.
-      if (!a.result.stopped() && a.fitted != FittedDistribution::Exponential)
+      // The families without screens have no graphs.
+      if (!a.result.stopped() && !exactFitOnly(a.fitted))
         a.plotError = writePlots(file, a, *plotStem, options.plotsDir, existing).value_or("");
     }
   }

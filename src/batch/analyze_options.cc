@@ -93,15 +93,24 @@ std::optional<std::string> parseAnalyzeOptions(const std::vector<std::string>& a
     }
     if (name == "dist") {
       const std::string v = asciiLower(value);
-      using enum FittedDistribution;
-      if (v == "weibull" || v == "w") out.request.distributions = {Weibull};
-      else if (v == "normal" || v == "n") out.request.distributions = {Normal};
-      else if (v == "lognormal" || v == "l") out.request.distributions = {Lognormal};
-      else if (v == "exponential" || v == "e") out.request.distributions = {Exponential};
-      else if (v == "all")
+      // The form's letters, and each row of the table by its name.
+      static constexpr std::pair<const char*, FittedDistribution> kLetters[] = {
+          {"w", FittedDistribution::Weibull},
+          {"n", FittedDistribution::Normal},
+          {"l", FittedDistribution::Lognormal},
+          {"e", FittedDistribution::Exponential}};
+      if (v == "all") {
         out.request.distributions.assign(std::begin(kAllFittedDistributions),
                                          std::end(kAllFittedDistributions));
-      else return bad("weibull, normal, lognormal, exponential or all");
+      } else if (const stats::DistributionEntry* row = stats::findDistribution(v)) {
+        out.request.distributions = {row->id};
+      } else {
+        const auto letter = std::find_if(std::begin(kLetters), std::end(kLetters),
+                                         [&](const auto& l) { return v == l.first; });
+        if (letter == std::end(kLetters))
+          return bad("weibull, normal, lognormal, exponential, loglogistic, logistic, gumbel, gamma or all");
+        out.request.distributions = {letter->second};
+      }
     } else if (name == "confidence") {
       const auto v = wholeNumberIn(value, 50, 99);
       if (!v) return bad("a whole number from 50 to 99");
@@ -178,8 +187,10 @@ std::string analyzeUsageText() {
          "failure before end, else a failure in (start, end] (exact fits only).\n"
          "\n"
          "  --dist=D                 weibull (default), normal, lognormal, exponential\n"
-         "                           (also W, N, L, E) or all; Exponential has the exact\n"
-         "                           fit only (the screens know the other three)\n"
+         "                           (also W, N, L, E), loglogistic, logistic, gumbel\n"
+         "                           (the smallest extreme value, for strength), gamma,\n"
+         "                           or all; all but the first three have the exact fit\n"
+         "                           only (the screens know the first three)\n"
          "  --confidence=50..99      confidence of the percentile's lower bound and of\n"
          "                           the exact fit's bounds, default 75\n"
          "  --percentile=1..99       percentile to estimate, default 5\n"
@@ -189,7 +200,9 @@ std::string analyzeUsageText() {
          "                           for none): the first failure ranked past P % and\n"
          "                           every unit after it count as suspended at the\n"
          "                           failure before it, and the fits use that sample\n"
-         "  --xo=0|search|VALUE      location of Weibull, Lognormal and Exponential: the\n"
+         "  --xo=0|search|VALUE      location of the families of times (all but Normal,\n"
+         "                           Logistic and Gumbel; search: Weibull, Lognormal and\n"
+         "                           Exponential only): the\n"
          "                           answer at the location prompt; search takes the\n"
          "                           suggested one (Exponential: the first failure less\n"
          "                           theta/n) and counts it as a parameter; default an\n"

@@ -18,7 +18,7 @@ constexpr int kCsvListEntries = 5;
 // bounds settings, the first entries of the life and reliability lists and
 // the fit statistics (the covariance stays in JSON).
 void addExactFitColumns(std::vector<std::string>& c) {
-  for (const char* p : {"shape", "scale", "xmean", "sigx", "lnMean", "lnSigma", "mean"})
+  for (const char* p : {"shape", "scale", "xmean", "sigx", "lnMean", "lnSigma", "mean", "mu", "sigma"})
     for (const char* f : {"estimate", "se", "lower", "upper"})
       c.push_back(std::string("mle.parameters.") + p + "." + f);
   for (const char* f : {"method", "confidence", "sides"}) c.push_back(std::string("mle.bounds.") + f);

@@ -222,28 +222,35 @@ void mleFields(Fields& f, const DistributionRecord& a) {
   });
 }
 
-// Why an Exponential record has no graph, maxllhd or percentile.
-constexpr const char* kExponentialNote =
-    "Exponential has the exact fit only: the screens' GRAPH, MAXLLHD and percentile bound are for "
-    "Normal, Lognormal and Weibull";
-
-// The exact fit of Exponential in the fields of the other fits' `mle`: the
-// location, the mean life (location included) as xmean with its standard
-// deviation theta and their ratio.
-void exponentialMleFields(Fields& f, const DistributionRecord& a) {
+// The exact fit of a family without screens in the fields of the other
+// fits' `mle`: the location (families of times), the mean, standard
+// deviation and their ratio (Exponential: the mean life, location
+// included, and theta).
+void exactOnlyMleFields(Fields& f, const DistributionRecord& a) {
   if (!a.mleReport) {
     if (a.mleProblem.empty()) return f.null("mle");
     return f.object("mle", [&] { f.text("note", a.mleProblem); });
   }
   const MleReport& m = *a.mleReport;
-  const double mean = m.parameters.front().value.estimate;
-  const double theta = mean - m.xo;
+  const bool located = stats::distributionEntry(a.fitted).positiveSupport;
   f.object("mle", [&] {
-    f.number("xo", m.xo);
-    f.number("xmean", mean);
-    f.number("sigx", theta);
-    if (mean > 0) f.number("covx", theta / mean);
-    else f.null("covx");
+    if (located) f.number("xo", m.xo);
+    if (a.fitted == FittedDistribution::Exponential) {
+      const double mean = m.parameters.front().value.estimate;
+      const double theta = mean - m.xo;
+      f.number("xmean", mean);
+      f.number("sigx", theta);
+      if (mean > 0) f.number("covx", theta / mean);
+      else f.null("covx");
+    } else if (m.moments) {
+      f.number("xmean", m.moments->xmean);
+      f.number("sigx", m.moments->sigx);
+      f.number("covx", m.moments->covx);
+    } else {
+      f.null("xmean");
+      f.null("sigx");
+      f.null("covx");
+    }
     f.number("logLikelihood", m.criteria.logLikelihood);
     f.number("aic", m.criteria.aic);
     f.integer("iterations", m.iterations);
@@ -279,7 +286,7 @@ std::string locationOption(const AnalysisRequest& request) {
 void writeRecordFields(const SampleRecord& sample, const DistributionRecord& a, RecordSink& sink) {
   Fields f(sink);
   const AnalysisRequest& request = sample.request;
-  const bool exponential = a.fitted == FittedDistribution::Exponential;
+  const bool exactOnly = exactFitOnly(a.fitted);
   f.text("file", sample.path);
   f.text("distribution", fittedName(a.fitted));
   f.object("options", [&] {
@@ -305,13 +312,13 @@ void writeRecordFields(const SampleRecord& sample, const DistributionRecord& a, 
     f.single("suspended", a.result.observed - a.result.failed);
   });
   locationFields(f, a);
-  if (exponential) {
-    if (a.mleReport) f.number("xo", a.mleReport->xo);
+  if (exactOnly) {
+    if (a.mleReport && stats::distributionEntry(a.fitted).positiveSupport) f.number("xo", a.mleReport->xo);
     else f.null("xo");
     f.null("graph");
     f.null("maxllhd");
     f.null("percentile");
-    exponentialMleFields(f, a);
+    exactOnlyMleFields(f, a);
   } else {
     if (a.result.graph) f.single("xo", a.result.xo);
     else f.null("xo");
@@ -325,7 +332,7 @@ void writeRecordFields(const SampleRecord& sample, const DistributionRecord& a, 
     f.text("maxllhd", kMaxllhdMethod);
   });
   f.text("version", VELMORA_VERSION);
-  std::string noteText = exponential ? kExponentialNote : "";
+  std::string noteText = exactOnly ? exactFitOnlyNote(a.fitted) : "";
   const std::string more = recordNote(a);
   if (!more.empty()) noteText += (noteText.empty() ? "" : "; ") + more;
   f.note("note", noteText);

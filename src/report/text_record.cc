@@ -10,11 +10,6 @@
 namespace velmora {
 namespace {
 
-// Why an Exponential record has no screen.
-constexpr const char* kExponentialNote =
-    "Exponential has the exact fit only: the screens' GRAPH, MAXLLHD and percentile bound are for "
-    "Normal, Lognormal and Weibull";
-
 const char* sidesName(stats::BoundSides s) {
   switch (s) {
     case stats::BoundSides::Two: return "two";
@@ -90,7 +85,7 @@ std::vector<std::string> aiccTable(const SampleRecord& file) {
   std::vector<FitRow> rows;
   for (const auto& a : file.analyses) {
     const std::string name(fittedName(a.fitted));
-    const bool located = a.fitted != FittedDistribution::Normal;
+    const bool located = stats::distributionEntry(a.fitted).positiveSupport;
     const int base = mleParameterCount(a) - (a.locationSearched ? 1 : 0);
     if (a.mleAtZero) rows.push_back({name, "0", &*a.mleAtZero, base, ""});
     FitRow row{name, located && a.mleReport ? significant(a.mleReport->xo) : "", nullptr,
@@ -100,7 +95,7 @@ std::vector<std::string> aiccTable(const SampleRecord& file) {
     } else {
       row.whyNoFit = !a.mleProblem.empty()                               ? a.mleProblem
                      : a.options.analysisMode == AnalysisMode::PreRanked ? "pre-ranked points"
-                     : a.fitted != FittedDistribution::Exponential && a.result.stopped()
+                     : !exactFitOnly(a.fitted) && a.result.stopped()
                          ? "the analysis stopped"
                          : "no exact fit";
     }
@@ -164,15 +159,18 @@ std::string textBlock(const SampleRecord& file, bool named) {
   for (size_t i = 0; i < file.analyses.size(); ++i) {
     const DistributionRecord& a = file.analyses[i];
     if (i > 0) out += "\n";
-    if (a.fitted == FittedDistribution::Exponential) {
-      out += std::string(kExponentialNote) + ".\n";
-      if (a.mleReport) out += "Exponential, xo = " + significant(a.mleReport->xo) + "\n";
-      else out += "Exponential: no exact fit: " + a.mleProblem + "\n";
+    if (exactFitOnly(a.fitted)) {
+      const std::string name(fittedName(a.fitted));
+      out += exactFitOnlyNote(a.fitted) + ".\n";
+      if (!a.mleReport) out += name + ": no exact fit: " + a.mleProblem + "\n";
+      else if (stats::distributionEntry(a.fitted).positiveSupport)
+        out += name + ", xo = " + significant(a.mleReport->xo) + "\n";
+      else out += name + "\n";
     } else {
       for (const std::string& line : screenLines(a)) out += line + "\n";
     }
     if (a.mleReport) {
-      if (a.fitted != FittedDistribution::Exponential) out += "\n";
+      if (!exactFitOnly(a.fitted)) out += "\n";
       for (const std::string& line : exactFitLines(*a.mleReport)) out += line + "\n";
     }
   }
