@@ -60,15 +60,16 @@ std::optional<ExactMoments> momentsOf(const stats::LocationScaleModel& model,
 
 stats::LocationScaleModel exactFitModel(FittedDistribution distribution, double xo,
                                         std::optional<double> fixedShape) {
-  if (distribution == FittedDistribution::Weibull && fixedShape) return stats::weibayesModel(*fixedShape, xo);
+  if (distribution == FittedDistribution::Weibull && fixedShape)
+    return stats::weibayesModel(*fixedShape, xo);
   return stats::distributionEntry(distribution).locationScaleModel(xo);
 }
 
 namespace {
 
 // The moments of a family without screens from its row of the table.
-std::optional<ExactMoments> tableMoments(FittedDistribution d, const std::vector<stats::NamedEstimate>& reported,
-                                        double xo) {
+std::optional<ExactMoments> tableMoments(FittedDistribution d,
+                                         const std::vector<stats::NamedEstimate>& reported, double xo) {
   const stats::DistributionEntry& row = stats::distributionEntry(d);
   if (!row.moments || reported.size() != row.parameters.size()) return std::nullopt;
   std::vector<double> natural;
@@ -76,7 +77,8 @@ std::optional<ExactMoments> tableMoments(FittedDistribution d, const std::vector
     natural.push_back(reported[i].value.estimate - (row.parameters[i].addsLocation ? xo : 0));
   const stats::DistributionMoments m = row.moments(natural, row.positiveSupport ? xo : 0);
   const ExactMoments out{m.mean, m.sd, m.sd / m.mean};
-  if (!std::isfinite(out.xmean) || !std::isfinite(out.sigx) || !std::isfinite(out.covx)) return std::nullopt;
+  if (!std::isfinite(out.xmean) || !std::isfinite(out.sigx) || !std::isfinite(out.covx))
+    return std::nullopt;
   return out;
 }
 

@@ -16,7 +16,7 @@ using FittedDistribution = stats::FamilyId;
 
 // --dist=all, in output order: the table's order.
 inline constexpr FittedDistribution kAllFittedDistributions[] = {
-    FittedDistribution::Weibull,     FittedDistribution::Normal,   FittedDistribution::Lognormal,
+    FittedDistribution::Weibull,     FittedDistribution::Normal,      FittedDistribution::Lognormal,
     FittedDistribution::Exponential, FittedDistribution::Loglogistic, FittedDistribution::Logistic,
     FittedDistribution::Gumbel,      FittedDistribution::Gamma};
 

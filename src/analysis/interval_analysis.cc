@@ -64,7 +64,8 @@ IntervalAnalysis analyseIntervals(const IntervalData& file, const AnalysisOption
   // no screens, so no plots.
   if (!stats::distributionEntry(fitted).locationScaleModel) {
     const double confidence = formDerived.confidencePct / 100.0;
-    ia.report = observationsReport(file.observations, fitted, xo, request.questions, confidence, false, &ia.problem);
+    ia.report = observationsReport(file.observations, fitted, xo, request.questions, confidence, false,
+                                   &ia.problem);
     return ia;
   }
   ia.model = exactFitModel(fitted, xo, request.questions.fixedShape);

@@ -134,7 +134,8 @@ DistributionRecord analyseExactOnly(const Sample& ranked, const AnalysisOptions&
       xo = typed;
     }
   } else if (request.location == LocationChoice::Search && d != FittedDistribution::Exponential) {
-    a.note = "--xo=search: the location search is for Weibull, Lognormal and Exponential; the fit uses xo = 0";
+    a.note =
+        "--xo=search: the location search is for Weibull, Lognormal and Exponential; the fit uses xo = 0";
   } else if (request.location == LocationChoice::Search) {
     if (const std::optional<double> found = exponentialLocation(v.failures, v.suspensions)) {
       xo = *found;
@@ -234,7 +235,8 @@ std::string recordNote(const DistributionRecord& a) {
 int mleParameterCount(const DistributionRecord& a) {
   if (a.mleReport) return a.mleReport->parameterCount;
   if (a.interval) return a.interval->fit.parameters;
-  return static_cast<int>(stats::distributionEntry(a.fitted).parameters.size()) + (a.locationSearched ? 1 : 0);
+  return static_cast<int>(stats::distributionEntry(a.fitted).parameters.size()) +
+         (a.locationSearched ? 1 : 0);
 }
 
 AnalysisOptions fittedOptions(const AnalysisRequest& request, FittedDistribution d) {

@@ -108,7 +108,8 @@ std::optional<std::string> parseAnalyzeOptions(const std::vector<std::string>& a
         const auto letter = std::find_if(std::begin(kLetters), std::end(kLetters),
                                          [&](const auto& l) { return v == l.first; });
         if (letter == std::end(kLetters))
-          return bad("weibull, normal, lognormal, exponential, loglogistic, logistic, gumbel, gamma or all");
+          return bad(
+              "weibull, normal, lognormal, exponential, loglogistic, logistic, gumbel, gamma or all");
         out.request.distributions = {letter->second};
       }
     } else if (name == "confidence") {

@@ -95,9 +95,8 @@ std::vector<std::string> aiccTable(const SampleRecord& file) {
     } else {
       row.whyNoFit = !a.mleProblem.empty()                               ? a.mleProblem
                      : a.options.analysisMode == AnalysisMode::PreRanked ? "pre-ranked points"
-                     : !exactFitOnly(a.fitted) && a.result.stopped()
-                         ? "the analysis stopped"
-                         : "no exact fit";
+                     : !exactFitOnly(a.fitted) && a.result.stopped()     ? "the analysis stopped"
+                                                                         : "no exact fit";
     }
     rows.push_back(row);
   }

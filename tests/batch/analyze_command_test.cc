@@ -46,11 +46,11 @@ TEST(AnalyzeCommand, BadFilesAmongGoodOnes) {
 
   run = runVelmora(folder, "analyze FIVE.DAT BAD.DAT --format=json --dist=all");
   EXPECT_EQ(run.exitStatus, 1);
-  // Four distributions each: Weibull, Normal, Lognormal, Exponential.
-  EXPECT_EQ(count(run.out, "\n"), 8u);
-  EXPECT_EQ(count(run.out, "\"error\":null}"), 4u);
-  EXPECT_EQ(count(run.out, "\"file\":\"BAD.DAT\""), 4u);
-  EXPECT_EQ(count(run.out, "\"error\":\"BAD.DAT: line 2: \\\"2O\\\" is not a number\"}"), 4u);
+  // Each of the table's eight families for each file.
+  EXPECT_EQ(count(run.out, "\n"), 16u);
+  EXPECT_EQ(count(run.out, "\"error\":null}"), 8u);
+  EXPECT_EQ(count(run.out, "\"file\":\"BAD.DAT\""), 8u);
+  EXPECT_EQ(count(run.out, "\"error\":\"BAD.DAT: line 2: \\\"2O\\\" is not a number\"}"), 8u);
 
   run = runVelmora(folder, "analyze FIVE.DAT ONE.DAT --format=csv");
   EXPECT_EQ(run.exitStatus, 1);
@@ -106,7 +106,7 @@ TEST(AnalyzeCommand, RefusesBadCommandLines) {
   folder.copySample("FIVE.DAT");
   const char* cases[] = {
       "analyze",
-      "analyze FIVE.DAT --dist=gamma",
+      "analyze FIVE.DAT --dist=beta",
       "analyze FIVE.DAT --confidence=49",
       "analyze FIVE.DAT --confidence=100",
       "analyze FIVE.DAT --percentile=0",

@@ -28,8 +28,9 @@ const LineCase kLineCases[] = {
      "velmora analyze: --dist needs a value\nTry 'velmora analyze --help'\n"},
     {"UnknownOption", "analyze FIVE.DAT --bogus", 2, "",
      "velmora analyze: unknown option --bogus\nTry 'velmora analyze --help'\n"},
-    {"BadValue", "analyze FIVE.DAT --dist gamma", 2, "",
-     "velmora analyze: --dist wants weibull, normal, lognormal, exponential or all, not \"gamma\"\n"
+    {"BadValue", "analyze FIVE.DAT --dist beta", 2, "",
+     "velmora analyze: --dist wants weibull, normal, lognormal, exponential, loglogistic, logistic, gumbel, gamma "
+     "or all, not \"beta\"\n"
      "Try 'velmora analyze --help'\n"},
     {"ImportUnknownOption", "import parts.csv --bogus", 2, "",
      "velmora import: unknown option --bogus\nTry 'velmora import --help'\n"},

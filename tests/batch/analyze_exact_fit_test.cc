@@ -105,7 +105,9 @@ TEST(AnalyzeExactFit, RecordsHoldTheFitWithItsBounds) {
 // 231.9825819; Weibull at 8.107205 -113.1760882 233.6153342 (k = 3);
 // Normal -115.4772992 235.5545983; Exponential at 15.40980237 (the first
 // failure less theta / n) -115.9152246 236.4304492 (k = 2); Exponential 0
-// -121.4348760 245.0602282.
+// -121.4348760 245.0602282; survreg's loglogistic -113.3722588, logistic
+// -115.3566217 and extreme -120.0381769, fitdistrplus's gamma -113.0292818
+// (each k = 2, AICc = -2 l + 4.6).
 TEST(AnalyzeExactFit, TableByAiccWithSearchedLocations) {
   e2e::Folder folder;
   folder.copySample("BEARINGS.DAT");
@@ -119,12 +121,16 @@ TEST(AnalyzeExactFit, TableByAiccWithSearchedLocations) {
   const std::vector<std::string> expected = {
       "Exact maximum-likelihood fits by AICc:",
       "  Distribution           xo  k  logLikelihood           AIC          AICc           BIC      AD*",
+      "  Gamma                   0  2      -113.0293      230.0586      230.6586      232.3296",
       "  Lognormal               0  2      -113.1286      230.2571      230.8571      232.5281",
+      "  Loglogistic             0  2      -113.3723      230.7445      231.3445      233.0155",
       "  Weibull                 0  2      -113.6913      231.3826      231.9826      233.6536",
       "  Lognormal               0  3      -113.1286      232.2571      233.5203      235.6636",
       "  Weibull          8.107205  3      -113.1761      232.3522      233.6153      235.7587",
+      "  Logistic                   2      -115.3566      234.7132      235.3132      236.9842",
       "  Normal                     2      -115.4773      234.9546      235.5546      237.2256",
       "  Exponential       15.4098  2      -115.9152      235.8304      236.4304      238.1014",
+      "  Gumbel                     2      -120.0382      244.0764      244.6764      246.3473",
       "  Exponential             0  1      -121.4349      244.8698      245.0602      246.0052"};
   ASSERT_EQ(rows.size(), expected.size()) << run.out.substr(table);
   for (size_t i = 0; i < rows.size(); ++i)
@@ -166,10 +172,13 @@ TEST(AnalyzeExactFit, CsvColumns) {
   EXPECT_EQ(value("mle.reliability.1.t"), "50");
   EXPECT_EQ(value("mle.fit.aicc").substr(0, 8), "231.9825");
   EXPECT_EQ(value("mle.fit.bic").substr(0, 8), "233.6535");
-  // The Exponential row, the last of the file's four.
-  std::string line, last;
-  while (std::getline(in, line)) last = line;
-  EXPECT_NE(last.find(",Exponential,"), std::string::npos) << last;
+  // A row for each of the other families of the table, in its order, Gamma
+  // last.
+  std::vector<std::string> rows;
+  for (std::string line; std::getline(in, line);) rows.push_back(line);
+  ASSERT_EQ(rows.size(), 7u);
+  EXPECT_NE(rows[2].find(",Exponential,"), std::string::npos) << rows[2];
+  EXPECT_NE(rows.back().find(",Gamma,"), std::string::npos) << rows.back();
 }
 
 // Pre-ranked points have no exact fit, so --dist=all leaves Exponential out.

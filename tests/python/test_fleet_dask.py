@@ -41,4 +41,4 @@ def test_fleet_csv_equals_the_commands(tmp_path):
     assert done.returncode == 1, done.stderr  # the file of bad data
     expected = run_analyze(*files, "--dist=all", "--xo=search", "--format=csv")
     assert out.read_text() == expected
-    assert len(expected.splitlines()) == 1 + 4 * FILES  # Weibull, Normal, Lognormal, Exponential
+    assert len(expected.splitlines()) == 1 + 8 * FILES  # each family of the distribution table
