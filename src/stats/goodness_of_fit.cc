@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <vector>
 
@@ -67,23 +68,26 @@ BenardSteps benardSteps(std::span<const Observation> observations) {
     double t, weight;
     bool failed;
   };
-  std::vector<Unit> units;
-  units.reserve(observations.size());
+  std::vector<Unit> failures, suspensions;
   double n = 0;
   for (const Observation& o : observations) {
     const bool failed = o.lower == o.upper;
     if (!failed && o.upper != kUnbounded) return steps;
-    units.push_back({o.lower, o.weight, failed});
+    (failed ? failures : suspensions).push_back({o.lower, o.weight, failed});
     n += o.weight;
   }
   // Failures before suspensions at the same time: a unit suspended at t was
-  // still running when the failures at t happened.
-  // A ranked sample comes in order already, and the check is cheaper than
-  // the sort.
-  auto before = [](const Unit& x, const Unit& y) {
-    return x.t < y.t || (x.t == y.t && x.failed && !y.failed);
-  };
-  if (!std::is_sorted(units.begin(), units.end(), before)) std::sort(units.begin(), units.end(), before);
+  // still running when the failures at t happened. Each kind is sorted on
+  // its own (a ranked sample's failures come in order, its suspensions in
+  // the file's order) and the two merged: the order of one sort of all.
+  auto byTime = [](const Unit& x, const Unit& y) { return x.t < y.t; };
+  for (std::vector<Unit>* kind : {&failures, &suspensions})
+    if (!std::is_sorted(kind->begin(), kind->end(), byTime))
+      std::stable_sort(kind->begin(), kind->end(), byTime);
+  std::vector<Unit> units;
+  units.reserve(failures.size() + suspensions.size());
+  std::merge(failures.begin(), failures.end(), suspensions.begin(), suspensions.end(),
+             std::back_inserter(units), [](const Unit& s, const Unit& f) { return s.t < f.t; });
   double rank = 0, passed = 0;
   for (const Unit& u : units) {
     if (u.failed) {
