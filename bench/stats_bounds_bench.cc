@@ -4,14 +4,14 @@
 // criteria and the adjusted Anderson-Darling statistic; for Weibull alone
 // and for the four distributions of --dist=all. n = 8000 is the snapshot
 // script's BIG8000.DAT generator (every fifth unit suspended); beside it the
-// fit of analysis/exact_mle on the same values, and the fit of 1,000 rows of
+// record's exact fit alone (analysis/exact_fit_report) on the same values, and the fit of 1,000 rows of
 // grouped interval data.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <vector>
 
-#include "stats/exact_mle.h"
+#include "analysis/exact_fit_report.h"
 #include "stats/goodness_of_fit.h"
 #include "stats/reported_parameters.h"
 
@@ -94,13 +94,13 @@ void BM_AllFitsFisherReport(benchmark::State& state) {
 }
 BENCHMARK(BM_AllFitsFisherReport)->Arg(8000)->Unit(benchmark::kMillisecond);
 
-// The engine's present exact fit on the same values, for comparison.
+// The record's exact fit on the same values, for comparison.
 void BM_AnalysisExactMleWeibull(benchmark::State& state) {
   const auto data = generated(static_cast<int>(state.range(0)));
   std::vector<double> failures, suspensions;
   for (const Observation& o : data) (o.upper == o.lower ? failures : suspensions).push_back(o.lower);
   for (auto _ : state)
-    benchmark::DoNotOptimize(exactMaxLikelihood(kWeibullScale, failures, suspensions, 0).mu);
+    benchmark::DoNotOptimize(exactFitAlone(failures, suspensions, FittedDistribution::Weibull, 0).mu);
 }
 BENCHMARK(BM_AnalysisExactMleWeibull)->Arg(8000)->Unit(benchmark::kMillisecond);
 

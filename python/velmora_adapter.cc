@@ -23,7 +23,7 @@
 #include "platform/program_error.h"
 #include "report/csv_record.h"
 #include "report/json_record.h"
-#include "stats/exact_mle.h"
+#include "stats/exact_moments.h"
 
 namespace velmora::python {
 namespace {

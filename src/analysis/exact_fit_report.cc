@@ -44,16 +44,10 @@ std::vector<stats::Observation> inTimeOrder(std::span<const double> failures,
 // The moments of x under the fit, through the screens' own formulas.
 std::optional<ExactMoments> momentsOf(const stats::LocationScaleModel& model,
                                       const stats::LocationScaleFit& fit) {
-  ExactMle m;
-  m.xo = model.logTime ? model.location : 0;
-  m.mu = fit.mu;
-  m.sigma = fit.sigma;
-  m.shape = 1 / fit.sigma;
-  m.scale = std::exp(fit.mu) + m.xo;
   const LifeScale scale{
       model.family == stats::Family::Normal ? StandardFamily::Normal : StandardFamily::SmallestExtremeValue,
       model.logTime};
-  return exactMoments(scale, m);
+  return exactMoments(scale, model.logTime ? model.location : 0, fit.mu, fit.sigma);
 }
 
 }  // namespace

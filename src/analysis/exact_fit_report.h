@@ -12,7 +12,7 @@
 #include "analysis/analysis_request.h"
 #include "analysis/fitted_distribution.h"
 #include "model/analysis_vocabulary.h"
-#include "stats/exact_mle.h"
+#include "stats/exact_moments.h"
 #include "stats/goodness_of_fit.h"
 #include "stats/location_scale_fit.h"
 #include "stats/reported_parameters.h"

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "model/analysis_vocabulary.h"
 #include "stats/distribution_table.h"
@@ -14,11 +15,12 @@ namespace velmora {
 
 using FittedDistribution = stats::FamilyId;
 
-// --dist=all, in output order: the table's order.
-inline constexpr FittedDistribution kAllFittedDistributions[] = {
-    FittedDistribution::Weibull,     FittedDistribution::Normal,      FittedDistribution::Lognormal,
-    FittedDistribution::Exponential, FittedDistribution::Loglogistic, FittedDistribution::Logistic,
-    FittedDistribution::Gumbel,      FittedDistribution::Gamma};
+// --dist=all, in output order: every row of the table, in its order.
+inline std::vector<FittedDistribution> allFittedDistributions() {
+  std::vector<FittedDistribution> all;
+  for (const stats::DistributionEntry& row : stats::distributionTable()) all.push_back(row.id);
+  return all;
+}
 
 inline std::string_view fittedName(FittedDistribution d) { return stats::distributionEntry(d).displayName; }
 

@@ -100,8 +100,7 @@ std::optional<std::string> parseAnalyzeOptions(const std::vector<std::string>& a
           {"l", FittedDistribution::Lognormal},
           {"e", FittedDistribution::Exponential}};
       if (v == "all") {
-        out.request.distributions.assign(std::begin(kAllFittedDistributions),
-                                         std::end(kAllFittedDistributions));
+        out.request.distributions = allFittedDistributions();
       } else if (const stats::DistributionEntry* row = stats::findDistribution(v)) {
         out.request.distributions = {row->id};
       } else {

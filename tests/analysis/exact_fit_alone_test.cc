@@ -1,10 +1,9 @@
-// Expected values: R's survival::survreg on the same samples rounded to
-// single precision, tests/analysis/exact_mle_reference.R (its printout is
+// The exact fit alone, as a record's exact fit makes it. Expected values:
+// R's survival::survreg on the same samples rounded to single precision,
+// tests/analysis/exact_fit_reference.R (its printout is
 // copied into the table below). The ball-bearing lifetimes are the 23
 // published by Lieblein and Zelen (1956); STRENGTH.DAT has 300 values, 40 of
 // them run-outs.
-#include "stats/exact_mle.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,6 +12,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "analysis/exact_fit_report.h"
 
 namespace velmora {
 namespace {
@@ -54,10 +55,12 @@ Split split(const std::vector<float>& values) {
 
 struct NamedScale {
   const char* name;
+  FittedDistribution distribution;
   LifeScale scale;
 };
-constexpr NamedScale N{"Normal", kNormalScale}, L{"Lognormal", kLognormalScale},
-    W{"Weibull", kWeibullScale};
+constexpr NamedScale N{"Normal", FittedDistribution::Normal, kNormalScale},
+    L{"Lognormal", FittedDistribution::Lognormal, kLognormalScale},
+    W{"Weibull", FittedDistribution::Weibull, kWeibullScale};
 
 struct ReferenceCase {
   const char* sample;
@@ -71,27 +74,28 @@ std::string caseName(const testing::TestParamInfo<ReferenceCase>& info) {
          std::to_string(static_cast<int>(info.param.xo));
 }
 
-class ExactMleReference : public testing::TestWithParam<ReferenceCase> {};
+class ExactFitReference : public testing::TestWithParam<ReferenceCase> {};
 
-TEST_P(ExactMleReference, MatchesSurvreg) {
+TEST_P(ExactFitReference, MatchesSurvreg) {
   const ReferenceCase& c = GetParam();
   const Split s = split(sample(c.sample));
-  const ExactMle fit = exactMaxLikelihood(c.distribution.scale, s.failures, s.suspensions, c.xo);
+  const stats::LocationScaleFit fit =
+      exactFitAlone(s.failures, s.suspensions, c.distribution.distribution, c.xo);
   ASSERT_TRUE(fit.problem.empty()) << fit.problem;
   EXPECT_TRUE(fit.converged);
-  EXPECT_LT(fit.iterations, kExactMleIterationCap);
+  EXPECT_LT(fit.iterations, stats::kFitPassCap);
   // survreg stops at its own tolerance; both sit within 1e-9 of the optimum.
   EXPECT_NEAR(fit.mu, c.mu, 1e-9 * std::max(std::abs(c.mu), c.sigma));
   EXPECT_NEAR(fit.sigma, c.sigma, 1e-9 * c.sigma);
   EXPECT_NEAR(fit.logLikelihood, c.logLikelihood, 1e-10 * std::abs(c.logLikelihood));
   if (c.distribution.scale == kWeibullScale) {
-    EXPECT_NEAR(fit.shape, 1 / c.sigma, 1e-9 / c.sigma);
-    EXPECT_NEAR(fit.scale, std::exp(c.mu) + c.xo, 1e-9 * std::exp(c.mu));
+    EXPECT_NEAR(1 / fit.sigma, 1 / c.sigma, 1e-9 / c.sigma);
+    EXPECT_NEAR(std::exp(fit.mu) + c.xo, std::exp(c.mu) + c.xo, 1e-9 * std::exp(c.mu));
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Samples, ExactMleReference,
+    Samples, ExactFitReference,
     testing::Values(
         ReferenceCase{"FIVE", W, 0, 3.5246799126226, 0.435956531458451, -20.1840192642478},
         ReferenceCase{"FIVE", N, 0, 30, 14.1421356237309, -20.3404860823935},
@@ -117,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
     caseName);
 
 // Samples without a maximum are reported, not fitted.
-TEST(ExactMle, ReportsSamplesWithoutFit) {
+TEST(ExactFitAlone, ReportsSamplesWithoutFit) {
   struct Case {
     const char* name;
     NamedScale distribution;
@@ -131,7 +135,8 @@ TEST(ExactMle, ReportsSamplesWithoutFit) {
       {"a single failure", N, {3}, {}, 0},
   };
   for (const Case& c : cases) {
-    const ExactMle fit = exactMaxLikelihood(c.distribution.scale, c.failures, c.suspensions, c.xo);
+    const stats::LocationScaleFit fit =
+        exactFitAlone(c.failures, c.suspensions, c.distribution.distribution, c.xo);
     EXPECT_FALSE(fit.problem.empty()) << c.name;
     EXPECT_FALSE(fit.converged) << c.name;
   }
@@ -140,9 +145,9 @@ TEST(ExactMle, ReportsSamplesWithoutFit) {
 // One failure and later suspensions still have a Weibull maximum: the shape
 // solves sum t^b ln t / sum t^b - 1/b = ln t_failure (here t = 1, 2, 2:
 // 2^b ln 2 * 2 / (1 + 2 * 2^b) = 1/b), found by bisection by hand to 1e-12.
-TEST(ExactMle, WeibullWithOneFailureAndLaterSuspensions) {
+TEST(ExactFitAlone, WeibullWithOneFailureAndLaterSuspensions) {
   const std::vector<double> failures = {1}, suspensions = {2, 2};
-  const ExactMle fit = exactMaxLikelihood(W.scale, failures, suspensions, 0);
+  const stats::LocationScaleFit fit = exactFitAlone(failures, suspensions, FittedDistribution::Weibull, 0);
   ASSERT_TRUE(fit.converged) << fit.problem;
   double lo = 0.01, hi = 50;
   for (int i = 0; i < 200; ++i) {
@@ -150,31 +155,21 @@ TEST(ExactMle, WeibullWithOneFailureAndLaterSuspensions) {
     const double p = std::pow(2.0, b);
     (2 * p * std::log(2.0) / (1 + 2 * p) - 1 / b < 0 ? lo : hi) = b;
   }
-  EXPECT_NEAR(fit.shape, lo, 1e-9 * lo);
+  EXPECT_NEAR(1 / fit.sigma, lo, 1e-9 * lo);
   // Scale from the failure count: (sum t^b / r)^(1/b).
-  EXPECT_NEAR(fit.scale, std::pow(1 + 2 * std::pow(2.0, lo), 1 / lo), 1e-9);
+  EXPECT_NEAR(std::exp(fit.mu), std::pow(1 + 2 * std::pow(2.0, lo), 1 / lo), 1e-9);
 }
 
-TEST(ExactMle, MomentsOfEachDistribution) {
-  ExactMle normal;
-  normal.mu = 30;
-  normal.sigma = 6;
-  EXPECT_NEAR(exactMoments(N.scale, normal)->covx, 0.2, 1e-15);
-  ExactMle lognormal;
-  lognormal.xo = 5;
-  lognormal.mu = 1;
-  lognormal.sigma = 0.5;
+TEST(ExactMoments, OfEachDistribution) {
+  EXPECT_NEAR(exactMoments(N.scale, 0, 30, 6)->covx, 0.2, 1e-15);
   // E = exp(mu + s^2/2) + xo, SD = exp(mu + s^2/2) sqrt(exp(s^2) - 1).
-  EXPECT_NEAR(exactMoments(L.scale, lognormal)->xmean, std::exp(1.125) + 5, 1e-12);
-  EXPECT_NEAR(exactMoments(L.scale, lognormal)->sigx, std::exp(1.125) * std::sqrt(std::exp(0.25) - 1),
+  EXPECT_NEAR(exactMoments(L.scale, 5, 1, 0.5)->xmean, std::exp(1.125) + 5, 1e-12);
+  EXPECT_NEAR(exactMoments(L.scale, 5, 1, 0.5)->sigx, std::exp(1.125) * std::sqrt(std::exp(0.25) - 1),
               1e-12);
-  ExactMle weibull;
-  weibull.xo = 2;
-  weibull.shape = 1;
-  weibull.scale = 12;
-  // Shape 1 is the exponential distribution: mean and deviation equal the width.
-  EXPECT_NEAR(exactMoments(W.scale, weibull)->xmean, 12, 1e-12);
-  EXPECT_NEAR(exactMoments(W.scale, weibull)->sigx, 10, 1e-12);
+  // Shape 1 is the exponential distribution: mean and deviation equal the
+  // width above the location.
+  EXPECT_NEAR(exactMoments(W.scale, 2, std::log(10.0), 1)->xmean, 12, 1e-12);
+  EXPECT_NEAR(exactMoments(W.scale, 2, std::log(10.0), 1)->sigx, 10, 1e-12);
 }
 
 }  // namespace

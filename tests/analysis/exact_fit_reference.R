@@ -1,6 +1,6 @@
 # Independent reference for the exact maximum-likelihood fits: R's survival
 # package (survreg) on the same samples, the values rounded to single
-# precision as the program holds them. Run: Rscript exact_mle_reference.R
+# precision as the program holds them. Run: Rscript exact_fit_reference.R
 # from the repository's top folder. Prints one line per case:
 #   name  mu  sigma  logLikelihood
 # mu, sigma: mean and standard deviation of x (Normal) or of ln(x - xo)
