@@ -53,17 +53,6 @@ class Fields {
   RecordSink& sink_;
 };
 
-const char* methodName(stats::BoundMethod m) { return m == stats::BoundMethod::Fisher ? "fisher" : "lr"; }
-
-const char* sidesName(stats::BoundSides s) {
-  switch (s) {
-    case stats::BoundSides::Two: return "two";
-    case stats::BoundSides::Lower: return "lower";
-    case stats::BoundSides::Upper: return "upper";
-  }
-  return "two";
-}
-
 // The parameters of a screen fit under their printed names.
 void screenParameters(Fields& f, Distribution distribution, const FitValues& fit) {
   if (distribution != Distribution::Normal) f.single("xo", fit.xo);
@@ -160,9 +149,9 @@ void reportFields(Fields& f, const MleReport& r) {
     });
   });
   f.object("bounds", [&] {
-    f.text("method", methodName(r.settings.method));
+    f.text("method", stats::boundMethodName(r.settings.method));
     f.number("confidence", r.settings.confidence);
-    f.text("sides", sidesName(r.settings.sides));
+    f.text("sides", stats::boundSidesName(r.settings.sides));
   });
   f.array("life", [&] {
     for (const auto& l : r.lives)

@@ -10,15 +10,6 @@
 namespace velmora {
 namespace {
 
-const char* sidesName(stats::BoundSides s) {
-  switch (s) {
-    case stats::BoundSides::Two: return "two";
-    case stats::BoundSides::Lower: return "lower";
-    case stats::BoundSides::Upper: return "upper";
-  }
-  return "two";
-}
-
 // Six significant digits, as a reader compares them with other tools.
 std::string g6(double v) {
   if (std::isinf(v)) return v > 0 ? "inf" : "-inf";
@@ -129,7 +120,7 @@ std::vector<std::string> exactFitLines(const MleReport& r) {
   std::vector<std::string> lines;
   const std::string sides = r.settings.sides == stats::BoundSides::Two
                                 ? "two-sided"
-                                : std::string(sidesName(r.settings.sides)) + " bound";
+                                : std::string(stats::boundSidesName(r.settings.sides)) + " bound";
   lines.push_back(
       "Exact maximum-likelihood fit (" + g6(100 * r.settings.confidence) + " % " + sides + ", " +
       (r.settings.method == stats::BoundMethod::Fisher ? "Fisher matrix" : "likelihood ratio") + ")");

@@ -17,6 +17,16 @@ struct Observation {
 
 inline constexpr double kUnbounded = std::numeric_limits<double>::infinity();
 
+// Why a row cannot be used: a weight that is not a positive number, or ends
+// that are not a range; nothing when it can.
+inline const char* observationProblem(const Observation& o) {
+  if (!(o.weight > 0) || !(o.weight < kUnbounded)) return "a weight that is not a positive number";
+  if (o.lower != o.lower || o.upper != o.upper || o.upper < o.lower || o.lower == kUnbounded ||
+      o.upper == -kUnbounded)
+    return "an observation whose upper end lies below its lower end";
+  return nullptr;
+}
+
 inline Observation exactFailure(double t, double weight = 1) { return {t, t, weight}; }
 inline Observation rightCensored(double t, double weight = 1) { return {t, kUnbounded, weight}; }
 inline Observation leftCensored(double t, double weight = 1) { return {-kUnbounded, t, weight}; }

@@ -19,6 +19,18 @@
 #include "stats/standard_normal.h"
 
 namespace velmora::stats {
+
+const char* boundMethodName(BoundMethod method) { return method == BoundMethod::Fisher ? "fisher" : "lr"; }
+
+const char* boundSidesName(BoundSides sides) {
+  switch (sides) {
+    case BoundSides::Two: return "two";
+    case BoundSides::Lower: return "lower";
+    case BoundSides::Upper: return "upper";
+  }
+  return "two";
+}
+
 namespace {
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();

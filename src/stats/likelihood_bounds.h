@@ -16,6 +16,10 @@ namespace velmora::stats {
 enum class BoundMethod { Fisher, LikelihoodRatio };
 enum class BoundSides { Two, Lower, Upper };
 
+// The names the records give them: fisher, lr; two, lower, upper.
+const char* boundMethodName(BoundMethod method);
+const char* boundSidesName(BoundSides sides);
+
 struct BoundSettings {
   BoundMethod method = BoundMethod::Fisher;
   BoundSides sides = BoundSides::Two;

@@ -22,13 +22,8 @@ ParametricLikelihood::ParametricLikelihood(const DistributionEntry& row, double 
   const bool positive = row.positiveSupport;
   rows_.reserve(observations.size());
   for (Observation o : observations) {
-    if (!(o.weight > 0) || !std::isfinite(o.weight)) {
-      problem_ = "a weight that is not a positive number";
-      return;
-    }
-    if (std::isnan(o.lower) || std::isnan(o.upper) || o.upper < o.lower || o.lower == kUnbounded ||
-        o.upper == -kUnbounded) {
-      problem_ = "an observation whose upper end lies below its lower end";
+    if (const char* problem = observationProblem(o)) {
+      problem_ = problem;
       return;
     }
     units_ += o.weight;
