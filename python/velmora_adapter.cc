@@ -44,7 +44,7 @@ AnalyzeOptions commandOptions(const FitOptions& o, const std::vector<std::string
   args.push_back("--");
   args.insert(args.end(), files.begin(), files.end());
   AnalyzeOptions out;
-  if (const std::optional<std::string> problem = parseAnalyzeOptions(args, out)) throw DataError(*problem);
+  if (const Status parsed = parseAnalyzeOptions(args, out); !parsed.ok()) throw DataError(parsed.message());
   return out;
 }
 
@@ -258,7 +258,7 @@ std::string probabilityPageSvg(std::span<const double> values, const std::string
   const DistributionRecord& a = file.analyses.front();
   if (const Status status = analysisStatus(file, a); !status.ok()) throw DataError(status.message());
   std::vector<PlotOutput> outputs;
-  if (const std::optional<std::string> problem = plotFiles(file, a, "", outputs)) throw DataError(*problem);
+  if (const Status drawn = plotFiles(file, a, "", outputs); !drawn.ok()) throw DataError(drawn.message());
   for (const PlotOutput& output : outputs)
     if (output.path == "probability-page.svg") return output.bytes;
   throw DataError("no probability page was drawn");

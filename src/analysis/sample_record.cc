@@ -217,8 +217,7 @@ Status analysisStatus(const SampleRecord& sample, const DistributionRecord& a) {
 
 Status recordStatus(const SampleRecord& sample, const DistributionRecord& a) {
   Status status = analysisStatus(sample, a);
-  if (status.ok() && !a.plotError.empty()) return Status::fileError(a.plotError);
-  return status;
+  return status.ok() ? a.plotStatus : status;
 }
 
 std::string exactFitOnlyNote(FittedDistribution d) {

@@ -53,9 +53,9 @@ struct DistributionRecord {
   // Inspection data (interval_analysis.h): its counts and fit; nothing for
   // exact data.
   std::shared_ptr<const IntervalAnalysis> interval;
-  // Why the plots of this record could not be written (set by whoever
-  // draws them); empty when they were, or were not asked for.
-  std::string plotError;
+  // Whether the plots of this record were written (set by whoever draws
+  // them); ok when they were, or were not asked for.
+  Status plotStatus;
 };
 
 struct SampleRecord {

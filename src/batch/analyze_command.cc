@@ -44,7 +44,7 @@ JobOutput analyzeOne(const std::string& path, const AnalyzeOptions& options, boo
     for (DistributionRecord& a : file.analyses) {
       // The families without screens have no graphs.
       if (!a.result.stopped() && !exactFitOnly(a.fitted))
-        a.plotError = writePlots(file, a, *plotStem, options.plotsDir, existing).value_or("");
+        a.plotStatus = writePlots(file, a, *plotStem, options.plotsDir, existing);
     }
   }
   switch (options.format) {
@@ -75,8 +75,8 @@ JobOutput analyzeOne(const std::string& path, const AnalyzeOptions& options, boo
   for (const DistributionRecord& a : file.analyses)
     if (!a.note.empty()) say(a, a.note);
   for (const DistributionRecord& a : file.analyses) {
-    if (a.plotError.empty()) continue;
-    say(a, a.plotError);
+    if (a.plotStatus.ok()) continue;
+    say(a, a.plotStatus.message());
     output.ok = false;
   }
   return output;
@@ -86,8 +86,8 @@ JobOutput analyzeOne(const std::string& path, const AnalyzeOptions& options, boo
 
 int runAnalyzeCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   AnalyzeOptions options;
-  if (auto problem = parseAnalyzeOptions(args, options)) {
-    err << "velmora analyze: " << *problem << "\nTry 'velmora analyze --help'\n";
+  if (const Status parsed = parseAnalyzeOptions(args, options); !parsed.ok()) {
+    err << "velmora analyze: " << parsed.message() << "\nTry 'velmora analyze --help'\n";
     return kExitUsage;
   }
   if (options.help) {
@@ -96,8 +96,8 @@ int runAnalyzeCommand(const std::vector<std::string>& args, std::ostream& out, s
   }
   std::optional<PlotNames> plotNames;
   if (!options.plotsDir.empty()) {
-    if (auto problem = preparePlotFolder(options.plotsDir)) {
-      err << "velmora analyze: " << *problem << "\n";
+    if (const Status prepared = preparePlotFolder(options.plotsDir); !prepared.ok()) {
+      err << "velmora analyze: " << prepared.message() << "\n";
       return kExitUsage;
     }
     plotNames = PlotNames(options.files);

@@ -49,7 +49,10 @@ std::optional<float> fieldValue(const std::string& text) {
 
 }  // namespace
 
-std::optional<std::string> parseAnalyzeOptions(const std::vector<std::string>& args, AnalyzeOptions& out) {
+namespace {
+
+// The message of the first bad argument; nothing when all were taken.
+std::optional<std::string> parseArguments(const std::vector<std::string>& args, AnalyzeOptions& out) {
   bool optionsEnded = false;
   bool extraGiven = false;
   for (size_t at = 0; at < args.size(); ++at) {
@@ -174,6 +177,13 @@ std::optional<std::string> parseAnalyzeOptions(const std::vector<std::string>& a
   // Only the plots draw Turnbull's estimate of inspection data.
   out.request.nonparametricEstimate = !out.plotsDir.empty();
   return std::nullopt;
+}
+
+}  // namespace
+
+Status parseAnalyzeOptions(const std::vector<std::string>& args, AnalyzeOptions& out) {
+  if (std::optional<std::string> problem = parseArguments(args, out)) return Status::badOptions(*problem);
+  return {};
 }
 
 std::string analyzeUsageText() {

@@ -10,6 +10,7 @@
 #include "analysis/analysis_request.h"
 #include "batch/mle_questions.h"
 #include "model/option_choices.h"
+#include "platform/status.h"
 
 namespace velmora {
 
@@ -26,8 +27,8 @@ struct AnalyzeOptions {
   bool help = false;
 };
 
-// Parses the arguments after "analyze"; the message of the first bad one.
-std::optional<std::string> parseAnalyzeOptions(const std::vector<std::string>& args, AnalyzeOptions& out);
+// Parses the arguments after "analyze"; ok, or the first bad one's message.
+Status parseAnalyzeOptions(const std::vector<std::string>& args, AnalyzeOptions& out);
 
 std::string analyzeUsageText();
 

@@ -111,12 +111,12 @@ PlotNames::PlotNames(const std::vector<std::string>& files) {
   }
 }
 
-std::optional<std::string> preparePlotFolder(const std::string& dir) {
+Status preparePlotFolder(const std::string& dir) {
   std::error_code ec;
   fs::create_directories(dir, ec);
   if (ec || !fs::is_directory(dir))
-    return "cannot make the plot folder " + dir + (ec ? ": " + ec.message() : "");
-  return std::nullopt;
+    return Status::fileError("cannot make the plot folder " + dir + (ec ? ": " + ec.message() : ""));
+  return {};
 }
 
 std::string plotPageTitle(const SampleRecord& file, const DistributionRecord& analysis, PlotGraph graph) {
@@ -125,13 +125,13 @@ std::string plotPageTitle(const SampleRecord& file, const DistributionRecord& an
   return name + " " + std::string(distributionName(analysis.distribution)) + " " + graphName(graph);
 }
 
-std::optional<std::string> plotFiles(const SampleRecord& file, const DistributionRecord& a,
-                                     const std::string& base, std::vector<PlotOutput>& outputs) {
+Status plotFiles(const SampleRecord& file, const DistributionRecord& a, const std::string& base,
+                 std::vector<PlotOutput>& outputs) {
   // Interval data draws the fit through Turnbull's points; without a fit or
   // a point below F = 1 there is nothing to draw.
-  if (a.interval && !a.plotOptions) return std::string("no plots: there is no exact fit to draw");
+  if (a.interval && !a.plotOptions) return Status::noFit("no plots: there is no exact fit to draw");
   if (a.interval && a.sample.pointCount == 0)
-    return std::string("no plots: the nonparametric estimate has no step below F = 1 to draw");
+    return Status::noFit("no plots: the nonparametric estimate has no step below F = 1 to draw");
   const std::unique_ptr<ProgramState> state =
       plotStateOf(kVgaScreenMode, file.title, a.plotOptions.value_or(a.options), a.sample, a.fit);
   // Only the plots read the points (interval data comes with Turnbull's).
@@ -153,12 +153,11 @@ std::optional<std::string> plotFiles(const SampleRecord& file, const Distributio
     problem = "plotting failed: error #" + std::to_string(error.code()) + " at line #" +
               std::to_string(error.location());
   }
-  return problem;
+  return problem ? Status::fileError(*problem) : Status();
 }
 
-std::optional<std::string> writePlots(const SampleRecord& file, const DistributionRecord& a,
-                                      const std::string& stem, const std::string& dir,
-                                      ExistingFile existing) {
+Status writePlots(const SampleRecord& file, const DistributionRecord& a, const std::string& stem,
+                  const std::string& dir, ExistingFile existing) {
   const std::string base =
       (fs::path(dir) / (stem + "-" + asciiLower(std::string(distributionName(a.distribution))) + "-"))
           .string();
@@ -166,13 +165,14 @@ std::optional<std::string> writePlots(const SampleRecord& file, const Distributi
     for (const char* graph : {"probability", "cdf"}) {
       for (const char* ending : {".png", "-page.hpgl", "-page.svg", "-page.pdf"}) {
         const std::string path = base + graph + ending;
-        if (nameTaken(path)) return existsMessage(path);
+        if (nameTaken(path)) return Status::fileError(existsMessage(path));
       }
     }
   }
   std::vector<PlotOutput> outputs;
-  if (auto problem = plotFiles(file, a, base, outputs)) return problem;
-  return placeAll(outputs, existing);
+  if (Status status = plotFiles(file, a, base, outputs); !status.ok()) return status;
+  if (std::optional<std::string> problem = placeAll(outputs, existing)) return Status::fileError(*problem);
+  return {};
 }
 
 }  // namespace velmora

@@ -11,6 +11,7 @@
 
 #include "batch/file_analysis.h"
 #include "platform/exclusive_file.h"
+#include "platform/status.h"
 #include "plot/plots.h"
 
 namespace velmora {
@@ -29,7 +30,7 @@ class PlotNames {
 };
 
 // Makes the folder (and its parents); the message when that fails.
-std::optional<std::string> preparePlotFolder(const std::string& dir);
+Status preparePlotFolder(const std::string& dir);
 
 // The title of a plot page: the data's name, the distribution and the graph
 // ("BEARINGS Weibull probability plot"), code page 437 as titles are.
@@ -44,8 +45,8 @@ struct PlotOutput {
 // The files of writePlots in memory, named base + "probability.png",
 // base + "probability-page.svg" and so on; the message when a plot failed
 // (outputs then hold what was drawn before it).
-std::optional<std::string> plotFiles(const SampleRecord& file, const DistributionRecord& analysis,
-                                     const std::string& base, std::vector<PlotOutput>& outputs);
+Status plotFiles(const SampleRecord& file, const DistributionRecord& analysis, const std::string& base,
+                 std::vector<PlotOutput>& outputs);
 
 // Writes STEM-DIST-probability.png (stem from PlotNames), STEM-DIST-cdf.png and the pages
 // STEM-DIST-probability-page.hpgl, STEM-DIST-cdf-page.hpgl with their .svg
@@ -55,8 +56,7 @@ std::optional<std::string> plotFiles(const SampleRecord& file, const Distributio
 // the plotter driver stops is a failure. The message of a failure; nothing
 // when all was written. A stop signal ends it with StopRequested, its
 // temporaries removed. REQUIRES: an analysis that ran to its end.
-std::optional<std::string> writePlots(const SampleRecord& file, const DistributionRecord& analysis,
-                                      const std::string& stem, const std::string& dir,
-                                      ExistingFile existing);
+Status writePlots(const SampleRecord& file, const DistributionRecord& analysis, const std::string& stem,
+                  const std::string& dir, ExistingFile existing);
 
 }  // namespace velmora

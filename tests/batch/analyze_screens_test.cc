@@ -118,7 +118,7 @@ TEST_P(AnalyzeScreens, RecordHoldsTheScreensNumbers) {
   std::vector<std::string> args;
   std::istringstream words(batchArgs().substr(std::string("analyze ").size()));
   for (std::string w; words >> w;) args.push_back(w == c.sample ? (folder.path() / w).string() : w);
-  ASSERT_FALSE(parseAnalyzeOptions(args, options).has_value());
+  ASSERT_TRUE(parseAnalyzeOptions(args, options).ok());
   const SampleRecord file = analyzeFile(options.files[0], options.request);
   ASSERT_EQ(file.analyses.size(), 1u);
   const JsonValue r = jsonRecordTree(file, file.analyses[0]);
