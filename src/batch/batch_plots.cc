@@ -49,23 +49,25 @@ std::string graphName(PlotGraph graph) { return graph == PlotGraph::Cdf ? "CDF p
 
 // The graph on the screen and its plot file drawn on the plotter's whole
 // page, as Alt-W draws it: the screen's PNG, the page's HP-GL and its
-// renderings, appended to outputs; the message when any of it failed.
+// renderings, appended to outputs; the message when any of it failed. A
+// page the plotter refuses leaves the screen's PNG in outputs.
 std::optional<std::string> keepGraph(const GraphicsAdapter& graphics, const std::string& plotFileName,
                                      FileSystem& files, PlotterState& plotterState, const HersheyFont* font,
                                      const std::string& base, const std::string& graphName,
                                      const std::string& title, std::vector<PlotOutput>& outputs) {
   std::string png = encodePng(graphics);
   if (png.empty()) return "cannot encode the graph screen of " + base + ".png";
+  outputs.push_back({base + ".png", std::move(png)});
   PlotBytesPort port;
   std::string stopMessage;
   HP7475A(kWholePage, plotFileName, stopMessage, files, port, plotterState);
   if (!stopMessage.empty())
-    return "the plotter stopped the page of the " + graphName + ": " + stopMessage + "; no plots written";
+    return "the plotter stopped the page of the " + graphName + ": " + stopMessage + "; " +
+           fs::path(base).filename().string() + "-page.hpgl, .svg and .pdf not written";
   const PlotPage page = interpretHpgl(port.bytes(), font);
   std::string svg = plotPageSvg(page, defaultPenTable(), title);
   std::string pdf = plotPagePdf(page, defaultPenTable(), cp437ToUtf8(title));
   if (pdf.empty()) return "cannot render " + base + "-page.pdf";
-  outputs.push_back({base + ".png", std::move(png)});
   outputs.push_back({base + "-page.hpgl", port.bytes()});
   outputs.push_back({base + "-page.svg", std::move(svg)});
   outputs.push_back({base + "-page.pdf", std::move(pdf)});
@@ -142,18 +144,20 @@ Status plotFiles(const SampleRecord& file, const DistributionRecord& a, const st
   std::optional<std::string> problem;
   try {
     setUpGraphScreen(*state, graphics);
+    // Every graph that can be drawn is kept; each refusal is said.
     drawPlots(*state, graphics, files, [&](PlotGraph graph, const std::string& plotFileName) {
-      if (problem) return;
       throwIfStopRequested();
-      problem = keepGraph(graphics, plotFileName, files, state->plotterState, font ? &*font : nullptr,
-                          base + (graph == PlotGraph::Cdf ? "cdf" : "probability"), graphName(graph),
-                          plotPageTitle(file, a, graph), outputs);
+      std::optional<std::string> refused =
+          keepGraph(graphics, plotFileName, files, state->plotterState, font ? &*font : nullptr,
+                    base + (graph == PlotGraph::Cdf ? "cdf" : "probability"), graphName(graph),
+                    plotPageTitle(file, a, graph), outputs);
+      if (refused) problem = problem ? *problem + "; " + *refused : *refused;
     });
   } catch (const ProgramError& error) {
     problem = "plotting failed: error #" + std::to_string(error.code()) + " at line #" +
               std::to_string(error.location());
   }
-  return problem ? Status::fileError(*problem) : Status();
+  return problem ? Status::badData(*problem) : Status();
 }
 
 Status writePlots(const SampleRecord& file, const DistributionRecord& a, const std::string& stem,
@@ -170,9 +174,10 @@ Status writePlots(const SampleRecord& file, const DistributionRecord& a, const s
     }
   }
   std::vector<PlotOutput> outputs;
-  if (Status status = plotFiles(file, a, base, outputs); !status.ok()) return status;
+  // What was drawn is written, even beside a page the plotter refused.
+  const Status drawn = plotFiles(file, a, base, outputs);
   if (std::optional<std::string> problem = placeAll(outputs, existing)) return Status::fileError(*problem);
-  return {};
+  return drawn;
 }
 
 }  // namespace velmora

@@ -89,6 +89,8 @@ TEST(PlotNames, ArgumentsSharingABaseNameAreNumbered) {
 // steps (2E-8) are below what the driver labels.
 constexpr const char* kNarrowData = "1.0000001\n1.0000002\n";
 
+// A page the plotter refuses is the record's error; the graphs and the
+// pages that could be drawn are written beside it.
 TEST(BatchPlotFiles, APlotThatStopsIsTheRecordsError) {
   e2e::Folder folder;
   folder.copySample("BEARINGS.DAT");
@@ -96,17 +98,21 @@ TEST(BatchPlotFiles, APlotThatStopsIsTheRecordsError) {
   const auto run = runVelmora(folder, "analyze NARROW.DAT BEARINGS.DAT --format=json --plots=out");
   EXPECT_EQ(run.exitStatus, 1);
   const std::string message =
-      "the plotter stopped the page of the probability plot: X-axis divisions,  2E-08 are too small; no "
-      "plots written";
+      "the plotter stopped the page of the probability plot: X-axis divisions,  2E-08 are too small; "
+      "NARROW-weibull-probability-page.hpgl, .svg and .pdf not written; the plotter stopped the page of "
+      "the CDF plot: X-axis divisions,  2E-08 are too small; NARROW-weibull-cdf-page.hpgl, .svg and .pdf "
+      "not written";
   EXPECT_EQ(run.err, "velmora analyze: NARROW.DAT (Weibull): " + message + "\n");
   const size_t lineEnd = run.out.find('\n');
   ASSERT_NE(lineEnd, std::string::npos);
   EXPECT_NE(run.out.substr(0, lineEnd).find("\"error\":\"" + message + "\"}"), std::string::npos)
       << run.out;
   // The other file's record has no error and its plots are there; of the
-  // stopped one, nothing.
+  // stopped one, the graph screens without the refused pages.
   EXPECT_NE(run.out.find("\"error\":null}", lineEnd), std::string::npos);
-  EXPECT_EQ(namesIn(folder.path() / "out"), plotSet("BEARINGS-weibull"));
+  std::set<std::string> expected = plotSet("BEARINGS-weibull");
+  expected.insert({"NARROW-weibull-probability.png", "NARROW-weibull-cdf.png"});
+  EXPECT_EQ(namesIn(folder.path() / "out"), expected);
 }
 
 // Without --force any name of the set already taken refuses the whole set
