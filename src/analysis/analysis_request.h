@@ -44,9 +44,6 @@ struct AnalysisRequest {
   // screens read it as the prompt reads a typed text.
   std::string locationAnswer;
   MleQuestions questions;
-  // Turnbull's estimate of inspection data: only the plots draw it, and on
-  // overlapping inspection schedules it costs more than the fit.
-  bool nonparametricEstimate = false;
 };
 
 // Whether the request's parts fit together: --shape only with Weibull alone,

@@ -11,17 +11,13 @@
 namespace velmora {
 namespace {
 
-// Turnbull masses below this carry no point: innermost intervals the
-// estimate left empty.
-constexpr double kEmptyMass = 1e-9;
-
 // The plot's points: F just after each innermost interval's right end,
 // where it lies inside (0, 1) above the location.
 Sample turnbullSample(const stats::TurnbullEstimate& turnbull, const IntervalCounts& counts, Distribution d,
                       double xo) {
   Sample s;
   for (const stats::TurnbullInterval& c : turnbull.intervals) {
-    if (c.mass < kEmptyMass || !std::isfinite(c.right) || !(c.cdf > 0) || !(c.cdf < 1)) continue;
+    if (c.mass < kTurnbullEmptyMass || !std::isfinite(c.right) || !(c.cdf > 0) || !(c.cdf < 1)) continue;
     if (d != Distribution::Normal && !(c.right > xo)) continue;
     s.pointValues.push_back(static_cast<float>(c.right));
     s.pointRanks.push_back(static_cast<float>(c.cdf));
@@ -93,7 +89,7 @@ IntervalAnalysis analyseIntervals(const IntervalData& file, const AnalysisOption
     ia.plotFit.xmean = static_cast<float>(m.moments->xmean);
     ia.plotFit.sigx = static_cast<float>(m.moments->sigx);
   }
-  ia.plotSample = turnbullSample(file.turnbull, ia.counts, distribution, m.xo);
+  ia.plotSample = turnbullSample(*file.turnbull, ia.counts, distribution, m.xo);
   ia.plotOptions = formDerived;
   ia.plotOptions.analysisMode = AnalysisMode::PreRanked;
   ia.plotOptions.confidencePct = 50;
@@ -108,7 +104,8 @@ IntervalData intervalData(std::vector<stats::Observation> observations, const st
     return data;
   }
   data.observations = std::move(observations);
-  if (request.nonparametricEstimate) data.turnbull = stats::turnbullEstimate(data.observations);
+  data.turnbull =
+      std::make_shared<const stats::TurnbullEstimate>(stats::turnbullEstimate(data.observations));
   return data;
 }
 

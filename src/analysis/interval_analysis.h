@@ -6,6 +6,7 @@
 // and are left out, the record saying why.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -31,16 +32,20 @@ struct IntervalCounts {
 };
 IntervalCounts intervalCounts(std::span<const stats::Observation> observations);
 
-// Inspection data read: its observations, and its nonparametric estimate
-// where the request asks for it.
+// Turnbull masses below this carry no point and no step of the record:
+// innermost intervals the estimate left empty.
+inline constexpr double kTurnbullEmptyMass = 1e-9;
+
+// Inspection data read: its observations and their nonparametric estimate
+// (Turnbull's), which every distribution's record shows and the plots draw.
 struct IntervalData {
   Status status;  // why it cannot be analysed; ok when it can
   std::vector<stats::Observation> observations;
-  stats::TurnbullEstimate turnbull;
+  std::shared_ptr<const stats::TurnbullEstimate> turnbull;
 };
 
-// The data of observations read (a file named path): Turnbull's estimate
-// when the request asks for it; pre-ranked options are refused.
+// The data of observations read (a file named path), with their estimate;
+// pre-ranked options are refused.
 IntervalData intervalData(std::vector<stats::Observation> observations, const std::string& path,
                           const AnalysisRequest& request);
 

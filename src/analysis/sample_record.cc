@@ -277,6 +277,7 @@ SampleRecord analyzeIntervals(const std::string& path, const IntervalData& data,
   file.title = menuTitle(path);
   file.status = data.status;
   file.request = request;
+  if (file.status.ok()) file.nonparametric = data.turnbull;
   for (FittedDistribution d : request.distributions) {
     const AnalysisOptions o = fittedOptions(request, d);
     file.analyses.push_back(file.status.ok() ? intervalRecord(data, o, d, request) : unanalysed(o, d));

@@ -17,6 +17,7 @@
 #include "analysis/fitted_distribution.h"
 #include "model/program_state.h"
 #include "platform/status.h"
+#include "stats/turnbull.h"
 
 namespace velmora {
 
@@ -67,6 +68,9 @@ struct SampleRecord {
   Status status;
   AnalysisRequest request;
   std::vector<DistributionRecord> analyses;  // in request.distributions order
+  // Inspection data: Turnbull's nonparametric estimate of F, the same for
+  // every distribution; nothing for exact data.
+  std::shared_ptr<const stats::TurnbullEstimate> nonparametric;
 };
 
 // The options derived for a fitted distribution (Exponential takes the

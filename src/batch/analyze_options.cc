@@ -174,8 +174,6 @@ std::optional<std::string> parseArguments(const std::vector<std::string>& args, 
   if (out.request.choices.mode != AnalysisMode::PreRanked && extraGiven != censorGiven)
     return extraGiven ? "--extra needs --censor-value above 0" : "--censor-value needs --extra";
   if (std::string problem = requestProblem(out.request); !problem.empty()) return problem;
-  // Only the plots draw Turnbull's estimate of inspection data.
-  out.request.nonparametricEstimate = !out.plotsDir.empty();
   return std::nullopt;
 }
 

@@ -71,6 +71,12 @@ const std::vector<std::string>& columns() {
           c.push_back(std::string("percentile.") + p);
       }
     }
+    // Turnbull's estimate of inspection data: its number of steps and the
+    // first steps (all of them in JSON).
+    for (const char* p : {"nonparametric.steps", "nonparametric.converged"}) c.push_back(p);
+    for (int k = 1; k <= kCsvListEntries; ++k)
+      for (const char* p : {"left", "right", "F"})
+        c.push_back("nonparametric.estimate." + std::to_string(k) + "." + p);
     for (const char* p : {"method.graph", "method.maxllhd", "version", "note", "error"}) c.push_back(p);
     return c;
   }();

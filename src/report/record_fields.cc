@@ -261,6 +261,28 @@ void locationFields(Fields& f, const DistributionRecord& a) {
   });
 }
 
+// Turnbull's estimate of inspection data: each innermost interval that
+// holds mass, (left, right] (left = right an exact time, left -inf before
+// the first inspection: null), with F just after it.
+void nonparametricFields(Fields& f, const stats::TurnbullEstimate& estimate) {
+  f.object("nonparametric", [&] {
+    int steps = 0;
+    for (const stats::TurnbullInterval& c : estimate.intervals) steps += c.mass >= kTurnbullEmptyMass;
+    f.integer("steps", steps);
+    f.boolean("converged", estimate.converged);
+    f.array("estimate", [&] {
+      for (const stats::TurnbullInterval& c : estimate.intervals) {
+        if (c.mass < kTurnbullEmptyMass) continue;
+        f.object("", [&] {
+          f.number("left", c.left);
+          f.number("right", c.right);
+          f.number("F", c.cdf);
+        });
+      }
+    });
+  });
+}
+
 std::string locationOption(const AnalysisRequest& request) {
   switch (request.location) {
     case LocationChoice::Search: return "search";
@@ -316,6 +338,7 @@ void writeRecordFields(const SampleRecord& sample, const DistributionRecord& a, 
     percentileFields(f, a);
     mleFields(f, a);
   }
+  if (sample.nonparametric) nonparametricFields(f, *sample.nonparametric);
   f.object("method", [&] {
     f.text("graph", kGraphMethod);
     f.text("maxllhd", kMaxllhdMethod);

@@ -229,3 +229,46 @@ TEST(ImportIntervals, RefusesAFileOfIntervals) {
 
 }  // namespace
 }  // namespace velmora
+
+namespace velmora {
+namespace {
+
+// The record holds Turnbull's estimate: on the turbine wheels' disjoint
+// inspection intervals it is the grouped empirical distribution, F after
+// each interval the failures up to it over the 167 units (5, 21, ..., 94),
+// with the 73 still running as the last step beyond 63.48.
+TEST(AnalyzeIntervals, RecordHoldsTheNonparametricEstimate) {
+  e2e::Folder folder;
+  folder.write("turbine.csv", kTurbine);
+  const auto json = runVelmora(folder, "analyze turbine.csv --format=json");
+  ASSERT_EQ(json.exitStatus, 0) << json.err;
+  EXPECT_NE(json.out.find("\"nonparametric\":{\"steps\":9,\"converged\":true,\"estimate\":[{\"left\":null,"
+                          "\"right\":6.12,\"F\":"),
+            std::string::npos)
+      << json.out;
+  EXPECT_NEAR(numberAfter(json.out, "{\"left\":6.12,\"right\":19.92,\"F\":"), 21.0 / 167, 1e-9);
+  EXPECT_NEAR(numberAfter(json.out, "{\"left\":52.32,\"right\":63.48,\"F\":"), 94.0 / 167, 1e-9);
+  EXPECT_NE(json.out.find("{\"left\":63.48,\"right\":null,\"F\":1}"), std::string::npos) << json.out;
+
+  // The CSV has the number of steps and the first five.
+  const auto csv = runVelmora(folder, "analyze turbine.csv --format=csv");
+  ASSERT_EQ(csv.exitStatus, 0) << csv.err;
+  const size_t headerEnd = csv.out.find('\n');
+  const std::string header = csv.out.substr(0, headerEnd), row = csv.out.substr(headerEnd + 1);
+  auto column = [](const std::string& line, size_t index) {
+    size_t start = 0;
+    for (size_t k = 0; k < index; ++k) start = line.find(',', start) + 1;
+    return line.substr(start, line.find_first_of(",\n", start) - start);
+  };
+  auto indexOf = [&](const std::string& name) {
+    const size_t at = ("," + header + ",").find("," + name + ",");
+    EXPECT_NE(at, std::string::npos) << name;
+    return static_cast<size_t>(std::count(header.begin(), header.begin() + static_cast<long>(at), ','));
+  };
+  EXPECT_EQ(column(row, indexOf("nonparametric.steps")), "9");
+  EXPECT_EQ(column(row, indexOf("nonparametric.estimate.2.left")), "6.12");
+  EXPECT_NEAR(std::stod(column(row, indexOf("nonparametric.estimate.5.F"))), 69.0 / 167, 1e-9);
+}
+
+}  // namespace
+}  // namespace velmora
