@@ -52,6 +52,11 @@ IntervalAnalysis analyseIntervals(const IntervalData& file, const AnalysisOption
     if (request.location == LocationChoice::Value) {
       xo = std::strtod(request.locationAnswer.c_str(), nullptr);
       ia.locationAnswer = request.locationAnswer;
+      // As for exact data, a location below 0 is taken as 0, and said.
+      if (xo < 0) {
+        xo = 0;
+        ia.note = "--xo=" + request.locationAnswer + " is below 0: the fit uses xo = 0";
+      }
     } else if (request.location == LocationChoice::Search) {
       ia.note = "--xo=search: the location search needs exact failure times; the fit uses xo = 0";
     }
@@ -103,7 +108,22 @@ IntervalData intervalData(std::vector<stats::Observation> observations, const st
     data.status = Status::badOptions(path + ": a CSV file holds observations, not pre-ranked points");
     return data;
   }
+  // Censoring at a value or a percentile moves exact failure times; an
+  // inspection interval across the value cannot say which side its failure
+  // fell on, so the rows must state their own censoring.
+  if (request.choices.rightCensor > 0 || request.choices.rightCensorPct > 0) {
+    data.status = Status::badOptions(
+        path +
+        ": --right-censor and --right-censor-pct are for exact failure times; inspection data "
+        "states its censoring in its rows");
+    return data;
+  }
   data.observations = std::move(observations);
+  // The units not in the file, suspended at the censor value, as for exact
+  // data.
+  if (request.choices.extraCount > 0 && request.choices.censorValue > 0)
+    data.observations.push_back(
+        stats::rightCensored(request.choices.censorValue, request.choices.extraCount));
   data.turnbull =
       std::make_shared<const stats::TurnbullEstimate>(stats::turnbullEstimate(data.observations));
   return data;

@@ -272,3 +272,47 @@ TEST(AnalyzeIntervals, RecordHoldsTheNonparametricEstimate) {
 
 }  // namespace
 }  // namespace velmora
+
+namespace velmora {
+namespace {
+
+// The censoring options on inspection data: units not in the file are
+// suspended at the censor value as a row of the file would put them;
+// censoring at a value or a percentile is refused (an interval across the
+// value cannot say on which side its failure fell); a location below 0 is
+// taken as 0 and said, as for exact data.
+TEST(AnalyzeIntervals, CensoringOptionsActOrAreRefused) {
+  // The fitted parameters with their bounds, up to the covariance.
+  auto parameters = [](const std::string& text) {
+    const std::string rest = from(text, "parameters");
+    return rest.substr(0, rest.find("\"covariance\""));
+  };
+  e2e::Folder folder;
+  folder.write("turbine.csv", kTurbine);
+  folder.write("more.csv", std::string(kTurbine) + "70,,50\n");
+  const auto extra = runVelmora(folder, "analyze turbine.csv --extra=50 --censor-value=70 --format=json");
+  const auto row = runVelmora(folder, "analyze more.csv --format=json");
+  ASSERT_EQ(extra.exitStatus, 0) << extra.err;
+  EXPECT_NE(extra.out.find("\"counts\":{\"observed\":217,\"failed\":94,\"suspended\":123}"),
+            std::string::npos)
+      << extra.out;
+  EXPECT_EQ(parameters(extra.out), parameters(row.out));
+
+  for (const char* option : {"--right-censor=40", "--right-censor-pct=50"}) {
+    const auto run = runVelmora(folder, std::string("analyze turbine.csv ") + option);
+    EXPECT_EQ(run.exitStatus, 1) << option;
+    EXPECT_EQ(
+        run.err,
+        "velmora analyze: turbine.csv: --right-censor and --right-censor-pct are for exact failure times; "
+        "inspection data states its censoring in its rows\n")
+        << option;
+  }
+
+  const auto below = runVelmora(folder, "analyze turbine.csv --xo=-5 --format=json");
+  const auto zero = runVelmora(folder, "analyze turbine.csv --format=json");
+  EXPECT_EQ(below.err, "velmora analyze: turbine.csv (Weibull): --xo=-5 is below 0: the fit uses xo = 0\n");
+  EXPECT_EQ(parameters(below.out), parameters(zero.out));
+}
+
+}  // namespace
+}  // namespace velmora
