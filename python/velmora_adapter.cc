@@ -236,7 +236,7 @@ std::vector<double> readData(const std::string& path) {
     const std::unique_ptr<InputFile> file = openHostFile(path, 0, why);
     if (!file) throw FileError("cannot read " + path + ": " + why);
     try {
-      values = readValueList(*file, path, ReadLimit{kMaxReadItems, true});
+      values = readValueList(*file, path, ReadLimit{kMaxReadItems, true}).values;
     } catch (const BadData& bad) {
       throw DataError(badDataMessage(path, bad));
     } catch (const ProgramError&) {

@@ -100,12 +100,12 @@ GraphOutcome graphFromSums(const Sample& sample, Distribution distribution, floa
     outcome.problem = notice::kNoLine;
     return outcome;
   }
-  // Nor has one that the sums' rounding made up.
-  if (!roundingIsHarmless(sums, n)) {
+  // Nor has one whose cc, or the line itself, the sums' rounding made up.
+  if (!roundingBoundsClear(sums, n)) {
     const PaperOrdinates ordinates = paperOrdinates(failureFractions(sample), n, lifeScale(distribution));
     const std::span<const float> values = failureValues(sample);
-    if (!centredSumsAgree(sums, values.first(std::min<size_t>(n, values.size())), xo, ordinates.y,
-                          lifeScale(distribution))) {
+    if (!sumsKeepDigits(sums, values.first(std::min<size_t>(n, values.size())), xo, ordinates.y,
+                        lifeScale(distribution))) {
       outcome.problem = notice::kNoLine;
       return outcome;
     }

@@ -1,5 +1,6 @@
 #include "analysis/location_search.h"
 
+#include <algorithm>
 #include <cmath>
 #include <span>
 
@@ -41,15 +42,14 @@ LocationGrid searchLocation(const Sample& sample, const PaperOrdinates& ordinate
   grid.x1 = std::fabs(sample.dataValues.front());
   const int16_t n = failureCount(sample);
   const std::span<const float> values = failureValues(sample);
+  const std::span<const float> points = values.first(std::min<size_t>(n, values.size()));
   float best = 0;
   for (int k = 1; k <= kLocationSteps; ++k) {
     grid.xo[k - 1] = gridLocation(grid.x1, k);
     grid.sums[k - 1] = regressionSums(values, grid.xo[k - 1], ordinates);
     grid.cc[k - 1] = correlationCoefficient(grid.sums[k - 1], n);
-    // A cc the screen would print as a number must not be rounding noise.
-    if (grid.cc[k - 1] && *grid.cc[k - 1] > 0 && !roundingIsHarmless(grid.sums[k - 1], n) &&
-        !centredSumsAgree(grid.sums[k - 1], values.first(std::min<size_t>(n, values.size())),
-                          grid.xo[k - 1], ordinates.y, ordinates.scale)) {
+    // A cc the screen prints as a number must not be rounding noise.
+    if (!sumsKeepDigits(grid.sums[k - 1], points, grid.xo[k - 1], ordinates.y, ordinates.scale)) {
       grid.digitsLost = true;
     }
     if (grid.cc[k - 1] && *grid.cc[k - 1] > best) {
@@ -68,6 +68,10 @@ LocationGrid searchLocation(const Sample& sample, const PaperOrdinates& ordinate
   }
   grid.suggestionSums = regressionSums(values, grid.suggestion, ordinates);
   grid.suggestionCc = correlationCoefficient(grid.suggestionSums, n);
+  // The table prints the suggestion's cc too.
+  if (!sumsKeepDigits(grid.suggestionSums, points, grid.suggestion, ordinates.y, ordinates.scale)) {
+    grid.digitsLost = true;
+  }
   return grid;
 }
 

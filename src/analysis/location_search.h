@@ -35,8 +35,9 @@ struct LocationGrid {
   // at a location the search has already summed.
   std::array<RegressionSums, kLocationSteps> sums{};
   RegressionSums suggestionSums;
-  // The single sums of some step lost the digits of their line (see
-  // sum_precision.h): the table's cc values are rounding noise.
+  // The single sums of some step, or of the suggestion, lost the digits of
+  // their line or their cc (see sum_precision.h): the table's cc values are
+  // rounding noise.
   bool digitsLost = false;
 
   // The sums at a searched location (a step or the suggestion), else null.

@@ -66,6 +66,9 @@ struct SampleRecord {
   std::string title;
   // Why the sample could not be read; ok when it was.
   Status status;
+  // What reading noticed in data it still read (numbers that a comma joins,
+  // as a decimal comma writes them): messages naming the file and line.
+  std::vector<std::string> readWarnings;
   AnalysisRequest request;
   std::vector<DistributionRecord> analyses;  // in request.distributions order
   // Inspection data: Turnbull's nonparametric estimate of F, the same for

@@ -60,8 +60,10 @@ JobOutput analyzeOne(const std::string& path, const AnalyzeOptions& options, boo
     output.err +=
         "velmora analyze: " + path + " (" + std::string(fittedName(a.fitted)) + "): " + what + "\n";
   };
+  // What the read noticed comes first; it stops nothing.
+  for (const std::string& warning : file.readWarnings) output.err += "velmora analyze: " + warning + "\n";
   if (!file.status.ok()) {
-    output.err = "velmora analyze: " + file.status.message() + "\n";
+    output.err += "velmora analyze: " + file.status.message() + "\n";
     output.ok = false;
   } else {
     for (const DistributionRecord& a : file.analyses) {

@@ -36,20 +36,23 @@ Sample rankedValueSample(std::vector<float> values, std::vector<double> written,
 }
 
 // The ranked sample of a value list or of pre-ranked points read from file.
-Sample sampleOf(InputFile& file, const std::string& path, const AnalysisOptions& options) {
+Sample sampleOf(InputFile& file, const std::string& path, const AnalysisOptions& options,
+                std::vector<std::string>* warnings) {
   // A file over the limit is refused, not cut.
   const ReadLimit limit{kMaxReadItems, true};
   if (options.analysisMode == AnalysisMode::PreRanked)
     return preRankedSample(
         readPreRankedPoints(file, path, options.rightCensor, options.rightCensorFrac, limit));
   std::vector<double> written;
-  std::vector<float> values = readValueList(file, path, limit, &written);
-  return rankedValueSample(std::move(values), std::move(written), path, options);
+  ValueList list = readValueList(file, path, limit, &written);
+  if (warnings) warnings->insert(warnings->end(), list.warnings.begin(), list.warnings.end());
+  return rankedValueSample(std::move(list.values), std::move(written), path, options);
 }
 
 }  // namespace
 
-std::optional<Sample> readSample(const std::string& path, const AnalysisOptions& options, Status& status) {
+std::optional<Sample> readSample(const std::string& path, const AnalysisOptions& options, Status& status,
+                                 std::vector<std::string>* warnings) {
   std::string why;
   try {
     if (isCsvFileName(path)) {
@@ -85,7 +88,7 @@ std::optional<Sample> readSample(const std::string& path, const AnalysisOptions&
       status = Status::fileError("cannot read " + path + ": " + why);
       return std::nullopt;
     }
-    return sampleOf(*file, path, options);
+    return sampleOf(*file, path, options, warnings);
   } catch (const BadData& bad) {
     status = Status::badData(badDataMessage(path, bad));
   } catch (const ProgramError&) {
@@ -95,10 +98,11 @@ std::optional<Sample> readSample(const std::string& path, const AnalysisOptions&
 }
 
 std::optional<Sample> readSampleText(std::string_view text, const std::string& name,
-                                     const AnalysisOptions& options, Status& status) {
+                                     const AnalysisOptions& options, Status& status,
+                                     std::vector<std::string>* warnings) {
   try {
     MemoryInputFile file{std::string(text)};
-    return sampleOf(file, name, options);
+    return sampleOf(file, name, options, warnings);
   } catch (const BadData& bad) {
     status = Status::badData(badDataMessage(name, bad));
   }
@@ -156,9 +160,12 @@ SampleRecord analyzeFile(const std::string& path, const AnalysisRequest& request
       return analyzeIntervals(path, *intervals, request);
   }
   Status status;
+  std::vector<std::string> warnings;
   // The censoring options are the same for every distribution.
-  const std::optional<Sample> sample = readSample(path, readingOptions(request), status);
-  return analyzeSample(path, sample, status, request);
+  const std::optional<Sample> sample = readSample(path, readingOptions(request), status, &warnings);
+  SampleRecord record = analyzeSample(path, sample, status, request);
+  record.readWarnings = std::move(warnings);
+  return record;
 }
 
 }  // namespace velmora

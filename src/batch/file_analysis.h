@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "analysis/analysis_request.h"
 #include "analysis/sample_record.h"
@@ -23,12 +24,16 @@ SampleRecord analyzeFile(const std::string& path, const AnalysisRequest& request
 // it, or as pre-ranked points) or of a CSV file, ranked, with the options'
 // units not in the file; nothing, with why in `status`, when it cannot be
 // read or analysed. A file holding more than the read limit is refused.
-std::optional<Sample> readSample(const std::string& path, const AnalysisOptions& options, Status& status);
+// With `warnings`, what the read of a value list noticed in data it still
+// read (readValueList) is added to them.
+std::optional<Sample> readSample(const std::string& path, const AnalysisOptions& options, Status& status,
+                                 std::vector<std::string>* warnings = nullptr);
 
 // The same for a data file's text held in memory (a value list, or points
 // with pre-ranked options), its messages naming it `name`.
 std::optional<Sample> readSampleText(std::string_view text, const std::string& name,
-                                     const AnalysisOptions& options, Status& status);
+                                     const AnalysisOptions& options, Status& status,
+                                     std::vector<std::string>* warnings = nullptr);
 
 // The record of inspection data held in memory as the text of a
 // start,end,count CSV file named `name`, as analyzeFile gives it for such a

@@ -116,10 +116,13 @@ void loadDirect(ProgramState& state, Machine& machine) {
   const std::unique_ptr<InputFile> content = machine.files.openForReading(realName, loc::kReadDirect);
   const std::string file = shownFileName(state, realName);
 
-  std::vector<float> values = readValueList(*content, file, ReadLimit{});
-  if (valueListIsEmpty(values.size(), state.options)) throw BadData(file, " holds no value");
+  ValueList list = readValueList(*content, file, ReadLimit{});
+  if (valueListIsEmpty(list.values.size(), state.options)) throw BadData(file, " holds no value");
   state.formValues[2] = state.fileNames[entry - 1];
-  state.sample = valueListSample(std::move(values), state.options);
+  state.sample = valueListSample(std::move(list.values), state.options);
+  // The screens stay as they are; the status line tells of values that a
+  // decimal comma may have split.
+  for (const std::string& warning : list.warnings) machine.postStatus(warning);
 }
 
 void loadPreRanked(ProgramState& state, Machine& machine) {

@@ -37,6 +37,9 @@ struct Item {
   std::string text;       // leading and trailing blanks removed
   int line = 1;           // line of the file where the item starts
   bool cutShort = false;  // longer than kLongestItem: text holds its start
+  // The comma before the item touches both it and the item before: no
+  // blank, no line end between them ("17,88").
+  bool joinedToPrevious = false;
 };
 
 // Items of a data file in order: separated by commas or line ends, blanks
@@ -57,6 +60,8 @@ class ItemReader {
     ++items_;
     Item item;
     item.line = line_;
+    item.joinedToPrevious = commaJoins_;
+    commaJoins_ = false;
     // The item's bytes run by run, a run ending at a separator, at the end
     // mark or at the end of the piece; every pass takes a run or ends.
     while (peek() >= 0) {
@@ -70,8 +75,13 @@ class ItemReader {
       pos_ += run;
       if (stop != end) break;
     }
+    const bool endsInBlank = item.text.empty() || item.text.back() == ' ' || item.text.back() == '\t';
     item.text.erase(item.text.find_last_not_of(" \t") + 1);
-    if (peek() == ',') advance();
+    if (peek() == ',') {
+      advance();
+      // Joins the next item unless a blank or a line end comes first.
+      commaJoins_ = !endsInBlank;
+    }
     return item;
   }
 
@@ -111,6 +121,7 @@ class ItemReader {
   void skipSeparatorsBeforeItem() {
     for (;;) {  // every pass takes one separator byte or returns
       const int c = peek();
+      if (c == ' ' || c == '\t' || c == '\n' || c == '\r') commaJoins_ = false;
       if (c == ' ' || c == '\t') {
         advance();
       } else if (c == '\n') {
@@ -134,6 +145,7 @@ class ItemReader {
   int line_ = 1;
   size_t items_ = 0;
   bool atStart_ = true;
+  bool commaJoins_ = false;  // the last item ended at a comma right after its text
 };
 
 // An item as a message shows it: cut short, control bytes as "?".
@@ -176,6 +188,24 @@ double writtenValue(const std::string& text) {
   if (ec != std::errc()) return 0;
   (void)end;
   return value;
+}
+
+bool isDigits(std::string_view text) {
+  return !text.empty() &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// A whole number and digits joined by a comma, as a decimal comma writes a
+// number: the warning for it, or none.
+std::optional<std::string> decimalCommaWarning(const Item& before, const Item& item,
+                                               const std::string& file) {
+  if (!item.joinedToPrevious) return std::nullopt;
+  std::string_view whole = before.text;
+  if (!whole.empty() && (whole.front() == '-' || whole.front() == '+')) whole.remove_prefix(1);
+  if (!isDigits(whole) || !isDigits(item.text)) return std::nullopt;
+  return file + ":" + lineOf(before) + quoted(before.text + "," + item.text) + " reads as two values, " +
+         shownItem(before.text) + " and " + shownItem(item.text) +
+         " (the comma separates values; write decimals with a point)";
 }
 
 // Runs `read` over the file's items. With limit.refuseMore the items are
@@ -234,21 +264,28 @@ std::vector<std::string> readItemTexts(InputFile& file, const std::string& shown
   return texts;
 }
 
-std::vector<float> readValueList(InputFile& file, const std::string& shownName, ReadLimit limit,
-                                 std::vector<double>* written) {
-  std::vector<float> values;
+ValueList readValueList(InputFile& file, const std::string& shownName, ReadLimit limit,
+                        std::vector<double>* written) {
+  ValueList list;
+  std::vector<float>& values = list.values;
   ItemReader reader(file);
   readRefusingMore(reader, shownName, limit.items, limit,
                    " holds more than " + std::to_string(limit.items) + " values, the most a file may hold",
                    [&] {
+                     std::optional<Item> before;
                      while (values.size() < limit.items) {
-                       const std::optional<Item> item = reader.next();
+                       std::optional<Item> item = reader.next();
                        if (!item) break;
                        values.push_back(numberOf(*item, shownName));
                        if (written) written->push_back(writtenValue(item->text));
+                       if (before && list.warnings.empty()) {
+                         if (auto warning = decimalCommaWarning(*before, *item, shownName))
+                           list.warnings.push_back(std::move(*warning));
+                       }
+                       before = std::move(item);
                      }
                    });
-  return values;
+  return list;
 }
 
 PreRankedPoints readPreRankedPoints(InputFile& file, const std::string& shownName, float rightCensor,

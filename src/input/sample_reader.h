@@ -69,13 +69,24 @@ std::optional<ItemAt> nthItem(InputFile& file, size_t k);
 // An item as a message quotes it: cut short, control bytes as "?".
 std::string quotedItem(const std::string& text);
 
+// The numbers of a value list, and what the read noticed in them that it
+// still read as the format says: each warning a message naming the file and
+// the line ("F.DAT: line 3: ..."), at most one a file.
+struct ValueList {
+  std::vector<float> values;
+  std::vector<std::string> warnings;
+};
+
 // The first `limit.items` numbers of a value list, zero included. Throws
 // BadData (naming the file `shownName`) for an item that is not a number in
 // the single range or is too long for one, and, with refuseMore, for a file
 // holding more items than the limit (checked before its items' numbers).
 // With `written`, each value also as the file writes it, in double precision.
-std::vector<float> readValueList(InputFile& file, const std::string& shownName, ReadLimit limit,
-                                 std::vector<double>* written = nullptr);
+// Warns of the first two numbers joined by a comma with no blank on either
+// side, a whole number and digits ("17,88"): the comma separates them, but
+// a file written with decimal commas looks so.
+ValueList readValueList(InputFile& file, const std::string& shownName, ReadLimit limit,
+                        std::vector<double>* written = nullptr);
 
 struct PreRankedPoints {
   std::vector<float> x, F;

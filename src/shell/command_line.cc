@@ -154,11 +154,15 @@ std::optional<std::string> printCommandProblem(const std::vector<std::string>& p
 
 std::string usageText() {
   return "Usage: velmora [(cc,cc,cc,cc,cc,cc)] [options]\n"
-         "       velmora analyze FILE... [options]   (velmora analyze --help)\n"
-         "       velmora import FILE.csv [NAME]      (velmora import --help)\n"
+         "       velmora COMMAND [arguments]         (velmora COMMAND --help)\n"
          "Statistical analysis of life and strength data: Normal, Lognormal and\n"
          "three-parameter Weibull fits with confidence bounds and plots. Data files\n"
          "(*.dat) are chosen from a menu of the current folder.\n"
+         "\n"
+         "Commands, which run without the terminal:\n"
+         "  analyze FILE...       the same analyses of data files, as text, JSON or CSV\n"
+         "  import FILE.csv       writes a CSV sample as a data file that the menu lists\n"
+         "  plan                  units to run without a failure to show a reliability\n"
          "\n"
          "  (cc,cc,cc,cc,cc,cc)   graph colours: background, text, grid, points,\n"
          "                        fitted line, bounds (default (01,15,10,12,14,11))\n"

@@ -58,6 +58,30 @@ TEST(AnalyzeCommand, BadFilesAmongGoodOnes) {
   EXPECT_NE(run.out.find(",Only one failure: the fit needs at least two failures.\n"), std::string::npos);
 }
 
+// Numbers that a comma joins are two values, as the file format has it:
+// the results are those of the values one a line, and standard error says
+// so once for each file that holds such numbers.
+TEST(AnalyzeCommand, DecimalCommasWarnOncePerFile) {
+  e2e::Folder folder;
+  folder.write("COMMA.DAT", "17,88\r\n28,92\r\n41,52\r\n");
+  folder.write("SPLIT.DAT", "17\r\n88\r\n28\r\n92\r\n41\r\n52\r\n");
+  folder.copySample("FIVE.DAT");
+  const std::string warning =
+      "velmora analyze: COMMA.DAT: line 1: \"17,88\" reads as two values, 17 and 88 (the comma separates "
+      "values; write decimals with a point)\n";
+  const CommandRun comma = runVelmora(folder, "analyze COMMA.DAT --dist=normal");
+  EXPECT_EQ(comma.exitStatus, 0);
+  EXPECT_EQ(comma.err, warning);
+  const CommandRun split = runVelmora(folder, "analyze SPLIT.DAT --dist=normal");
+  EXPECT_EQ(split.exitStatus, 0);
+  EXPECT_EQ(split.err, "");
+  EXPECT_EQ(comma.out, split.out);
+
+  const CommandRun both = runVelmora(folder, "analyze FIVE.DAT COMMA.DAT SPLIT.DAT --format=json");
+  EXPECT_EQ(both.exitStatus, 0);
+  EXPECT_EQ(both.err, warning);
+}
+
 // A CSV file gives the results of the data file that import writes of it.
 TEST(AnalyzeCommand, CsvRowsAsTheirDataFile) {
   e2e::Folder folder;

@@ -366,6 +366,40 @@ TEST_P(DirectTest, NumbersOfTheFileBecomeTheSample) {
   EXPECT_EQ(trimmedRow(tm.machine.text, 2), " Reading and Ranking data ...");
 }
 
+// Numbers that a comma joins ("17,88") are two values, as the file format
+// has it; the status line says so once, and the screen is the plain one.
+TEST_F(DataLoadingTest, DirectPathNamesADecimalCommaOnTheStatusLine) {
+  struct Case {
+    const char* name;
+    std::string content;
+    std::vector<float> values;
+    std::vector<std::string> statuses;
+  };
+  const Case cases[] = {
+      {"DecimalCommas",
+       "10\r\n17,88\r\n28,92\r\n",
+       {10, 17, 88, 28, 92},
+       {"RUN1.DAT: line 2: \"17,88\" reads as two values, 17 and 88 (the comma separates values; write "
+        "decimals with a point)"}},
+      {"SeparatedByComma", "17, 88\r\n28, 92\r\n", {17, 88, 28, 92}, {}},
+      {"DecimalPoints", "17.88\r\n28.92\r\n", {17.88f, 28.92f}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    tm.frontend.statuses.clear();
+    tm.files.files.clear();
+    state.fileNames.clear();
+    state.fileRealNames.clear();
+    state.fileCount = 0;
+    listRun1(c.content);
+    state.fileChoice = 101;
+    loadDirect(state, tm.machine);
+    EXPECT_EQ(state.sample.dataValues, c.values);
+    EXPECT_EQ(tm.frontend.statuses, c.statuses);
+    EXPECT_EQ(trimmedRow(tm.machine.text, 2), " Reading and Ranking data ...");
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Files, DirectTest,
     ::testing::Values(DirectCase{"CrLf", "10\r\n20\r\n-15\r\n30\r\n", {10, 20, -15, 30}},

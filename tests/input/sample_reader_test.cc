@@ -40,14 +40,20 @@ struct ReadOutcome {
   std::string error;
 };
 
-ReadOutcome readAll(const std::string& content, size_t maxStep) {
+// The read's values and warnings; the error's message in `error`.
+ValueList readList(const std::string& content, size_t maxStep, std::string& error) {
   TrickleFile file(content, maxStep);
-  ReadOutcome outcome;
   try {
-    outcome.values = readValueList(file, "F.DAT", ReadLimit{});
+    return readValueList(file, "F.DAT", ReadLimit{});
   } catch (const BadData& e) {
-    outcome.error = e.message();
+    error = e.message();
   }
+  return {};
+}
+
+ReadOutcome readAll(const std::string& content, size_t maxStep) {
+  ReadOutcome outcome;
+  outcome.values = readList(content, maxStep, outcome.error).values;
   return outcome;
 }
 
@@ -83,6 +89,53 @@ TEST(SampleReaderTest, ItemsReadTheSameHoweverTheBytesArrive) {
                     0)
                 .values,
             (std::vector<float>{8, 9}));
+}
+
+// A decimal comma still separates two values, as the format has it, and the
+// read says so once a file: at the first whole number and digits that a
+// comma joins with no blank or line end on either side.
+TEST(SampleReaderTest, WarnsOnceOfNumbersThatACommaJoins) {
+  const std::string warning =
+      "F.DAT: line 3: \"17,88\" reads as two values, 17 and 88 (the comma separates values; write decimals "
+      "with a point)";
+  struct Case {
+    const char* name;
+    std::string content;
+    std::vector<float> values;
+    std::vector<std::string> warnings;
+  };
+  const Case cases[] = {
+      {"OnTheThirdLine", "5\r\n6\r\n17,88\r\n28,92\r\n", {5, 6, 17, 88, 28, 92}, {warning}},
+      {"SuspendedUnit",
+       "-17,5\n",
+       {-17, 5},
+       {"F.DAT: line 1: \"-17,5\" reads as two values, -17 and 5 (the comma separates values; write "
+        "decimals with a point)"}},
+      {"SecondOfALine",
+       "1.5,17,88\n",
+       {1.5f, 17, 88},
+       {"F.DAT: line 1: \"17,88\" reads as two values, 17 and 88 (the comma separates values; write "
+        "decimals with a point)"}},
+      {"BlankAfterTheComma", "17, 88\n", {17, 88}, {}},
+      {"BlankBeforeTheComma", "17 ,88\n", {17, 88}, {}},
+      {"CommaAtTheLineEnd", "17,\n88\n", {17, 88}, {}},
+      {"DecimalPointBefore", "17.5,88\n", {17.5f, 88}, {}},
+      {"DecimalPointAfter", "5,0.1\n7,0.3\n", {5, 0.1f, 7, 0.3f}, {}},
+      {"SignAfter", "506,-520\n", {506, -520}, {}},
+      {"ExponentAfter", "1,5E2\n", {1, 500}, {}},
+      {"OneLinePerValue", "17.88\n28.92\n", {17.88f, 28.92f}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (size_t step : {0, 1, 2, 3}) {
+      SCOPED_TRACE(step);
+      std::string error;
+      const ValueList got = readList(c.content, step, error);
+      EXPECT_EQ(error, "");
+      EXPECT_EQ(got.values, c.values);
+      EXPECT_EQ(got.warnings, c.warnings);
+    }
+  }
 }
 
 }  // namespace

@@ -62,6 +62,23 @@ TEST(CommandLine, CommandNamesOnlyInFirstPlace) {
   EXPECT_FALSE(isCommandName("Analyze"));
 }
 
+TEST(CommandLine, UsageNamesEachCommandOnALineOfItsOwn) {
+  const std::string usage = usageText();
+  for (const char* name : {"analyze", "import", "plan"}) {
+    EXPECT_TRUE(isCommandName(name));
+    const size_t begin = usage.find(std::string("\n  ") + name + " ");
+    ASSERT_NE(begin, std::string::npos) << name << " in\n" << usage;
+    // The command's line, within 80 columns, says what it does.
+    const size_t end = usage.find('\n', begin + 1);
+    const std::string line = usage.substr(begin + 1, end - begin - 1);
+    EXPECT_LE(line.size(), 80u) << line;
+    // The column of the options' descriptions holds it.
+    ASSERT_GT(line.size(), 24u) << line;
+    EXPECT_EQ(line.substr(22, 2), "  ") << line;
+    EXPECT_NE(line[24], ' ') << line;
+  }
+}
+
 TEST(CommandLine, ColourWordsMakeTheColourText) {
   CommandLine out;
   ASSERT_EQ(parseCommandLine({"--gfx=symbols", "(00,07,", "02,04,05,03)"}, out), std::nullopt);
