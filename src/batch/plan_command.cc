@@ -2,6 +2,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <limits>
 #include <optional>
 
 #include "model/exit_status.h"
@@ -22,6 +25,15 @@ std::string shortest(double value) {
   char buffer[32];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
   return std::string(buffer, result.ptr);
+}
+
+// A positive number given by its log10, in three digits, or as a power of
+// ten where the number itself is beyond a double.
+std::string magnitude(double log10) {
+  char buffer[40];
+  if (std::abs(log10) < 300) std::snprintf(buffer, sizeof buffer, "%.3g", std::pow(10.0, log10));
+  else std::snprintf(buffer, sizeof buffer, "10^%.1f", log10);
+  return buffer;
 }
 
 struct PlanOptions {
@@ -72,7 +84,8 @@ std::string planUsageText() {
   return "Usage: velmora plan --reliability=R --confidence=C --shape=B [--lifetimes=M]\n"
          "Prints the number of units that must each run M lifetimes (default 1)\n"
          "without a failure to show the reliability R (a fraction, 0.999) at the\n"
-         "confidence C (a percentage, 95) for a Weibull life of shape B.\n";
+         "confidence C (a percentage, 95) for a Weibull life of shape B: at least\n"
+         "one unit; a count too large to hold is refused.\n";
 }
 
 int runPlanCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -86,12 +99,22 @@ int runPlanCommand(const std::vector<std::string>& args, std::ostream& out, std:
     out << planUsageText();
     return kExitDone;
   }
-  const int64_t units =
-      stats::zeroFailureTestUnits(*o.reliability, *o.confidence / 100, *o.shape, o.lifetimes);
-  out << units << " units must each run " << shortest(o.lifetimes)
-      << (o.lifetimes == 1 ? " lifetime" : " lifetimes")
+  const stats::ZeroFailurePlan plan =
+      stats::zeroFailureTestPlan(*o.reliability, *o.confidence / 100, *o.shape, o.lifetimes);
+  const std::string lifetimes = shortest(o.lifetimes) + (o.lifetimes == 1 ? " lifetime" : " lifetimes");
+  if (plan.tooMany) {
+    // As a bad command line: no plan can be printed for these options.
+    err << "velmora plan: too many units to count: about " << magnitude(plan.log10Units)
+        << " would each have to run " << lifetimes << " (more than " << std::numeric_limits<int64_t>::max()
+        << "); run each unit longer\n";
+    return kExitUsage;
+  }
+  out << plan.units << (plan.units == 1 ? " unit must run " : " units must each run ") << lifetimes
       << " without a failure to show R = " << shortest(*o.reliability) << " at " << shortest(*o.confidence)
       << " % confidence (Weibull shape " << shortest(*o.shape) << ")\n";
+  // One unit is the least a test can run; say how much less would do.
+  if (plan.belowOne)
+    out << "(the count before rounding up is about " << magnitude(plan.log10Units) << ", below one unit)\n";
   return kExitDone;
 }
 

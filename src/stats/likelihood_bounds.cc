@@ -249,6 +249,17 @@ BoundedValue LikelihoodBounds::sigma() const {
       settings_.sides);
 }
 
+BoundedValue LikelihoodBounds::sigmaReciprocal() const {
+  const BoundedValue n = natural(Quantity::LogSigma, 0);
+  BoundedValue v = mapped(
+      n, 1, false, [](double x) { return 1 / std::exp(x); }, 0, kInfinity, settings_.sides);
+  // |d(1 / sigma) / d ln sigma| = 1 / sigma: se(sigma) / sigma^2, through the
+  // sigma that sigma() reports so that both give the same digits.
+  const double sigma = std::exp(n.estimate);
+  v.se = n.se * fit_.sigma / (sigma * sigma);
+  return v;
+}
+
 BoundedValue LikelihoodBounds::logQuantile(double p) const {
   const double zp = standardQuantile(model().family, p);
   return mapped(

@@ -59,6 +59,11 @@ class LikelihoodBounds {
   BoundedValue mu() const;
   // sigma itself (bounded on ln sigma); se 0 and bounds at sigma when fixed.
   BoundedValue sigma() const;
+  // 1 / sigma (a Weibull or Loglogistic shape), bounded on ln sigma. The map
+  // is decreasing: its lower bound is 1 / sigma's upper one, so a lower
+  // one-sided setting takes sigma's upper side and opens the shape's upper
+  // one.
+  BoundedValue sigmaReciprocal() const;
   // y_p = mu + z_p sigma, the model-scale p quantile. REQUIRES: 0 < p < 1.
   BoundedValue logQuantile(double p) const;
   // The time by which the fraction p fails, bounded through y_p.

@@ -1,10 +1,13 @@
 // Newton-Raphson on (mu, ln sigma) with step halving (Armijo's sufficient
 // increase). Where the Hessian is not negative definite, as it can be far
-// from the top, it is shifted by a multiple of the identity until it is
-// (Levenberg), so that each step climbs. With sigma fixed the same runs in
-// mu alone; there, for exact and right-censored data, the top is closed form
-// (mu = sigma ln(sum w e^(y / sigma) / r), the Weibayes and Exponential
-// estimate) and serves as the start.
+// from the top, it is shifted by a multiple of the identity in (mu / sigma,
+// ln sigma) until it is (Levenberg), so that each step climbs at any scale
+// of the data. Where that climb stalls short of the top, a second one runs
+// from the start in (1 / sigma, mu / sigma), where the log-likelihood is
+// concave. With sigma fixed the first runs in mu alone; there, for exact
+// and right-censored data, the top is closed form (mu = sigma ln(sum w
+// e^(y / sigma) / r), the Weibayes and Exponential estimate) and serves as
+// the start.
 //
 // Start: the weighted mean and spread of the exact failures, the interval
 // midpoints and the censoring points on the model's scale; for the smallest
@@ -99,6 +102,91 @@ bool closedFormMu(const LocationScaleLikelihood& likelihood, double sigma, doubl
   return std::isfinite(mu);
 }
 
+// Whether a step of `step` times (dMu, dS) moves the point at all: one that
+// rounds away climbs nowhere, however the sufficient-increase test reads.
+bool changes(double mu, double s, double dMu, double dS, double step) {
+  return mu + step * dMu != mu || s + step * dS != s;
+}
+
+// The second climb, for where Newton on (mu, ln sigma) stalls, as it can
+// from a start whose sigma is far too small (a spread taken from many units
+// suspended at one time): Newton in (a, b) = (1 / sigma, (mu - mu_now) /
+// sigma), where z = a (y - mu_now) - b is linear. The families' densities
+// are log-concave, so every term (ln f(z) + ln a of an exact failure, the
+// probability of z lying between two limits linear in (a, b), by Prekopa's
+// theorem) is concave in (a, b): the climb cannot stall on a saddle, and
+// Newton's step is the same for any origin of b, which is taken at the
+// point itself for its digits. a is stepped relative to itself, so that
+// both coordinates are in units of sigma and the Levenberg shift of a
+// singular Hessian is scale-free. Moves mu, s and e; true at the top.
+bool climbReciprocal(const LocationScaleLikelihood& likelihood, double& mu, double& s, LikelihoodPoint& e,
+                     int& iterations) {
+  for (int pass = 1; pass <= kFitPassCap; ++pass) {
+    ++iterations;
+    // With a' = a (1 + r): at r = b = 0, dmu/dr = 0, ds/dr = -1,
+    // dmu/db = sigma, d2s/dr2 = 1, d2mu/dr db = -sigma, d2mu/dr2 = 0.
+    const double sigma = std::exp(s);
+    const double gR = -e.gS, gB = e.gMu * sigma;
+    const double hRR = e.hSS + e.gS;
+    const double hRB = -(e.hMuS + e.gMu) * sigma;
+    const double hBB = e.hMuMu * sigma * sigma;
+    double p = -hRR, q = -hRB, r = -hBB;
+    const double trace = p + r, det = p * r - q * q;
+    const double smallest = 0.5 * (trace - std::sqrt(std::max(0.0, trace * trace - 4 * det)));
+    const double floor = 1e-8 * std::max(1.0, std::abs(trace));
+    if (!(smallest > floor)) {
+      const double shift = floor - smallest + 1e-3 * std::max(1.0, std::abs(trace));
+      p += shift;
+      r += shift;
+    }
+    const double d = p * r - q * q;
+    double dR = (r * gR - q * gB) / d, dB = (p * gB - q * gR) / d;
+    // a moves by at most the factor e^2 of the first climb's ln sigma step,
+    // and stays positive.
+    const double dRLow = std::expm1(-kMaxLogSigmaStep), dRHigh = std::expm1(kMaxLogSigmaStep);
+    if (dR < dRLow || dR > dRHigh) {
+      const double cut = (dR < dRLow ? dRLow : dRHigh) / dR;
+      dR *= cut;
+      dB *= cut;
+    }
+    // The point t of the way along the step, on (mu, ln sigma).
+    auto at = [&](double t, double& muT, double& sT) {
+      const double grow = 1 + t * dR;
+      muT = mu + t * dB * sigma / grow;
+      sT = s - std::log1p(t * dR);
+    };
+    double muNext, sNext;
+    at(1, muNext, sNext);
+    const double muSettled = std::max(
+        kFitTolerance * sigma, kMuRoundingSteps * std::numeric_limits<double>::epsilon() * std::abs(mu));
+    if (std::abs(muNext - mu) <= muSettled && std::abs(sNext - s) <= kFitTolerance) {
+      const LikelihoodPoint next = likelihood.at(muNext, sNext);
+      if (std::isfinite(next.value)) {
+        mu = muNext;
+        s = sNext;
+        e = next;
+      }
+      return true;
+    }
+    const double gain = gR * dR + gB * dB;
+    bool moved = false;
+    double step = 1;
+    for (int h = 0; !moved && h < kMaxHalvings; ++h, step /= 2) {
+      at(step, muNext, sNext);
+      if (muNext == mu && sNext == s) break;
+      const LikelihoodPoint next = likelihood.at(muNext, sNext);
+      if (std::isfinite(next.value) && next.value >= e.value + kArmijo * step * gain) {
+        mu = muNext;
+        s = sNext;
+        e = next;
+        moved = true;
+      }
+    }
+    if (!moved) return std::abs(e.gMu) * sigma + std::abs(e.gS) <= 1e-6 * (1 + std::abs(e.value));
+  }
+  return false;
+}
+
 }  // namespace
 
 LocationScaleFit fitLocationScale(const LocationScaleLikelihood& likelihood) {
@@ -125,24 +213,37 @@ LocationScaleFit fitLocationScale(const LocationScaleLikelihood& likelihood) {
     fit.problem = "the likelihood is not finite at the start";
     return fit;
   }
+  const double startMu = mu, startS = s;
+  const LikelihoodPoint atStart = e;
   for (int pass = 1; pass <= kFitPassCap; ++pass) {
     fit.iterations = pass;
     double dMu, dS = 0;
     if (free) {
-      // Solve (-H + lambda I) d = g with the smallest lambda >= 0 that makes
-      // -H + lambda I positive definite.
-      double a = -e.hMuMu, b = -e.hMuS, c = -e.hSS;
-      const double trace = a + c, det = a * c - b * b;
+      // Solve -H d = g where -H is positive definite. Its test and the shift
+      // that makes it so (Levenberg: -H + lambda I with the smallest lambda
+      // that does) are taken in (mu / sigma, ln sigma), where both
+      // parameters are in units of sigma: in mu itself the mu row scales
+      // with the data's units, and a shift sized by the trace would swamp it
+      // for data in the thousands (or leave it unshifted for data in
+      // thousandths).
+      const double sigma = std::exp(s);
+      const double a = -e.hMuMu, b = -e.hMuS, c = -e.hSS;
+      double sa = a * sigma * sigma, sb = b * sigma, sc = c;
+      const double trace = sa + sc, det = sa * sc - sb * sb;
       const double smallest = 0.5 * (trace - std::sqrt(std::max(0.0, trace * trace - 4 * det)));
       const double floor = 1e-8 * std::max(1.0, std::abs(trace));
-      if (!(smallest > floor)) {
+      if (smallest > floor) {
+        const double d = a * c - b * b;
+        dMu = (c * e.gMu - b * e.gS) / d;
+        dS = (a * e.gS - b * e.gMu) / d;
+      } else {
         const double shift = floor - smallest + 1e-3 * std::max(1.0, std::abs(trace));
-        a += shift;
-        c += shift;
+        sa += shift;
+        sc += shift;
+        const double d = sa * sc - sb * sb, gU = e.gMu * sigma;
+        dMu = sigma * (sc * gU - sb * e.gS) / d;
+        dS = (sa * e.gS - sb * gU) / d;
       }
-      const double d = a * c - b * b;
-      dMu = (c * e.gMu - b * e.gS) / d;
-      dS = (a * e.gS - b * e.gMu) / d;
     } else {
       const double a = -e.hMuMu;
       dMu = a > 0 ? e.gMu / a : e.gMu;
@@ -169,7 +270,7 @@ LocationScaleFit fitLocationScale(const LocationScaleLikelihood& likelihood) {
     bool moved = false;
     if (gain < kRoundingGain * (1 + std::abs(e.value))) {
       const LikelihoodPoint next = likelihood.at(mu + dMu, s + dS);
-      if (std::isfinite(next.value)) {
+      if (std::isfinite(next.value) && changes(mu, s, dMu, dS, 1)) {
         mu += dMu;
         s += dS;
         e = next;
@@ -177,7 +278,7 @@ LocationScaleFit fitLocationScale(const LocationScaleLikelihood& likelihood) {
       }
     }
     double step = 1;
-    for (int h = 0; !moved && h < kMaxHalvings; ++h, step /= 2) {
+    for (int h = 0; !moved && h < kMaxHalvings && changes(mu, s, dMu, dS, step); ++h, step /= 2) {
       const LikelihoodPoint next = likelihood.at(mu + step * dMu, s + step * dS);
       if (std::isfinite(next.value) && next.value >= e.value + kArmijo * step * gain) {
         mu += step * dMu;
@@ -191,6 +292,14 @@ LocationScaleFit fitLocationScale(const LocationScaleLikelihood& likelihood) {
       fit.converged = std::abs(e.gMu) * sigma + std::abs(e.gS) <= 1e-6 * (1 + std::abs(e.value));
       break;
     }
+  }
+  if (free && !fit.converged) {
+    // From the start again: where the first climb stalled may be a ridge
+    // or the edge of the range where the terms are finite.
+    mu = startMu;
+    s = startS;
+    e = atStart;
+    fit.converged = climbReciprocal(likelihood, mu, s, e, fit.iterations);
   }
   const double sigma = std::exp(s);
   // -H must be positive definite at a maximum; its inverse is the covariance.

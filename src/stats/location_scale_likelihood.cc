@@ -28,6 +28,10 @@ namespace {
 // probability comes from the Taylor series of its integral.
 constexpr double kNarrowInterval = 1e-3;
 
+// e^-700 is 1e-304, near the smallest normal double: a difference of
+// cumulative hazards below it is taken from its logarithm.
+constexpr double kTinyHazardLog = -700;
+
 // Below this width in z times the scale of h2 a narrow interval's ln P and
 // its derivatives come from the series in the midpoint; the d^4 terms left
 // out of the derivatives are then below 1e-12 relative.
@@ -104,6 +108,9 @@ struct IntervalTerm {
   double dL, dR;
 };
 
+// ln(e^w - 1) for w > 0 without overflow.
+double logExpm1(double w) { return w > 1 ? w + std::log1p(-std::exp(-w)) : std::log(std::expm1(w)); }
+
 IntervalTerm extremeInterval(double zL, double zR, double zWidth, bool hasL, bool hasR) {
   IntervalTerm t{0, 0, 0, 0, 0};
   const double hL = hasL ? std::exp(zL) : 0;
@@ -114,6 +121,19 @@ IntervalTerm extremeInterval(double zL, double zR, double zWidth, bool hasL, boo
     return t;
   }
   const double hR = std::exp(zR);
+  t.dL = 1 - hL;
+  t.dR = 1 - hR;
+  // ln(HR - HL): where it is below kTinyHazardLog, 1 - e^-(HR - HL) is
+  // HR - HL itself to far below rounding, and taken from the hazards it
+  // would underflow (a probability of 0 where the log-likelihood is only
+  // large and negative). The ratios are HL / (HR - HL) and HR / (HR - HL).
+  const double logGap = hasL ? zL + logExpm1(zWidth) : zR;
+  if (logGap < kTinyHazardLog) {
+    t.logP = -hL + logGap;
+    t.aL = hasL ? std::exp(zL - logGap) : 0;
+    t.aR = std::exp(zR - logGap);
+    return t;
+  }
   // HR - HL = HL (e^(zR - zL) - 1), without the cancellation of two
   // nearly equal hazards.
   const double dH = hasL ? hL * std::expm1(zWidth) : hR;
@@ -121,8 +141,6 @@ IntervalTerm extremeInterval(double zL, double zR, double zWidth, bool hasL, boo
   t.logP = -hL + std::log(gap);
   t.aL = hasL ? hL / gap : 0;
   t.aR = hR * std::exp(-dH) / gap;
-  t.dL = 1 - hL;
-  t.dR = 1 - hR;
   return t;
 }
 

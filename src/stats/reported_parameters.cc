@@ -15,16 +15,6 @@ BoundedValue scaleAboveLocation(const BoundedValue& mu, double location) {
   return v;
 }
 
-// 1 / sigma: the bounds swap sides.
-BoundedValue reciprocal(const BoundedValue& sigma) {
-  BoundedValue v = sigma;
-  v.estimate = 1 / sigma.estimate;
-  v.se = sigma.se / (sigma.estimate * sigma.estimate);
-  v.lower = 1 / sigma.upper;
-  v.upper = 1 / sigma.lower;
-  return v;
-}
-
 // The smallest extreme value on log time; on time itself it is Gumbel.
 bool isWeibullFamily(const LocationScaleModel& m) {
   return m.family == Family::SmallestExtremeValue && m.logTime;
@@ -42,10 +32,10 @@ std::vector<NamedEstimate> reportedParameters(const LikelihoodBounds& bounds) {
     const BoundedValue scale = scaleAboveLocation(bounds.mu(), m.location);
     if (isExponential(m)) return {{"mean", scale}};
     if (m.fixedSigma) return {{"scale", scale}};
-    return {{"shape", reciprocal(bounds.sigma())}, {"scale", scale}};
+    return {{"shape", bounds.sigmaReciprocal()}, {"scale", scale}};
   }
   if (isLoglogistic(m))
-    return {{"scale", scaleAboveLocation(bounds.mu(), m.location)}, {"shape", reciprocal(bounds.sigma())}};
+    return {{"scale", scaleAboveLocation(bounds.mu(), m.location)}, {"shape", bounds.sigmaReciprocal()}};
   if (isPlainLocationScale(m)) return {{"mu", bounds.mu()}, {"sigma", bounds.sigma()}};
   if (m.logTime) return {{"lnMean", bounds.mu()}, {"lnSigma", bounds.sigma()}};
   return {{"xmean", bounds.mu()}, {"sigx", bounds.sigma()}};

@@ -6,7 +6,9 @@
 // choice that also holds at r = 0).
 #include "stats/weibayes.h"
 
+#include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "stats/chi_square.h"
 
@@ -55,12 +57,32 @@ WeibayesEstimate weibayes(std::span<const Observation> observations, double shap
   return e;
 }
 
+ZeroFailurePlan zeroFailureTestPlan(double reliability, double confidence, double shape, double lifetimes) {
+  ZeroFailurePlan plan;
+  // ln(-ln(1 - C)) - B ln M - ln(-ln R): both logs of logs are of positive
+  // numbers inside the range.
+  plan.log10Units = (std::log(-std::log1p(-confidence)) - shape * std::log(lifetimes) -
+                     std::log(-std::log(reliability))) /
+                    std::numbers::ln10;
+  const double units = std::log1p(-confidence) / (std::pow(lifetimes, shape) * std::log(reliability));
+  // 2^63 is the first double an int64_t does not hold; inf where M^B
+  // underflows to 0.
+  if (!(units < 0x1p63)) {
+    plan.tooMany = true;
+    return plan;
+  }
+  // 0 where M^B overflows: a fraction of a unit all the same. A count that
+  // rounding left a few ulps below 1 is one unit, not a fraction of one.
+  plan.belowOne = units < 1 - kCountSlack;
+  plan.units = std::max<int64_t>(1, static_cast<int64_t>(std::ceil(units - kCountSlack * units)));
+  return plan;
+}
+
 int64_t zeroFailureTestUnits(double reliability, double confidence, double shape, double lifetimes) {
   if (!(reliability > 0 && reliability < 1) || !(confidence > 0 && confidence < 1) || !(shape > 0) ||
-      !(lifetimes > 0))
+      !(lifetimes > 0) || !std::isfinite(shape) || !std::isfinite(lifetimes))
     return 0;
-  const double units = std::log1p(-confidence) / (std::pow(lifetimes, shape) * std::log(reliability));
-  return static_cast<int64_t>(std::ceil(units - kCountSlack * units));
+  return zeroFailureTestPlan(reliability, confidence, shape, lifetimes).units;
 }
 
 }  // namespace velmora::stats

@@ -32,8 +32,24 @@ WeibayesEstimate weibayes(std::span<const Observation> observations, double shap
 
 // The units that must each run `lifetimes` lifetimes without a failure to
 // show reliability R at confidence C, for Weibull shape B:
-// ceil(ln(1 - C) / (lifetimes^B ln R)). 0 for arguments outside 0 < R < 1,
-// 0 < C < 1, B > 0, lifetimes > 0.
+// ceil(ln(1 - C) / (lifetimes^B ln R)), and at least one, as a test needs a
+// unit however little of one the formula asks for.
+struct ZeroFailurePlan {
+  // 0 when tooMany.
+  int64_t units = 0;
+  // log10 of the count before rounding, from logs so that it is finite
+  // where lifetimes^B under- or overflows a double.
+  double log10Units = 0;
+  // The count does not fit an int64_t.
+  bool tooMany = false;
+  // The count before rounding is below one unit.
+  bool belowOne = false;
+};
+// REQUIRES: 0 < R < 1, 0 < C < 1, B > 0, lifetimes > 0, all finite.
+ZeroFailurePlan zeroFailureTestPlan(double reliability, double confidence, double shape, double lifetimes);
+
+// The plan's units; 0 for arguments outside the plan's range and where the
+// count does not fit.
 int64_t zeroFailureTestUnits(double reliability, double confidence, double shape, double lifetimes = 1);
 
 }  // namespace velmora::stats

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "batch/batch_run.h"
@@ -141,6 +142,58 @@ TEST(AnalyzeIntervals, OneFailureAmongAHundredThousandSurvivors) {
   EXPECT_NEAR(numberAfter(w, "\"shape\":"), 1.4427003, 1e-5);
   EXPECT_NEAR(numberAfter(w, "\"scale\":") / 2922296.5, 1, 1e-5);
   EXPECT_NEAR(numberAfter(w, "\"logLikelihood\":"), -19.3610243, 1e-6);
+}
+
+// Three failures in the thousands and one unit suspended far below them,
+// as a list of values and as inspection rows, scaled by k: survreg's
+// (dist = "gaussian", from a start near the top) xmean 9386.33333333 k, sigx
+// 71.2850303734 k, se(xmean) 41.156431475258 k, logLik -17.0568746577 -
+// 3 ln k (tests/batch/intervals_reference.R); the default 75 % two-sided
+// Fisher bounds are xmean -+ 1.15034938 se.
+TEST(AnalyzeIntervals, AFarSuspensionAtAnyScaleOfTheData) {
+  const double z = 1.1503493803760079;  // qnorm(0.875)
+  for (double k : {0.01, 1.0, 1e4}) {
+    e2e::Folder folder;
+    auto scaled = [k](double v) {
+      char buffer[32];
+      std::snprintf(buffer, sizeof buffer, "%.10g", v * k);
+      return std::string(buffer);
+    };
+    folder.write("far.DAT",
+                 scaled(9466) + "\n" + scaled(9293) + "\n" + scaled(9400) + "\n-" + scaled(3000) + "\n");
+    folder.write("far.csv", "start,end,count\n" + scaled(9466) + "," + scaled(9466) + ",1\n" +
+                                scaled(9293) + "," + scaled(9293) + ",1\n" + scaled(9400) + "," +
+                                scaled(9400) + ",1\n" + scaled(3000) + ",,1\n");
+    for (const char* file : {"far.DAT", "far.csv"}) {
+      SCOPED_TRACE(std::string(file) + " " + std::to_string(k));
+      const auto run = runVelmora(folder, std::string("analyze ") + file + " --dist=normal --format=json");
+      ASSERT_EQ(run.exitStatus, 0) << run.err;
+      const std::string mle = from(run.out, "mle");
+      EXPECT_NEAR(numberAfter(mle, "\"logLikelihood\":"), -17.0568746577 - 3 * std::log(k), 1e-8);
+      const std::string xmean = from(from(mle, "parameters"), "xmean");
+      const std::string sigx = from(from(mle, "parameters"), "sigx");
+      EXPECT_NEAR(numberAfter(xmean, "\"estimate\":") / k, 9386.33333333, 1e-7);
+      EXPECT_NEAR(numberAfter(sigx, "\"estimate\":") / k, 71.2850303734, 1e-7);
+      EXPECT_NEAR(numberAfter(xmean, "\"se\":") / k, 41.156431475258, 1e-7);
+      EXPECT_NEAR(numberAfter(xmean, "\"lower\":") / k, 9386.33333333 - z * 41.156431475258, 1e-6);
+      EXPECT_NEAR(numberAfter(xmean, "\"upper\":") / k, 9386.33333333 + z * 41.156431475258, 1e-6);
+    }
+  }
+}
+
+// 5 units failed by 100, 3 in (100, 200], 900000 still running at 500: an
+// interior Weibull top (50-digit arithmetic and scipy,
+// tests/batch/intervals_reference.py) with every cumulative hazard tiny.
+TEST(AnalyzeIntervals, ATopWhereEveryHazardIsTiny) {
+  e2e::Folder folder;
+  folder.write("grouped.csv", "start,end,count\n0,100,5\n100,200,3\n500,,900000\n");
+  const auto run = runVelmora(folder, "analyze grouped.csv --dist=weibull --format=json");
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  const std::string mle = from(run.out, "mle");
+  EXPECT_NEAR(numberAfter(mle, "\"logLikelihood\":"), -109.25891878102642, 1e-8);
+  EXPECT_NEAR(numberAfter(mle, "\"shape\":"), 0.25412472251126615, 1e-8);
+  EXPECT_NEAR(std::log(numberAfter(mle, "\"scale\":")), 51.982342377265971, 1e-7);
+  EXPECT_NEAR(std::sqrt(numberAfter(mle, "\"matrix\":[[")), 26.494724828220723, 1e-5);
 }
 
 TEST(AnalyzeIntervals, AllLeftCensoredHasNoMaximum) {

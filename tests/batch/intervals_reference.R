@@ -23,3 +23,13 @@ fit("left", c(0, 0, 0), c(10, 20, 40), c(3, 5, 2), "weibull")
 # one failure among 1e5 survivors
 fit("one", c(500, 1000), c(500, Inf), c(1, 1e5), "weibull", scale = 1)
 fit("one", c(500, 1000), c(500, Inf), c(1, 1e5), "weibull")
+# three exact failures in the thousands and one unit still running far below
+# them (Normal): survreg needs a start near the top (from its own it runs out
+# of iterations); the suspension adds nothing, so the top is also the mean
+# and the root mean square deviation of the three.
+t <- c(9466, 9293, 9400)
+f <- survreg(Surv(c(t, 3000), c(t, NA), type = "interval2") ~ 1, dist = "gaussian",
+             init = c(mean(t), log(sd(t))), control = survreg.control(maxiter = 200))
+cat("far-suspension gaussian mu", coef(f), "sigma", f$scale, "loglik", f$loglik[1], "closed form", mean(t),
+    sqrt(mean((t - mean(t))^2)), "\n")
+print(sqrt(diag(vcov(f))))

@@ -47,3 +47,30 @@ def nll(p):
 
 r = minimize(nll, [10, 0], method="Nelder-Mead", options={"xatol": 1e-10, "fatol": 1e-12, "maxiter": 20000})
 print("one failure: shape", 1 / np.exp(r.x[1]), "scale", np.exp(r.x[0]), "loglik", -r.fun)
+
+
+# 5 units failed by 100, 3 in (100, 200], 900000 still running at 500
+# (Weibull): scipy's Nelder-Mead from several starts, then the top and its
+# observed information in 50-digit arithmetic. The top lies where every
+# cumulative hazard is tiny (scale 3.8e22, shape 0.254).
+def grouped(mu, s):
+    sg = mp.e**s
+    h = lambda t: mp.e ** ((mp.log(t) - mu) / sg)
+    return (5 * mp.log(1 - mp.e ** (-h(100))) + 3 * (-h(100) + mp.log(1 - mp.e ** (-(h(200) - h(100)))))
+            - 900000 * h(500))
+
+
+best = None
+for m0 in [8, 10, 12, 15]:
+    for s0 in [-1, 0, 1]:
+        r = minimize(lambda p: -float(grouped(mp.mpf(p[0]), mp.mpf(p[1]))), [m0, s0], method="Nelder-Mead",
+                     options={"xatol": 1e-12, "fatol": 1e-12, "maxiter": 20000, "maxfev": 40000})
+        if best is None or r.fun < best.fun:
+            best = r
+m0, s0 = mp.findroot([lambda m, s: mp.diff(grouped, (m, s), (1, 0)), lambda m, s: mp.diff(grouped, (m, s), (0, 1))],
+                     (mp.mpf(best.x[0]), mp.mpf(best.x[1])))
+h = mp.matrix([[mp.diff(grouped, (m0, s0), (2, 0)), mp.diff(grouped, (m0, s0), (1, 1))],
+               [mp.diff(grouped, (m0, s0), (1, 1)), mp.diff(grouped, (m0, s0), (0, 2))]])
+cov = (-h) ** -1
+print("grouped: Nelder-Mead loglik", -best.fun, "mu", m0, "shape", mp.e**-s0, "loglik", grouped(m0, s0),
+      "se(mu)", mp.sqrt(cov[0, 0]), "se(ln sigma)", mp.sqrt(cov[1, 1]))

@@ -115,6 +115,25 @@ TEST(LocationScaleLikelihood, NarrowIntervalsKeepTheirDigits) {
   }
 }
 
+TEST(LocationScaleLikelihood, FarLowerTailOfTheExtremeValue) {
+  // At z = -800 the cumulative hazard e^z underflows, but ln F(z) = z - e^z
+  // / 2 + ... is z, and an interval from z - 10 to z holds
+  // e^z (1 - e^-10): finite values, and the derivatives of ln F = z
+  // (d/dmu = -1/sigma, d/ds = -z, d2/dmu ds = 1/sigma, d2/ds2 = z).
+  const double mu = 0, s = std::log(0.01);
+  const LocationScaleLikelihood left(weibullModel(), std::vector{leftCensored(std::exp(-8.0))});
+  const LikelihoodPoint p = left.at(mu, s);
+  EXPECT_NEAR(p.value, -800, 1e-9);
+  EXPECT_NEAR(p.gMu, -100, 1e-9);
+  EXPECT_NEAR(p.gS, 800, 1e-9);
+  EXPECT_NEAR(p.hMuMu, 0, 1e-9);
+  EXPECT_NEAR(p.hMuS, 100, 1e-9);
+  EXPECT_NEAR(p.hSS, -800, 1e-9);
+  const LocationScaleLikelihood interval(weibullModel(),
+                                         std::vector{intervalCensored(std::exp(-8.1), std::exp(-8.0))});
+  EXPECT_NEAR(interval.at(mu, s).value, -800 + std::log1p(-std::exp(-10.0)), 1e-9);
+}
+
 TEST(LocationScaleLikelihood, DerivativesMatchDifferences) {
   // Each kind of term, both families: the analytic gradient and Hessian
   // against central differences of the value and of the gradient.
@@ -132,6 +151,51 @@ TEST(LocationScaleLikelihood, DerivativesMatchDifferences) {
     EXPECT_NEAR(p.hMuS, (sP.gMu - sM.gMu) / (2 * h), 1e-5);
     EXPECT_NEAR(p.hSS, (sP.gS - sM.gS) / (2 * h), 1e-5);
   }
+}
+
+// Three failures in the thousands and a unit suspended far below them: the
+// suspension adds nothing, so the top is the three's mean and root mean
+// square deviation (9386.333, 71.2850), with se(mu) = sigma / sqrt 3 and
+// se(ln sigma) = 1 / sqrt 6; survreg from a start near the top agrees
+// (tests/batch/intervals_reference.R). Scaling the data scales mu and sigma,
+// moves the log-likelihood by -3 ln k and leaves the climb as it was.
+TEST(LocationScaleFit, TheSameFitAtEveryScaleOfTheData) {
+  int passes = 0;
+  for (double k : {1e-4, 1e-2, 1.0, 1e4, 1e8}) {
+    SCOPED_TRACE(k);
+    const LocationScaleLikelihood likelihood(
+        normalModel(), samples::signedValues({9466 * k, 9293 * k, 9400 * k, -3000 * k}));
+    const LocationScaleFit fit = fitLocationScale(likelihood);
+    ASSERT_EQ(fit.problem, "");
+    EXPECT_TRUE(fit.converged);
+    EXPECT_NEAR(fit.mu / k, 9386.333333333, 1e-8 * 9386.33);
+    EXPECT_NEAR(fit.sigma / k, 71.2850303749, 1e-8 * 71.285);
+    EXPECT_NEAR(fit.logLikelihood, -17.0568746577 - 3 * std::log(k), 1e-8 * 17);
+    EXPECT_NEAR(std::sqrt(fit.covMuMu) / k, 41.156431475258, 1e-6 * 41.16);
+    EXPECT_NEAR(std::sqrt(fit.covSS), 0.408248290455, 1e-6);
+    EXPECT_NEAR(fit.covMuS / k, 0, 1e-6);
+    if (passes == 0) passes = fit.iterations;
+    EXPECT_EQ(fit.iterations, passes);
+  }
+}
+
+// 5 units failed by 100, 3 in (100, 200], 900000 still running at 500: the
+// start's spread comes from the suspensions and is far too small, and the
+// top lies where every cumulative hazard is tiny. The top and its observed
+// information in 50-digit arithmetic (tests/batch/intervals_reference.py);
+// scipy's Nelder-Mead reaches the same log-likelihood.
+TEST(LocationScaleFit, ATopFarFromTheStart) {
+  const LocationScaleLikelihood likelihood(
+      weibullModel(),
+      std::vector{leftCensored(100, 5), intervalCensored(100, 200, 3), rightCensored(500, 900000)});
+  const LocationScaleFit fit = fitLocationScale(likelihood);
+  ASSERT_EQ(fit.problem, "");
+  EXPECT_TRUE(fit.converged);
+  EXPECT_NEAR(fit.mu, 51.982342377265971, 1e-8 * 52);
+  EXPECT_NEAR(1 / fit.sigma, 0.25412472251126615, 1e-9);
+  EXPECT_NEAR(fit.logLikelihood, -109.25891878102642, 1e-9);
+  EXPECT_NEAR(std::sqrt(fit.covMuMu), 26.494724828220723, 1e-6 * 26.5);
+  EXPECT_NEAR(std::sqrt(fit.covSS), 0.57809652388910288, 1e-6);
 }
 
 TEST(LocationScaleFit, SaysWhyThereIsNoFit) {

@@ -1,11 +1,17 @@
 // Expected values: the published ones of the samples, and R's survreg as
-// printed by tests/stats/bounds_reference.R.
+// printed by tests/stats/bounds_reference.R and
+// tests/stats/shape_sides_reference.R.
 #include "stats/reported_parameters.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
+#include "stats/distribution_table.h"
+#include "stats/parametric_bounds.h"
+#include "stats/parametric_fit.h"
 #include "stats_samples.h"
 
 namespace velmora::stats {
@@ -84,6 +90,64 @@ TEST(ReportedParameters, ReliabilityAtATimeOfTheShockAbsorbers) {
   EXPECT_NEAR(b10.estimate, 13600.03472, 1e-4);
   EXPECT_NEAR(b10.lower, 10221.84183, 1e-4);
   EXPECT_NEAR(b10.upper, 18094.67876, 1e-4);
+}
+
+// shape = 1 / sigma falls as sigma grows: its one-sided lower bound is the
+// reciprocal of sigma's upper one, and the side not asked for opens to 0 or
+// inf. The analytic fit and the generic fit of the same row agree.
+TEST(ReportedParameters, OneSidedShapeBoundsOnTheSideAsked) {
+  const auto eight = [] {
+    return samples::signedValues({17.88, 28.92, 33.0, -41.52, 42.12, 45.6, 48.4, -51.84});
+  };
+  const struct {
+    const char* name;
+    FamilyId family;
+    std::vector<Observation> (*data)();
+    double confidence;
+    double estimate, fisherLower, fisherUpper, lrLower, lrUpper;
+  } cases[] = {
+      {"eight Weibull", FamilyId::Weibull, eight, 0.90, 3.607571136, 2.287875872, 5.688494583, 2.185047614,
+       5.481628732},
+      {"eight Loglogistic", FamilyId::Loglogistic, eight, 0.90, 4.384505903, 2.809704156, 6.841963049,
+       2.689110174, 6.606741735},
+      {"wheels Weibull", FamilyId::Weibull, samples::turbineWheels, 0.95, 1.485367365, 1.262869848,
+       1.747065395, 1.25672486, 1.739142553},
+  };
+  for (const auto& c : cases) {
+    const std::vector<Observation> data = c.data();
+    const DistributionEntry& row = distributionEntry(c.family);
+    const LocationScaleLikelihood likelihood(row.locationScaleModel(0), data);
+    const LocationScaleFit fit = fitLocationScale(likelihood);
+    ASSERT_EQ(fit.problem, "");
+    const ParametricLikelihood generic(row, 0, data);
+    const ParametricFit genericFit = fitParametric(generic);
+    ASSERT_EQ(genericFit.problem, "");
+    for (BoundMethod method : {BoundMethod::Fisher, BoundMethod::LikelihoodRatio}) {
+      const bool fisher = method == BoundMethod::Fisher;
+      for (BoundSides sides : {BoundSides::Lower, BoundSides::Upper}) {
+        SCOPED_TRACE(std::string(c.name) + " " + boundMethodName(method) + " " + boundSidesName(sides));
+        const BoundSettings settings{method, sides, c.confidence};
+        const auto analytic = reportedParameters(LikelihoodBounds(likelihood, fit, settings));
+        const auto parametric = parametricParameters(ParametricBounds(generic, genericFit, settings));
+        for (const auto* parameters : {&analytic, &parametric}) {
+          const auto shape = std::find_if(parameters->begin(), parameters->end(),
+                                          [](const NamedEstimate& e) { return e.name == "shape"; });
+          ASSERT_NE(shape, parameters->end());
+          const BoundedValue& v = shape->value;
+          EXPECT_NEAR(v.estimate, c.estimate, 1e-6 * c.estimate);
+          if (sides == BoundSides::Lower) {
+            const double expected = fisher ? c.fisherLower : c.lrLower;
+            EXPECT_NEAR(v.lower, expected, 1e-6 * expected);
+            EXPECT_EQ(v.upper, INFINITY);
+          } else {
+            const double expected = fisher ? c.fisherUpper : c.lrUpper;
+            EXPECT_NEAR(v.upper, expected, 1e-6 * expected);
+            EXPECT_EQ(v.lower, 0);
+          }
+        }
+      }
+    }
+  }
 }
 
 TEST(ReportedParameters, QuestionsThatCannotBeAsked) {

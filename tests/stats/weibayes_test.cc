@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "stats/location_scale_fit.h"
@@ -63,6 +65,32 @@ TEST(ZeroFailureTestPlan, UnitsToRunWithoutFailure) {
   for (const auto& c : cases)
     EXPECT_EQ(zeroFailureTestUnits(c.reliability, c.confidence, c.shape, c.lifetimes), c.units)
         << c.reliability << " " << c.confidence << " " << c.shape << " " << c.lifetimes;
+}
+
+// Counts beyond an int64_t and below one unit, where M^B itself may under-
+// or overflow a double: log10 of ln(0.05) / (M^B ln 0.999) = 3.476285760 -
+// B log10 M by hand (2994.234158 units for one lifetime).
+TEST(ZeroFailureTestPlan, CountsThatDoNotFitAndFractionsOfAUnit) {
+  const struct {
+    double shape, lifetimes, log10Units;
+    bool tooMany, belowOne;
+    int64_t units;
+  } cases[] = {
+      {2, 1e-8, 19.47628576040180, true, false, 0},   {5, 1e-4, 23.47628576040180, true, false, 0},
+      {2000, 0.5, 605.5362770883642, true, false, 0},  // 0.5^2000 underflows
+      {2, 1e300, -596.5237142395982, false, true, 1},  // 1e600 overflows
+      {1, 1e300, -296.5237142395982, false, true, 1}, {3, 20, -0.4268042265901394, false, true, 1},
+      {1, 1, 3.476285760401804, false, false, 2995},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.shape) + " " + std::to_string(c.lifetimes));
+    const ZeroFailurePlan plan = zeroFailureTestPlan(0.999, 0.95, c.shape, c.lifetimes);
+    EXPECT_NEAR(plan.log10Units, c.log10Units, 1e-9 * std::max(1.0, std::abs(c.log10Units)));
+    EXPECT_EQ(plan.tooMany, c.tooMany);
+    EXPECT_EQ(plan.belowOne, c.belowOne);
+    EXPECT_EQ(plan.units, c.units);
+    EXPECT_EQ(zeroFailureTestUnits(0.999, 0.95, c.shape, c.lifetimes), c.units);
+  }
 }
 
 }  // namespace
