@@ -167,10 +167,10 @@ TEST(AnalyzeIntervals, AFarSuspensionAtAnyScaleOfTheData) {
     for (const char* file : {"far.DAT", "far.csv"}) {
       SCOPED_TRACE(std::string(file) + " " + std::to_string(k));
       const auto run = runVelmora(folder, std::string("analyze ") + file + " --dist=normal --format=json");
-      // At 0.01 the screens' single-precision sums cannot hold the line of
-      // three values within 2 % of each other, and the screens stop with
-      // their notice; the exact fit stands at every scale.
-      if (k == 0.01 && std::string(file) == "far.DAT")
+      // Where the screens' single-precision sums cannot hold the line of
+      // three values within 2 % of each other (0.01 and 10^4), the screens
+      // stop with their notice; the exact fit stands at every scale.
+      if (k != 1 && std::string(file) == "far.DAT")
         EXPECT_EQ(run.err,
                   "velmora analyze: far.DAT (Normal): The failures lie too close together for a "
                   "straight-line fit.\n");
