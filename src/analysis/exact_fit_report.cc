@@ -146,6 +146,85 @@ std::optional<double> exponentialLocation(std::span<const double> failures,
   return first - theta / units;
 }
 
+namespace {
+
+// The Weibayes report: the closed-form fit, the scale bounded as
+// weibayesLogScale says, and every life and reliability bounded through the
+// scale's own bounds. At a fixed shape a life is xo + eta (-ln(1 - p))^(1/B)
+// and R(t) = exp(-((t - xo) / eta)^B), each monotone in eta alone, so each
+// bound is the function of the scale's bound on the same side (of the other
+// side for R, which rises with eta).
+std::optional<MleReport> weibayesReport(std::span<const stats::Observation> data, double shape, double xo,
+                                        const MleQuestions& questions, const stats::BoundSettings& settings,
+                                        bool locationSearched, std::string* problem) {
+  const stats::WeibayesFit w = stats::weibayesFit(data, shape, xo);
+  if (!w.problem.empty()) {
+    if (problem) *problem = w.problem;
+    return std::nullopt;
+  }
+  const stats::LocationScaleModel model = stats::weibayesModel(shape, xo);
+  const stats::BoundedValue mu = stats::weibayesLogScale(w, settings);
+  const bool failed = !w.assumedOneFailure;
+  MleReport r;
+  r.xo = xo;
+  r.mu = w.mu;
+  r.sigma = 1 / shape;
+  r.settings = settings;
+  r.parameterCount = 1 + (locationSearched ? 1 : 0);
+  r.iterations = 0;
+  r.converged = failed;
+  const auto time = [&](double y) { return xo + std::exp(y); };
+  r.parameters = {
+      {"scale", {time(mu.estimate), std::exp(mu.estimate) * mu.se, time(mu.lower), time(mu.upper), ""}}};
+  if (failed) r.covariance = {{"ln(scale)"}, {{mu.se * mu.se}}};
+  for (double percent : questions.lives) {
+    const double shift = stats::standardQuantile(model.family, percent / 100) / shape;
+    // A life above xo = 0 that rounds to 0 is as far out of range as one
+    // that overflows; above a positive xo it is xo to rounding.
+    const double above = std::exp(mu.estimate + shift);
+    const double estimate = xo + above;
+    if (!std::isfinite(estimate) || (xo == 0 && !(above > 0))) {
+      r.problems.push_back("--life=" + g6(percent) +
+                           ": the life at this shape lies beyond the range of a double");
+      continue;
+    }
+    r.lives.push_back({percent, estimate, time(mu.lower + shift), time(mu.upper + shift), ""});
+  }
+  for (double t : questions.times) {
+    const std::string why = stats::timeQuestionProblem(model, t);
+    if (!why.empty()) {
+      r.problems.push_back("--at=" + g6(t) + ": " + why);
+      continue;
+    }
+    const double y = stats::modelScale(model, t);
+    const auto z = [&](double m) { return shape * (y - m); };
+    r.reliabilities.push_back({t, stats::standardSurvival(model.family, z(mu.estimate)),
+                               stats::standardCdf(model.family, z(mu.estimate)),
+                               stats::standardSurvival(model.family, z(mu.lower)),
+                               stats::standardSurvival(model.family, z(mu.upper)), ""});
+  }
+  if (!failed) {
+    r.criteria = {NAN, NAN, NAN, NAN};
+    r.andersonDarling = NAN;
+    r.problems.push_back(
+        "no failure: the scale takes r = 1, its lower bound chi-square with 2 degrees of freedom");
+    return r;
+  }
+  stats::LocationScaleFit fit;
+  fit.mu = w.mu;
+  fit.sigma = 1 / shape;
+  fit.logLikelihood = w.logLikelihood;
+  fit.covMuMu = mu.se * mu.se;
+  fit.parameters = 1;
+  fit.converged = true;
+  r.criteria = stats::informationCriteria(w.logLikelihood, r.parameterCount, w.units);
+  r.andersonDarling = stats::andersonDarlingInTails(model, fit, stats::benardSteps(data));
+  r.moments = momentsOf(model, fit);
+  return r;
+}
+
+}  // namespace
+
 std::optional<MleReport> exactFitReport(std::span<const double> failures,
                                         std::span<const double> suspensions,
                                         FittedDistribution distribution, double xo,
@@ -157,8 +236,8 @@ std::optional<MleReport> exactFitReport(std::span<const double> failures,
     return observationsReport(data, distribution, xo, questions, confidence, locationSearched, problem);
   const stats::LocationScaleModel model = exactFitModel(distribution, xo, questions.fixedShape);
   const stats::BoundSettings settings{questions.method, questions.sides, confidence};
-  // The chi-square bound is one-sided at C; two-sided it takes (1 + C) / 2.
-  const double weibayesLevel = settings.sides == stats::BoundSides::Two ? (1 + confidence) / 2 : confidence;
+  if (weibayes)
+    return weibayesReport(data, *questions.fixedShape, xo, questions, settings, locationSearched, problem);
   const stats::LocationScaleLikelihood likelihood(model, data);
   if (!likelihood.problem().empty()) {
     if (problem) *problem = likelihood.problem();
@@ -167,22 +246,7 @@ std::optional<MleReport> exactFitReport(std::span<const double> failures,
   const stats::LocationScaleFit fit = stats::fitLocationScale(likelihood);
   if (!fit.problem.empty()) {
     if (problem) *problem = fit.problem;
-    if (!weibayes || likelihood.failures() > 0) return std::nullopt;
-    // No failure: the Weibayes scale with r = 1 and its chi-square bound.
-    const stats::WeibayesEstimate w = stats::weibayes(data, *questions.fixedShape, xo, weibayesLevel);
-    if (!w.problem.empty()) return std::nullopt;
-    MleReport r;
-    r.xo = xo;
-    r.parameters = {{"scale", {w.scale, NAN, w.lowerScale, INFINITY, ""}}};
-    r.mu = std::log(w.scale - xo);
-    r.sigma = 1 / *questions.fixedShape;
-    r.parameterCount = 1;
-    r.settings = settings;
-    r.criteria = {NAN, NAN, NAN, NAN};
-    r.andersonDarling = NAN;
-    r.problems.push_back(
-        "no failure: the scale takes r = 1, its lower bound chi-square with 2 degrees of freedom");
-    return r;
+    return std::nullopt;
   }
   const stats::LikelihoodBounds bounds(likelihood, fit, settings);
   MleReport r = mleReport(bounds, questions, fit.parameters + (locationSearched ? 1 : 0),
@@ -190,10 +254,6 @@ std::optional<MleReport> exactFitReport(std::span<const double> failures,
   r.xo = xo;
   if (exactFitOnly(distribution) && distribution != FittedDistribution::Exponential)
     r.moments = tableMoments(distribution, r.parameters, xo);
-  if (weibayes && settings.sides != stats::BoundSides::Upper) {
-    const stats::WeibayesEstimate w = stats::weibayes(data, *questions.fixedShape, xo, weibayesLevel);
-    if (w.problem.empty()) r.parameters.front().value.lower = w.lowerScale;
-  }
   return r;
 }
 

@@ -149,6 +149,13 @@ DistributionRecord analyseExactOnly(const Sample& ranked, const AnalysisOptions&
   return a;
 }
 
+// Whether the record's exact fit is Weibayes on exact data: the Weibull
+// shape fixed on the command line.
+bool weibayesAsked(const AnalysisRequest& request, const DistributionRecord& a) {
+  return request.questions.fixedShape && a.fitted == FittedDistribution::Weibull && !a.interval &&
+         a.options.analysisMode != AnalysisMode::PreRanked;
+}
+
 DistributionRecord analyse(const Sample& ranked, const AnalysisOptions& formDerived,
                            const AnalysisRequest& request) {
   DistributionRecord a;
@@ -167,8 +174,14 @@ DistributionRecord analyse(const Sample& ranked, const AnalysisOptions& formDeri
   // stopped it is reported all the same when it has a fit.
   if (a.options.analysisMode != AnalysisMode::PreRanked) {
     addExactReports(a, exactData(a.sample, a.options), a.result.xo, request);
-    // A stopped analysis records the exact fit only where it has one.
-    if (a.result.stopped() && !a.mleReport) a.mleProblem.clear();
+    // Weibayes is the answer asked for, and holds where the screens stop
+    // (most often with no failure at all): the record says what the screens
+    // left out. Else a stopped analysis records the exact fit only where it
+    // has one.
+    if (a.result.stopped() && weibayesAsked(request, a) && a.mleReport)
+      a.note = "the screens stop at \"" + std::string(a.result.stop) +
+               "\"; the record holds the Weibayes fit alone";
+    else if (a.result.stopped() && !weibayesAsked(request, a) && !a.mleReport) a.mleProblem.clear();
   }
   return a;
 }
@@ -206,6 +219,11 @@ DistributionRecord intervalRecord(const IntervalData& data, const AnalysisOption
 
 Status analysisStatus(const SampleRecord& sample, const DistributionRecord& a) {
   if (!sample.status.ok()) return sample.status;
+  // With the shape fixed the Weibayes fit is the analysis asked for.
+  if (weibayesAsked(sample.request, a))
+    return a.mleReport ? Status()
+                       : Status::noFit("no Weibayes fit: " +
+                                       (a.mleProblem.empty() ? std::string(a.result.stop) : a.mleProblem));
   if (a.result.stopped()) return Status::badData(std::string(a.result.stop));
   if (a.interval && !a.interval->problem.empty())
     return Status::noFit("no exact fit: " + a.interval->problem);

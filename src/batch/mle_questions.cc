@@ -9,6 +9,9 @@
 namespace velmora {
 namespace {
 
+constexpr double kSmallestShape = 1e-307;
+constexpr double kLargestShape = 1e307;
+
 std::optional<double> number(const std::string& text) {
   double value = 0;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -70,6 +73,10 @@ std::optional<std::string> takeMleQuestion(const std::string& name, const std::s
     const std::optional<double> shape = number(value);
     if (!shape) return "--shape needs a number, not '" + value + "'";
     if (!(*shape > 0)) return "--shape: a fixed shape must be above 0";
+    // The fit works on sigma = 1 / shape, which must stay a full-precision
+    // double: round limits well inside 1 / DBL_MAX and 1 / DBL_MIN.
+    if (!(*shape >= kSmallestShape && *shape <= kLargestShape))
+      return "--shape: a fixed shape must lie between 1e-307 and 1e307";
     out.fixedShape = shape;
     return "";
   }

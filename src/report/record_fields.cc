@@ -181,7 +181,7 @@ void reportFields(Fields& f, const MleReport& r) {
 
 // The exact fit of the screens' three distributions in the fields of their
 // screen fits, then its report.
-void mleFields(Fields& f, const DistributionRecord& a) {
+void mleFields(Fields& f, const DistributionRecord& a, const MleQuestions& questions) {
   const bool failed = !a.mleReport && !a.mleProblem.empty();
   if (!a.mleReport && !failed) return f.null("mle");
   f.object("mle", [&] {
@@ -195,7 +195,9 @@ void mleFields(Fields& f, const DistributionRecord& a) {
       value("lnMean", m ? m->mu : 0);
       value("lnSigma", m ? m->sigma : 0);
     } else if (a.distribution != Distribution::Normal) {
-      value("shape", m ? 1 / m->sigma : 0);
+      // Weibayes: the shape as given, not the reciprocal of its sigma.
+      const bool fixed = questions.fixedShape && a.fitted == FittedDistribution::Weibull;
+      value("shape", m ? (fixed ? *questions.fixedShape : 1 / m->sigma) : 0);
       value("scale", m ? std::exp(m->mu) + m->xo : 0);
     }
     const bool moments = m && m->moments;
@@ -336,7 +338,7 @@ void writeRecordFields(const SampleRecord& sample, const DistributionRecord& a, 
     graphFields(f, a);
     maxllhdFields(f, a);
     percentileFields(f, a);
-    mleFields(f, a);
+    mleFields(f, a, request.questions);
   }
   if (sample.nonparametric) nonparametricFields(f, *sample.nonparametric);
   f.object("method", [&] {

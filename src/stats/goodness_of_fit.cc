@@ -37,22 +37,35 @@ InformationCriteria informationCriteria(double logLikelihood, int parameters, do
   return c;
 }
 
-double andersonDarlingIntegral(std::span<const double> fitted, std::span<const double> empirical,
-                               double end, double units) {
+namespace {
+
+// A fitted probability with the logs of itself and of its complement, which
+// its family's tails give where the probability rounds to 0 or 1.
+struct Fitted {
+  double p, logP, logQ;
+};
+
+Fitted plainFitted(double p) { return {p, std::log(p), std::log1p(-p)}; }
+
+// The integral over fitted points in order (empirical[i] the step at
+// fitted[i]), ending at `end`. A piece is taken where its logs move even if
+// its probabilities do not: fitted probabilities that round to 0 (or to 1)
+// still lie apart on the log scale, where the integrand's weight is.
+double integralOf(std::span<const Fitted> fitted, std::span<const double> empirical, const Fitted& end,
+                  double units) {
   // Each piece's logs at its lower end are those of the piece before at its
-  // upper end.
-  double sum = 0, a = 0, c = 0, logA = 0, log1mA = 0;
-  auto piece = [&](double b) {
-    if (!(b > a)) return;
-    const double logB = std::log(b), log1mB = std::log1p(-b);
-    sum -= b - a;
+  // upper end; the first starts at 0 (where c = 0, so ln 0 is not used).
+  double sum = 0, a = 0, c = 0, logA = -std::numeric_limits<double>::infinity(), log1mA = 0;
+  auto piece = [&](const Fitted& b) {
+    if (!(b.p > a) && !(b.logP > logA) && !(b.logQ < log1mA)) return;
+    sum -= b.p - a;
     // Each log term only where its factor is not 0: the pieces that reach 0
     // or 1 have c = 0 or c = 1 there.
-    if (c < 1) sum -= (1 - c) * (1 - c) * (log1mB - log1mA);
-    if (c > 0) sum += c * c * (logB - logA);
-    a = b;
-    logA = logB;
-    log1mA = log1mB;
+    if (c < 1) sum -= (1 - c) * (1 - c) * (b.logQ - log1mA);
+    if (c > 0) sum += c * c * (b.logP - logA);
+    a = b.p;
+    logA = b.logP;
+    log1mA = b.logQ;
   };
   for (size_t i = 0; i < fitted.size(); ++i) {
     piece(fitted[i]);
@@ -60,6 +73,16 @@ double andersonDarlingIntegral(std::span<const double> fitted, std::span<const d
   }
   piece(end);
   return units * sum;
+}
+
+}  // namespace
+
+double andersonDarlingIntegral(std::span<const double> fitted, std::span<const double> empirical,
+                               double end, double units) {
+  std::vector<Fitted> points;
+  points.reserve(fitted.size());
+  for (double p : fitted) points.push_back(plainFitted(p));
+  return integralOf(points, empirical, plainFitted(end), units);
 }
 
 BenardSteps benardSteps(std::span<const Observation> observations) {
@@ -103,16 +126,36 @@ BenardSteps benardSteps(std::span<const Observation> observations) {
   return steps;
 }
 
-double andersonDarlingAdjusted(const LocationScaleModel& model, const LocationScaleFit& fit,
-                               const BenardSteps& steps) {
+namespace {
+
+// The statistic of a fit, with the logs of F and 1 - F taken from the
+// family's tails where F rounds to 0 or 1 when `tails` is set.
+double adjustedStatistic(const LocationScaleModel& model, const LocationScaleFit& fit,
+                         const BenardSteps& steps, bool tails) {
   if (!steps.usable) return std::numeric_limits<double>::quiet_NaN();
   auto cdf = [&](double t) {
-    return standardCdf(model.family, (modelScale(model, t) - fit.mu) / fit.sigma);
+    const double z = (modelScale(model, t) - fit.mu) / fit.sigma;
+    const double p = standardCdf(model.family, z);
+    if (!tails) return plainFitted(p);
+    return Fitted{p, p > 0 ? std::log(p) : standardLogCdf(model.family, z),
+                  p < 1 ? std::log1p(-p) : standardLogSurvival(model.family, z)};
   };
-  std::vector<double> fitted;
+  std::vector<Fitted> fitted;
   fitted.reserve(steps.times.size());
   for (double t : steps.times) fitted.push_back(cdf(t));
-  return andersonDarlingIntegral(fitted, steps.positions, cdf(steps.lastTime), steps.units);
+  return integralOf(fitted, steps.positions, cdf(steps.lastTime), steps.units);
+}
+
+}  // namespace
+
+double andersonDarlingAdjusted(const LocationScaleModel& model, const LocationScaleFit& fit,
+                               const BenardSteps& steps) {
+  return adjustedStatistic(model, fit, steps, false);
+}
+
+double andersonDarlingInTails(const LocationScaleModel& model, const LocationScaleFit& fit,
+                              const BenardSteps& steps) {
+  return adjustedStatistic(model, fit, steps, true);
 }
 
 double andersonDarlingAdjusted(const LocationScaleModel& model, const LocationScaleFit& fit,

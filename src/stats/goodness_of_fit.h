@@ -45,6 +45,13 @@ BenardSteps benardSteps(std::span<const Observation> observations);
 double andersonDarlingAdjusted(const LocationScaleModel& model, const LocationScaleFit& fit,
                                const BenardSteps& steps);
 
+// The same with ln F and ln(1 - F) from the family's tails where F rounds
+// to 0 or 1: a fit that puts failures far out in a tail (a fixed shape far
+// from the data's) has a large finite statistic there, not inf or a
+// negative one from the rounded probabilities.
+double andersonDarlingInTails(const LocationScaleModel& model, const LocationScaleFit& fit,
+                              const BenardSteps& steps);
+
 // The integral itself, for fitted probabilities `fitted` (ascending, inside
 // (0, 1)) at which the empirical function steps up to `empirical`, ending at
 // `end` (>= the last fitted), times n. The empirical function is 0 below the

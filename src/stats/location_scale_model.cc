@@ -74,7 +74,11 @@ double standardLogSurvival(Family family, double z) {
 double standardLogCdf(Family family, double z) {
   if (family == Family::Normal) return normalLogSurvival(-z);
   if (family == Family::Logistic) return logisticLogSurvival(-z);
-  return std::log(-std::expm1(-std::exp(z)));
+  // Where e^z falls below the doubles' normal range, ln(1 - exp(-e^z)) is
+  // z - e^z / 2 - ..., z itself to rounding.
+  const double e = std::exp(z);
+  if (!(e >= std::numeric_limits<double>::min())) return z;
+  return std::log(-std::expm1(-e));
 }
 
 double standardCdf(Family family, double z) {

@@ -1,5 +1,6 @@
-// Weibayes: the Weibull scale at a known shape B from exact failures and
-// suspensions, with its lower confidence bound, which holds with one
+// Weibayes: the Weibull fit at a known shape B from exact failures and
+// suspensions, in closed form and on logs (so that t^B may lie far outside
+// the range of a double), with the bounds of its scale, which hold with one
 // failure and with none; and the zero-failure test plan.
 #pragma once
 
@@ -8,8 +9,42 @@
 #include <string>
 
 #include "stats/life_data.h"
+#include "stats/likelihood_bounds.h"
 
 namespace velmora::stats {
+
+// The fit: eta^B = sum w (t - xo)^B / r, eta the scale above xo.
+struct WeibayesFit {
+  double shape = 0;
+  double location = 0;
+  // r, the failures by weight, and n, the units by weight.
+  double failures = 0;
+  double units = 0;
+  // With no failure the estimate takes r = 1, as Weibayes conventionally
+  // does (it is then itself a lower bound at about 63 %); the likelihood
+  // then has no top and logLikelihood is NaN.
+  bool assumedOneFailure = false;
+  // ln eta.
+  double mu = 0;
+  double logLikelihood = 0;
+  // Why there is no fit; empty when the fields above are one.
+  std::string problem;
+};
+
+// REQUIRES: every observation is an exact failure or a suspension (others
+// give a problem). A shape that is not a positive number, a failure at or
+// below xo, no unit beyond xo, or a scale or log-likelihood outside the
+// range of a double give a problem instead of a fit.
+WeibayesFit weibayesFit(std::span<const Observation> observations, double shape, double location);
+
+// The bounds of mu = ln eta as `settings` asks: the lower one from the
+// chi-square of the failures, ln(2 sum w (t - xo)^B / chi2(C'; 2r + 2)) / B
+// (C' = C one-sided, (1 + C) / 2 two-sided); the upper one by the method,
+// mu + w / (B sqrt r) (Fisher, se 1 / (B sqrt r)) or where
+// 2 r (u + e^-u - 1) = w^2, u = B (mu' - mu) (likelihood ratio); +inf with
+// no failure. The side not asked for is at -inf or +inf. se is NaN with no
+// failure. REQUIRES: fit has no problem.
+BoundedValue weibayesLogScale(const WeibayesFit& fit, const BoundSettings& settings);
 
 struct WeibayesEstimate {
   // The scale (63.2 % point, location included) and its lower bound at the
@@ -17,16 +52,13 @@ struct WeibayesEstimate {
   double scale = 0;
   double lowerScale = 0;
   double failures = 0;
-  // With no failure the estimate takes r = 1, as Weibayes conventionally
-  // does (it is then itself a lower bound at about 63 %).
   bool assumedOneFailure = false;
   std::string problem;
 };
 
 // scale = xo + (sum w (t - xo)^B / r)^(1/B); lower bound
 // xo + (2 sum w (t - xo)^B / chi2(C; 2r + 2))^(1/B).
-// REQUIRES: 0 < confidence < 1. A shape <= 0, an interval or left-censored
-// row, or a failure at or below xo give a problem instead.
+// REQUIRES: 0 < confidence < 1. The problems of weibayesFit.
 WeibayesEstimate weibayes(std::span<const Observation> observations, double shape, double location,
                           double confidence);
 

@@ -51,6 +51,71 @@ TEST(Weibayes, RefusesWhatItCannotTake) {
   EXPECT_EQ(weibayes(samples::ten(), 2, 20, 0.9).problem, "a failure at or below the location");
 }
 
+// The bounds of the scale by each side and method, against the closed forms
+// in tests/batch/weibayes_reference.R (BEARINGS.DAT's values at shape 2,
+// CENSORED.DAT's at shape 3, and five units suspended at 1000 at shape 2).
+TEST(Weibayes, ScaleBoundsBySideAndMethod) {
+  const std::vector<Observation> bearings = [] {
+    std::vector<Observation> d;
+    for (double t : {17.88, 28.92, 33.00, 41.52, 42.12, 45.60, 48.48,  51.84,  51.96,  54.12,  55.56, 67.80,
+                     68.64, 68.64, 68.88, 84.12, 93.12, 98.64, 105.12, 105.84, 127.92, 128.04, 173.40})
+      d.push_back(exactFailure(t));
+    return d;
+  }();
+  const std::vector<Observation> censored = {exactFailure(10), rightCensored(15), exactFailure(20),
+                                             exactFailure(30)};
+  const std::vector<Observation> none(5, rightCensored(1000));
+  const double inf = INFINITY;
+  const struct {
+    const std::vector<Observation>* data;
+    double shape;
+    BoundSettings settings;
+    double scale, lower, upper;
+  } cases[] = {
+      {&bearings,
+       2,
+       {BoundMethod::Fisher, BoundSides::Two, 0.95},
+       80.99786663857,
+       66.12365992007,
+       99.36134824980},
+      {&censored,
+       3,
+       {BoundMethod::LikelihoodRatio, BoundSides::Upper, 0.90},
+       23.58846990158,
+       0,
+       31.24753293899},
+      {&none, 2, {BoundMethod::Fisher, BoundSides::Lower, 0.90}, 2236.0679774998, 1473.5916698720, inf},
+      // With no failure there is no upper side by either method.
+      {&none,
+       2,
+       {BoundMethod::LikelihoodRatio, BoundSides::Two, 0.80},
+       2236.0679774998,
+       1473.5916698720,
+       inf},
+      {&bearings,
+       200,
+       {BoundMethod::Fisher, BoundSides::Two, 0.75},
+       170.70272498546,
+       170.48447938124,
+       170.90757535829},
+  };
+  for (const auto& c : cases) {
+    const WeibayesFit fit = weibayesFit(*c.data, c.shape, 0);
+    ASSERT_EQ(fit.problem, "");
+    const BoundedValue mu = weibayesLogScale(fit, c.settings);
+    EXPECT_NEAR(std::exp(mu.estimate), c.scale, 1e-10 * c.scale) << c.shape;
+    EXPECT_NEAR(std::exp(mu.lower), c.lower, 1e-10 * c.scale) << c.shape;
+    if (std::isinf(c.upper)) {
+      EXPECT_EQ(std::exp(mu.upper), c.upper) << c.shape;
+    } else {
+      EXPECT_NEAR(std::exp(mu.upper), c.upper, 1e-9 * c.scale) << c.shape;
+    }
+  }
+  // With a suspension a shape near 0 sends the scale to e^(ln(4 / 3) / B).
+  EXPECT_EQ(weibayesFit(censored, 1e-20, 0).problem,
+            "the scale at this shape lies beyond the range of a double");
+}
+
 TEST(ZeroFailureTestPlan, UnitsToRunWithoutFailure) {
   const struct {
     double reliability, confidence, shape, lifetimes;
