@@ -1,23 +1,27 @@
 // The compiled part of the Python module `velmora`, the module _velmora
 // beside velmora.py (which holds the Fit class, the argument checks and the
-// documentation): the calls into the adapter with the GIL
-// released, numpy arrays in and out, the adapter's two error types as
-// ValueError and OSError, and the scan of a sample's values for one it
-// cannot hold, done without the GIL (velmora.py words its message).
+// documentation): the calls into the adapter with the GIL released, numpy
+// arrays in and out, records as objects whose fields become dictionaries,
+// the adapter's errors raised by their kind (OSError for files, ValueError
+// for the rest), and the scan of a sample's values for one it cannot hold,
+// done without the GIL (velmora.py words its message).
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "distribution_functions.h"
 #include "velmora_adapter.h"
 
 namespace py = pybind11;
+using velmora::python::AdapterError;
 using velmora::python::FitOptions;
 using velmora::python::FitRecord;
 
@@ -25,10 +29,21 @@ namespace {
 
 using DoubleArray = py::array_t<double, py::array::c_style | py::array::forcecast>;
 
-FitOptions fitOptions(const std::string& dist, int confidence, int percentile, const std::string& xo,
-                      const std::vector<std::string>& more) {
-  return FitOptions{
-      .distribution = dist, .confidence = confidence, .percentile = percentile, .xo = xo, .more = more};
+// The options velmora.py checked: confidence, percentile, xo (the location
+// answer's text, empty for none), bounds and sides (None or their word),
+// shape (None or a number), life and at (lists of numbers).
+FitOptions fitOptions(const std::string& dist, const py::dict& o) {
+  FitOptions f;
+  f.distribution = dist;
+  f.confidence = o["confidence"].cast<int>();
+  f.percentile = o["percentile"].cast<int>();
+  f.xo = o["xo"].cast<std::string>();
+  if (!o["bounds"].is_none()) f.bounds = o["bounds"].cast<std::string>();
+  if (!o["sides"].is_none()) f.sides = o["sides"].cast<std::string>();
+  if (!o["shape"].is_none()) f.shape = o["shape"].cast<double>();
+  f.lives = o["life"].cast<std::vector<double>>();
+  f.times = o["at"].cast<std::vector<double>>();
+  return f;
 }
 
 std::vector<double> valuesOf(const DoubleArray& values) {
@@ -38,13 +53,72 @@ std::vector<double> valuesOf(const DoubleArray& values) {
   return std::vector<double>(data, data + info.shape[0]);
 }
 
-// A record as the tuple velmora.py reads: (distribution, json, csv, error,
-// fitted, xo, mu, sigma, shape, scale, log_likelihood, aic, converged).
+// A number as json.loads gives the record's JSON text of it: an int where
+// the text is a whole number's digits, else the float of the text (for a
+// single, of its shortest single digits).
+py::object numberObject(double value, bool single) {
+  char buffer[64];
+  const auto [end, ec] = single
+                             ? std::to_chars(buffer, buffer + sizeof buffer - 1, static_cast<float>(value))
+                             : std::to_chars(buffer, buffer + sizeof buffer - 1, value);
+  if (ec != std::errc()) return py::float_(value);
+  const std::string_view text(buffer, static_cast<size_t>(end - buffer));
+  if (text.find_first_not_of("-0123456789") == std::string_view::npos) {
+    *end = '\0';
+    return py::reinterpret_steal<py::object>(PyLong_FromString(buffer, nullptr, 10));
+  }
+  if (!single) return py::float_(value);
+  double shortest = value;
+  std::from_chars(buffer, end, shortest);
+  return py::float_(shortest);
+}
+
+// The record's fields as Python dicts and lists: the dict json.loads makes
+// of the record's JSON text.
+class DictSink : public velmora::RecordSink {
+ public:
+  DictSink() { stack_.push_back(py::dict()); }
+  py::dict take() { return py::reinterpret_borrow<py::dict>(stack_.front()); }
+
+  void openObject(std::string_view key) override { open(key, py::dict()); }
+  void openArray(std::string_view key) override { open(key, py::list()); }
+  void close() override { stack_.pop_back(); }
+  void null(std::string_view key) override { add(key, py::none()); }
+  void boolean(std::string_view key, bool value) override { add(key, py::bool_(value)); }
+  void number(std::string_view key, double value, bool single) override {
+    add(key, numberObject(value, single));
+  }
+  void text(std::string_view key, std::string_view value) override {
+    add(key, py::str(value.data(), value.size()));
+  }
+
+ private:
+  void add(std::string_view key, const py::object& value) {
+    const py::object& parent = stack_.back();
+    if (PyList_Check(parent.ptr())) {
+      if (PyList_Append(parent.ptr(), value.ptr()) != 0) throw py::error_already_set();
+    } else {
+      const py::str name(key.data(), key.size());
+      if (PyDict_SetItem(parent.ptr(), name.ptr(), value.ptr()) != 0) throw py::error_already_set();
+    }
+  }
+  void open(std::string_view key, py::object container) {
+    add(key, container);
+    stack_.push_back(std::move(container));
+  }
+
+  std::vector<py::object> stack_;
+};
+
+// A record as the tuple velmora.py reads: (distribution, record, error,
+// fitted, xo, mu, sigma, shape, scale, log_likelihood, aic, converged); the
+// record an object of the class _Record, None for an exact fit alone.
 py::tuple recordTuple(const FitRecord& r) {
   const velmora::python::ExactParameters& m = r.mle;
-  return py::make_tuple(r.distribution, r.json, r.csvRow,
-                        r.error ? py::object(py::str(*r.error)) : py::object(py::none()), m.fitted, m.xo,
-                        m.mu, m.sigma, m.shape, m.scale, m.logLikelihood, m.aic, m.converged);
+  return py::make_tuple(r.distribution, r.sample ? py::cast(r) : py::object(py::none()),
+                        r.error ? py::object(py::str(r.error->message())) : py::object(py::none()),
+                        m.fitted, m.xo, m.mu, m.sigma, m.shape, m.scale, m.logLikelihood, m.aic,
+                        m.converged);
 }
 
 // The first value a sample cannot hold: not finite, 0, or beyond the
@@ -145,15 +219,33 @@ py::array_t<double> overArray(const std::string& family, double xo, double mu, d
 
 PYBIND11_MODULE(_velmora, m) {
   m.doc() = "The compiled part of velmora; use the module velmora.";
-  py::register_exception<velmora::python::DataError>(m, "DataError", PyExc_ValueError);
-  py::register_exception<velmora::python::FileError>(m, "FileError", PyExc_OSError);
+  py::register_exception_translator([](std::exception_ptr p) {
+    try {
+      if (p) std::rethrow_exception(p);
+    } catch (const AdapterError& e) {
+      PyErr_SetString(e.kind() == velmora::StatusKind::kFileError ? PyExc_OSError : PyExc_ValueError,
+                      e.what());
+    }
+  });
+
+  py::class_<FitRecord>(m, "_Record")
+      .def("to_dict",
+           [](const FitRecord& r) {
+             DictSink sink;
+             velmora::python::walkRecord(r, sink);
+             return sink.take();
+           })
+      .def("json_text", &velmora::python::recordJson)
+      .def("csv_row", &velmora::python::recordCsvRow)
+      .def("raise_error", [](const FitRecord& r) {
+        if (r.error) throw AdapterError(*r.error);
+      });
 
   m.def(
       "fit_values",
-      [](const DoubleArray& values, const std::string& name, const std::string& dist, int confidence,
-         int percentile, const std::string& xo, const std::vector<std::string>& more) {
+      [](const DoubleArray& values, const std::string& name, const std::string& dist, const py::dict& o) {
         const std::vector<double> v = valuesOf(values);
-        const FitOptions options = fitOptions(dist, confidence, percentile, xo, more);
+        const FitOptions options = fitOptions(dist, o);
         std::vector<FitRecord> records;
         std::optional<size_t> bad;
         {
@@ -165,16 +257,14 @@ PYBIND11_MODULE(_velmora, m) {
         if (bad) return py::object(py::int_(*bad));
         return py::object(recordList(records));
       },
-      py::arg("values"), py::arg("name"), py::arg("dist"), py::arg("confidence"), py::arg("percentile"),
-      py::arg("xo"), py::arg("more") = std::vector<std::string>{});
+      py::arg("values"), py::arg("name"), py::arg("dist"), py::arg("options"));
 
   m.def(
       "fit_intervals",
       [](const DoubleArray& lower, const DoubleArray& upper, const DoubleArray& counts,
-         const std::string& name, const std::string& dist, int confidence, int percentile,
-         const std::string& xo, const std::vector<std::string>& more) {
+         const std::string& name, const std::string& dist, const py::dict& o) {
         const std::vector<double> l = valuesOf(lower), u = valuesOf(upper), c = valuesOf(counts);
-        const FitOptions options = fitOptions(dist, confidence, percentile, xo, more);
+        const FitOptions options = fitOptions(dist, o);
         std::vector<FitRecord> records;
         {
           py::gil_scoped_release release;
@@ -183,8 +273,7 @@ PYBIND11_MODULE(_velmora, m) {
         return recordList(records);
       },
       py::arg("lower"), py::arg("upper"), py::arg("counts"), py::arg("name"), py::arg("dist"),
-      py::arg("confidence"), py::arg("percentile"), py::arg("xo"),
-      py::arg("more") = std::vector<std::string>{});
+      py::arg("options"));
 
   m.def(
       "exact_fit_list",
@@ -238,15 +327,14 @@ PYBIND11_MODULE(_velmora, m) {
 
   m.def(
       "fit_list",
-      [](const py::list& samples, const std::string& dist, int confidence, int percentile,
-         const std::string& xo, const std::vector<std::string>& more,
+      [](const py::list& samples, const std::string& dist, const py::dict& o,
          const std::vector<std::string>& names) {
         const SampleViews in(samples);
         if (in.refused) return py::object(py::make_tuple(*in.refused));
         const std::vector<size_t> ends = in.ends();
         py::array_t<double> flat(static_cast<py::ssize_t>(in.total));
         double* run = flat.mutable_data();
-        const FitOptions options = fitOptions(dist, confidence, percentile, xo, more);
+        const FitOptions options = fitOptions(dist, o);
         std::vector<std::vector<FitRecord>> records;
         std::optional<size_t> bad;
         {
@@ -262,24 +350,21 @@ PYBIND11_MODULE(_velmora, m) {
         for (size_t k = 0; k < records.size(); ++k) out[k] = recordTuple(records[k].front());
         return py::object(py::make_tuple(flat, std::move(out)));
       },
-      py::arg("samples"), py::arg("dist"), py::arg("confidence"), py::arg("percentile"), py::arg("xo"),
-      py::arg("more"), py::arg("names") = std::vector<std::string>{});
+      py::arg("samples"), py::arg("dist"), py::arg("options"),
+      py::arg("names") = std::vector<std::string>{});
 
   m.def(
       "analyze_paths",
-      [](const std::vector<std::string>& paths, const std::string& dist, int confidence, int percentile,
-         const std::string& xo, bool csv, const std::vector<std::string>& more) {
-        const FitOptions options = fitOptions(dist, confidence, percentile, xo, more);
+      [](const std::vector<std::string>& paths, const std::string& dist, const py::dict& o) {
+        const FitOptions options = fitOptions(dist, o);
         std::vector<FitRecord> records;
         {
           py::gil_scoped_release release;
-          records = velmora::python::analyzePaths(
-              paths, options, csv ? velmora::python::RecordForm::Csv : velmora::python::RecordForm::Json);
+          records = velmora::python::analyzePaths(paths, options);
         }
         return recordList(records);
       },
-      py::arg("paths"), py::arg("dist"), py::arg("confidence"), py::arg("percentile"), py::arg("xo"),
-      py::arg("csv"), py::arg("more") = std::vector<std::string>{});
+      py::arg("paths"), py::arg("dist"), py::arg("options"));
 
   m.def("csv_header", &velmora::python::csvHeaderLine);
 
@@ -297,10 +382,9 @@ PYBIND11_MODULE(_velmora, m) {
 
   m.def(
       "plot_svg",
-      [](const DoubleArray& values, const std::string& name, const std::string& dist, int confidence,
-         int percentile, const std::string& xo, const std::vector<std::string>& more) {
+      [](const DoubleArray& values, const std::string& name, const std::string& dist, const py::dict& o) {
         const std::vector<double> v = valuesOf(values);
-        const FitOptions options = fitOptions(dist, confidence, percentile, xo, more);
+        const FitOptions options = fitOptions(dist, o);
         std::string svg;
         {
           py::gil_scoped_release release;
@@ -308,8 +392,7 @@ PYBIND11_MODULE(_velmora, m) {
         }
         return svg;
       },
-      py::arg("values"), py::arg("name"), py::arg("dist"), py::arg("confidence"), py::arg("percentile"),
-      py::arg("xo"), py::arg("more") = std::vector<std::string>{});
+      py::arg("values"), py::arg("name"), py::arg("dist"), py::arg("options"));
 
   m.def("cdf", &overArray<velmora::python::cdf>);
   m.def("survival", &overArray<velmora::python::survival>);

@@ -9,6 +9,7 @@
 
 #include "platform/file_system.h"
 #include "platform/number_format.h"
+#include "ranking/ranking.h"
 
 namespace velmora {
 namespace {
@@ -321,6 +322,17 @@ Sample valueListSample(std::vector<float> values, const AnalysisOptions& options
   sample.plotX.assign(plotEntries, 0.0f);
   sample.plotY.assign(plotEntries, 0.0f);
   sample.sampleSize = static_cast<float>(total);
+  return sample;
+}
+
+Sample rankedValueSample(std::vector<float> values, std::vector<double> written,
+                         const std::string& shownName, const AnalysisOptions& options) {
+  if (valueListIsEmpty(values.size(), options)) throw BadData(shownName, " holds no value");
+  Sample sample = valueListSample(std::move(values), options);
+  rankSample(sample, options.rightCensor, options.rightCensorFrac);
+  // The units not in the file are suspended at the censor value.
+  written.resize(sample.dataValues.size(), -static_cast<double>(options.censorValue));
+  sample.writtenValues = std::move(written);
   return sample;
 }
 
