@@ -429,9 +429,9 @@ def _fits(values, failures, right_censored, dist, xo, confidence, percentile, na
         result = _velmora.exact_fit_list([sample], dist)
         if isinstance(result, int):
             _refused(parts, result)
-        flat, _, fields = result  # flat: the compiled part's copy of the values
+        flat, _, fields, known = result  # flat: the compiled part's copy of the values
         if fields[0, 0]:
-            return [Fit(_Batch(flat, None, [name], dist, options, fields=fields), 0)]
+            return [Fit(_Batch(flat, None, [name], dist, options, fields=fields, known=known), 0)]
         # No exact fit: the whole analysis says why.
     raws = _velmora.fit_values(sample, name if name is not None else "values", dist, options)
     if isinstance(raws, int):
@@ -626,8 +626,8 @@ def fit_many(samples, dist="weibull", *, xo=None, confidence=75, percentile=5, n
         _sample(f"samples[{i}]", arrays[i], positive=False)
         raise AssertionError("a value the compiled part refused passed the checks")
     if exact:
-        flat, ends, fields = result
-        batch = _Batch(flat, ends, names, dist, options, fields=fields)
+        flat, ends, fields, known = result
+        batch = _Batch(flat, ends, names, dist, options, fields=fields, known=known)
         # Samples without an exact fit: the whole analysis says why.
         unfit = np.flatnonzero(fields[:, 0] == 0).tolist()
         if unfit:
@@ -644,14 +644,16 @@ _DISTRIBUTION_NAMES = {"weibull": "Weibull", "normal": "Normal", "lognormal": "L
 
 class _Batch:
     """The samples of one call, their options and what is known of their records: the
-    record tuples (raws, None where only the exact fit is known) and the compiled part's
-    rows of exact fits (fields). All the fits of a fit_many call share one, so that a fit
-    costs little more than its row until it is read, and the whole analyses of all of them
-    run in one call (the GIL given up once) when the first is asked for."""
+    record tuples (raws, None where only the exact fit is known), the compiled part's
+    rows of exact fits (fields) and the fits themselves (known), which the whole
+    analyses take instead of fitting again. All the fits of a fit_many call share one,
+    so that a fit costs little more than its row until it is read, and the whole
+    analyses of all of them run in one call (the GIL given up once) when the first is
+    asked for."""
 
-    __slots__ = ("_flat", "_ends", "_names", "_dist", "options", "_fields", "_raws")
+    __slots__ = ("_flat", "_ends", "_names", "_dist", "options", "_fields", "_raws", "_known")
 
-    def __init__(self, flat, ends, names, dist, options, fields=None, raws=None):
+    def __init__(self, flat, ends, names, dist, options, fields=None, raws=None, known=None):
         self._flat = flat  # every sample's values in one array; ends None: one sample for all
         self._ends = ends
         self._names = names
@@ -659,6 +661,7 @@ class _Batch:
         self.options = options
         self._fields = fields  # rows (has a fit, xo, mu, sigma, shape, scale, log-lik, aic, converged)
         self._raws = raws
+        self._known = known  # the compiled part's exact fits of the rows, which the whole analyses take
 
     def values(self, k):
         if self._ends is None:
@@ -692,7 +695,8 @@ class _Batch:
         if self._raws is None:
             self._raws = [None] * self._count()
         names = [n if n is not None else "values" for n in map(self.name, ks)]
-        _, records = _velmora.fit_list([self.values(j) for j in ks], self._dist, o, names)
+        _, records = _velmora.fit_list([self.values(j) for j in ks], self._dist, o, names, self._known,
+                                       ks if self._known is not None else [])
         for j, r in zip(ks, records):
             self._raws[j] = r
 

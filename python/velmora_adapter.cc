@@ -135,10 +135,10 @@ std::optional<Sample> valueSample(std::span<const double> values, const std::str
 // The record of a sample in memory named `name`; a sample the loading
 // refuses gives a record holding its message, as a file's would.
 SampleRecord analyseValues(std::span<const double> values, const std::string& name,
-                           const AnalysisRequest& request) {
+                           const AnalysisRequest& request, const KnownExactFit* known = nullptr) {
   Status status;
   const std::optional<Sample> sample = valueSample(values, name, readingOptions(request), status);
-  return analyzeSample(name, sample, status, request);
+  return analyzeSample(name, sample, status, request, known);
 }
 
 // The observations of interval rows with the CSV reader's refusals, by row
@@ -287,7 +287,8 @@ std::vector<FitRecord> fitIntervals(std::span<const double> lower, std::span<con
   return records(analyzeIntervals(name, intervalRows(lower, upper, counts, name, request), request));
 }
 
-std::optional<FitRecord> exactFitOfValues(std::span<const double> values, const std::string& distribution) {
+std::optional<FitRecord> exactFitOfValues(std::span<const double> values, const std::string& distribution,
+                                          KnownExactFit* known) {
   if (values.size() > static_cast<size_t>(kMaxReadItems)) return std::nullopt;
   FittedDistribution d = FittedDistribution::Weibull;
   if (distribution == "normal") d = FittedDistribution::Normal;
@@ -301,6 +302,7 @@ std::optional<FitRecord> exactFitOfValues(std::span<const double> values, const 
   std::sort(failures.begin(), failures.end());
   const stats::LocationScaleFit m = exactFitAlone(failures, suspensions, d, 0);
   if (!m.problem.empty()) return std::nullopt;
+  if (known) *known = {d, m};
   FitRecord r;
   r.distribution = std::string(fittedName(d));
   // Two parameters: the location is not searched.
@@ -318,7 +320,8 @@ std::optional<FitRecord> exactFitOfValues(std::span<const double> values, const 
 
 std::vector<std::vector<FitRecord>> fitSamples(std::span<const double> values, std::span<const size_t> ends,
                                                std::span<const std::string> names,
-                                               const FitOptions& options) {
+                                               const FitOptions& options,
+                                               std::span<const KnownExactFit* const> known) {
   const std::string unnamed = "values";
   const AnalysisRequest request = analysisRequest(options);
   std::vector<std::vector<FitRecord>> out;
@@ -328,7 +331,8 @@ std::vector<std::vector<FitRecord>> fitSamples(std::span<const double> values, s
     const size_t end = ends[k];
     if (end < begin || end > values.size()) refuseOptions("the samples' ends are out of order");
     const std::string& name = k < names.size() ? names[k] : unnamed;
-    out.push_back(records(analyseValues(values.subspan(begin, end - begin), name, request)));
+    out.push_back(records(analyseValues(values.subspan(begin, end - begin), name, request,
+                                        k < known.size() ? known[k] : nullptr)));
     begin = end;
   }
   return out;

@@ -104,16 +104,21 @@ std::vector<FitRecord> fitIntervals(std::span<const double> lower, std::span<con
 // times as long and can follow on demand. `distribution` is weibull, normal
 // or lognormal. Nothing where only the whole analysis can say what becomes
 // of the sample: more values than a file may hold, or no exact fit (no
-// failure, no maximum), whose record words why.
-std::optional<FitRecord> exactFitOfValues(std::span<const double> values, const std::string& distribution);
+// failure, no maximum), whose record words why. With a fit, `known` (when
+// given) holds it for the whole analysis of the same values to take.
+std::optional<FitRecord> exactFitOfValues(std::span<const double> values, const std::string& distribution,
+                                          KnownExactFit* known = nullptr);
 
 // fitValues for many samples in turn, in one call: sample k is
 // values[ends[k - 1], ends[k]) (from 0 for the first), named names[k]
-// ("values" where names is shorter). Throws AdapterError for bad options and
-// for ends out of order.
+// ("values" where names is shorter). known[k], where there is one and it is
+// not null, is exactFitOfValues's fit of sample k, which its analysis takes
+// instead of fitting again. Throws AdapterError for bad options and for ends
+// out of order.
 std::vector<std::vector<FitRecord>> fitSamples(std::span<const double> values, std::span<const size_t> ends,
                                                std::span<const std::string> names,
-                                               const FitOptions& options);
+                                               const FitOptions& options,
+                                               std::span<const KnownExactFit* const> known = {});
 
 // Analyses data files (or CSV files) as `velmora analyze` does: a file that
 // cannot be analysed gives records holding its error. Throws AdapterError

@@ -110,6 +110,12 @@ class DictSink : public velmora::RecordSink {
   std::vector<py::object> stack_;
 };
 
+// The exact fits of one exact_fit_list call, kept for the whole analyses
+// that may follow (fit_list takes them by the samples' places in the call).
+struct ExactFits {
+  std::vector<std::optional<velmora::KnownExactFit>> fits;
+};
+
 // A record as the tuple velmora.py reads: (distribution, record, error,
 // fitted, xo, mu, sigma, shape, scale, log_likelihood, aic, converged); the
 // record an object of the class _Record, None for an exact fit alone.
@@ -228,6 +234,8 @@ PYBIND11_MODULE(_velmora, m) {
     }
   });
 
+  py::class_<ExactFits>(m, "_ExactFits");
+
   py::class_<FitRecord>(m, "_Record")
       .def("to_dict",
            [](const FitRecord& r) {
@@ -289,6 +297,8 @@ PYBIND11_MODULE(_velmora, m) {
             {static_cast<py::ssize_t>(ends.size()), static_cast<py::ssize_t>(kFields)});
         double* run = flat.mutable_data();
         double* rows = fields.mutable_data();
+        auto known = std::make_unique<ExactFits>();
+        known->fits.resize(ends.size());
         std::optional<size_t> bad;
         {
           py::gil_scoped_release release;
@@ -297,11 +307,13 @@ PYBIND11_MODULE(_velmora, m) {
           bad = firstUnfitValue(v);
           size_t begin = 0;
           for (size_t k = 0; !bad && k < ends.size(); ++k) {  // one fit per sample
+            velmora::KnownExactFit fit;
             const std::optional<FitRecord> r =
-                velmora::python::exactFitOfValues(v.subspan(begin, ends[k] - begin), dist);
+                velmora::python::exactFitOfValues(v.subspan(begin, ends[k] - begin), dist, &fit);
             double* row = rows + k * kFields;
             std::fill(row, row + kFields, 0.0);
             if (r) {
+              known->fits[k] = std::move(fit);
               const velmora::python::ExactParameters& m = r->mle;
               const double fit[kFields] = {1,
                                            m.xo,
@@ -321,20 +333,29 @@ PYBIND11_MODULE(_velmora, m) {
         if (bad) return py::object(py::int_(*bad));
         std::vector<int64_t> ends64(ends.begin(), ends.end());
         return py::object(py::make_tuple(
-            flat, py::array_t<int64_t>(static_cast<py::ssize_t>(ends64.size()), ends64.data()), fields));
+            flat, py::array_t<int64_t>(static_cast<py::ssize_t>(ends64.size()), ends64.data()), fields,
+            py::cast(std::move(known))));
       },
       py::arg("samples"), py::arg("dist"));
 
   m.def(
       "fit_list",
       [](const py::list& samples, const std::string& dist, const py::dict& o,
-         const std::vector<std::string>& names) {
+         const std::vector<std::string>& names, const ExactFits* known, const std::vector<size_t>& places) {
         const SampleViews in(samples);
         if (in.refused) return py::object(py::make_tuple(*in.refused));
         const std::vector<size_t> ends = in.ends();
         py::array_t<double> flat(static_cast<py::ssize_t>(in.total));
         double* run = flat.mutable_data();
         const FitOptions options = fitOptions(dist, o);
+        // Sample k's exact fit, made by exact_fit_list, is known->fits[places[k]].
+        std::vector<const velmora::KnownExactFit*> fits;
+        if (known) {
+          for (const size_t place : places) {
+            if (place >= known->fits.size()) throw py::index_error("a known exact fit out of range");
+            fits.push_back(known->fits[place] ? &*known->fits[place] : nullptr);
+          }
+        }
         std::vector<std::vector<FitRecord>> records;
         std::optional<size_t> bad;
         {
@@ -342,7 +363,7 @@ PYBIND11_MODULE(_velmora, m) {
           in.copyTo(run);
           const std::span<const double> v(run, in.total);
           bad = firstUnfitValue(v);
-          if (!bad) records = velmora::python::fitSamples(v, ends, names, options);
+          if (!bad) records = velmora::python::fitSamples(v, ends, names, options, fits);
         }
         // velmora.py words the message for the value.
         if (bad) return py::object(py::int_(*bad));
@@ -351,7 +372,8 @@ PYBIND11_MODULE(_velmora, m) {
         return py::object(py::make_tuple(flat, std::move(out)));
       },
       py::arg("samples"), py::arg("dist"), py::arg("options"),
-      py::arg("names") = std::vector<std::string>{});
+      py::arg("names") = std::vector<std::string>{}, py::arg("known") = py::none(),
+      py::arg("places") = std::vector<size_t>{});
 
   m.def(
       "analyze_paths",

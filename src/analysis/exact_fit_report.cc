@@ -101,7 +101,8 @@ std::optional<MleReport> exactFitReport(std::span<const double> failures,
                                         std::span<const double> suspensions,
                                         FittedDistribution distribution, double xo,
                                         const MleQuestions& questions, double confidence,
-                                        bool locationSearched, std::string* problem) {
+                                        bool locationSearched, std::string* problem,
+                                        const stats::LocationScaleFit* known) {
   const std::vector<stats::Observation> data = inTimeOrder(failures, suspensions);
   const bool weibayes = distribution == FittedDistribution::Weibull && questions.fixedShape;
   const stats::LocationScaleModel model = exactFitModel(distribution, xo, questions.fixedShape);
@@ -113,7 +114,9 @@ std::optional<MleReport> exactFitReport(std::span<const double> failures,
     if (problem) *problem = likelihood.problem();
     return std::nullopt;
   }
-  const stats::LocationScaleFit fit = stats::fitLocationScale(likelihood);
+  // The same model and data as exactFitAlone's at 0 without a fixed shape.
+  const bool reuse = known && xo == 0 && !questions.fixedShape;
+  const stats::LocationScaleFit fit = reuse ? *known : stats::fitLocationScale(likelihood);
   if (!fit.problem.empty()) {
     if (problem) *problem = fit.problem;
     if (!weibayes || likelihood.failures() > 0) return std::nullopt;

@@ -57,19 +57,33 @@ MleReport mleReport(const stats::LikelihoodBounds& bounds, const MleQuestions& q
 // with questions.fixedShape) at location xo, bounded at `confidence` (a
 // fraction). Weibayes takes the lower bound of its scale from the
 // chi-square of its failures, and holds with none. Nothing when the exact
-// fit has no result (`problem` says why, when given).
+// fit has no result (`problem` says why, when given). With `known`, the fit
+// exactFitAlone made of the same failures and suspensions at location 0
+// under `distribution`, that fit is taken instead of fitting again when xo
+// is 0 and no shape is fixed (the report is the same, bit for bit).
 std::optional<MleReport> exactFitReport(std::span<const double> failures,
                                         std::span<const double> suspensions,
                                         FittedDistribution distribution, double xo,
                                         const MleQuestions& questions, double confidence,
-                                        bool locationSearched, std::string* problem = nullptr);
+                                        bool locationSearched, std::string* problem = nullptr,
+                                        const stats::LocationScaleFit* known = nullptr);
 
 // The model of a distribution at location xo (Weibayes with a fixed shape).
 stats::LocationScaleModel exactFitModel(FittedDistribution distribution, double xo,
                                         std::optional<double> fixedShape);
 
+// An exact fit made before the whole analysis of a sample: exactFitAlone of
+// the sample's values as written (failures in order, then the suspended
+// units in file order) at location 0 under `distribution`, without a
+// problem.
+struct KnownExactFit {
+  FittedDistribution distribution = FittedDistribution::Weibull;
+  stats::LocationScaleFit fit;
+};
+
 // The exact fit alone, without bounds or answers: the fit exactFitReport
 // makes of the same data, in the same order, bit for bit. No Weibayes.
+// Callers that fit first and analyse later hand it back as a KnownExactFit.
 stats::LocationScaleFit exactFitAlone(std::span<const double> failures, std::span<const double> suspensions,
                                       FittedDistribution distribution, double xo);
 
