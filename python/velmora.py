@@ -111,9 +111,10 @@ class Fit:
     @property
     def _raw(self):
         """The record tuple known so far."""
-        if self._tuple is None:
-            self._tuple = self._batch.raw(self._k)
-        return self._tuple
+        raw = self._tuple
+        if raw is None:
+            raw = self._tuple = self._batch.raw(self._k)
+        return raw
 
     @property
     def _values(self):
@@ -130,9 +131,10 @@ class Fit:
 
     def _whole(self):
         """The record tuple of the whole analysis, run now if it has not run."""
-        if self._raw[self._RECORD] is None:
-            self._tuple = self._batch.record(self._k)
-        return self._tuple
+        raw = self._raw
+        if raw[self._RECORD] is None:
+            raw = self._tuple = self._batch.record(self._k)
+        return raw
 
     @property
     def distribution(self):
@@ -308,6 +310,8 @@ def _sample(argument, values, positive):
 
 
 def _whole(argument, value, low, high):
+    if type(value) is int and low <= value <= high:  # the usual case, without the ABC's check
+        return value
     if isinstance(value, bool) or not isinstance(value, numbers.Integral):
         raise TypeError(f"{argument} must be a whole number from {low} to {high}, not {value!r}")
     if not low <= value <= high:
@@ -356,9 +360,14 @@ def _numbers(argument, value, low=None, high=None):
     return [float(x) for x in items]
 
 
+_NO_QUESTIONS = {"bounds": None, "sides": None, "shape": None, "life": (), "at": ()}
+
+
 def _questions(bounds, sides, shape, life, at):
     """The exact fit's options, checked: bounds and sides None or their word, shape None or a float,
     life and at lists of floats (empty when not given)."""
+    if bounds is None and sides is None and shape is None and life is None and at is None:
+        return _NO_QUESTIONS
     if bounds is not None and bounds not in ("fisher", "lr"):
         raise ValueError(f"bounds must be 'fisher' or 'lr', not {bounds!r}")
     if sides is not None and sides not in ("two", "lower", "upper"):
@@ -377,7 +386,7 @@ def _questions(bounds, sides, shape, life, at):
 
 
 def _options(xo, confidence, percentile, bounds=None, sides=None, shape=None, life=None, at=None):
-    """The keywords of a fit, checked, as the compiled part takes them."""
+    """The keywords of a fit, checked, as the compiled part takes them (a new dict)."""
     return {
         "xo": _location(xo),
         "confidence": _whole("confidence", confidence, *_CONFIDENCE_RANGE),

@@ -11,10 +11,12 @@
 
 #include <charconv>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "distribution_functions.h"
@@ -55,8 +57,11 @@ std::vector<double> valuesOf(const DoubleArray& values) {
 
 // A number as json.loads gives the record's JSON text of it: an int where
 // the text is a whole number's digits, else the float of the text (for a
-// single, of its shortest single digits).
+// single, of its shortest single digits). A double with a fraction is its
+// own float and needs no text.
 py::object numberObject(double value, bool single) {
+  if (!single && value != std::floor(value))
+    return py::reinterpret_steal<py::object>(PyFloat_FromDouble(value));
   char buffer[64];
   const auto [end, ec] = single
                              ? std::to_chars(buffer, buffer + sizeof buffer - 1, static_cast<float>(value))
@@ -64,13 +69,33 @@ py::object numberObject(double value, bool single) {
   if (ec != std::errc()) return py::float_(value);
   const std::string_view text(buffer, static_cast<size_t>(end - buffer));
   if (text.find_first_not_of("-0123456789") == std::string_view::npos) {
+    long long whole = 0;
+    if (text.size() < 19 && std::from_chars(buffer, end, whole).ec == std::errc())
+      return py::reinterpret_steal<py::object>(PyLong_FromLongLong(whole));
     *end = '\0';
     return py::reinterpret_steal<py::object>(PyLong_FromString(buffer, nullptr, 10));
   }
-  if (!single) return py::float_(value);
   double shortest = value;
-  std::from_chars(buffer, end, shortest);
-  return py::float_(shortest);
+  if (single) std::from_chars(buffer, end, shortest);
+  return py::reinterpret_steal<py::object>(PyFloat_FromDouble(shortest));
+}
+
+// The record's keys as Python strings, made once: a record has some 150,
+// every record the same ones. Keys made from data (a life's percentage) are
+// kept too, up to a bound. Used with the GIL held.
+py::object keyObject(std::string_view key) {
+  struct Hash {
+    using is_transparent = void;
+    size_t operator()(std::string_view k) const { return std::hash<std::string_view>()(k); }
+  };
+  constexpr size_t kKeysKept = 4096;
+  static auto* keys =
+      new std::unordered_map<std::string, py::object, Hash, std::equal_to<>>();  // never freed:
+  // its strings outlive the interpreter's teardown order
+  if (const auto found = keys->find(key); found != keys->end()) return found->second;
+  py::str made(key.data(), key.size());
+  if (keys->size() < kKeysKept) keys->emplace(std::string(key), made);
+  return made;
 }
 
 // The record's fields as Python dicts and lists: the dict json.loads makes
@@ -98,8 +123,8 @@ class DictSink : public velmora::RecordSink {
     if (PyList_Check(parent.ptr())) {
       if (PyList_Append(parent.ptr(), value.ptr()) != 0) throw py::error_already_set();
     } else {
-      const py::str name(key.data(), key.size());
-      if (PyDict_SetItem(parent.ptr(), name.ptr(), value.ptr()) != 0) throw py::error_already_set();
+      if (PyDict_SetItem(parent.ptr(), keyObject(key).ptr(), value.ptr()) != 0)
+        throw py::error_already_set();
     }
   }
   void open(std::string_view key, py::object container) {
