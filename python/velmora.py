@@ -435,12 +435,12 @@ def _fits(values, failures, right_censored, dist, xo, confidence, percentile, na
     sample, parts = _values(values, failures, right_censored)
     options = _options(xo, confidence, percentile, *questions)
     if _exact_alone(dist, options):
-        result = _velmora.exact_fit_list([sample], dist)
+        result = _velmora.exact_fit_one(sample, dist)
         if isinstance(result, int):
             _refused(parts, result)
-        flat, _, fields, known = result  # flat: the compiled part's copy of the values
-        if fields[0, 0]:
-            return [Fit(_Batch(flat, None, [name], dist, options, fields=fields, known=known), 0)]
+        flat, raw, known = result  # flat: the compiled part's copy of the values
+        if raw is not None:
+            return [Fit(_Batch(flat, None, [name], dist, options, raws=[raw], known=known), 0)]
         # No exact fit: the whole analysis says why.
     raws = _velmora.fit_values(sample, name if name is not None else "values", dist, options)
     if isinstance(raws, int):

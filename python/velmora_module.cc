@@ -364,6 +364,31 @@ PYBIND11_MODULE(_velmora, m) {
       py::arg("samples"), py::arg("dist"));
 
   m.def(
+      "exact_fit_one",
+      [](const DoubleArray& values, const std::string& dist) {
+        // One sample (velmora.py's checked 1-D float64 array): its copy, the
+        // record tuple of its exact fit (None without one) and the fit kept.
+        const std::vector<double> v = valuesOf(values);
+        auto known = std::make_unique<ExactFits>();
+        known->fits.resize(1);
+        std::optional<FitRecord> r;
+        std::optional<size_t> bad;
+        {
+          py::gil_scoped_release release;
+          bad = firstUnfitValue(v);
+          velmora::KnownExactFit fit;
+          if (!bad) r = velmora::python::exactFitOfValues(v, dist, &fit);
+          if (r) known->fits[0] = std::move(fit);
+        }
+        // velmora.py words the message for the value.
+        if (bad) return py::object(py::int_(*bad));
+        return py::object(py::make_tuple(py::array_t<double>(static_cast<py::ssize_t>(v.size()), v.data()),
+                                         r ? py::object(recordTuple(*r)) : py::object(py::none()),
+                                         py::cast(std::move(known))));
+      },
+      py::arg("values"), py::arg("dist"));
+
+  m.def(
       "fit_list",
       [](const py::list& samples, const std::string& dist, const py::dict& o,
          const std::vector<std::string>& names, const ExactFits* known, const std::vector<size_t>& places) {
