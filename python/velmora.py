@@ -197,8 +197,11 @@ class Fit:
 
     def to_dict(self):
         """The record of ``velmora analyze --format=json`` for the same data and options (a new dict)."""
-        record = self._whole()[self._RECORD].to_dict()
-        record["file"] = self.name
+        raw = self._tuple
+        if raw is None or raw[self._RECORD] is None:
+            raw = self._whole()
+        record = raw[self._RECORD].to_dict()
+        record["file"] = self._batch.name(self._k)
         return record
 
     def _function(self, function, x):
@@ -690,9 +693,11 @@ class _Batch:
     def record(self, k):
         """The record tuple of the whole analysis of sample k, run with those of every sample
         of the batch still without one."""
-        if self._raws is None or self._raws[k] is None or self._raws[k][Fit._RECORD] is None:
-            self.analyse([j for j in range(self._count()) if self._raws is None or self._raws[j] is None
-                          or self._raws[j][Fit._RECORD] is None])
+        raws = self._raws
+        if raws is None:
+            self.analyse(list(range(self._count())))
+        elif raws[k] is None or raws[k][Fit._RECORD] is None:
+            self.analyse([j for j, raw in enumerate(raws) if raw is None or raw[Fit._RECORD] is None])
         return self._raws[k]
 
     def _count(self):
@@ -703,7 +708,8 @@ class _Batch:
         o = self.options
         if self._raws is None:
             self._raws = [None] * self._count()
-        names = [n if n is not None else "values" for n in map(self.name, ks)]
+        names = (["values"] * len(ks) if self._names is None else
+                 [n if n is not None else "values" for n in map(self.name, ks)])
         _, records = _velmora.fit_list([self.values(j) for j in ks], self._dist, o, names, self._known,
                                        ks if self._known is not None else [])
         for j, r in zip(ks, records):

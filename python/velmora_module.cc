@@ -11,12 +11,11 @@
 
 #include <charconv>
 #include <cmath>
-#include <functional>
+#include <cstdint>
 #include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "distribution_functions.h"
@@ -81,20 +80,27 @@ py::object numberObject(double value, bool single) {
 }
 
 // The record's keys as Python strings, made once: a record has some 150,
-// every record the same ones. Keys made from data (a life's percentage) are
-// kept too, up to a bound. Used with the GIL held.
-py::object keyObject(std::string_view key) {
-  struct Hash {
-    using is_transparent = void;
-    size_t operator()(std::string_view k) const { return std::hash<std::string_view>()(k); }
+// every record the same ones, nearly all string literals of the fields'
+// walk. A slot is found by where the key's characters lie and holds their
+// copy, so that a key of a temporary text (a life's percentage) that lands
+// on a slot is matched by its characters, never by its place alone. Used
+// with the GIL held; the strings are never freed (they outlive the
+// interpreter's teardown order).
+PyObject* keyObject(std::string_view key) {
+  struct Slot {
+    const char* data = nullptr;
+    std::string text;
+    PyObject* str = nullptr;
   };
-  constexpr size_t kKeysKept = 4096;
-  static auto* keys =
-      new std::unordered_map<std::string, py::object, Hash, std::equal_to<>>();  // never freed:
-  // its strings outlive the interpreter's teardown order
-  if (const auto found = keys->find(key); found != keys->end()) return found->second;
-  py::str made(key.data(), key.size());
-  if (keys->size() < kKeysKept) keys->emplace(std::string(key), made);
+  constexpr size_t kSlots = 1024;
+  static auto* slots = new std::vector<Slot>(kSlots);
+  const size_t at = ((reinterpret_cast<std::uintptr_t>(key.data()) >> 2) ^ key.size()) % kSlots;
+  Slot& slot = (*slots)[at];
+  if (slot.str && slot.data == key.data() && slot.text == key) return slot.str;
+  PyObject* made = PyUnicode_FromStringAndSize(key.data(), static_cast<Py_ssize_t>(key.size()));
+  if (!made) throw py::error_already_set();
+  Py_XDECREF(slot.str);
+  slot = {key.data(), std::string(key), made};
   return made;
 }
 
@@ -123,8 +129,7 @@ class DictSink : public velmora::RecordSink {
     if (PyList_Check(parent.ptr())) {
       if (PyList_Append(parent.ptr(), value.ptr()) != 0) throw py::error_already_set();
     } else {
-      if (PyDict_SetItem(parent.ptr(), keyObject(key).ptr(), value.ptr()) != 0)
-        throw py::error_already_set();
+      if (PyDict_SetItem(parent.ptr(), keyObject(key), value.ptr()) != 0) throw py::error_already_set();
     }
   }
   void open(std::string_view key, py::object container) {
