@@ -288,7 +288,7 @@ std::vector<FitRecord> fitIntervals(std::span<const double> lower, std::span<con
 }
 
 std::optional<FitRecord> exactFitOfValues(std::span<const double> values, const std::string& distribution,
-                                          KnownExactFit* known) {
+                                          KnownExactFit* known, bool keepInputs) {
   if (values.size() > static_cast<size_t>(kMaxReadItems)) return std::nullopt;
   FittedDistribution d = FittedDistribution::Weibull;
   if (distribution == "normal") d = FittedDistribution::Normal;
@@ -300,9 +300,10 @@ std::optional<FitRecord> exactFitOfValues(std::span<const double> values, const 
   std::vector<double> failures, suspensions;
   for (const double v : values) (v < 0 ? suspensions : failures).push_back(std::fabs(v));
   std::sort(failures.begin(), failures.end());
-  const stats::LocationScaleFit m = exactFitAlone(failures, suspensions, d, 0);
+  KnownExactFit fitted = keepInputs ? knownExactFit(failures, suspensions, d)
+                                    : KnownExactFit{d, exactFitAlone(failures, suspensions, d, 0), nullptr};
+  const stats::LocationScaleFit& m = fitted.fit;
   if (!m.problem.empty()) return std::nullopt;
-  if (known) *known = {d, m};
   FitRecord r;
   r.distribution = std::string(fittedName(d));
   // Two parameters: the location is not searched.
@@ -315,6 +316,7 @@ std::optional<FitRecord> exactFitOfValues(std::span<const double> values, const 
            .logLikelihood = m.logLikelihood,
            .aic = 2.0 * 2 - 2 * m.logLikelihood,
            .converged = m.converged};
+  if (known) *known = std::move(fitted);
   return r;
 }
 

@@ -105,9 +105,10 @@ std::vector<FitRecord> fitIntervals(std::span<const double> lower, std::span<con
 // or lognormal. Nothing where only the whole analysis can say what becomes
 // of the sample: more values than a file may hold, or no exact fit (no
 // failure, no maximum), whose record words why. With a fit, `known` (when
-// given) holds it for the whole analysis of the same values to take.
+// given) holds it for the whole analysis of the same values to take, with
+// what it was made of when `keepInputs` (for a single sample).
 std::optional<FitRecord> exactFitOfValues(std::span<const double> values, const std::string& distribution,
-                                          KnownExactFit* known = nullptr);
+                                          KnownExactFit* known = nullptr, bool keepInputs = false);
 
 // fitValues for many samples in turn, in one call: sample k is
 // values[ends[k - 1], ends[k]) (from 0 for the first), named names[k]

@@ -382,7 +382,7 @@ PYBIND11_MODULE(_velmora, m) {
           py::gil_scoped_release release;
           bad = firstUnfitValue(v);
           velmora::KnownExactFit fit;
-          if (!bad) r = velmora::python::exactFitOfValues(v, dist, &fit);
+          if (!bad) r = velmora::python::exactFitOfValues(v, dist, &fit, true);
           if (r) known->fits[0] = std::move(fit);
         }
         // velmora.py words the message for the value.

@@ -79,6 +79,18 @@ stats::LocationScaleFit exactFitAlone(std::span<const double> failures, std::spa
   return stats::fitLocationScale(likelihood);
 }
 
+KnownExactFit knownExactFit(std::span<const double> failures, std::span<const double> suspensions,
+                            FittedDistribution distribution) {
+  std::vector<stats::Observation> data = inTimeOrder(failures, suspensions);
+  stats::LocationScaleLikelihood likelihood(exactFitModel(distribution, 0, std::nullopt), data);
+  KnownExactFit known{distribution, {}, nullptr};
+  if (!likelihood.problem().empty()) known.fit.problem = likelihood.problem();
+  else known.fit = stats::fitLocationScale(likelihood);
+  known.inputs =
+      std::make_shared<const ExactFitInputs>(ExactFitInputs{std::move(data), std::move(likelihood)});
+  return known;
+}
+
 bool mleQuestionsAsked(const MleQuestions& q) {
   return q.boundsAsked || !q.lives.empty() || !q.times.empty() || q.fixedShape.has_value();
 }
@@ -102,21 +114,26 @@ std::optional<MleReport> exactFitReport(std::span<const double> failures,
                                         FittedDistribution distribution, double xo,
                                         const MleQuestions& questions, double confidence,
                                         bool locationSearched, std::string* problem,
-                                        const stats::LocationScaleFit* known) {
-  const std::vector<stats::Observation> data = inTimeOrder(failures, suspensions);
+                                        const KnownExactFit* known) {
+  // The same model and data as exactFitAlone's at 0 without a fixed shape.
+  const bool reuse = known && known->distribution == distribution && xo == 0 && !questions.fixedShape;
+  const ExactFitInputs* kept = reuse ? known->inputs.get() : nullptr;
+  std::vector<stats::Observation> made;
+  if (!kept) made = inTimeOrder(failures, suspensions);
+  const std::vector<stats::Observation>& data = kept ? kept->data : made;
   const bool weibayes = distribution == FittedDistribution::Weibull && questions.fixedShape;
   const stats::LocationScaleModel model = exactFitModel(distribution, xo, questions.fixedShape);
   const stats::BoundSettings settings{questions.method, questions.sides, confidence};
   // The chi-square bound is one-sided at C; two-sided it takes (1 + C) / 2.
   const double weibayesLevel = settings.sides == stats::BoundSides::Two ? (1 + confidence) / 2 : confidence;
-  const stats::LocationScaleLikelihood likelihood(model, data);
+  std::optional<stats::LocationScaleLikelihood> ownLikelihood;
+  if (!kept) ownLikelihood.emplace(model, data);
+  const stats::LocationScaleLikelihood& likelihood = kept ? kept->likelihood : *ownLikelihood;
   if (!likelihood.problem().empty()) {
     if (problem) *problem = likelihood.problem();
     return std::nullopt;
   }
-  // The same model and data as exactFitAlone's at 0 without a fixed shape.
-  const bool reuse = known && xo == 0 && !questions.fixedShape;
-  const stats::LocationScaleFit fit = reuse ? *known : stats::fitLocationScale(likelihood);
+  const stats::LocationScaleFit fit = reuse ? known->fit : stats::fitLocationScale(likelihood);
   if (!fit.problem.empty()) {
     if (problem) *problem = fit.problem;
     if (!weibayes || likelihood.failures() > 0) return std::nullopt;

@@ -94,10 +94,8 @@ void addExactReports(DistributionRecord& a, const ExactData& v, double xo, const
                      const KnownExactFit* known) {
   const double confidence = a.options.confidencePct / 100.0;
   // A known fit is of the values as written.
-  const stats::LocationScaleFit* knownFit =
-      known && known->distribution == a.fitted && v.asWritten ? &known->fit : nullptr;
   a.mleReport = exactFitReport(v.failures, v.suspensions, a.fitted, xo, request.questions, confidence,
-                               a.locationSearched, &a.mleProblem, knownFit);
+                               a.locationSearched, &a.mleProblem, v.asWritten ? known : nullptr);
   if (a.locationSearched && request.distributions.size() > 1) {
     MleQuestions plain = request.questions;
     plain.lives.clear();

@@ -28,11 +28,13 @@ Sample rankedSample(const AnalysisRequest& request) {
   return rankedValueSample(singles, kValues, "UNITS.DAT", readingOptions(request));
 }
 
-KnownExactFit knownFit(FittedDistribution d) {
+// The fit alone, or with the observations and likelihood it was made of.
+KnownExactFit knownFit(FittedDistribution d, bool withInputs = false) {
   std::vector<double> failures, suspensions;
   for (const double v : kValues) (v < 0 ? suspensions : failures).push_back(std::fabs(v));
   std::sort(failures.begin(), failures.end());
-  return {d, exactFitAlone(failures, suspensions, d, 0)};
+  if (withInputs) return knownExactFit(failures, suspensions, d);
+  return {d, exactFitAlone(failures, suspensions, d, 0), nullptr};
 }
 
 std::vector<std::string> recordTexts(const AnalysisRequest& request, const KnownExactFit* known) {
@@ -80,8 +82,11 @@ TEST(KnownExactFit, TheKnownFitIsTheFitItStandsFor) {
     request.distributions = c.distributions;
     request.questions = c.questions;
     ASSERT_EQ(requestProblem(request), "") << c.name;
-    const KnownExactFit known = knownFit(c.known);
-    EXPECT_EQ(recordTexts(request, &known), recordTexts(request, nullptr)) << c.name;
+    for (const bool withInputs : {false, true}) {
+      const KnownExactFit known = knownFit(c.known, withInputs);
+      EXPECT_EQ(known.inputs != nullptr, withInputs);
+      EXPECT_EQ(recordTexts(request, &known), recordTexts(request, nullptr)) << c.name << withInputs;
+    }
   }
 }
 
@@ -89,7 +94,7 @@ TEST(KnownExactFit, TakenAtLocationZeroOfItsDistributionOnly) {
   using enum FittedDistribution;
   // A known fit moved off the maximum shows where it is taken: the record's
   // exact fit follows it there, and nowhere else.
-  KnownExactFit moved = knownFit(Weibull);
+  KnownExactFit moved = knownFit(Weibull, true);
   moved.fit.mu += 0.25;
   struct Case {
     const char* name;
