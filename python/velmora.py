@@ -710,8 +710,11 @@ class _Batch:
             self._raws = [None] * self._count()
         names = (["values"] * len(ks) if self._names is None else
                  [n if n is not None else "values" for n in map(self.name, ks)])
-        _, records = _velmora.fit_list([self.values(j) for j in ks], self._dist, o, names, self._known,
-                                       ks if self._known is not None else [])
+        if self._ends is None:  # one sample: its records without a fleet's arrays
+            records = _velmora.fit_values(self._flat, names[0], self._dist, o, self._known, 0)[:1]
+        else:
+            _, records = _velmora.fit_list([self.values(j) for j in ks], self._dist, o, names, self._known,
+                                           ks if self._known is not None else [])
         for j, r in zip(ks, records):
             self._raws[j] = r
 

@@ -273,9 +273,9 @@ std::string recordCsvRow(const FitRecord& r) {
 }
 
 std::vector<FitRecord> fitValues(std::span<const double> values, const std::string& name,
-                                 const FitOptions& options) {
+                                 const FitOptions& options, const KnownExactFit* known) {
   const AnalysisRequest request = analysisRequest(options);
-  return records(analyseValues(values, name, request));
+  return records(analyseValues(values, name, request, known));
 }
 
 std::vector<FitRecord> fitIntervals(std::span<const double> lower, std::span<const double> upper,

@@ -84,9 +84,11 @@ std::string recordCsvRow(const FitRecord& record);
 // file of these values (one per line, in their shortest exact digits) named
 // `name` would be analysed: one record per distribution. Data the loading
 // refuses give records holding its message (starting with name), as a file
-// does. Throws AdapterError for options the command line refuses.
+// does. `known`: exactFitOfValues's fit of the same values, which the
+// analysis takes instead of fitting again. Throws AdapterError for options
+// the command line refuses.
 std::vector<FitRecord> fitValues(std::span<const double> values, const std::string& name,
-                                 const FitOptions& options);
+                                 const FitOptions& options, const KnownExactFit* known = nullptr);
 
 // Analyses inspection data held in memory as `velmora analyze` analyses a
 // start,end,count CSV file of the rows named `name`: row k is the interval

@@ -281,21 +281,29 @@ PYBIND11_MODULE(_velmora, m) {
 
   m.def(
       "fit_values",
-      [](const DoubleArray& values, const std::string& name, const std::string& dist, const py::dict& o) {
+      [](const DoubleArray& values, const std::string& name, const std::string& dist, const py::dict& o,
+         const ExactFits* known, size_t place) {
         const std::vector<double> v = valuesOf(values);
         const FitOptions options = fitOptions(dist, o);
+        // The exact fit exact_fit_one or exact_fit_list made of these values.
+        const velmora::KnownExactFit* fit = nullptr;
+        if (known) {
+          if (place >= known->fits.size()) throw py::index_error("a known exact fit out of range");
+          if (known->fits[place]) fit = &*known->fits[place];
+        }
         std::vector<FitRecord> records;
         std::optional<size_t> bad;
         {
           py::gil_scoped_release release;
           bad = firstUnfitValue(v);
-          if (!bad) records = velmora::python::fitValues(v, name, options);
+          if (!bad) records = velmora::python::fitValues(v, name, options, fit);
         }
         // velmora.py words the message for the value.
         if (bad) return py::object(py::int_(*bad));
         return py::object(recordList(records));
       },
-      py::arg("values"), py::arg("name"), py::arg("dist"), py::arg("options"));
+      py::arg("values"), py::arg("name"), py::arg("dist"), py::arg("options"),
+      py::arg("known") = py::none(), py::arg("place") = 0);
 
   m.def(
       "fit_intervals",
