@@ -96,9 +96,9 @@ AnalysisRequest analysisRequest(const FitOptions& o) {
 }
 
 // The ranked sample of values in memory, each value the single a data file
-// of its shortest digits reads (the reader's own conversion, so that the
-// records are those of the file), the doubles themselves as written; the
-// refusals of such a file, with its messages, in `status`.
+// of its shortest digits reads (so that the records are those of the
+// file), the doubles themselves as written; the refusals of such a file,
+// with its messages, in `status`.
 std::optional<Sample> valueSample(std::span<const double> values, const std::string& name,
                                   const AnalysisOptions& options, Status& status) {
   try {
@@ -111,18 +111,18 @@ std::optional<Sample> valueSample(std::span<const double> values, const std::str
     singles.reserve(values.size());
     char buffer[kNumberTextMax];
     for (size_t i = 0; i < values.size(); ++i) {  // one conversion per value
+      if (const std::optional<float> single = shortestItemSingle(values[i])) {
+        singles.push_back(*single);
+        continue;
+      }
+      // Refused: the item's message, from its text.
       const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, values[i]);
       if (ec != std::errc()) throw BadData(name, " line " + std::to_string(i + 1) + ": not a number");
       std::replace(buffer, end, 'e', 'E');  // a data file's exponent
-      const std::string_view text(buffer, static_cast<size_t>(end - buffer));
-      const ItemNumber number = readItemNumber(text);
-      if (number.kind == ItemNumberKind::Overflow)
-        throw BadData(name,
-                      " line " + std::to_string(i + 1) + ": " + std::string(text) + " is out of range");
-      if (number.kind == ItemNumberKind::NotNumber)
-        throw BadData(name, " line " + std::to_string(i + 1) + ": " + quotedItem(std::string(text)) +
-                                " is not a number");
-      singles.push_back(number.value);
+      const std::string text(buffer, static_cast<size_t>(end - buffer));
+      if (readItemNumber(text).kind == ItemNumberKind::Overflow)
+        throw BadData(name, " line " + std::to_string(i + 1) + ": " + text + " is out of range");
+      throw BadData(name, " line " + std::to_string(i + 1) + ": " + quotedItem(text) + " is not a number");
     }
     return rankedValueSample(std::move(singles), std::vector<double>(values.begin(), values.end()), name,
                              options);

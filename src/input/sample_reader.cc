@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <exception>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -323,6 +325,28 @@ Sample valueListSample(std::vector<float> values, const AnalysisOptions& options
   sample.plotY.assign(plotEntries, 0.0f);
   sample.sampleSize = static_cast<float>(total);
   return sample;
+}
+
+std::optional<float> shortestItemSingle(double v) {
+  const double magnitude = std::fabs(v);
+  const float single = static_cast<float>(v);
+  // In the normal single range, the item's single is the single nearest v:
+  // the shortest digits lie within half a double's step of v, and the
+  // boundaries between singles (their midpoints) are doubles, so the digits
+  // round as v does, except at a midpoint itself, where they may lie on
+  // either side. There, and outside the range, the item is read.
+  if (magnitude >= std::numeric_limits<float>::min() && magnitude <= std::numeric_limits<float>::max()) {
+    if (static_cast<double>(single) == v) return single;
+    const float other = std::nextafter(single, static_cast<double>(single) < v ? INFINITY : -INFINITY);
+    if ((static_cast<double>(single) + static_cast<double>(other)) / 2 != v) return single;
+  }
+  char buffer[32];
+  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
+  if (ec != std::errc()) return std::nullopt;
+  std::replace(buffer, end, 'e', 'E');  // a data file's exponent
+  const ItemNumber number = readItemNumber(std::string_view(buffer, static_cast<size_t>(end - buffer)));
+  if (number.kind != ItemNumberKind::Number) return std::nullopt;
+  return number.value;
 }
 
 Sample rankedValueSample(std::vector<float> values, std::vector<double> written,

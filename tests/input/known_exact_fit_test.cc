@@ -1,4 +1,5 @@
-// A value list in memory ranked as a data file's, and the whole analysis of
+// A value in memory read as a data file's item of its shortest digits, a
+// value list in memory ranked as a data file's, and the whole analysis of
 // a sample whose exact fit was made first: the known fit stands for the
 // fit at location 0 of its distribution (the record bit for bit the one
 // without it), and is left alone at another location, under another
@@ -6,14 +7,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "analysis/exact_fit_report.h"
 #include "analysis/sample_record.h"
 #include "input/sample_reader.h"
+#include "platform/number_format.h"
 #include "report/json_record.h"
 
 namespace velmora {
@@ -42,6 +49,54 @@ std::vector<std::string> recordTexts(const AnalysisRequest& request, const Known
   std::vector<std::string> out;
   for (const DistributionRecord& a : file.analyses) out.push_back(jsonRecordText(file, a));
   return out;
+}
+
+// What the reader makes of the value's shortest digits, as a data file
+// holds them.
+std::optional<float> readerSingle(double v) {
+  char buffer[32];
+  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
+  std::replace(buffer, end, 'e', 'E');
+  const ItemNumber number = readItemNumber(std::string_view(buffer, static_cast<size_t>(end - buffer)));
+  if (ec != std::errc() || number.kind != ItemNumberKind::Number) return std::nullopt;
+  return number.value;
+}
+
+TEST(ShortestItemSingle, IsWhatTheReaderMakesOfTheShortestDigits) {
+  std::vector<double> values = {17.88,
+                                0.1,
+                                1e-30,
+                                3.0e38,
+                                100000.0,
+                                1234.5678,
+                                2.5e-7,
+                                std::numeric_limits<float>::max(),
+                                std::numeric_limits<float>::min(),
+                                std::numeric_limits<double>::max(),
+                                5e-324,
+                                1e-45,
+                                INFINITY,
+                                NAN,
+                                0.0};
+  std::mt19937_64 random(2027);
+  std::uniform_real_distribution<double> exponent(-40, 40), mantissa(1, 10);
+  for (int k = 0; k < 20000; ++k) {  // values of two decimals, any doubles, and singles' midpoints
+    values.push_back(std::round(mantissa(random) * 1000) / 100);
+    values.push_back(mantissa(random) * std::pow(10.0, exponent(random)));
+    const float f = static_cast<float>(values.back());
+    const double midpoint = (static_cast<double>(f) + std::nextafter(f, INFINITY)) / 2;
+    values.insert(values.end(),
+                  {midpoint, std::nextafter(midpoint, 0.0), std::nextafter(midpoint, INFINITY)});
+  }
+  for (const double v : values) {
+    for (const double signed_ : {v, -v}) {
+      const std::optional<float> expected = readerSingle(signed_), got = shortestItemSingle(signed_);
+      ASSERT_EQ(got.has_value(), expected.has_value()) << signed_;
+      if (got) {
+        ASSERT_EQ(std::bit_cast<uint32_t>(*got), std::bit_cast<uint32_t>(*expected)) << signed_;
+      }
+    }
+  }
 }
 
 TEST(RankedValueSample, HoldsTheValuesAsWrittenAndRefusesNone) {
