@@ -7,7 +7,7 @@
    of velmora.fit (the exact maximum-likelihood fit; the rest of the record
    follows on demand) and of velmora.fit with to_dict() (the whole analysis:
    ranking, GRAPH, MAXLLHD, percentile bound, the exact fit with its bounds,
-   and the JSON record), beside scipy.optimize.minimize on the negative
+   and the record as a dict), beside scipy.optimize.minimize on the negative
    log-likelihood of the same censored data (densities of the failures,
    survival of the suspended units), over log shape and log scale, by BFGS
    with the analytic gradient and by BFGS with scipy's finite differences.

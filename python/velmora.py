@@ -21,7 +21,6 @@ from __future__ import annotations
 
 import html
 import itertools
-import json
 import math
 import numbers
 import os
@@ -45,13 +44,13 @@ _SINGLE_TINY = float(np.finfo(np.float32).tiny)
 _LOCATION_ANSWER_MAX = 24
 # Each distribution's exact-fit parameters: their names in the records and
 # their fields in the compiled part's record tuple (xo, mu, sigma, shape,
-# scale at 5 to 9).
+# scale at 4 to 8).
 _PARAMETER_FIELDS = {
-    "Weibull": (("xo", 5), ("shape", 8), ("scale", 9)),
-    "Lognormal": (("xo", 5), ("lnMean", 6), ("lnSigma", 7)),
-    "Normal": (("xmean", 6), ("sigx", 7)),
+    "Weibull": (("xo", 4), ("shape", 7), ("scale", 8)),
+    "Lognormal": (("xo", 4), ("lnMean", 5), ("lnSigma", 6)),
+    "Normal": (("xmean", 5), ("sigx", 6)),
     # The mean life above the location: scale - xo of the Weibull of shape 1.
-    "Exponential": (("xo", 5), ("mean", 9)),
+    "Exponential": (("xo", 4), ("mean", 8)),
 }
 _PARAMETER_NAMES = {dist: tuple(k for k, _ in fields) for dist, fields in _PARAMETER_FIELDS.items()}
 
@@ -93,17 +92,17 @@ class Fit:
 
     __slots__ = ("_tuple", "_record", "_batch", "_k")
 
-    # The fields of the compiled part's record tuple.
-    _DISTRIBUTION, _JSON, _ERROR, _FITTED, _XO, _MU, _SIGMA, _SHAPE, _SCALE, _LOGLIK, _AIC, _CONVERGED = (
-        0, 1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12)
+    # The fields of the compiled part's record tuple; _RECORD is the
+    # compiled part's record, whose fields make the dicts.
+    _DISTRIBUTION, _RECORD, _ERROR, _FITTED, _XO, _MU, _SIGMA, _SHAPE, _SCALE, _LOGLIK, _AIC, _CONVERGED = range(12)
 
     def __init__(self, batch, k):
         # A fit is the k-th of a _Batch, which holds the samples, the
         # options and what is known of the records. An exact fit alone has
-        # no JSON text: the whole analysis runs when a field of the record is
+        # no record: the whole analysis runs when a field of the record is
         # first asked for (most fits of a fleet are read for their parameters
-        # alone, and the screens' analyses take ten times as long), and the
-        # JSON is parsed when it is first asked for.
+        # alone, and the screens' analyses take ten times as long), and its
+        # dict is made when it is first asked for.
         self._tuple = None
         self._record = None
         self._batch = batch
@@ -112,9 +111,10 @@ class Fit:
     @property
     def _raw(self):
         """The record tuple known so far."""
-        if self._tuple is None:
-            self._tuple = self._batch.raw(self._k)
-        return self._tuple
+        raw = self._tuple
+        if raw is None:
+            raw = self._tuple = self._batch.raw(self._k)
+        return raw
 
     @property
     def _values(self):
@@ -131,9 +131,10 @@ class Fit:
 
     def _whole(self):
         """The record tuple of the whole analysis, run now if it has not run."""
-        if self._raw[self._JSON] is None:
-            self._tuple = self._batch.record(self._k)
-        return self._tuple
+        raw = self._raw
+        if raw[self._RECORD] is None:
+            raw = self._tuple = self._batch.record(self._k)
+        return raw
 
     @property
     def distribution(self):
@@ -176,8 +177,7 @@ class Fit:
 
     def _parsed(self):
         if self._record is None:
-            self._record = json.loads(self._whole()[self._JSON])
-            self._record["file"] = self.name
+            self._record = self.to_dict()
         return self._record
 
     @property
@@ -197,8 +197,11 @@ class Fit:
 
     def to_dict(self):
         """The record of ``velmora analyze --format=json`` for the same data and options (a new dict)."""
-        record = json.loads(self._whole()[self._JSON])
-        record["file"] = self.name
+        raw = self._tuple
+        if raw is None or raw[self._RECORD] is None:
+            raw = self._whole()
+        record = raw[self._RECORD].to_dict()
+        record["file"] = self._batch.name(self._k)
         return record
 
     def _function(self, function, x):
@@ -232,9 +235,7 @@ class Fit:
     def plot_svg(self):
         """The plotter's page of the probability plot of this fit, as SVG text."""
         return _velmora.plot_svg(self._values, self.name if self.name is not None else "values",
-                                 self.distribution.lower(),
-                                 self._options["confidence"], self._options["percentile"], self._options["xo"],
-                                 self._options["more"])
+                                 self.distribution.lower(), self._options)
 
     def __repr__(self):
         shown = ", ".join(f"{k}={v:.6g}" if isinstance(v, float) else f"{k}={v}" for k, v in self.parameters.items())
@@ -312,6 +313,8 @@ def _sample(argument, values, positive):
 
 
 def _whole(argument, value, low, high):
+    if type(value) is int and low <= value <= high:  # the usual case, without the ABC's check
+        return value
     if isinstance(value, bool) or not isinstance(value, numbers.Integral):
         raise TypeError(f"{argument} must be a whole number from {low} to {high}, not {value!r}")
     if not low <= value <= high:
@@ -349,7 +352,7 @@ def _distribution(dist, allow_all):
 
 
 def _numbers(argument, value, low=None, high=None):
-    """A number or a sequence of numbers as the command line's list, each finite (and inside (low, high))."""
+    """A number or a sequence of numbers as a list of floats, each finite (and inside (low, high))."""
     items = np.atleast_1d(np.asarray(value, dtype=float)) if not isinstance(value, (str, bytes)) else None
     if items is None or items.ndim != 1 or items.size == 0:
         raise ValueError(f"{argument} must be a number or a sequence of numbers, not {value!r}")
@@ -357,37 +360,41 @@ def _numbers(argument, value, low=None, high=None):
         if not np.isfinite(x) or (low is not None and not low < x < high):
             inside = f" between {low} and {high}" if low is not None else ""
             raise ValueError(f"{argument} values must be finite{inside}, not {x!r}")
-    return ",".join(repr(float(x)) for x in items)
+    return [float(x) for x in items]
+
+
+_NO_QUESTIONS = {"bounds": None, "sides": None, "shape": None, "life": (), "at": ()}
 
 
 def _questions(bounds, sides, shape, life, at):
-    """The exact fit's options as the command line writes them."""
-    more = []
-    if bounds is not None:
-        if bounds not in ("fisher", "lr"):
-            raise ValueError(f"bounds must be 'fisher' or 'lr', not {bounds!r}")
-        more.append("--bounds=" + bounds)
-    if sides is not None:
-        if sides not in ("two", "lower", "upper"):
-            raise ValueError(f"sides must be 'two', 'lower' or 'upper', not {sides!r}")
-        more.append("--sides=" + sides)
+    """The exact fit's options, checked: bounds and sides None or their word, shape None or a float,
+    life and at lists of floats (empty when not given)."""
+    if bounds is None and sides is None and shape is None and life is None and at is None:
+        return _NO_QUESTIONS
+    if bounds is not None and bounds not in ("fisher", "lr"):
+        raise ValueError(f"bounds must be 'fisher' or 'lr', not {bounds!r}")
+    if sides is not None and sides not in ("two", "lower", "upper"):
+        raise ValueError(f"sides must be 'two', 'lower' or 'upper', not {sides!r}")
     if shape is not None:
         if isinstance(shape, bool) or not isinstance(shape, (int, float)) or not (np.isfinite(shape) and shape > 0):
             raise ValueError(f"shape must be a number above 0, not {shape!r}")
-        more.append("--shape=" + repr(float(shape)))
-    if life is not None:
-        more.append("--life=" + _numbers("life", life, 0, 100))
-    if at is not None:
-        more.append("--at=" + _numbers("at", at))
-    return more
+        shape = float(shape)
+    return {
+        "bounds": bounds,
+        "sides": sides,
+        "shape": shape,
+        "life": _numbers("life", life, 0, 100) if life is not None else [],
+        "at": _numbers("at", at) if at is not None else [],
+    }
 
 
 def _options(xo, confidence, percentile, bounds=None, sides=None, shape=None, life=None, at=None):
+    """The keywords of a fit, checked, as the compiled part takes them (a new dict)."""
     return {
         "xo": _location(xo),
         "confidence": _whole("confidence", confidence, *_CONFIDENCE_RANGE),
         "percentile": _whole("percentile", percentile, *_PERCENTILE_RANGE),
-        "more": _questions(bounds, sides, shape, life, at),
+        **_questions(bounds, sides, shape, life, at),
     }
 
 
@@ -415,8 +422,7 @@ def _exact_alone(dist, options):
     """Whether the fit is the exact fit alone, the rest of the record on demand: for the
     distributions with screens, at location 0, the shape free (their exact fit needs no
     more of the analysis)."""
-    return dist in ("weibull", "normal", "lognormal") and options["xo"] == "" and not any(
-        m.startswith("--shape=") for m in options["more"])
+    return dist in ("weibull", "normal", "lognormal") and options["xo"] == "" and options["shape"] is None
 
 
 def _refused(parts, index):
@@ -432,15 +438,14 @@ def _fits(values, failures, right_censored, dist, xo, confidence, percentile, na
     sample, parts = _values(values, failures, right_censored)
     options = _options(xo, confidence, percentile, *questions)
     if _exact_alone(dist, options):
-        result = _velmora.exact_fit_list([sample], dist)
+        result = _velmora.exact_fit_one(sample, dist)
         if isinstance(result, int):
             _refused(parts, result)
-        flat, _, fields = result  # flat: the compiled part's copy of the values
-        if fields[0, 0]:
-            return [Fit(_Batch(flat, None, [name], dist, options, fields=fields), 0)]
+        flat, raw, known = result  # flat: the compiled part's copy of the values
+        if raw is not None:
+            return [Fit(_Batch(flat, None, [name], dist, options, raws=[raw], known=known), 0)]
         # No exact fit: the whole analysis says why.
-    raws = _velmora.fit_values(sample, name if name is not None else "values", dist, options["confidence"],
-                               options["percentile"], options["xo"], options["more"])
+    raws = _velmora.fit_values(sample, name if name is not None else "values", dist, options)
     if isinstance(raws, int):
         _refused(parts, raws)
     # A copy of its own: a Fit draws its plot from it later, when the
@@ -550,8 +555,7 @@ def fit(values=None, dist="weibull", *, failures=None, right_censored=None, xo=N
         lower, upper, weight = _inspection(failures, right_censored, left_censored, intervals, counts)
         options = _options(xo, confidence, percentile, bounds, sides, shape, life, at)
         raws = _velmora.fit_intervals(lower, upper, weight, name if name is not None else "values",
-                                      _distribution(dist, False), options["confidence"], options["percentile"],
-                                      options["xo"], options["more"])
+                                      _distribution(dist, False), options)
         result = Fit(_Batch(np.asarray([], dtype=float), None, [name], dist, options, raws=raws), 0)
     else:
         result = _fits(values, failures, right_censored, _distribution(dist, False), xo, confidence, percentile,
@@ -559,7 +563,7 @@ def fit(values=None, dist="weibull", *, failures=None, right_censored=None, xo=N
     # An exact fit stands where the screens' analysis stopped (its error
     # says why); without one, the reason is the call's error.
     if not result._raw[Fit._FITTED] and result.error:
-        raise ValueError(result.error)
+        result._whole()[Fit._RECORD].raise_error()
     return result
 
 
@@ -624,8 +628,7 @@ def fit_many(samples, dist="weibull", *, xo=None, confidence=75, percentile=5, n
     if exact:
         result = _velmora.exact_fit_list(arrays, dist)
     else:
-        result = _velmora.fit_list(arrays, dist, options["confidence"], options["percentile"], options["xo"],
-                                   options["more"], [n if n is not None else "values" for n in names or ()])
+        result = _velmora.fit_list(arrays, dist, options, [n if n is not None else "values" for n in names or ()])
     if isinstance(result, tuple) and len(result) == 1:
         _array(f"samples[{result[0]}]", arrays[result[0]])  # raises with the reason
         raise AssertionError("a sample the compiled part refused passed the checks")
@@ -635,8 +638,8 @@ def fit_many(samples, dist="weibull", *, xo=None, confidence=75, percentile=5, n
         _sample(f"samples[{i}]", arrays[i], positive=False)
         raise AssertionError("a value the compiled part refused passed the checks")
     if exact:
-        flat, ends, fields = result
-        batch = _Batch(flat, ends, names, dist, options, fields=fields)
+        flat, ends, fields, known = result
+        batch = _Batch(flat, ends, names, dist, options, fields=fields, known=known)
         # Samples without an exact fit: the whole analysis says why.
         unfit = np.flatnonzero(fields[:, 0] == 0).tolist()
         if unfit:
@@ -653,14 +656,16 @@ _DISTRIBUTION_NAMES = {"weibull": "Weibull", "normal": "Normal", "lognormal": "L
 
 class _Batch:
     """The samples of one call, their options and what is known of their records: the
-    record tuples (raws, None where only the exact fit is known) and the compiled part's
-    rows of exact fits (fields). All the fits of a fit_many call share one, so that a fit
-    costs little more than its row until it is read, and the whole analyses of all of them
-    run in one call (the GIL given up once) when the first is asked for."""
+    record tuples (raws, None where only the exact fit is known), the compiled part's
+    rows of exact fits (fields) and the fits themselves (known), which the whole
+    analyses take instead of fitting again. All the fits of a fit_many call share one,
+    so that a fit costs little more than its row until it is read, and the whole
+    analyses of all of them run in one call (the GIL given up once) when the first is
+    asked for."""
 
-    __slots__ = ("_flat", "_ends", "_names", "_dist", "options", "_fields", "_raws")
+    __slots__ = ("_flat", "_ends", "_names", "_dist", "options", "_fields", "_raws", "_known")
 
-    def __init__(self, flat, ends, names, dist, options, fields=None, raws=None):
+    def __init__(self, flat, ends, names, dist, options, fields=None, raws=None, known=None):
         self._flat = flat  # every sample's values in one array; ends None: one sample for all
         self._ends = ends
         self._names = names
@@ -668,6 +673,7 @@ class _Batch:
         self.options = options
         self._fields = fields  # rows (has a fit, xo, mu, sigma, shape, scale, log-lik, aic, converged)
         self._raws = raws
+        self._known = known  # the compiled part's exact fits of the rows, which the whole analyses take
 
     def values(self, k):
         if self._ends is None:
@@ -681,15 +687,17 @@ class _Batch:
         if self._raws is not None and self._raws[k] is not None:
             return self._raws[k]
         _, xo, mu, sigma, shape, scale, loglik, aic, converged = self._fields[k].tolist()
-        return (_DISTRIBUTION_NAMES[self._dist], None, "", None, True, xo, mu, sigma, shape, scale, loglik, aic,
+        return (_DISTRIBUTION_NAMES[self._dist], None, None, True, xo, mu, sigma, shape, scale, loglik, aic,
                 converged != 0)
 
     def record(self, k):
         """The record tuple of the whole analysis of sample k, run with those of every sample
         of the batch still without one."""
-        if self._raws is None or self._raws[k] is None or self._raws[k][Fit._JSON] is None:
-            self.analyse([j for j in range(self._count()) if self._raws is None or self._raws[j] is None
-                          or self._raws[j][Fit._JSON] is None])
+        raws = self._raws
+        if raws is None:
+            self.analyse(list(range(self._count())))
+        elif raws[k] is None or raws[k][Fit._RECORD] is None:
+            self.analyse([j for j, raw in enumerate(raws) if raw is None or raw[Fit._RECORD] is None])
         return self._raws[k]
 
     def _count(self):
@@ -700,9 +708,13 @@ class _Batch:
         o = self.options
         if self._raws is None:
             self._raws = [None] * self._count()
-        names = [n if n is not None else "values" for n in map(self.name, ks)]
-        _, records = _velmora.fit_list([self.values(j) for j in ks], self._dist, o["confidence"],
-                                       o["percentile"], o["xo"], o["more"], names)
+        names = (["values"] * len(ks) if self._names is None else
+                 [n if n is not None else "values" for n in map(self.name, ks)])
+        if self._ends is None:  # one sample: its records without a fleet's arrays
+            records = _velmora.fit_values(self._flat, names[0], self._dist, o, self._known, 0)[:1]
+        else:
+            _, records = _velmora.fit_list([self.values(j) for j in ks], self._dist, o, names, self._known,
+                                           ks if self._known is not None else [])
         for j, r in zip(ks, records):
             self._raws[j] = r
 
@@ -717,18 +729,17 @@ def _paths(paths):
     return out
 
 
-def _analyzed(paths, dist, xo, confidence, percentile, errors, csv, questions=()):
+def _analyzed(paths, dist, xo, confidence, percentile, errors, questions=()):
+    """The compiled part's records of the files; with errors="raise", the first error raised (OSError for a
+    file that cannot be read, ValueError for the rest, as the compiled part chooses by the error's kind)."""
     if errors not in ("record", "raise"):
         raise ValueError(f"errors must be 'record' or 'raise', not {errors!r}")
     options = _options(xo, confidence, percentile, *questions)
-    raws = _velmora.analyze_paths(_paths(paths), _distribution(dist, True), options["confidence"],
-                                  options["percentile"], options["xo"], csv, options["more"])
+    records = [raw[Fit._RECORD] for raw in _velmora.analyze_paths(_paths(paths), _distribution(dist, True), options)]
     if errors == "raise":
-        for raw in raws:
-            if raw[3]:
-                message = raw[3]
-                raise (OSError if message.startswith("cannot read ") else ValueError)(message)
-    return raws
+        for record in records:
+            record.raise_error()
+    return records
 
 
 def analyze(paths, dist="weibull", *, xo=None, confidence=75, percentile=5, errors="record", bounds=None,
@@ -747,8 +758,8 @@ def analyze(paths, dist="weibull", *, xo=None, confidence=75, percentile=5, erro
     Returns:
         One dict per file and distribution, in the order of the paths.
     """
-    return [json.loads(raw[1]) for raw in _analyzed(paths, dist, xo, confidence, percentile, errors, False,
-                                                    (bounds, sides, shape, life, at))]
+    return [record.to_dict() for record in _analyzed(paths, dist, xo, confidence, percentile, errors,
+                                                     (bounds, sides, shape, life, at))]
 
 
 def analyze_csv(paths, dist="weibull", *, xo=None, confidence=75, percentile=5, header=True,
@@ -757,8 +768,8 @@ def analyze_csv(paths, dist="weibull", *, xo=None, confidence=75, percentile=5, 
 
     With ``header=False`` the rows alone, for joining the parts of a fleet.
     """
-    rows = "".join(raw[2] for raw in _analyzed(paths, dist, xo, confidence, percentile, errors, True,
-                                               (bounds, sides, shape, life, at)))
+    rows = "".join(record.csv_row() for record in _analyzed(paths, dist, xo, confidence, percentile, errors,
+                                                            (bounds, sides, shape, life, at)))
     return (_velmora.csv_header() if header else "") + rows
 
 

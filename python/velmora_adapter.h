@@ -1,40 +1,49 @@
 // The Python module's one door into the program: samples in memory and data
 // files through the same loading, ranking, analyses and exact fit as
-// `velmora analyze`, handed back as the command's records. Nothing else of
-// the module sees the program's types, so that only this pair follows them.
+// `velmora analyze`, handed back as the command's records. The module sees
+// the program's types only here and in the walk of a record's fields
+// (report/record_fields.h), which it turns into dictionaries.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "analysis/sample_record.h"
+#include "platform/status.h"
+#include "report/record_fields.h"
+
 namespace velmora::python {
 
-// Data or options that cannot be analysed, with the command line's message
-// (ValueError in Python).
-class DataError : public std::runtime_error {
+// Data, options or files that cannot be analysed, with the command line's
+// message and the kind of the trouble (the module raises OSError for a
+// file that cannot be read or written, ValueError for the rest).
+class AdapterError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  explicit AdapterError(const Status& status)
+      : std::runtime_error(status.message()), kind_(status.kind()) {}
+  StatusKind kind() const { return kind_; }
+
+ private:
+  StatusKind kind_;
 };
 
-// A file that cannot be read or written (OSError in Python).
-class FileError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
-// The options of `velmora analyze` the module takes, as their command line
-// texts would give them.
+// The keywords of the module's fits, checked by velmora.py for their
+// ranges; the same request as the options of `velmora analyze` of the same
+// names would make.
 struct FitOptions {
-  std::string distribution = "weibull";  // weibull, normal, lognormal or all
+  std::string distribution = "weibull";  // weibull, normal, lognormal, exponential or all
   int confidence = 75;                   // 50..99
   int percentile = 5;                    // 1..99
-  std::string xo;                        // empty (location 0), "search" or a number
-  // Further options of the command line, as written there: --bounds, --sides,
-  // --shape, --life, --at.
-  std::vector<std::string> more;
+  std::string xo;                        // empty (location 0), "search" or a number's text
+  std::string bounds;                    // empty, fisher or lr
+  std::string sides;                     // empty, two, lower or upper
+  std::optional<double> shape;           // Weibull's shape fixed (Weibayes)
+  std::vector<double> lives;             // percentages failed, each in (0, 100)
+  std::vector<double> times;
 };
 
 // The exact maximum-likelihood fit of one distribution, in double.
@@ -52,31 +61,41 @@ struct ExactParameters {
   bool converged = false;
 };
 
-// The form a record is given in: a JSON object or a CSV row.
-enum class RecordForm { Json, Csv };
-
 // One file (or sample) and distribution.
 struct FitRecord {
   std::string distribution;  // "Weibull", "Normal" or "Lognormal"
-  std::string json;          // RecordForm::Json: the record of --format=json
-  std::string csvRow;        // RecordForm::Csv: its row of --format=csv, with its line end
-  std::optional<std::string> error;
+  // The sample's record (shared by its distributions) and this one's place
+  // in it; none for an exact fit alone.
+  std::shared_ptr<const SampleRecord> sample;
+  size_t index = 0;
+  std::optional<Status> error;  // why the analysis did not run to its end
   ExactParameters mle;
 };
+
+// The record's fields, in record order, handed to `sink`. REQUIRES: a record
+// with its sample.
+void walkRecord(const FitRecord& record, RecordSink& sink);
+// The record as --format=json writes it (without the line end) and as its
+// row of --format=csv (with the line end).
+std::string recordJson(const FitRecord& record);
+std::string recordCsvRow(const FitRecord& record);
 
 // Analyses a sample held in memory, negative values suspended, as a data
 // file of these values (one per line, in their shortest exact digits) named
 // `name` would be analysed: one record per distribution. Data the loading
 // refuses give records holding its message (starting with name), as a file
-// does. Throws DataError for options the command line refuses.
+// does. `known`: exactFitOfValues's fit of the same values, which the
+// analysis takes instead of fitting again. Throws AdapterError for options
+// the command line refuses.
 std::vector<FitRecord> fitValues(std::span<const double> values, const std::string& name,
-                                 const FitOptions& options);
+                                 const FitOptions& options, const KnownExactFit* known = nullptr);
 
 // Analyses inspection data held in memory as `velmora analyze` analyses a
 // start,end,count CSV file of the rows named `name`: row k is the interval
 // (lower[k], upper[k]] of counts[k] units, lower = upper an exact failure,
 // upper infinite a unit still running at lower, lower 0 a failure before
-// upper. One record per distribution, the screens' three.
+// upper. Rows the CSV reader would refuse give records holding its message
+// for the row (row k + 2, after the header). One record per distribution.
 std::vector<FitRecord> fitIntervals(std::span<const double> lower, std::span<const double> upper,
                                     std::span<const double> counts, const std::string& name,
                                     const FitOptions& options);
@@ -87,37 +106,46 @@ std::vector<FitRecord> fitIntervals(std::span<const double> lower, std::span<con
 // times as long and can follow on demand. `distribution` is weibull, normal
 // or lognormal. Nothing where only the whole analysis can say what becomes
 // of the sample: more values than a file may hold, or no exact fit (no
-// failure, no maximum), whose record words why.
-std::optional<FitRecord> exactFitOfValues(std::span<const double> values, const std::string& distribution);
+// failure, no maximum), whose record words why. With a fit, `known` (when
+// given) holds it for the whole analysis of the same values to take, with
+// what it was made of when `keepInputs` (for a single sample).
+std::optional<FitRecord> exactFitOfValues(std::span<const double> values, const std::string& distribution,
+                                          KnownExactFit* known = nullptr, bool keepInputs = false);
 
 // fitValues for many samples in turn, in one call: sample k is
 // values[ends[k - 1], ends[k]) (from 0 for the first), named names[k]
-// ("values" where names is shorter). Throws DataError for bad options and
-// for ends out of order.
+// ("values" where names is shorter). known[k], where there is one and it is
+// not null, is exactFitOfValues's fit of sample k, which its analysis takes
+// instead of fitting again. Throws AdapterError for bad options and for ends
+// out of order.
 std::vector<std::vector<FitRecord>> fitSamples(std::span<const double> values, std::span<const size_t> ends,
                                                std::span<const std::string> names,
-                                               const FitOptions& options);
+                                               const FitOptions& options,
+                                               std::span<const KnownExactFit* const> known = {});
 
 // Analyses data files (or CSV files) as `velmora analyze` does: a file that
-// cannot be analysed gives records holding its error. Throws DataError for
-// bad options.
-std::vector<FitRecord> analyzePaths(const std::vector<std::string>& paths, const FitOptions& options,
-                                    RecordForm form);
+// cannot be analysed gives records holding its error. Throws AdapterError
+// for bad options.
+std::vector<FitRecord> analyzePaths(const std::vector<std::string>& paths, const FitOptions& options);
 
 // The header line of --format=csv, with its line end.
 std::string csvHeaderLine();
 
 // The values of a data file (as the direct path reads it) or CSV file, in
 // the file's order, negative for suspended units, each the double nearest
-// the single-precision value read. Throws FileError when it cannot be read,
-// DataError when its contents are refused.
+// the single-precision value read. Throws AdapterError: a file error when
+// it cannot be read, bad data when its contents are refused.
 std::vector<double> readData(const std::string& path);
 
 // The plotter's page of the probability plot of a sample in memory as SVG
-// text (one distribution: weibull, normal or lognormal). Throws DataError
-// for bad options and when the analysis does not run to its end; FileError when the page cannot
-// be drawn in a temporary folder.
+// text (one distribution: weibull, normal or lognormal). Throws AdapterError
+// for bad options, when the analysis does not run to its end and when the
+// page cannot be drawn.
 std::string probabilityPageSvg(std::span<const double> values, const std::string& name,
                                const FitOptions& options);
+
+// The double a reader of a JSON record means by a single-precision value:
+// the one of its shortest digits (17.88f gives 17.88, not 17.8799991607666).
+double shortestDouble(float v);
 
 }  // namespace velmora::python

@@ -1,23 +1,28 @@
 // The compiled part of the Python module `velmora`, the module _velmora
 // beside velmora.py (which holds the Fit class, the argument checks and the
-// documentation): the calls into the adapter with the GIL
-// released, numpy arrays in and out, the adapter's two error types as
-// ValueError and OSError, and the scan of a sample's values for one it
-// cannot hold, done without the GIL (velmora.py words its message).
+// documentation): the calls into the adapter with the GIL released, numpy
+// arrays in and out, records as objects whose fields become dictionaries,
+// the adapter's errors raised by their kind (OSError for files, ValueError
+// for the rest), and the scan of a sample's values for one it cannot hold,
+// done without the GIL (velmora.py words its message).
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "distribution_functions.h"
 #include "velmora_adapter.h"
 
 namespace py = pybind11;
+using velmora::python::AdapterError;
 using velmora::python::FitOptions;
 using velmora::python::FitRecord;
 
@@ -25,10 +30,21 @@ namespace {
 
 using DoubleArray = py::array_t<double, py::array::c_style | py::array::forcecast>;
 
-FitOptions fitOptions(const std::string& dist, int confidence, int percentile, const std::string& xo,
-                      const std::vector<std::string>& more) {
-  return FitOptions{
-      .distribution = dist, .confidence = confidence, .percentile = percentile, .xo = xo, .more = more};
+// The options velmora.py checked: confidence, percentile, xo (the location
+// answer's text, empty for none), bounds and sides (None or their word),
+// shape (None or a number), life and at (lists of numbers).
+FitOptions fitOptions(const std::string& dist, const py::dict& o) {
+  FitOptions f;
+  f.distribution = dist;
+  f.confidence = o["confidence"].cast<int>();
+  f.percentile = o["percentile"].cast<int>();
+  f.xo = o["xo"].cast<std::string>();
+  if (!o["bounds"].is_none()) f.bounds = o["bounds"].cast<std::string>();
+  if (!o["sides"].is_none()) f.sides = o["sides"].cast<std::string>();
+  if (!o["shape"].is_none()) f.shape = o["shape"].cast<double>();
+  f.lives = o["life"].cast<std::vector<double>>();
+  f.times = o["at"].cast<std::vector<double>>();
+  return f;
 }
 
 std::vector<double> valuesOf(const DoubleArray& values) {
@@ -38,13 +54,107 @@ std::vector<double> valuesOf(const DoubleArray& values) {
   return std::vector<double>(data, data + info.shape[0]);
 }
 
-// A record as the tuple velmora.py reads: (distribution, json, csv, error,
-// fitted, xo, mu, sigma, shape, scale, log_likelihood, aic, converged).
+// A number as json.loads gives the record's JSON text of it: an int where
+// the text is a whole number's digits, else the float of the text (for a
+// single, of its shortest single digits). A double with a fraction is its
+// own float and needs no text.
+py::object numberObject(double value, bool single) {
+  if (!single && value != std::floor(value))
+    return py::reinterpret_steal<py::object>(PyFloat_FromDouble(value));
+  char buffer[64];
+  const auto [end, ec] = single
+                             ? std::to_chars(buffer, buffer + sizeof buffer - 1, static_cast<float>(value))
+                             : std::to_chars(buffer, buffer + sizeof buffer - 1, value);
+  if (ec != std::errc()) return py::float_(value);
+  const std::string_view text(buffer, static_cast<size_t>(end - buffer));
+  if (text.find_first_not_of("-0123456789") == std::string_view::npos) {
+    long long whole = 0;
+    if (text.size() < 19 && std::from_chars(buffer, end, whole).ec == std::errc())
+      return py::reinterpret_steal<py::object>(PyLong_FromLongLong(whole));
+    *end = '\0';
+    return py::reinterpret_steal<py::object>(PyLong_FromString(buffer, nullptr, 10));
+  }
+  double shortest = value;
+  if (single) std::from_chars(buffer, end, shortest);
+  return py::reinterpret_steal<py::object>(PyFloat_FromDouble(shortest));
+}
+
+// The record's keys as Python strings, made once: a record has some 150,
+// every record the same ones, nearly all string literals of the fields'
+// walk. A slot is found by where the key's characters lie and holds their
+// copy, so that a key of a temporary text (a life's percentage) that lands
+// on a slot is matched by its characters, never by its place alone. Used
+// with the GIL held; the strings are never freed (they outlive the
+// interpreter's teardown order).
+PyObject* keyObject(std::string_view key) {
+  struct Slot {
+    const char* data = nullptr;
+    std::string text;
+    PyObject* str = nullptr;
+  };
+  constexpr size_t kSlots = 1024;
+  static auto* slots = new std::vector<Slot>(kSlots);
+  const size_t at = ((reinterpret_cast<std::uintptr_t>(key.data()) >> 2) ^ key.size()) % kSlots;
+  Slot& slot = (*slots)[at];
+  if (slot.str && slot.data == key.data() && slot.text == key) return slot.str;
+  PyObject* made = PyUnicode_FromStringAndSize(key.data(), static_cast<Py_ssize_t>(key.size()));
+  if (!made) throw py::error_already_set();
+  Py_XDECREF(slot.str);
+  slot = {key.data(), std::string(key), made};
+  return made;
+}
+
+// The record's fields as Python dicts and lists: the dict json.loads makes
+// of the record's JSON text.
+class DictSink : public velmora::RecordSink {
+ public:
+  DictSink() { stack_.push_back(py::dict()); }
+  py::dict take() { return py::reinterpret_borrow<py::dict>(stack_.front()); }
+
+  void openObject(std::string_view key) override { open(key, py::dict()); }
+  void openArray(std::string_view key) override { open(key, py::list()); }
+  void close() override { stack_.pop_back(); }
+  void null(std::string_view key) override { add(key, py::none()); }
+  void boolean(std::string_view key, bool value) override { add(key, py::bool_(value)); }
+  void number(std::string_view key, double value, bool single) override {
+    add(key, numberObject(value, single));
+  }
+  void text(std::string_view key, std::string_view value) override {
+    add(key, py::str(value.data(), value.size()));
+  }
+
+ private:
+  void add(std::string_view key, const py::object& value) {
+    const py::object& parent = stack_.back();
+    if (PyList_Check(parent.ptr())) {
+      if (PyList_Append(parent.ptr(), value.ptr()) != 0) throw py::error_already_set();
+    } else {
+      if (PyDict_SetItem(parent.ptr(), keyObject(key), value.ptr()) != 0) throw py::error_already_set();
+    }
+  }
+  void open(std::string_view key, py::object container) {
+    add(key, container);
+    stack_.push_back(std::move(container));
+  }
+
+  std::vector<py::object> stack_;
+};
+
+// The exact fits of one exact_fit_list call, kept for the whole analyses
+// that may follow (fit_list takes them by the samples' places in the call).
+struct ExactFits {
+  std::vector<std::optional<velmora::KnownExactFit>> fits;
+};
+
+// A record as the tuple velmora.py reads: (distribution, record, error,
+// fitted, xo, mu, sigma, shape, scale, log_likelihood, aic, converged); the
+// record an object of the class _Record, None for an exact fit alone.
 py::tuple recordTuple(const FitRecord& r) {
   const velmora::python::ExactParameters& m = r.mle;
-  return py::make_tuple(r.distribution, r.json, r.csvRow,
-                        r.error ? py::object(py::str(*r.error)) : py::object(py::none()), m.fitted, m.xo,
-                        m.mu, m.sigma, m.shape, m.scale, m.logLikelihood, m.aic, m.converged);
+  return py::make_tuple(r.distribution, r.sample ? py::cast(r) : py::object(py::none()),
+                        r.error ? py::object(py::str(r.error->message())) : py::object(py::none()),
+                        m.fitted, m.xo, m.mu, m.sigma, m.shape, m.scale, m.logLikelihood, m.aic,
+                        m.converged);
 }
 
 // The first value a sample cannot hold: not finite, 0, or beyond the
@@ -145,36 +255,62 @@ py::array_t<double> overArray(const std::string& family, double xo, double mu, d
 
 PYBIND11_MODULE(_velmora, m) {
   m.doc() = "The compiled part of velmora; use the module velmora.";
-  py::register_exception<velmora::python::DataError>(m, "DataError", PyExc_ValueError);
-  py::register_exception<velmora::python::FileError>(m, "FileError", PyExc_OSError);
+  py::register_exception_translator([](std::exception_ptr p) {
+    try {
+      if (p) std::rethrow_exception(p);
+    } catch (const AdapterError& e) {
+      PyErr_SetString(e.kind() == velmora::StatusKind::kFileError ? PyExc_OSError : PyExc_ValueError,
+                      e.what());
+    }
+  });
+
+  py::class_<ExactFits>(m, "_ExactFits");
+
+  py::class_<FitRecord>(m, "_Record")
+      .def("to_dict",
+           [](const FitRecord& r) {
+             DictSink sink;
+             velmora::python::walkRecord(r, sink);
+             return sink.take();
+           })
+      .def("json_text", &velmora::python::recordJson)
+      .def("csv_row", &velmora::python::recordCsvRow)
+      .def("raise_error", [](const FitRecord& r) {
+        if (r.error) throw AdapterError(*r.error);
+      });
 
   m.def(
       "fit_values",
-      [](const DoubleArray& values, const std::string& name, const std::string& dist, int confidence,
-         int percentile, const std::string& xo, const std::vector<std::string>& more) {
+      [](const DoubleArray& values, const std::string& name, const std::string& dist, const py::dict& o,
+         const ExactFits* known, size_t place) {
         const std::vector<double> v = valuesOf(values);
-        const FitOptions options = fitOptions(dist, confidence, percentile, xo, more);
+        const FitOptions options = fitOptions(dist, o);
+        // The exact fit exact_fit_one or exact_fit_list made of these values.
+        const velmora::KnownExactFit* fit = nullptr;
+        if (known) {
+          if (place >= known->fits.size()) throw py::index_error("a known exact fit out of range");
+          if (known->fits[place]) fit = &*known->fits[place];
+        }
         std::vector<FitRecord> records;
         std::optional<size_t> bad;
         {
           py::gil_scoped_release release;
           bad = firstUnfitValue(v);
-          if (!bad) records = velmora::python::fitValues(v, name, options);
+          if (!bad) records = velmora::python::fitValues(v, name, options, fit);
         }
         // velmora.py words the message for the value.
         if (bad) return py::object(py::int_(*bad));
         return py::object(recordList(records));
       },
-      py::arg("values"), py::arg("name"), py::arg("dist"), py::arg("confidence"), py::arg("percentile"),
-      py::arg("xo"), py::arg("more") = std::vector<std::string>{});
+      py::arg("values"), py::arg("name"), py::arg("dist"), py::arg("options"),
+      py::arg("known") = py::none(), py::arg("place") = 0);
 
   m.def(
       "fit_intervals",
       [](const DoubleArray& lower, const DoubleArray& upper, const DoubleArray& counts,
-         const std::string& name, const std::string& dist, int confidence, int percentile,
-         const std::string& xo, const std::vector<std::string>& more) {
+         const std::string& name, const std::string& dist, const py::dict& o) {
         const std::vector<double> l = valuesOf(lower), u = valuesOf(upper), c = valuesOf(counts);
-        const FitOptions options = fitOptions(dist, confidence, percentile, xo, more);
+        const FitOptions options = fitOptions(dist, o);
         std::vector<FitRecord> records;
         {
           py::gil_scoped_release release;
@@ -183,8 +319,7 @@ PYBIND11_MODULE(_velmora, m) {
         return recordList(records);
       },
       py::arg("lower"), py::arg("upper"), py::arg("counts"), py::arg("name"), py::arg("dist"),
-      py::arg("confidence"), py::arg("percentile"), py::arg("xo"),
-      py::arg("more") = std::vector<std::string>{});
+      py::arg("options"));
 
   m.def(
       "exact_fit_list",
@@ -200,6 +335,8 @@ PYBIND11_MODULE(_velmora, m) {
             {static_cast<py::ssize_t>(ends.size()), static_cast<py::ssize_t>(kFields)});
         double* run = flat.mutable_data();
         double* rows = fields.mutable_data();
+        auto known = std::make_unique<ExactFits>();
+        known->fits.resize(ends.size());
         std::optional<size_t> bad;
         {
           py::gil_scoped_release release;
@@ -208,11 +345,13 @@ PYBIND11_MODULE(_velmora, m) {
           bad = firstUnfitValue(v);
           size_t begin = 0;
           for (size_t k = 0; !bad && k < ends.size(); ++k) {  // one fit per sample
+            velmora::KnownExactFit fit;
             const std::optional<FitRecord> r =
-                velmora::python::exactFitOfValues(v.subspan(begin, ends[k] - begin), dist);
+                velmora::python::exactFitOfValues(v.subspan(begin, ends[k] - begin), dist, &fit);
             double* row = rows + k * kFields;
             std::fill(row, row + kFields, 0.0);
             if (r) {
+              known->fits[k] = std::move(fit);
               const velmora::python::ExactParameters& m = r->mle;
               const double fit[kFields] = {1,
                                            m.xo,
@@ -232,21 +371,54 @@ PYBIND11_MODULE(_velmora, m) {
         if (bad) return py::object(py::int_(*bad));
         std::vector<int64_t> ends64(ends.begin(), ends.end());
         return py::object(py::make_tuple(
-            flat, py::array_t<int64_t>(static_cast<py::ssize_t>(ends64.size()), ends64.data()), fields));
+            flat, py::array_t<int64_t>(static_cast<py::ssize_t>(ends64.size()), ends64.data()), fields,
+            py::cast(std::move(known))));
       },
       py::arg("samples"), py::arg("dist"));
 
   m.def(
+      "exact_fit_one",
+      [](const DoubleArray& values, const std::string& dist) {
+        // One sample (velmora.py's checked 1-D float64 array): its copy, the
+        // record tuple of its exact fit (None without one) and the fit kept.
+        const std::vector<double> v = valuesOf(values);
+        auto known = std::make_unique<ExactFits>();
+        known->fits.resize(1);
+        std::optional<FitRecord> r;
+        std::optional<size_t> bad;
+        {
+          py::gil_scoped_release release;
+          bad = firstUnfitValue(v);
+          velmora::KnownExactFit fit;
+          if (!bad) r = velmora::python::exactFitOfValues(v, dist, &fit, true);
+          if (r) known->fits[0] = std::move(fit);
+        }
+        // velmora.py words the message for the value.
+        if (bad) return py::object(py::int_(*bad));
+        return py::object(py::make_tuple(py::array_t<double>(static_cast<py::ssize_t>(v.size()), v.data()),
+                                         r ? py::object(recordTuple(*r)) : py::object(py::none()),
+                                         py::cast(std::move(known))));
+      },
+      py::arg("values"), py::arg("dist"));
+
+  m.def(
       "fit_list",
-      [](const py::list& samples, const std::string& dist, int confidence, int percentile,
-         const std::string& xo, const std::vector<std::string>& more,
-         const std::vector<std::string>& names) {
+      [](const py::list& samples, const std::string& dist, const py::dict& o,
+         const std::vector<std::string>& names, const ExactFits* known, const std::vector<size_t>& places) {
         const SampleViews in(samples);
         if (in.refused) return py::object(py::make_tuple(*in.refused));
         const std::vector<size_t> ends = in.ends();
         py::array_t<double> flat(static_cast<py::ssize_t>(in.total));
         double* run = flat.mutable_data();
-        const FitOptions options = fitOptions(dist, confidence, percentile, xo, more);
+        const FitOptions options = fitOptions(dist, o);
+        // Sample k's exact fit, made by exact_fit_list, is known->fits[places[k]].
+        std::vector<const velmora::KnownExactFit*> fits;
+        if (known) {
+          for (const size_t place : places) {
+            if (place >= known->fits.size()) throw py::index_error("a known exact fit out of range");
+            fits.push_back(known->fits[place] ? &*known->fits[place] : nullptr);
+          }
+        }
         std::vector<std::vector<FitRecord>> records;
         std::optional<size_t> bad;
         {
@@ -254,7 +426,7 @@ PYBIND11_MODULE(_velmora, m) {
           in.copyTo(run);
           const std::span<const double> v(run, in.total);
           bad = firstUnfitValue(v);
-          if (!bad) records = velmora::python::fitSamples(v, ends, names, options);
+          if (!bad) records = velmora::python::fitSamples(v, ends, names, options, fits);
         }
         // velmora.py words the message for the value.
         if (bad) return py::object(py::int_(*bad));
@@ -262,24 +434,22 @@ PYBIND11_MODULE(_velmora, m) {
         for (size_t k = 0; k < records.size(); ++k) out[k] = recordTuple(records[k].front());
         return py::object(py::make_tuple(flat, std::move(out)));
       },
-      py::arg("samples"), py::arg("dist"), py::arg("confidence"), py::arg("percentile"), py::arg("xo"),
-      py::arg("more"), py::arg("names") = std::vector<std::string>{});
+      py::arg("samples"), py::arg("dist"), py::arg("options"),
+      py::arg("names") = std::vector<std::string>{}, py::arg("known") = py::none(),
+      py::arg("places") = std::vector<size_t>{});
 
   m.def(
       "analyze_paths",
-      [](const std::vector<std::string>& paths, const std::string& dist, int confidence, int percentile,
-         const std::string& xo, bool csv, const std::vector<std::string>& more) {
-        const FitOptions options = fitOptions(dist, confidence, percentile, xo, more);
+      [](const std::vector<std::string>& paths, const std::string& dist, const py::dict& o) {
+        const FitOptions options = fitOptions(dist, o);
         std::vector<FitRecord> records;
         {
           py::gil_scoped_release release;
-          records = velmora::python::analyzePaths(
-              paths, options, csv ? velmora::python::RecordForm::Csv : velmora::python::RecordForm::Json);
+          records = velmora::python::analyzePaths(paths, options);
         }
         return recordList(records);
       },
-      py::arg("paths"), py::arg("dist"), py::arg("confidence"), py::arg("percentile"), py::arg("xo"),
-      py::arg("csv"), py::arg("more") = std::vector<std::string>{});
+      py::arg("paths"), py::arg("dist"), py::arg("options"));
 
   m.def("csv_header", &velmora::python::csvHeaderLine);
 
@@ -297,10 +467,9 @@ PYBIND11_MODULE(_velmora, m) {
 
   m.def(
       "plot_svg",
-      [](const DoubleArray& values, const std::string& name, const std::string& dist, int confidence,
-         int percentile, const std::string& xo, const std::vector<std::string>& more) {
+      [](const DoubleArray& values, const std::string& name, const std::string& dist, const py::dict& o) {
         const std::vector<double> v = valuesOf(values);
-        const FitOptions options = fitOptions(dist, confidence, percentile, xo, more);
+        const FitOptions options = fitOptions(dist, o);
         std::string svg;
         {
           py::gil_scoped_release release;
@@ -308,8 +477,7 @@ PYBIND11_MODULE(_velmora, m) {
         }
         return svg;
       },
-      py::arg("values"), py::arg("name"), py::arg("dist"), py::arg("confidence"), py::arg("percentile"),
-      py::arg("xo"), py::arg("more") = std::vector<std::string>{});
+      py::arg("values"), py::arg("name"), py::arg("dist"), py::arg("options"));
 
   m.def("cdf", &overArray<velmora::python::cdf>);
   m.def("survival", &overArray<velmora::python::survival>);

@@ -128,6 +128,18 @@ stats::LocationScaleFit exactFitAlone(std::span<const double> failures, std::spa
   return stats::fitLocationScale(likelihood);
 }
 
+KnownExactFit knownExactFit(std::span<const double> failures, std::span<const double> suspensions,
+                            FittedDistribution distribution) {
+  std::vector<stats::Observation> data = inTimeOrder(failures, suspensions);
+  stats::LocationScaleLikelihood likelihood(exactFitModel(distribution, 0, std::nullopt), data);
+  KnownExactFit known{distribution, {}, nullptr};
+  if (!likelihood.problem().empty()) known.fit.problem = likelihood.problem();
+  else known.fit = stats::fitLocationScale(likelihood);
+  known.inputs =
+      std::make_shared<const ExactFitInputs>(ExactFitInputs{std::move(data), std::move(likelihood)});
+  return known;
+}
+
 bool mleQuestionsAsked(const MleQuestions& q) {
   return q.boundsAsked || !q.lives.empty() || !q.times.empty() || q.fixedShape.has_value();
 }
@@ -229,8 +241,14 @@ std::optional<MleReport> exactFitReport(std::span<const double> failures,
                                         std::span<const double> suspensions,
                                         FittedDistribution distribution, double xo,
                                         const MleQuestions& questions, double confidence,
-                                        bool locationSearched, std::string* problem) {
-  const std::vector<stats::Observation> data = inTimeOrder(failures, suspensions);
+                                        bool locationSearched, std::string* problem,
+                                        const KnownExactFit* known) {
+  // The same model and data as exactFitAlone's at 0 without a fixed shape.
+  const bool reuse = known && known->distribution == distribution && xo == 0 && !questions.fixedShape;
+  const ExactFitInputs* kept = reuse ? known->inputs.get() : nullptr;
+  std::vector<stats::Observation> made;
+  if (!kept) made = inTimeOrder(failures, suspensions);
+  const std::vector<stats::Observation>& data = kept ? kept->data : made;
   const bool weibayes = distribution == FittedDistribution::Weibull && questions.fixedShape;
   if (!stats::distributionEntry(distribution).locationScaleModel)
     return observationsReport(data, distribution, xo, questions, confidence, locationSearched, problem);
@@ -238,12 +256,14 @@ std::optional<MleReport> exactFitReport(std::span<const double> failures,
   const stats::BoundSettings settings{questions.method, questions.sides, confidence};
   if (weibayes)
     return weibayesReport(data, *questions.fixedShape, xo, questions, settings, locationSearched, problem);
-  const stats::LocationScaleLikelihood likelihood(model, data);
+  std::optional<stats::LocationScaleLikelihood> ownLikelihood;
+  if (!kept) ownLikelihood.emplace(model, data);
+  const stats::LocationScaleLikelihood& likelihood = kept ? kept->likelihood : *ownLikelihood;
   if (!likelihood.problem().empty()) {
     if (problem) *problem = likelihood.problem();
     return std::nullopt;
   }
-  const stats::LocationScaleFit fit = stats::fitLocationScale(likelihood);
+  const stats::LocationScaleFit fit = reuse ? known->fit : stats::fitLocationScale(likelihood);
   if (!fit.problem.empty()) {
     if (problem) *problem = fit.problem;
     return std::nullopt;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -15,6 +16,7 @@
 #include "stats/exact_moments.h"
 #include "stats/goodness_of_fit.h"
 #include "stats/location_scale_fit.h"
+#include "stats/location_scale_likelihood.h"
 #include "stats/reported_parameters.h"
 
 namespace velmora {
@@ -52,17 +54,41 @@ struct MleReport {
 MleReport mleReport(const stats::LikelihoodBounds& bounds, const MleQuestions& questions, int parameters,
                     double units, const stats::BenardSteps& steps);
 
+// What an exact fit was made of: the observations in the order the
+// likelihood sums them, and the likelihood.
+struct ExactFitInputs {
+  std::vector<stats::Observation> data;
+  stats::LocationScaleLikelihood likelihood;
+};
+
+// An exact fit made before the whole analysis of a sample: exactFitAlone of
+// the sample's values as written (failures in order, then the suspended
+// units in file order) at location 0 under `distribution`, without a
+// problem.
+struct KnownExactFit {
+  FittedDistribution distribution = FittedDistribution::Weibull;
+  stats::LocationScaleFit fit;
+  // Kept where a caller asks (a single sample: a fleet's would take more
+  // room than its values), so that the report makes neither again.
+  std::shared_ptr<const ExactFitInputs> inputs;
+};
+
 // The report of the exact fit of a ranked sample's failures and suspended
 // units (positive magnitudes) under `distribution` (Weibayes for Weibull
 // with questions.fixedShape) at location xo, bounded at `confidence` (a
 // fraction). Weibayes takes the lower bound of its scale from the
 // chi-square of its failures, and holds with none. Nothing when the exact
-// fit has no result (`problem` says why, when given).
+// fit has no result (`problem` says why, when given). With `known`, the fit
+// exactFitAlone made of the same failures and suspensions at location 0,
+// that fit (and its inputs, where kept) is taken instead of fitting again
+// when its distribution is `distribution`, xo is 0 and no shape is fixed
+// (the report is the same, bit for bit).
 std::optional<MleReport> exactFitReport(std::span<const double> failures,
                                         std::span<const double> suspensions,
                                         FittedDistribution distribution, double xo,
                                         const MleQuestions& questions, double confidence,
-                                        bool locationSearched, std::string* problem = nullptr);
+                                        bool locationSearched, std::string* problem = nullptr,
+                                        const KnownExactFit* known = nullptr);
 
 // The report of a fit of observations of any kind (exact, censored on
 // either side, in intervals) through the fit of any row of the table: the
@@ -78,8 +104,13 @@ stats::LocationScaleModel exactFitModel(FittedDistribution distribution, double 
 
 // The exact fit alone, without bounds or answers: the fit exactFitReport
 // makes of the same data, in the same order, bit for bit. No Weibayes.
+// Callers that fit first and analyse later hand it back as a KnownExactFit.
 stats::LocationScaleFit exactFitAlone(std::span<const double> failures, std::span<const double> suspensions,
                                       FittedDistribution distribution, double xo);
+
+// exactFitAlone's fit at location 0, with its inputs kept.
+KnownExactFit knownExactFit(std::span<const double> failures, std::span<const double> suspensions,
+                            FittedDistribution distribution);
 
 // The location of the two-parameter Exponential: the first failure less
 // theta / n, theta the sum of the times beyond the first failure over r - 1

@@ -65,6 +65,7 @@ float chooseLocation(const AnalysisResult& result, const AnalysisRequest& reques
 // (no right-censoring, no units added); else the ranked singles.
 struct ExactData {
   std::vector<double> failures, suspensions;
+  bool asWritten = false;  // the values as written, not the ranked singles
 };
 
 ExactData exactData(const Sample& sample, const AnalysisOptions& options) {
@@ -73,6 +74,7 @@ ExactData exactData(const Sample& sample, const AnalysisOptions& options) {
                          options.rightCensorFrac == 1 &&
                          sample.writtenValues.size() == sample.dataValues.size();
   if (asWritten) {
+    data.asWritten = true;
     for (double v : sample.writtenValues)
       (v < 0 ? data.suspensions : data.failures).push_back(std::fabs(v));
     std::sort(data.failures.begin(), data.failures.end());
@@ -88,10 +90,12 @@ ExactData exactData(const Sample& sample, const AnalysisOptions& options) {
 
 // The exact fit's report at the analysis's location, and beside a searched
 // one the fit at 0 for the table of several distributions.
-void addExactReports(DistributionRecord& a, const ExactData& v, double xo, const AnalysisRequest& request) {
+void addExactReports(DistributionRecord& a, const ExactData& v, double xo, const AnalysisRequest& request,
+                     const KnownExactFit* known) {
   const double confidence = a.options.confidencePct / 100.0;
+  // A known fit is of the values as written.
   a.mleReport = exactFitReport(v.failures, v.suspensions, a.fitted, xo, request.questions, confidence,
-                               a.locationSearched, &a.mleProblem);
+                               a.locationSearched, &a.mleProblem, v.asWritten ? known : nullptr);
   if (a.locationSearched && request.distributions.size() > 1) {
     MleQuestions plain = request.questions;
     plain.lives.clear();
@@ -145,7 +149,7 @@ DistributionRecord analyseExactOnly(const Sample& ranked, const AnalysisOptions&
     }
   }
   a.result.xo = static_cast<float>(xo);
-  addExactReports(a, v, xo, request);
+  addExactReports(a, v, xo, request, nullptr);
   return a;
 }
 
@@ -157,7 +161,7 @@ bool weibayesAsked(const AnalysisRequest& request, const DistributionRecord& a) 
 }
 
 DistributionRecord analyse(const Sample& ranked, const AnalysisOptions& formDerived,
-                           const AnalysisRequest& request) {
+                           const AnalysisRequest& request, const KnownExactFit* known) {
   DistributionRecord a;
   a.fitted = fittedDistribution(formDerived.distribution);
   a.distribution = formDerived.distribution;
@@ -173,7 +177,7 @@ DistributionRecord analyse(const Sample& ranked, const AnalysisOptions& formDeri
   // The exact fit stands on its own: where the single-precision analysis
   // stopped it is reported all the same when it has a fit.
   if (a.options.analysisMode != AnalysisMode::PreRanked) {
-    addExactReports(a, exactData(a.sample, a.options), a.result.xo, request);
+    addExactReports(a, exactData(a.sample, a.options), a.result.xo, request, known);
     // Weibayes is the answer asked for, and holds where the screens stop
     // (most often with no failure at all): the record says what the screens
     // left out. Else a stopped analysis records the exact fit only where it
@@ -269,7 +273,8 @@ AnalysisOptions readingOptions(const AnalysisRequest& request) {
 }
 
 SampleRecord analyzeSample(const std::string& path, const std::optional<Sample>& sample,
-                           const Status& readStatus, const AnalysisRequest& request) {
+                           const Status& readStatus, const AnalysisRequest& request,
+                           const KnownExactFit* known) {
   SampleRecord file;
   file.path = path;
   file.title = menuTitle(path);
@@ -282,7 +287,7 @@ SampleRecord analyzeSample(const std::string& path, const std::optional<Sample>&
     } else if (exactFitOnly(d)) {
       file.analyses.push_back(analyseExactOnly(*sample, o, d, request));
     } else {
-      file.analyses.push_back(analyse(*sample, o, request));
+      file.analyses.push_back(analyse(*sample, o, request, known));
     }
   }
   return file;

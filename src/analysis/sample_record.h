@@ -86,9 +86,12 @@ AnalysisOptions readingOptions(const AnalysisRequest& request);
 
 // The record of a ranked sample named `path` (its values as written kept in
 // sample.writtenValues for the exact fit); without a sample, records that
-// hold `readStatus`, why it could not be read.
+// hold `readStatus`, why it could not be read. `known`: an exact fit already
+// made of the sample's values as written, which its distribution's exact
+// fit at location 0 takes instead of fitting again.
 SampleRecord analyzeSample(const std::string& path, const std::optional<Sample>& sample,
-                           const Status& readStatus, const AnalysisRequest& request);
+                           const Status& readStatus, const AnalysisRequest& request,
+                           const KnownExactFit* known = nullptr);
 
 // The record of inspection data named `path`.
 SampleRecord analyzeIntervals(const std::string& path, const IntervalData& data,

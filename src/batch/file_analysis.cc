@@ -11,7 +11,6 @@
 #include "platform/file_system.h"
 #include "platform/number_format.h"
 #include "platform/program_error.h"
-#include "ranking/ranking.h"
 
 namespace velmora {
 
@@ -21,19 +20,6 @@ std::string badDataMessage(const std::string& path, const BadData& bad) {
 }
 
 namespace {
-
-// The ranked sample of a value list, with the values as written (in file
-// order) for the exact fit.
-Sample rankedValueSample(std::vector<float> values, std::vector<double> written, const std::string& path,
-                         const AnalysisOptions& options) {
-  if (valueListIsEmpty(values.size(), options)) throw BadData(path, " holds no value");
-  Sample sample = valueListSample(std::move(values), options);
-  rankSample(sample, options.rightCensor, options.rightCensorFrac);
-  // The units not in the file are suspended at the censor value.
-  written.resize(sample.dataValues.size(), -static_cast<double>(options.censorValue));
-  sample.writtenValues = std::move(written);
-  return sample;
-}
 
 // The ranked sample of a value list or of pre-ranked points read from file.
 Sample sampleOf(InputFile& file, const std::string& path, const AnalysisOptions& options,
@@ -97,18 +83,6 @@ std::optional<Sample> readSample(const std::string& path, const AnalysisOptions&
   return std::nullopt;
 }
 
-std::optional<Sample> readSampleText(std::string_view text, const std::string& name,
-                                     const AnalysisOptions& options, Status& status,
-                                     std::vector<std::string>* warnings) {
-  try {
-    MemoryInputFile file{std::string(text)};
-    return sampleOf(file, name, options, warnings);
-  } catch (const BadData& bad) {
-    status = Status::badData(badDataMessage(name, bad));
-  }
-  return std::nullopt;
-}
-
 namespace {
 
 // Inspection data of rows read from a file named path.
@@ -144,15 +118,6 @@ std::optional<IntervalData> readIntervalFile(const std::string& path, const Anal
 }
 
 }  // namespace
-
-SampleRecord analyzeIntervalText(std::string_view csvText, const std::string& name,
-                                 const AnalysisRequest& request) {
-  const IntervalSample read = readIntervalCsv(csvText, name);
-  if (!read.intervalLayout)
-    return analyzeIntervals(
-        name, IntervalData{Status::badData(name + ": no start,end,count header"), {}, {}}, request);
-  return analyzeIntervals(name, intervalDataOf(read, name, request), request);
-}
 
 SampleRecord analyzeFile(const std::string& path, const AnalysisRequest& request) {
   if (isCsvFileName(path)) {

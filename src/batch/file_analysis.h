@@ -6,7 +6,6 @@
 
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "analysis/analysis_request.h"
@@ -28,18 +27,6 @@ SampleRecord analyzeFile(const std::string& path, const AnalysisRequest& request
 // read (readValueList) is added to them.
 std::optional<Sample> readSample(const std::string& path, const AnalysisOptions& options, Status& status,
                                  std::vector<std::string>* warnings = nullptr);
-
-// The same for a data file's text held in memory (a value list, or points
-// with pre-ranked options), its messages naming it `name`.
-std::optional<Sample> readSampleText(std::string_view text, const std::string& name,
-                                     const AnalysisOptions& options, Status& status,
-                                     std::vector<std::string>* warnings = nullptr);
-
-// The record of inspection data held in memory as the text of a
-// start,end,count CSV file named `name`, as analyzeFile gives it for such a
-// file.
-SampleRecord analyzeIntervalText(std::string_view csvText, const std::string& name,
-                                 const AnalysisRequest& request);
 
 // A bad-data message as batch gives it: the path, then what is wrong.
 std::string badDataMessage(const std::string& path, const BadData& bad);

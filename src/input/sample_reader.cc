@@ -2,13 +2,16 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <exception>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string_view>
 
 #include "platform/file_system.h"
 #include "platform/number_format.h"
+#include "ranking/ranking.h"
 
 namespace velmora {
 namespace {
@@ -358,6 +361,39 @@ Sample valueListSample(std::vector<float> values, const AnalysisOptions& options
   sample.plotX.assign(plotEntries, 0.0f);
   sample.plotY.assign(plotEntries, 0.0f);
   sample.sampleSize = static_cast<float>(total);
+  return sample;
+}
+
+std::optional<float> shortestItemSingle(double v) {
+  const double magnitude = std::fabs(v);
+  const float single = static_cast<float>(v);
+  // In the normal single range, the item's single is the single nearest v:
+  // the shortest digits lie within half a double's step of v, and the
+  // boundaries between singles (their midpoints) are doubles, so the digits
+  // round as v does, except at a midpoint itself, where they may lie on
+  // either side. There, and outside the range, the item is read.
+  if (magnitude >= std::numeric_limits<float>::min() && magnitude <= std::numeric_limits<float>::max()) {
+    if (static_cast<double>(single) == v) return single;
+    const float other = std::nextafter(single, static_cast<double>(single) < v ? INFINITY : -INFINITY);
+    if ((static_cast<double>(single) + static_cast<double>(other)) / 2 != v) return single;
+  }
+  char buffer[32];
+  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
+  if (ec != std::errc()) return std::nullopt;
+  std::replace(buffer, end, 'e', 'E');  // a data file's exponent
+  const ItemNumber number = readItemNumber(std::string_view(buffer, static_cast<size_t>(end - buffer)));
+  if (number.kind != ItemNumberKind::Number) return std::nullopt;
+  return number.value;
+}
+
+Sample rankedValueSample(std::vector<float> values, std::vector<double> written,
+                         const std::string& shownName, const AnalysisOptions& options) {
+  if (valueListIsEmpty(values.size(), options)) throw BadData(shownName, " holds no value");
+  Sample sample = valueListSample(std::move(values), options);
+  rankSample(sample, options.rightCensor, options.rightCensorFrac);
+  // The units not in the file are suspended at the censor value.
+  written.resize(sample.dataValues.size(), -static_cast<double>(options.censorValue));
+  sample.writtenValues = std::move(written);
   return sample;
 }
 

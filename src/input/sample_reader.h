@@ -110,6 +110,18 @@ bool valueListIsEmpty(size_t fileValues, const AnalysisOptions& options);
 // yet ranked.
 Sample valueListSample(std::vector<float> values, const AnalysisOptions& options);
 
+// The single a data file's item of v's shortest digits (to_chars) reads
+// as, for a value in memory; nothing where that item would be refused (v
+// not finite, beyond the single range). REQUIRES nothing of v.
+std::optional<float> shortestItemSingle(double v);
+
+// The ranked sample of a value list with the options' units not in the
+// file, and `written`, the values as written (in file order, the units not
+// in the file suspended at the censor value), for the exact fit. Throws
+// BadData naming `shownName` when there is no value at all.
+Sample rankedValueSample(std::vector<float> values, std::vector<double> written,
+                         const std::string& shownName, const AnalysisOptions& options);
+
 // The sample of pre-ranked points, as ranking would leave it.
 Sample preRankedSample(PreRankedPoints points);
 

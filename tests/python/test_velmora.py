@@ -5,6 +5,7 @@ and the stubs and docstrings against the module."""
 import ast
 import concurrent.futures
 import inspect
+import json
 import math
 import pathlib
 
@@ -13,6 +14,7 @@ import pytest
 import scipy.optimize
 import scipy.stats
 
+import _velmora
 import velmora
 from conftest import analyze_records, run_analyze
 
@@ -52,6 +54,40 @@ def test_fit_of_a_files_values_is_its_record(samples, file, keywords, args):
     assert fitted.log_likelihood == expected["mle"]["logLikelihood"]
     assert fitted.aic == expected["mle"]["aic"]
     assert fitted.converged is expected["mle"]["converged"]
+
+
+def same_json(a, b):
+    """Equal and of the same Python types throughout (5 and 5.0 differ), as json.loads makes them."""
+    if type(a) is not type(b):
+        return False
+    if isinstance(a, dict):
+        return list(a) == list(b) and all(same_json(a[k], b[k]) for k in a)
+    if isinstance(a, list):
+        return len(a) == len(b) and all(map(same_json, a, b))
+    return a == b
+
+
+DICT_OPTIONS = [{}, {"dist": "normal"}, {"dist": "lognormal", "xo": "search"}, {"xo": 12.5},
+                {"confidence": 90, "percentile": 10, "life": [10, 50], "at": 60, "bounds": "lr", "sides": "lower"},
+                {"shape": 2.5, "life": 10}, {"dist": "exponential"}]
+
+
+@pytest.mark.parametrize("keywords", DICT_OPTIONS, ids=[repr(k) for k in DICT_OPTIONS])
+def test_to_dict_is_the_json_text_read_back(samples, keywords):
+    # The dict made from the record's fields is what json.loads makes of the
+    # record's JSON text: the same keys in the same order, ints where the
+    # text is a whole number, singles as the float of their shortest digits.
+    checked = 0
+    for path in sorted(samples.glob("*.DAT")):
+        try:
+            values = velmora.read_data(path)
+            fitted = velmora.fit(values, name=str(path), **keywords)
+        except ValueError:
+            continue  # no fit of these values (pre-ranked points read as values, a time below xo)
+        record = fitted._whole()[1]
+        assert same_json(record.to_dict(), json.loads(record.json_text())), path
+        checked += 1
+    assert checked >= 4
 
 
 def test_failures_and_right_censored_are_the_negative_values(tmp_path):
@@ -415,3 +451,53 @@ def test_exponential_is_the_weibull_of_shape_one(samples):
     path = samples / "FIVE.DAT"
     [expected] = analyze_records(path, "--dist=exponential")
     assert velmora.fit(velmora.read_data(path), "exponential", name=str(path)).to_dict() == expected
+
+
+def test_inspection_counts_are_any_whole_number_to_a_million(tmp_path):
+    # Counts above 99999 (whose shortest digits are "1e+05") are the counts
+    # of a CSV file holding them in whole digits, and scaling every count
+    # by 10000 leaves the maximum where it was, the log-likelihood 10000
+    # times as large.
+    counts = [c * 10000 for c in [5] + TURBINE_COUNTS]
+    path = tmp_path / "many.csv"
+    path.write_text("start,end,count\n,6.12,50000\n" + "".join(f"{a},{b},{c}\n" for (a, b), c in
+                                                              zip(TURBINE_INTERVALS, counts[1:])))
+    [expected] = analyze_records(path)
+    fitted = velmora.fit(intervals=[(0, 6.12)] + TURBINE_INTERVALS, counts=counts, name=str(path))
+    assert fitted.to_dict() == expected
+    once = velmora.fit(intervals=[(0, 6.12)] + TURBINE_INTERVALS, counts=[5] + TURBINE_COUNTS)
+    assert fitted.parameters["shape"] == pytest.approx(once.parameters["shape"], rel=1e-7)
+    assert fitted.parameters["scale"] == pytest.approx(once.parameters["scale"], rel=1e-7)
+    assert fitted.log_likelihood == pytest.approx(10000 * once.log_likelihood, rel=1e-9)
+
+
+# Rows the start,end,count reader refuses: as CSV text and as the compiled
+# part's (lower, upper, count), an empty start 0 and an empty end infinite.
+BAD_ROWS = [
+    ("-1,5,1", (-1.0, 5.0, 1.0)),
+    ("2,-5,1", (2.0, -5.0, 1.0)),
+    ("5,3,1", (5.0, 3.0, 1.0)),
+    ("5,1,1", (5.0, 1.0, 1.0)),
+    ("1,2,0", (1.0, 2.0, 0.0)),
+    ("1,2,1000001", (1.0, 2.0, 1000001.0)),
+    (",,1", (0.0, math.inf, 1.0)),
+    (",0,1", (0.0, 0.0, 1.0)),
+    ("5,,1", (5.0, math.inf, 1.0)),
+]
+
+
+@pytest.mark.parametrize("text,row", BAD_ROWS, ids=[r[0] for r in BAD_ROWS])
+def test_bad_interval_rows_are_refused_as_the_csv_reader_refuses_them(tmp_path, text, row):
+    # After a good row, so that the message names the file's third row.
+    path = tmp_path / "rows.csv"
+    good = "" if text == "5,,1" else "7,9,1\n"  # a unit still running alone has no failure information
+    path.write_text("start,end,count\n" + good + text + "\n")
+    [expected] = analyze_records(path)
+    rows = ([(7.0, 9.0, 1.0)] if good else []) + [row]
+    lower, upper, counts = (np.array(c) for c in zip(*rows))
+    options = {"xo": "", "confidence": 75, "percentile": 5, "bounds": None, "sides": None, "shape": None,
+               "life": [], "at": []}
+    [raw] = _velmora.fit_intervals(lower, upper, counts, str(path), "weibull", options)
+    assert expected["error"] and raw[2] == expected["error"]
+    with pytest.raises(ValueError, match="rows.csv"):
+        raw[1].raise_error()
