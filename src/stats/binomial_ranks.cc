@@ -21,8 +21,6 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
-#include <utility>
-#include <vector>
 
 #include "stats/extended.h"
 
@@ -265,60 +263,7 @@ float confidenceRank(int j, int n, float c, float tol) {
   return static_cast<float>(confidenceRankExtended(j, n, c, tol));
 }
 
-namespace {
-
-// The search's answer for its arguments (n, C, P and tol): a sample's
-// percentile bound asks it for every sample of the same size again, and the
-// c-rank bisections cost more than the rest of the bound. Each thread keeps
-// its own, so that pools share no lock.
-struct RankSearchKey {
-  int16_t n;
-  float C, P, tol;
-  friend bool operator==(const RankSearchKey&, const RankSearchKey&) = default;
-};
-struct RankSearchAnswer {
-  int16_t r;
-  float Pa, Pb;
-};
-struct RankSearchMemo {
-  static constexpr size_t kKept = 64;
-  std::vector<std::pair<RankSearchKey, RankSearchAnswer>> answers;  // the latest at the back
-  const RankSearchAnswer* find(const RankSearchKey& key) const {
-    for (auto it = answers.rbegin(); it != answers.rend(); ++it)
-      if (it->first == key) return &it->second;
-    return nullptr;
-  }
-  void keep(const RankSearchKey& key, const RankSearchAnswer& answer) {
-    if (answers.size() == kKept) answers.erase(answers.begin());
-    answers.emplace_back(key, answer);
-  }
-};
-
-void searchRanks(int16_t& r, int16_t n, float C, float& Pa, float& Pb, float tol);
-
-}  // namespace
-
 void rankSearch(int16_t& r, int16_t n, float C, float& Pa, float& Pb, float tol) {
-  thread_local RankSearchMemo memo;
-  // The key compares the floats' values; a NaN P matches nothing and is
-  // searched each time (the search returns at once for it).
-  const RankSearchKey key{n, C, Pa, tol};
-  if (const RankSearchAnswer* known = memo.find(key)) {
-    // Without a rank the search leaves Pa and Pb as they came.
-    r = known->r;
-    if (r > 0) {
-      Pa = known->Pa;
-      Pb = known->Pb;
-    }
-    return;
-  }
-  searchRanks(r, n, C, Pa, Pb, tol);
-  memo.keep(key, {r, Pa, Pb});
-}
-
-namespace {
-
-void searchRanks(int16_t& r, int16_t n, float C, float& Pa, float& Pb, float tol) {
   r = 0;
   const Extended P = Pa;
   const Extended confidence = C;
@@ -345,8 +290,6 @@ void searchRanks(int16_t& r, int16_t n, float C, float& Pa, float& Pb, float tol
   r = static_cast<int16_t>(j - 1);
   Pa = static_cast<float>(confidenceRankExtended(j - 1, n, confidence, tol));
 }
-
-}  // namespace
 
 void rankTable(int16_t step, int16_t n, float c, std::vector<float>& table, float tol) {
   table.clear();

@@ -161,26 +161,6 @@ TEST_P(RankSearchTable, RankAndFractions) {
   }
 }
 
-// Asked again, the search gives the same answer (kept from the first time,
-// or searched anew once many other questions pushed it out); without a rank
-// it leaves Pa and Pb as they came, whatever they are.
-TEST_P(RankSearchTable, AskedAgainAnswersTheSame) {
-  const SearchCase& c = GetParam();
-  for (int16_t between = 0; between <= 80; between += 80) {  // none, then more than are kept
-    for (int16_t other = 1; other <= between; ++other) {
-      int16_t r = 0;
-      float Pa = 0.3f, Pb = 0.3f;
-      rankSearch(r, static_cast<int16_t>(c.n + other), c.C, Pa, Pb, RANK_TOLERANCE);
-    }
-    int16_t r = -1;
-    float Pa = c.P, Pb = -1.0f;
-    rankSearch(r, c.n, c.C, Pa, Pb, RANK_TOLERANCE);
-    EXPECT_EQ(r, c.r) << between;
-    EXPECT_EQ(Pa, c.Pa) << between;
-    EXPECT_EQ(Pb, r > 0 ? c.Pb : -1.0f) << between;
-  }
-}
-
 INSTANTIATE_TEST_SUITE_P(
     Cases, RankSearchTable,
     testing::Values(
