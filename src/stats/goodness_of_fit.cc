@@ -103,10 +103,13 @@ BenardSteps benardSteps(std::span<const Observation> observations) {
   // still running when the failures at t happened. Each kind is sorted on
   // its own (a ranked sample's failures come in order, its suspensions in
   // the file's order) and the two merged: the order of one sort of all.
+  // Failures at one time keep their order (their weights step the rank in
+  // turn); suspensions at one time only add up.
   auto byTime = [](const Unit& x, const Unit& y) { return x.t < y.t; };
-  for (std::vector<Unit>* kind : {&failures, &suspensions})
-    if (!std::is_sorted(kind->begin(), kind->end(), byTime))
-      std::stable_sort(kind->begin(), kind->end(), byTime);
+  if (!std::is_sorted(failures.begin(), failures.end(), byTime))
+    std::stable_sort(failures.begin(), failures.end(), byTime);
+  if (!std::is_sorted(suspensions.begin(), suspensions.end(), byTime))
+    std::sort(suspensions.begin(), suspensions.end(), byTime);
   std::vector<Unit> units;
   units.reserve(failures.size() + suspensions.size());
   std::merge(failures.begin(), failures.end(), suspensions.begin(), suspensions.end(),
