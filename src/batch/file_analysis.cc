@@ -97,10 +97,10 @@ IntervalData intervalDataOf(const IntervalSample& read, const std::string& path,
   return intervalData(std::move(observations), path, request);
 }
 
-// A CSV file in the start,end,count layout, read; nothing when it is not in
-// the layout (its first row is not a start,end header) or cannot be opened:
-// the value,state,count reader takes it and says why.
-std::optional<IntervalData> readIntervalFile(const std::string& path, const AnalysisRequest& request) {
+// The rows of a CSV file in the start,end,count layout; nothing when it is
+// not in the layout (its first row is not a start,end header) or cannot be
+// opened: the value,state,count reader takes it and says why.
+std::optional<IntervalSample> readIntervalRows(const std::string& path, Status& status) {
   std::string why;
   const std::unique_ptr<InputFile> input = openHostFile(path, 0, why);
   if (!input) return std::nullopt;
@@ -108,21 +108,74 @@ std::optional<IntervalData> readIntervalFile(const std::string& path, const Anal
   try {
     read = readIntervalCsv(*input, path);
   } catch (const ProgramError& error) {
-    return IntervalData{
-        Status::fileError("cannot read " + path + ": read error # " + std::to_string(error.code())),
-        {},
-        {}};
+    status = Status::fileError("cannot read " + path + ": read error # " + std::to_string(error.code()));
+    read.intervalLayout = true;
+    return read;
   }
   if (!read.intervalLayout) return std::nullopt;
-  return intervalDataOf(read, path, request);
+  return read;
+}
+
+// Rows of exact failures and units still running alone are ordinary life
+// data: the value list they hold (each row's count of its time, negative
+// for a unit still running), in the file's order, as the value,state,count
+// layout would give it; nothing for rows of another kind or more units than
+// a value list holds.
+std::optional<std::vector<double>> lifeDataValues(const IntervalSample& read) {
+  std::vector<double> values;
+  double units = 0;
+  for (const IntervalRow& r : read.rows) {
+    const stats::Observation& o = r.observation;
+    const bool exact = o.lower == o.upper && o.lower > 0;
+    const bool running = o.upper == stats::kUnbounded && o.lower > 0;
+    units += o.weight;
+    if (!(exact || running) || units > kMaxReadItems) return std::nullopt;
+    values.insert(values.end(), static_cast<size_t>(o.weight), running ? -o.lower : o.lower);
+  }
+  if (values.empty()) return std::nullopt;
+  return values;
+}
+
+// The ranked sample of such values: each the single a data file's item of
+// its shortest digits reads as, and the doubles as written.
+std::optional<Sample> lifeDataSample(std::vector<double> written, const std::string& path,
+                                     const AnalysisOptions& options, Status& status) {
+  std::vector<float> values;
+  values.reserve(written.size());
+  for (double v : written) {
+    const std::optional<float> single = shortestItemSingle(v);
+    if (!single) {
+      status = Status::badData(path + ": a time beyond the range the analysis holds");
+      return std::nullopt;
+    }
+    values.push_back(*single);
+  }
+  try {
+    return rankedValueSample(std::move(values), std::move(written), path, options);
+  } catch (const BadData& bad) {
+    status = Status::badData(badDataMessage(path, bad));
+  }
+  return std::nullopt;
 }
 
 }  // namespace
 
 SampleRecord analyzeFile(const std::string& path, const AnalysisRequest& request) {
   if (isCsvFileName(path)) {
-    if (const std::optional<IntervalData> intervals = readIntervalFile(path, request))
-      return analyzeIntervals(path, *intervals, request);
+    Status status;
+    if (const std::optional<IntervalSample> read = readIntervalRows(path, status)) {
+      if (!status.ok()) return analyzeIntervals(path, IntervalData{status, {}, {}}, request);
+      // Exact failures and units still running alone: the whole analysis,
+      // as for the value,state layout.
+      if (read->error.empty() && request.choices.mode != AnalysisMode::PreRanked) {
+        if (std::optional<std::vector<double>> values = lifeDataValues(*read)) {
+          const std::optional<Sample> sample =
+              lifeDataSample(std::move(*values), path, readingOptions(request), status);
+          return analyzeSample(path, sample, status, request);
+        }
+      }
+      return analyzeIntervals(path, intervalDataOf(*read, path, request), request);
+    }
   }
   Status status;
   std::vector<std::string> warnings;

@@ -10,6 +10,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "batch/batch_run.h"
@@ -169,11 +170,12 @@ TEST(AnalyzeIntervals, AFarSuspensionAtAnyScaleOfTheData) {
       const auto run = runVelmora(folder, std::string("analyze ") + file + " --dist=normal --format=json");
       // Where the screens' single-precision sums cannot hold the line of
       // three values within 2 % of each other (0.01 and 10^4), the screens
-      // stop with their notice; the exact fit stands at every scale.
-      if (k != 1 && std::string(file) == "far.DAT")
-        EXPECT_EQ(run.err,
-                  "velmora analyze: far.DAT (Normal): The failures lie too close together for a "
-                  "straight-line fit.\n");
+      // stop with their notice (the rows of exact and running units are
+      // life data, with the screens too); the exact fit stands at every
+      // scale.
+      if (k != 1)
+        EXPECT_EQ(run.err, "velmora analyze: " + std::string(file) +
+                               " (Normal): The failures lie too close together for a straight-line fit.\n");
       else ASSERT_EQ(run.exitStatus, 0) << run.err;
       const std::string mle = from(run.out, "mle");
       EXPECT_NEAR(numberAfter(mle, "\"logLikelihood\":"), -17.0568746577 - 3 * std::log(k), 1e-8);
@@ -372,6 +374,41 @@ TEST(AnalyzeIntervals, CensoringOptionsActOrAreRefused) {
   const auto zero = runVelmora(folder, "analyze turbine.csv --format=json");
   EXPECT_EQ(below.err, "velmora analyze: turbine.csv (Weibull): --xo=-5 is below 0: the fit uses xo = 0\n");
   EXPECT_EQ(parameters(below.out), parameters(zero.out));
+}
+
+}  // namespace
+}  // namespace velmora
+
+namespace velmora {
+namespace {
+
+// Rows of exact failures and units still running alone are ordinary life
+// data: the whole analysis, the same as the value,state,count layout of the
+// same units gives (the screens, the exact fit, the plots); with more units
+// than a value list holds, the exact fit alone.
+TEST(AnalyzeIntervals, ExactAndRunningRowsGetTheWholeAnalysis) {
+  e2e::Folder folder;
+  folder.write("rows.csv", "start,end,count\n17.88,17.88,1\n28.92,28.92,1\n33.0,,2\n41.52,41.52,1\n");
+  folder.write("same.csv", "value,state,count\n17.88,F\n28.92,F\n33.0,S,2\n41.52,F\n");
+  for (const char* format : {"text", "json"}) {
+    const auto rows = runVelmora(folder, std::string("analyze rows.csv --dist=all --format=") + format);
+    const auto same = runVelmora(folder, std::string("analyze same.csv --dist=all --format=") + format);
+    ASSERT_EQ(rows.exitStatus, 0) << rows.err;
+    std::string expected = same.out;
+    for (size_t at = 0; (at = expected.find("same.csv", at)) != std::string::npos;)
+      expected.replace(at, 8, "rows.csv");
+    EXPECT_EQ(rows.out, expected) << format;
+  }
+  const auto plots = runVelmora(folder, "analyze rows.csv --plots=out");
+  EXPECT_EQ(plots.exitStatus, 0) << plots.err;
+  EXPECT_TRUE(std::filesystem::exists(folder.path() / "out/rows-weibull-cdf-page.svg"));
+
+  folder.write("many.csv", "start,end,count\n10,10,5000\n20,,4000\n");
+  const auto many = runVelmora(folder, "analyze many.csv --format=json");
+  EXPECT_EQ(many.exitStatus, 0) << many.err;
+  EXPECT_NE(many.out.find("\"graph\":null,\"maxllhd\":null,\"percentile\":null"), std::string::npos);
+  EXPECT_NE(many.out.find("\"counts\":{\"observed\":9000,\"failed\":5000,\"suspended\":4000}"),
+            std::string::npos);
 }
 
 }  // namespace
