@@ -17,10 +17,13 @@ Sample turnbullSample(const stats::TurnbullEstimate& turnbull, const IntervalCou
                       double xo) {
   Sample s;
   for (const stats::TurnbullInterval& c : turnbull.intervals) {
-    if (c.mass < kTurnbullEmptyMass || !std::isfinite(c.right) || !(c.cdf > 0) || !(c.cdf < 1)) continue;
+    // F as the plots hold it, a single: one that rounds to 0 or 1 has no
+    // place on probability paper.
+    const float F = static_cast<float>(c.cdf);
+    if (c.mass < kTurnbullEmptyMass || !std::isfinite(c.right) || !(F > 0) || !(F < 1)) continue;
     if (d != Distribution::Normal && !(c.right > xo)) continue;
     s.pointValues.push_back(static_cast<float>(c.right));
-    s.pointRanks.push_back(static_cast<float>(c.cdf));
+    s.pointRanks.push_back(F);
   }
   s.pointCount = static_cast<float>(s.pointValues.size());
   s.sampleSize = static_cast<float>(counts.units);

@@ -1,7 +1,9 @@
 #include "batch/batch_plots.h"
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <utility>
 
@@ -134,6 +136,13 @@ Status plotFiles(const SampleRecord& file, const DistributionRecord& a, const st
   if (a.interval && !a.plotOptions) return Status::noFit("no plots: there is no exact fit to draw");
   if (a.interval && a.sample.pointCount == 0)
     return Status::noFit("no plots: the nonparametric estimate has no step below F = 1 to draw");
+  // The paper's time axis spans the estimate's steps: one time alone gives
+  // it no width.
+  if (a.interval && std::adjacent_find(a.sample.pointValues.begin(), a.sample.pointValues.end(),
+                                       std::not_equal_to<>()) == a.sample.pointValues.end())
+    return Status::noFit(
+        "no plots: the nonparametric estimate has one step below F = 1; the plots need two at different "
+        "times");
   const std::unique_ptr<ProgramState> state =
       plotStateOf(kVgaScreenMode, file.title, a.plotOptions.value_or(a.options), a.sample, a.fit);
   // Only the plots read the points (interval data comes with Turnbull's).

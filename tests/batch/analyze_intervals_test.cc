@@ -277,6 +277,22 @@ TEST(AnalyzeIntervals, PlotsTheFitWithTheNonparametricPoints) {
   EXPECT_NE(svg.find("turbine Weibull probability plot"), std::string::npos);
 }
 
+// Inspection data whose estimate has fewer than two steps below F = 1 at
+// different times gives the paper's time axis no width: no plots, and the
+// reason (once the screen plotter's error 5 at line 5301).
+TEST(AnalyzeIntervals, AnEstimateOfOneStepHasNoPlotsAndSaysWhy) {
+  e2e::Folder folder;
+  folder.write("one.csv", "start,end,count
+0.048352,0.256988,18
+0.256988,,30
+");
+  const auto run = runVelmora(folder, "analyze one.csv --plots=plots");
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(run.err,
+            "velmora analyze: one.csv (Weibull): no plots: the nonparametric estimate has one step below F = 1; "
+            "the plots need two at different times\n");
+}
+
 TEST(ImportIntervals, RefusesAFileOfIntervals) {
   e2e::Folder folder;
   folder.write("turbine.csv", kTurbine);
