@@ -282,15 +282,13 @@ TEST(AnalyzeIntervals, PlotsTheFitWithTheNonparametricPoints) {
 // reason (once the screen plotter's error 5 at line 5301).
 TEST(AnalyzeIntervals, AnEstimateOfOneStepHasNoPlotsAndSaysWhy) {
   e2e::Folder folder;
-  folder.write("one.csv", "start,end,count
-0.048352,0.256988,18
-0.256988,,30
-");
+  folder.write("one.csv", "start,end,count\n0.048352,0.256988,18\n0.256988,,30\n");
   const auto run = runVelmora(folder, "analyze one.csv --plots=plots");
   EXPECT_EQ(run.exitStatus, 1);
-  EXPECT_EQ(run.err,
-            "velmora analyze: one.csv (Weibull): no plots: the nonparametric estimate has one step below F = 1; "
-            "the plots need two at different times\n");
+  EXPECT_EQ(
+      run.err,
+      "velmora analyze: one.csv (Weibull): no plots: the nonparametric estimate has one step below F = 1; "
+      "the plots need two at different times\n");
 }
 
 TEST(ImportIntervals, RefusesAFileOfIntervals) {
