@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <set>
 #include <utility>
 
 #include "analysis/analysis_engine.h"
@@ -109,9 +110,17 @@ std::optional<std::string> placeAll(const std::vector<PlotOutput>& outputs, Exis
 PlotNames::PlotNames(const std::vector<std::string>& files) {
   std::map<std::string, int> uses;
   for (const std::string& f : files) ++uses[fs::path(f).stem().string()];
+  // A stem made with an argument number can be another file's own stem
+  // (A.DAT twice and A-1.DAT): such a name takes the argument number once
+  // more, until no two files share one.
+  std::set<std::string> taken;
   for (size_t i = 0; i < files.size(); ++i) {
     const std::string stem = fs::path(files[i]).stem().string();
-    stems_.push_back(uses[stem] > 1 ? stem + "-" + std::to_string(i + 1) : stem);
+    std::string name = uses[stem] > 1 ? stem + "-" + std::to_string(i + 1) : stem;
+    // Each pass makes a longer name; at most one pass per file before it.
+    for (size_t pass = 0; taken.count(name) && pass <= i; ++pass) name += "-" + std::to_string(i + 1);
+    taken.insert(name);
+    stems_.push_back(name);
   }
 }
 

@@ -85,6 +85,22 @@ TEST(PlotNames, ArgumentsSharingABaseNameAreNumbered) {
   for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(names.stem(i), expected[i]) << i;
 }
 
+// A numbered stem that another argument has as its own takes the argument
+// number once more: three files, three names.
+TEST(PlotNames, ANumberedStemNeverMeetsAnotherFilesStem) {
+  const struct {
+    std::vector<std::string> files, stems;
+  } cases[] = {
+      {{"d1/A.DAT", "d2/A.DAT", "A-1.DAT"}, {"A-1", "A-2", "A-1-3"}},
+      {{"A-1.DAT", "d1/A.DAT", "d2/A.DAT"}, {"A-1", "A-2", "A-3"}},
+      {{"A.DAT", "x/A.DAT", "A-2.DAT", "A-2-3.DAT"}, {"A-1", "A-2", "A-2-3", "A-2-3-4"}},
+  };
+  for (const auto& c : cases) {
+    const PlotNames names(c.files);
+    for (size_t i = 0; i < c.stems.size(); ++i) EXPECT_EQ(names.stem(i), c.stems[i]) << c.files[i];
+  }
+}
+
 // The data the plotter cannot scale: two failures 1.2E-7 apart, whose x-axis
 // steps (2E-8) are below what the driver labels.
 constexpr const char* kNarrowData = "1.0000001\n1.0000002\n";
