@@ -4,20 +4,13 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/number_format.h"
 #include "stats/parametric_bounds.h"
 #include "stats/parametric_fit.h"
 #include "stats/weibayes.h"
 
 namespace velmora {
 namespace {
-
-// Six significant digits, as a reader compares them with other tools.
-std::string g6(double v) {
-  if (std::isinf(v)) return v > 0 ? "inf" : "-inf";
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%.6g", v);
-  return buffer;
-}
 
 // The units in time order, failures before suspensions at the same time: a
 // ranked sample's two lists are each in order, and merged so the Benard
@@ -102,7 +95,7 @@ std::optional<MleReport> observationsReport(std::span<const stats::Observation> 
   for (double t : questions.times) {
     const std::string why = stats::parametricTimeQuestionProblem(likelihood, t);
     if (why.empty()) r.reliabilities.push_back(stats::parametricReliabilityAnswer(bounds, t));
-    else r.problems.push_back("--at=" + g6(t) + ": " + why);
+    else r.problems.push_back("--at=" + sixDigits(t) + ": " + why);
   }
   r.parameterCount = fit.parameters + (locationSearched ? 1 : 0);
   r.criteria = stats::informationCriteria(fit.logLikelihood, r.parameterCount, likelihood.units());
@@ -196,7 +189,7 @@ std::optional<MleReport> weibayesReport(std::span<const stats::Observation> data
     const double above = std::exp(mu.estimate + shift);
     const double estimate = xo + above;
     if (!std::isfinite(estimate) || (xo == 0 && !(above > 0))) {
-      r.problems.push_back("--life=" + g6(percent) +
+      r.problems.push_back("--life=" + sixDigits(percent) +
                            ": the life at this shape lies beyond the range of a double");
       continue;
     }
@@ -205,7 +198,7 @@ std::optional<MleReport> weibayesReport(std::span<const stats::Observation> data
   for (double t : questions.times) {
     const std::string why = stats::timeQuestionProblem(model, t);
     if (!why.empty()) {
-      r.problems.push_back("--at=" + g6(t) + ": " + why);
+      r.problems.push_back("--at=" + sixDigits(t) + ": " + why);
       continue;
     }
     const double y = stats::modelScale(model, t);
@@ -287,7 +280,7 @@ MleReport mleReport(const stats::LikelihoodBounds& bounds, const MleQuestions& q
   for (double t : questions.times) {
     const std::string problem = stats::timeQuestionProblem(bounds.model(), t);
     if (problem.empty()) r.reliabilities.push_back(stats::reliabilityAnswer(bounds, t));
-    else r.problems.push_back("--at=" + g6(t) + ": " + problem);
+    else r.problems.push_back("--at=" + sixDigits(t) + ": " + problem);
   }
   r.criteria = stats::informationCriteria(bounds.fit().logLikelihood, parameters, units);
   r.andersonDarling = stats::andersonDarlingAdjusted(bounds.model(), bounds.fit(), steps);

@@ -15,6 +15,7 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <system_error>
@@ -490,6 +491,13 @@ std::string plotterNumber(float value) {
   }
   char text[kShortTextRoom];
   return std::string(text, writeShortText(text, value < 0, chosen));
+}
+
+std::string sixDigits(double value) {
+  if (std::isinf(value)) return value > 0 ? "inf" : "-inf";
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.6g", value);
+  return buffer;
 }
 
 }  // namespace velmora

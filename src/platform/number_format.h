@@ -51,4 +51,9 @@ std::string pictureNumber(std::string_view picture, double value);
 // value that is not negative, no leading zero, no point for whole values.
 std::string plotterNumber(float value);
 
+// A double in six significant digits (printf's %.6g; "inf", "-inf"), as the
+// exact fit's text block and messages give it for a reader to compare with
+// other tools.
+std::string sixDigits(double value);
+
 }  // namespace velmora

@@ -5,18 +5,11 @@
 #include <cstdio>
 
 #include "analysis/interval_analysis.h"
+#include "platform/number_format.h"
 #include "report/result_lines.h"
 
 namespace velmora {
 namespace {
-
-// Six significant digits, as a reader compares them with other tools.
-std::string g6(double v) {
-  if (std::isinf(v)) return v > 0 ? "inf" : "-inf";
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%.6g", v);
-  return buffer;
-}
 
 std::string count(double v) {
   char buffer[32];
@@ -122,21 +115,22 @@ std::vector<std::string> exactFitLines(const MleReport& r) {
                                 ? "two-sided"
                                 : std::string(stats::boundSidesName(r.settings.sides)) + " bound";
   lines.push_back(
-      "Exact maximum-likelihood fit (" + g6(100 * r.settings.confidence) + " % " + sides + ", " +
+      "Exact maximum-likelihood fit (" + sixDigits(100 * r.settings.confidence) + " % " + sides + ", " +
       (r.settings.method == stats::BoundMethod::Fisher ? "Fisher matrix" : "likelihood ratio") + ")");
   for (const auto& p : r.parameters)
-    lines.push_back("  " + p.name + " = " + g6(p.value.estimate) + "  se " + g6(p.value.se) + "  [" +
-                    g6(p.value.lower) + ", " + g6(p.value.upper) + "]");
+    lines.push_back("  " + p.name + " = " + sixDigits(p.value.estimate) + "  se " + sixDigits(p.value.se) +
+                    "  [" + sixDigits(p.value.lower) + ", " + sixDigits(p.value.upper) + "]");
   for (const auto& l : r.lives)
-    lines.push_back("  B" + g6(l.percent) + " life = " + g6(l.estimate) + "  [" + g6(l.lower) + ", " +
-                    g6(l.upper) + "]");
+    lines.push_back("  B" + sixDigits(l.percent) + " life = " + sixDigits(l.estimate) + "  [" +
+                    sixDigits(l.lower) + ", " + sixDigits(l.upper) + "]");
   for (const auto& a : r.reliabilities)
-    lines.push_back("  R(" + g6(a.t) + ") = " + g6(a.reliability) + "  [" + g6(a.lower) + ", " +
-                    g6(a.upper) + "]  F = " + g6(a.unreliability));
+    lines.push_back("  R(" + sixDigits(a.t) + ") = " + sixDigits(a.reliability) + "  [" +
+                    sixDigits(a.lower) + ", " + sixDigits(a.upper) +
+                    "]  F = " + sixDigits(a.unreliability));
   for (const auto& p : r.problems) lines.push_back("  " + p);
-  lines.push_back("  logLik " + g6(r.criteria.logLikelihood) + "  AICc " + g6(r.criteria.aicc) + "  BIC " +
-                  g6(r.criteria.bic) + "  AD* " +
-                  (std::isnan(r.andersonDarling) ? std::string("-") : g6(r.andersonDarling)));
+  lines.push_back("  logLik " + sixDigits(r.criteria.logLikelihood) + "  AICc " +
+                  sixDigits(r.criteria.aicc) + "  BIC " + sixDigits(r.criteria.bic) + "  AD* " +
+                  (std::isnan(r.andersonDarling) ? std::string("-") : sixDigits(r.andersonDarling)));
   return lines;
 }
 
