@@ -253,7 +253,7 @@ BAD_INPUT = [
     (lambda: velmora.fit([1.0, 2.0], tolerance=2), TypeError, "tolerance"),
     (lambda: velmora.fit([1.0, 2.0], life=100), ValueError, "life"),
     (lambda: velmora.fit([1.0, 2.0], bounds="wald"), ValueError, "bounds"),
-    (lambda: velmora.fit([1.0, 2.0], "gamma"), ValueError, "dist must be one of"),
+    (lambda: velmora.fit([1.0, 2.0], "cauchy"), ValueError, "dist must be one of"),
     (lambda: velmora.fit([1.0, 2.0], "all"), ValueError, "dist must be one of"),
     (lambda: velmora.fit([1.0, 2.0], confidence=100), ValueError, "confidence must be .* 50 to 99"),
     (lambda: velmora.fit([1.0, 2.0], confidence=75.0), TypeError, "confidence"),
