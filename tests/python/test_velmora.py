@@ -708,3 +708,13 @@ def test_distributions_without_screens_have_no_plots(dist):
         velmora.fit(BEARING_VALUES, dist).plot_svg()
     with pytest.raises(ValueError, match="no plots"):
         velmora.fit(intervals=TURBINE_INTERVALS, counts=TURBINE_COUNTS, dist=dist).plot_svg()
+
+
+def test_stubs_name_every_distribution():
+    tree = ast.parse(STUBS.read_text())
+    [alias] = [n for n in tree.body if isinstance(n, ast.Assign) and n.targets[0].id == "_Distribution"]
+    assert tuple(ast.literal_eval(e) for e in alias.value.slice.elts) == velmora.DISTRIBUTIONS
+    [fit_class] = [n for n in tree.body if isinstance(n, ast.ClassDef) and n.name == "Fit"]
+    [distribution] = [n for n in fit_class.body if isinstance(n, ast.AnnAssign) and n.target.id == "distribution"]
+    displayed = tuple(ast.literal_eval(e) for e in distribution.annotation.slice.elts)
+    assert displayed == tuple(r.display for r in velmora._FAMILIES)
