@@ -1,58 +1,50 @@
-// The distribution functions come from erfc (C99), whose tails keep their
-// relative accuracy; the normal quantile is the engine's double one.
 #include "distribution_functions.h"
 
 #include <cmath>
 #include <limits>
-
-#include "stats/standard_normal.h"
 
 namespace velmora::python {
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
-// 1 / sqrt(2): Phi(z) = erfc(-z / sqrt(2)) / 2.
-constexpr double kInverseSqrt2 = 0.70710678118654752440;
 
-double standardCdf(double z) { return 0.5 * std::erfc(-z * kInverseSqrt2); }
-double standardSurvival(double z) { return 0.5 * std::erfc(z * kInverseSqrt2); }
+stats::NaturalParameters naturalOf(const FittedDistribution& d) {
+  return stats::NaturalParameters(d.natural.data(), d.row->parameters.size());
+}
 
 }  // namespace
 
+std::optional<FittedDistribution> fittedDistribution(std::string_view optionName, double xo,
+                                                     std::span<const double> reported) {
+  const stats::DistributionEntry* row = stats::findDistribution(optionName);
+  if (!row || reported.size() != row->parameters.size()) return std::nullopt;
+  FittedDistribution d;
+  d.row = row;
+  d.location = row->positiveSupport ? xo : 0;
+  for (size_t i = 0; i < reported.size(); ++i)
+    d.natural[i] = reported[i] - (row->parameters[i].addsLocation ? d.location : 0);
+  return d;
+}
+
 double cdf(const FittedDistribution& d, double x) {
   if (std::isnan(x)) return kNaN;
-  switch (d.family) {
-    case Family::Normal: return standardCdf((x - d.mu) / d.sigma);
-    case Family::Lognormal: return x <= d.xo ? 0.0 : standardCdf((std::log(x - d.xo) - d.mu) / d.sigma);
-    case Family::Weibull:
-      return x <= d.xo ? 0.0 : -std::expm1(-std::exp((std::log(x - d.xo) - d.mu) / d.sigma));
-  }
-  return kNaN;
+  // The ends exactly, whatever a row's functions make of an infinite time.
+  if (std::isinf(x)) return x > 0 ? 1.0 : 0.0;
+  return d.row->cdf(naturalOf(d), d.location, x);
 }
 
 double survival(const FittedDistribution& d, double x) {
   if (std::isnan(x)) return kNaN;
-  switch (d.family) {
-    case Family::Normal: return standardSurvival((x - d.mu) / d.sigma);
-    case Family::Lognormal:
-      return x <= d.xo ? 1.0 : standardSurvival((std::log(x - d.xo) - d.mu) / d.sigma);
-    case Family::Weibull:
-      return x <= d.xo ? 1.0 : std::exp(-std::exp((std::log(x - d.xo) - d.mu) / d.sigma));
-  }
-  return kNaN;
+  if (std::isinf(x)) return x > 0 ? 0.0 : 1.0;
+  return std::exp(d.row->logSurvival(naturalOf(d), d.location, x));
 }
 
 double quantile(const FittedDistribution& d, double p) {
   if (std::isnan(p) || p < 0 || p > 1) return kNaN;
-  switch (d.family) {
-    case Family::Normal: return d.mu + d.sigma * stats::normalQuantile(p);
-    case Family::Lognormal: return d.xo + std::exp(d.mu + d.sigma * stats::normalQuantile(p));
-    case Family::Weibull:
-      // x - xo = exp(mu) (-ln(1 - p))^sigma, with log1p for small p.
-      return p == 1 ? kInfinity : d.xo + std::exp(d.mu + d.sigma * std::log(-std::log1p(-p)));
-  }
-  return kNaN;
+  if (p == 0) return d.row->positiveSupport ? d.location : -kInfinity;
+  if (p == 1) return kInfinity;
+  return d.row->quantile(naturalOf(d), d.location, p);
 }
 
 }  // namespace velmora::python

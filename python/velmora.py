@@ -8,6 +8,7 @@ a data file, or through the keywords ``failures=`` and ``right_censored=``.
 >>> f = velmora.fit([17.88, 28.92, 33.0, -41.52, 42.12, 45.6], dist="weibull")
 >>> f.parameters            # the exact maximum-likelihood fit, by the program's names
 >>> f.life(10)              # the B10 life
+>>> velmora.fit_all([17.88, 28.92, 33.0, -41.52, 42.12, 45.6])   # every distribution, best AICc first
 >>> f.to_dict()             # the JSON record of `velmora analyze --format=json`
 
 Functions: ``fit``, ``fit_all``, ``fit_many``, ``analyze``, ``analyze_csv``, ``read_data``.
@@ -31,8 +32,31 @@ import _velmora
 
 __all__ = ["Fit", "fit", "fit_all", "fit_many", "analyze", "analyze_csv", "read_data", "DISTRIBUTIONS"]
 
-#: The distributions ``fit`` takes, as ``dist=``.
-DISTRIBUTIONS = ("weibull", "normal", "lognormal", "exponential")
+
+class _Family:
+    """A row of the program's distribution table: its dist= name, its records' name, its
+    parameters' names in order, whether its times lie above a location xo, and whether it
+    has the screens (GRAPH, MAXLLHD, the percentile and the plots)."""
+
+    __slots__ = ("option", "display", "parameters", "located", "screens")
+
+    def __init__(self, option, display, parameters, located, screens):
+        self.option, self.display, self.parameters = option, display, tuple(parameters)
+        self.located, self.screens = located, screens
+
+    @property
+    def names(self):
+        """The names of a Fit's parameters: xo first where the times lie above it."""
+        return (("xo",) if self.located else ()) + self.parameters
+
+
+_FAMILIES = [_Family(*row) for row in _velmora.distributions()]
+_BY_OPTION = {f.option: f for f in _FAMILIES}
+_BY_DISPLAY = {f.display: f for f in _FAMILIES}
+
+#: The distributions ``fit`` takes, as ``dist=``: the option names of the
+#: program's distribution table, in its order.
+DISTRIBUTIONS = tuple(f.option for f in _FAMILIES)
 
 _CONFIDENCE_RANGE = (50, 99)
 _PERCENTILE_RANGE = (1, 99)
@@ -42,39 +66,38 @@ _SINGLE_MAX = float(np.finfo(np.float32).max)
 _SINGLE_TINY = float(np.finfo(np.float32).tiny)
 # Characters of a location answer the command line takes.
 _LOCATION_ANSWER_MAX = 24
-# Each distribution's exact-fit parameters: their names in the records and
-# their fields in the compiled part's record tuple (xo, mu, sigma, shape,
-# scale at 4 to 8).
-_PARAMETER_FIELDS = {
-    "Weibull": (("xo", 4), ("shape", 7), ("scale", 8)),
-    "Lognormal": (("xo", 4), ("lnMean", 5), ("lnSigma", 6)),
-    "Normal": (("xmean", 5), ("sigx", 6)),
-    # The mean life above the location: scale - xo of the Weibull of shape 1.
-    "Exponential": (("xo", 4), ("mean", 8)),
-}
-_PARAMETER_NAMES = {dist: tuple(k for k, _ in fields) for dist, fields in _PARAMETER_FIELDS.items()}
 
 
 class Fit:
     """One distribution fitted to a sample, as one record of ``velmora analyze``.
 
     Attributes:
-        distribution: "Weibull", "Normal", "Lognormal" or "Exponential".
+        distribution: the record's name of the distribution: "Weibull",
+            "Normal", "Lognormal", "Exponential", "Loglogistic", "Logistic",
+            "Gumbel" or "Gamma".
         parameters: the exact maximum-likelihood fit (double precision) by the
-            program's names: Weibull ``xo``, ``shape``, ``scale`` (the 63.2 %
-            point, location included); Lognormal ``xo``, ``lnMean``,
-            ``lnSigma``; Normal ``xmean``, ``sigx``; Exponential ``xo`` and
-            ``mean`` (the mean life above the location). Values are None when
-            there is no fit.
+            record's names (its ``mle.parameters``), after ``xo`` for the
+            distributions of times above a location: Weibull ``xo``,
+            ``shape``, ``scale`` (the 63.2 % point, location included);
+            Lognormal ``xo``, ``lnMean``, ``lnSigma``; Normal ``xmean``,
+            ``sigx``; Exponential ``xo`` and ``mean`` (location included);
+            Loglogistic ``xo``, ``scale`` (the median, location included),
+            ``shape``; Logistic and Gumbel (the smallest extreme value)
+            ``mu``, ``sigma``; Gamma ``xo``, ``shape``, ``scale``. Values are
+            None when there is no fit.
         log_likelihood: of the exact fit (densities of the failures, survival
             of the suspended units); None without a fit.
-        aic: 2 k - 2 log_likelihood, k = 2 (3 when ``xo="search"`` chose the
-            location); None without a fit.
+        aic: 2 k - 2 log_likelihood, k the fitted parameters (one more when
+            ``xo="search"`` chose the location); None without a fit.
+        aicc: the AIC with the small-sample correction 2 k (k + 1) / (n - k - 1),
+            infinite for n <= k + 1; None without a fit. ``fit_all`` ranks by it.
         converged: whether the exact fit converged.
         graph: the GRAPH fit (probability-paper regression), a dict.
         maxllhd: the MAXLLHD fit of the result screen, a dict.
         percentile: the percentile estimate and its distribution-free lower
             confidence bound, a dict.
+        nonparametric: inspection data's nonparametric estimate (Turnbull's),
+            a dict; None for exact data.
         error: why the screens' analysis did not run to its end (the
             program's stop notice, for instance data too close together
             for its single precision); else None. GRAPH, MAXLLHD and the
@@ -94,7 +117,7 @@ class Fit:
 
     # The fields of the compiled part's record tuple; _RECORD is the
     # compiled part's record, whose fields make the dicts.
-    _DISTRIBUTION, _RECORD, _ERROR, _FITTED, _XO, _MU, _SIGMA, _SHAPE, _SCALE, _LOGLIK, _AIC, _CONVERGED = range(12)
+    _DISTRIBUTION, _RECORD, _ERROR, _FITTED, _XO, _PARAMETERS, _LOGLIK, _AIC, _AICC, _CONVERGED = range(10)
 
     def __init__(self, batch, k):
         # A fit is the k-th of a _Batch, which holds the samples, the
@@ -117,14 +140,6 @@ class Fit:
         return raw
 
     @property
-    def _values(self):
-        return self._batch.values(self._k)
-
-    @property
-    def _options(self):
-        return self._batch.options
-
-    @property
     def name(self):
         """The name given to ``fit`` (the record's "file"), or None."""
         return self._batch.name(self._k)
@@ -138,8 +153,12 @@ class Fit:
 
     @property
     def distribution(self):
-        """"Weibull", "Normal" or "Lognormal"."""
+        """The record's name of the distribution ("Weibull", "Gamma", ...)."""
         return self._raw[self._DISTRIBUTION]
+
+    @property
+    def _family(self):
+        return _BY_DISPLAY[self._raw[self._DISTRIBUTION]]
 
     @property
     def error(self):
@@ -152,13 +171,14 @@ class Fit:
         """The exact fit by the program's names (a new dict); None for values without a fit."""
         raw = self._raw
         fitted = raw[self._FITTED]
+        family = self._family
 
-        def value(k, i):
-            # The location is known without a fit; the rest only with one.
-            v = raw[i]
-            return v if (fitted or k == "xo") and math.isfinite(v) else None
+        def value(v):
+            return v if fitted and math.isfinite(v) else None
 
-        return {k: value(k, i) for k, i in _PARAMETER_FIELDS[raw[self._DISTRIBUTION]]}
+        # The location is known without a fit; the rest only with one.
+        located = {"xo": raw[self._XO] if math.isfinite(raw[self._XO]) else None} if family.located else {}
+        return {**located, **{k: value(v) for k, v in zip(family.parameters, raw[self._PARAMETERS])}}
 
     @property
     def log_likelihood(self):
@@ -167,8 +187,15 @@ class Fit:
 
     @property
     def aic(self):
-        """2 k - 2 log_likelihood (k = 3 when xo="search" chose the location, else 2); None without a fit."""
+        """2 k - 2 log_likelihood (k the fitted parameters, one more when xo="search" chose the location);
+        None without a fit."""
         return self._raw[self._AIC] if self._raw[self._FITTED] else None
+
+    @property
+    def aicc(self):
+        """The AIC corrected for small samples, AIC + 2 k (k + 1) / (n - k - 1) (infinite for n <= k + 1);
+        None without a fit."""
+        return self._raw[self._AICC] if self._raw[self._FITTED] else None
 
     @property
     def converged(self):
@@ -195,6 +222,14 @@ class Fit:
         """The percentile estimate with its distribution-free lower confidence bound, a dict."""
         return self._parsed()["percentile"]
 
+    @property
+    def nonparametric(self):
+        """Inspection data's nonparametric estimate (Turnbull's), the record's dict: ``steps``, ``converged``
+        and ``estimate``, a list of ``{"left", "right", "F"}``, each an innermost interval holding mass
+        (left None before the first inspection, right None past the last) with F just after it. None for
+        exact data."""
+        return self._parsed().get("nonparametric")
+
     def to_dict(self):
         """The record of ``velmora analyze --format=json`` for the same data and options (a new dict)."""
         raw = self._tuple
@@ -210,7 +245,7 @@ class Fit:
             note = (self._parsed()["mle"] or {}).get("note") or self.error or "no exact fit"
             raise ValueError(f"the {self.distribution} fit has no parameters: {note}")
         array = np.asarray(x, dtype=float)
-        out = function(raw[self._DISTRIBUTION], raw[self._XO], raw[self._MU], raw[self._SIGMA], array)
+        out = function(self._family.option, raw[self._XO], list(raw[self._PARAMETERS]), array)
         return float(out) if out.ndim == 0 else out
 
     def cdf(self, t):
@@ -233,9 +268,16 @@ class Fit:
         return self.quantile(np.asarray(p, dtype=float) / 100.0)
 
     def plot_svg(self):
-        """The plotter's page of the probability plot of this fit, as SVG text."""
-        return _velmora.plot_svg(self._values, self.name if self.name is not None else "values",
-                                 self.distribution.lower(), self._options)
+        """The plotter's page of the probability plot of this fit, as SVG text: the page of
+        ``velmora analyze --plots`` (for inspection data, the fit through Turnbull's points).
+
+        Raises ValueError for a distribution without plots (only Weibull, Normal and
+        Lognormal have the graphs), where the analysis stopped, or where there is nothing to
+        draw.
+        """
+        if not self._family.screens:
+            raise ValueError(f"{self.distribution} has no plots: the graphs are for Normal, Lognormal and Weibull")
+        return self._whole()[self._RECORD].plot_svg()
 
     def __repr__(self):
         shown = ", ".join(f"{k}={v:.6g}" if isinstance(v, float) else f"{k}={v}" for k, v in self.parameters.items())
@@ -249,9 +291,10 @@ class Fit:
 
         rows = [("Distribution", self.distribution)]
         rows += [(f"MLE {k}", v) for k, v in self.parameters.items()]
-        rows += [("log-likelihood", self.log_likelihood), ("AIC", self.aic), ("converged", self.converged)]
+        rows += [("log-likelihood", self.log_likelihood), ("AIC", self.aic), ("AICc", self.aicc),
+                 ("converged", self.converged)]
         for title, fit in (("GRAPH", self.graph), ("MAXLLHD", self.maxllhd)):
-            for k in _PARAMETER_NAMES[self.distribution] + ("cc",):
+            for k in self._family.names + ("cc",):
                 if fit and fit.get(k) is not None:
                     rows.append((f"{title} {k}", fit[k]))
         if self.percentile:
@@ -422,7 +465,8 @@ def _exact_alone(dist, options):
     """Whether the fit is the exact fit alone, the rest of the record on demand: for the
     distributions with screens, at location 0, the shape free (their exact fit needs no
     more of the analysis)."""
-    return dist in ("weibull", "normal", "lognormal") and options["xo"] == "" and options["shape"] is None
+    family = _BY_OPTION.get(dist)
+    return family is not None and family.screens and options["xo"] == "" and options["shape"] is None
 
 
 def _refused(parts, index):
@@ -505,12 +549,16 @@ def fit(values=None, dist="weibull", *, failures=None, right_censored=None, xo=N
         values: the sample, a list or 1-D numpy array: failures positive,
             suspended units negative (at their absolute value), as in a data
             file. At most 8000 values, none 0, all finite.
-        dist: "weibull" (three-parameter, location xo), "normal", "lognormal"
-            or "exponential" (the exact fit alone, one parameter, two with xo).
+        dist: one of ``DISTRIBUTIONS``: "weibull" (three-parameter, location
+            xo), "normal" or "lognormal", the distributions with the screens
+            (GRAPH, MAXLLHD, the percentile bound and the plots); or, the
+            exact fit alone, "exponential" (one parameter), "loglogistic",
+            "logistic", "gumbel" (the smallest extreme value) or "gamma".
         failures: instead of values, the failure values (all positive).
         right_censored: with failures, the values at which units were
             suspended (positive).
-        xo: the location of Weibull and Lognormal (``--xo``): None (an empty
+        xo: the location of the distributions of times (all but Normal,
+            Logistic and Gumbel; ``--xo``): None (an empty
             answer, location 0), "search" (the location of the best
             probability-paper fit, then counted as a parameter in the AIC) or
             a number.
@@ -569,10 +617,12 @@ def fit(values=None, dist="weibull", *, failures=None, right_censored=None, xo=N
 
 def fit_all(values=None, *, failures=None, right_censored=None, xo=None, confidence=75, percentile=5, name=None,
             bounds=None, sides=None, life=None, at=None):
-    """Fits Weibull, Normal, Lognormal and Exponential (``--dist=all``): the exact fits by AIC.
+    """Fits every distribution of ``DISTRIBUTIONS`` (``--dist=all``): the exact fits by AICc.
 
     Takes the arguments of ``fit`` except ``dist``. Returns a list of ``Fit``,
-    best AIC first; a distribution without an exact fit comes last (its
+    best (lowest) AICc first, in the order of the table ``velmora analyze
+    --dist=all`` prints; fits without a finite AICc (no exact fit, or too few
+    units for the correction) come last in the table's order (a fit's
     ``error`` says why when its analysis stopped). Raises ValueError when no
     distribution could be analysed.
     """
@@ -580,7 +630,12 @@ def fit_all(values=None, *, failures=None, right_censored=None, xo=None, confide
                  (bounds, sides, None, life, at))
     if all(f.error for f in fits):
         raise ValueError(fits[0].error)
-    return sorted(fits, key=lambda f: f.aic if f.aic is not None else float("inf"))
+
+    def aicc(f):
+        value = f.aicc
+        return value if value is not None and math.isfinite(value) else math.inf
+
+    return sorted(fits, key=aicc)  # stable: ties keep the table's order
 
 
 def fit_many(samples, dist="weibull", *, xo=None, confidence=75, percentile=5, names=None, bounds=None,
@@ -651,9 +706,6 @@ def fit_many(samples, dist="weibull", *, xo=None, confidence=75, percentile=5, n
     return list(map(Fit, itertools.repeat(batch, len(arrays)), range(len(arrays))))
 
 
-_DISTRIBUTION_NAMES = {"weibull": "Weibull", "normal": "Normal", "lognormal": "Lognormal"}
-
-
 class _Batch:
     """The samples of one call, their options and what is known of their records: the
     record tuples (raws, None where only the exact fit is known), the compiled part's
@@ -671,7 +723,7 @@ class _Batch:
         self._names = names
         self._dist = dist
         self.options = options
-        self._fields = fields  # rows (has a fit, xo, mu, sigma, shape, scale, log-lik, aic, converged)
+        self._fields = fields  # rows (has a fit, xo, the parameters, log-lik, aic, aicc, converged)
         self._raws = raws
         self._known = known  # the compiled part's exact fits of the rows, which the whole analyses take
 
@@ -686,9 +738,11 @@ class _Batch:
     def raw(self, k):
         if self._raws is not None and self._raws[k] is not None:
             return self._raws[k]
-        _, xo, mu, sigma, shape, scale, loglik, aic, converged = self._fields[k].tolist()
-        return (_DISTRIBUTION_NAMES[self._dist], None, None, True, xo, mu, sigma, shape, scale, loglik, aic,
-                converged != 0)
+        row = self._fields[k].tolist()
+        family = _BY_OPTION[self._dist]
+        loglik, aic, aicc, converged = row[-4:]
+        return (family.display, None, None, True, row[1], tuple(row[2:2 + len(family.parameters)]), loglik, aic,
+                aicc, converged != 0)
 
     def record(self, k):
         """The record tuple of the whole analysis of sample k, run with those of every sample
@@ -749,7 +803,7 @@ def analyze(paths, dist="weibull", *, xo=None, confidence=75, percentile=5, erro
     Args:
         paths: a data file (``*.DAT``, read as the direct path reads it) or
             CSV file (``*.csv``, one observation per row), or a sequence of them.
-        dist: "weibull", "normal", "lognormal" or "all" (``--dist``).
+        dist: one of ``DISTRIBUTIONS`` or "all" (``--dist``).
         xo, confidence, percentile, bounds, sides, shape, life, at: as for ``fit``.
         errors: "record" (as the command line: a file that cannot be
             analysed gives records holding its "error") or "raise" (OSError

@@ -9,21 +9,29 @@ import numpy.typing as npt
 _Values = Sequence[float] | npt.NDArray[np.floating[Any]] | npt.NDArray[np.integer[Any]]
 _Path = str | bytes | os.PathLike[str] | os.PathLike[bytes]
 _Location = None | Literal["search"] | float | str
+# The option names of the program's distribution table (DISTRIBUTIONS).
+_Distribution = Literal["weibull", "normal", "lognormal", "exponential", "loglogistic", "logistic", "gumbel", "gamma"]
 
-DISTRIBUTIONS: tuple[str, str, str]
+DISTRIBUTIONS: tuple[str, ...]
+"""The distributions fit takes as dist=: the option names of the program's table, in its order."""
 
 class Fit:
     """One distribution fitted to a sample, as one record of ``velmora analyze``."""
 
-    distribution: Literal["Weibull", "Normal", "Lognormal"]
-    """"Weibull", "Normal" or "Lognormal"."""
+    distribution: Literal[
+        "Weibull", "Normal", "Lognormal", "Exponential", "Loglogistic", "Logistic", "Gumbel", "Gamma"
+    ]
+    """The record's name of the distribution."""
     parameters: dict[str, float | None]
-    """The exact fit by the program's names: Weibull xo, shape, scale; Lognormal xo, lnMean, lnSigma;
-    Normal xmean, sigx."""
+    """The exact fit by the record's names (mle.parameters), after xo for the distributions of times:
+    Weibull xo, shape, scale; Normal xmean, sigx; Lognormal xo, lnMean, lnSigma; Exponential xo, mean;
+    Loglogistic xo, scale, shape; Logistic and Gumbel mu, sigma; Gamma xo, shape, scale."""
     log_likelihood: float | None
     """Log-likelihood of the exact fit (densities of failures, survival of suspended units)."""
     aic: float | None
-    """2 k - 2 log_likelihood; k = 3 when xo="search" chose the location, else 2."""
+    """2 k - 2 log_likelihood; k the fitted parameters, one more when xo="search" chose the location."""
+    aicc: float | None
+    """The AIC corrected for small samples (infinite for n <= k + 1); fit_all ranks by it."""
     converged: bool
     """Whether the exact fit converged."""
     graph: dict[str, Any] | None
@@ -32,6 +40,9 @@ class Fit:
     """The MAXLLHD fit of the result screen."""
     percentile: dict[str, Any] | None
     """The percentile estimate with its distribution-free lower confidence bound."""
+    nonparametric: dict[str, Any] | None
+    """Inspection data's Turnbull estimate (steps, converged, estimate: [{left, right, F}]); None for
+    exact data."""
     error: str | None
     """Why the screens' analysis stopped (GRAPH, MAXLLHD and percentile are then None; the exact
     fit may still stand), else None. Computed with the rest of the record on first use."""
@@ -61,13 +72,14 @@ class Fit:
     def life(self, p: npt.ArrayLike) -> npt.NDArray[np.float64]:
         """The B-life: the t by which p percent have failed (life(10) is B10)."""
     def plot_svg(self) -> str:
-        """The plotter's page of the probability plot, as SVG text."""
+        """The plotter's page of the probability plot, as SVG text (Weibull, Normal and Lognormal
+        only: ValueError for the others)."""
     def _repr_html_(self) -> str:
         """A small table of the fit for notebooks."""
 
 def fit(
     values: _Values | None = None,
-    dist: Literal["weibull", "normal", "lognormal", "exponential"] = "weibull",
+    dist: _Distribution = "weibull",
     *,
     failures: _Values | None = None,
     right_censored: _Values | None = None,
@@ -87,7 +99,7 @@ def fit(
     """Fits one distribution to a sample (failures positive, suspended units negative).
 
     values: the sample, or failures= (positive) with right_censored= (positive);
-    dist: weibull, normal or lognormal; xo: None (location 0), "search" or a number;
+    dist: one of DISTRIBUTIONS; xo: None (location 0), "search" or a number;
     confidence: 50..99, of the percentile's lower bound; percentile: 1..99;
     name: the record's "file"; bounds: "fisher" or "lr", the exact fit's bounds; sides: two,
     lower or upper; shape: Weibull's shape fixed (Weibayes); life: percentages for B-lives;
@@ -110,11 +122,12 @@ def fit_all(
     life: float | Sequence[float] | None = None,
     at: float | Sequence[float] | None = None,
 ) -> list[Fit]:
-    """Fits Weibull, Normal, Lognormal and Exponential: the fits by AIC, best first."""
+    """Fits every distribution of DISTRIBUTIONS: the fits by AICc, best first (the order of
+    ``velmora analyze --dist=all``'s table), those without a finite AICc last."""
 
 def fit_many(
     samples: Sequence[_Values],
-    dist: Literal["weibull", "normal", "lognormal", "exponential"] = "weibull",
+    dist: _Distribution = "weibull",
     *,
     xo: _Location = None,
     confidence: int = 75,
@@ -132,7 +145,7 @@ def fit_many(
 
 def analyze(
     paths: _Path | Sequence[_Path],
-    dist: Literal["weibull", "normal", "lognormal", "exponential", "all"] = "weibull",
+    dist: _Distribution | Literal["all"] = "weibull",
     *,
     xo: _Location = None,
     confidence: int = 75,
@@ -148,7 +161,7 @@ def analyze(
 
 def analyze_csv(
     paths: _Path | Sequence[_Path],
-    dist: Literal["weibull", "normal", "lognormal", "exponential", "all"] = "weibull",
+    dist: _Distribution | Literal["all"] = "weibull",
     *,
     xo: _Location = None,
     confidence: int = 75,

@@ -24,6 +24,7 @@
 #include "platform/program_error.h"
 #include "report/csv_record.h"
 #include "report/json_record.h"
+#include "stats/goodness_of_fit.h"
 #include "stats/life_data.h"
 
 namespace velmora::python {
@@ -52,7 +53,8 @@ std::vector<FittedDistribution> distributionsOf(const std::string& name) {
   if (v == "all") return allFittedDistributions();
   if (const stats::DistributionEntry* row = stats::findDistribution(v)) return {row->id};
   std::string names;
-  for (const stats::DistributionEntry& row : stats::distributionTable()) names += std::string(row.optionName) + ", ";
+  for (const stats::DistributionEntry& row : stats::distributionTable())
+    names += std::string(row.optionName) + ", ";
   refuseOptions("--dist wants " + names.substr(0, names.size() - 2) + " or all, not \"" + name + "\"");
 }
 
@@ -201,6 +203,24 @@ IntervalData intervalRows(std::span<const double> lower, std::span<const double>
   return intervalData(std::move(observations), name, request);
 }
 
+// The reported parameters of a report in the order of its row: each by its
+// name in mle.parameters; Weibayes reports no shape, which is the one given.
+std::vector<double> reportedParameters(const stats::DistributionEntry& row, const MleReport& m,
+                                       const MleQuestions& questions) {
+  std::vector<double> out;
+  out.reserve(row.parameters.size());
+  for (const stats::DistributionParameter& p : row.parameters) {
+    double value = NAN;
+    for (const stats::NamedEstimate& e : m.parameters)
+      if (e.name == p.name) value = e.value.estimate;
+    if (std::isnan(value) && row.id == stats::FamilyId::Weibull && p.name == "shape" &&
+        questions.fixedShape)
+      value = *questions.fixedShape;
+    out.push_back(value);
+  }
+  return out;
+}
+
 FitRecord record(const std::shared_ptr<const SampleRecord>& file, size_t k) {
   const DistributionRecord& a = file->analyses[k];
   FitRecord r;
@@ -208,33 +228,18 @@ FitRecord record(const std::shared_ptr<const SampleRecord>& file, size_t k) {
   r.sample = file;
   r.index = k;
   if (Status status = recordStatus(*file, a); !status.ok()) r.error = std::move(status);
-  if (a.fitted != FittedDistribution::Exponential && a.mleReport) {
+  const stats::DistributionEntry& row = stats::distributionEntry(a.fitted);
+  r.mle.parameters.assign(row.parameters.size(), NAN);
+  if (a.mleReport) {
     const MleReport& m = *a.mleReport;
-    r.mle = {.fitted = true,
-             .xo = m.xo,
-             .mu = m.mu,
-             .sigma = m.sigma,
-             .shape = 1 / m.sigma,
-             .scale = std::exp(m.mu) + m.xo,
-             .logLikelihood = m.criteria.logLikelihood,
-             .aic = m.criteria.aic,
-             .converged = m.converged};
-  }
-  if (a.fitted == FittedDistribution::Exponential && a.mleReport) {
-    // The mean life above the location; on the log scale mu = ln(mean), sigma = 1.
-    const MleReport& m = *a.mleReport;
-    double mean = 0;
-    for (const auto& p : m.parameters)
-      if (p.name == "mean") mean = p.value.estimate;
-    r.mle = {.fitted = mean > 0,
-             .xo = m.xo,
-             .mu = std::log(mean),
-             .sigma = 1,
-             .shape = 1,
-             .scale = mean,  // the slot of the mean life for Exponential
-             .logLikelihood = m.criteria.logLikelihood,
-             .aic = m.criteria.aic,
-             .converged = m.converged};
+    r.mle.xo = m.xo;
+    r.mle.parameters = reportedParameters(row, m, file->request.questions);
+    r.mle.fitted = std::all_of(r.mle.parameters.begin(), r.mle.parameters.end(),
+                               [](double v) { return std::isfinite(v); });
+    r.mle.logLikelihood = m.criteria.logLikelihood;
+    r.mle.aic = m.criteria.aic;
+    r.mle.aicc = m.criteria.aicc;
+    r.mle.converged = m.converged;
   }
   return r;
 }
@@ -289,11 +294,10 @@ std::vector<FitRecord> fitIntervals(std::span<const double> lower, std::span<con
 std::optional<FitRecord> exactFitOfValues(std::span<const double> values, const std::string& distribution,
                                           KnownExactFit* known, bool keepInputs) {
   if (values.size() > static_cast<size_t>(kMaxReadItems)) return std::nullopt;
-  FittedDistribution d = FittedDistribution::Weibull;
-  if (distribution == "normal") d = FittedDistribution::Normal;
-  else if (distribution == "lognormal") d = FittedDistribution::Lognormal;
-  else if (distribution != "weibull")
+  const stats::DistributionEntry* row = stats::findDistribution(distribution);
+  if (!row || exactFitOnly(row->id))
     refuseOptions("the exact fit alone is for weibull, normal or lognormal");
+  const FittedDistribution d = row->id;
   // The values as a data file of them is read for the exact fit: the same
   // doubles, the failures in order.
   std::vector<double> failures, suspensions;
@@ -305,15 +309,22 @@ std::optional<FitRecord> exactFitOfValues(std::span<const double> values, const 
   if (!m.problem.empty()) return std::nullopt;
   FitRecord r;
   r.distribution = std::string(fittedName(d));
+  // The parameters as the whole analysis reports them at location 0 (its
+  // bounds carry ln sigma: sigma = e^(ln sigma), the shape its reciprocal,
+  // the scale e^mu).
+  const double sigma = std::exp(std::log(m.sigma));
+  const std::vector<double> parameters = d == FittedDistribution::Weibull
+                                             ? std::vector<double>{1 / sigma, 0 + std::exp(m.mu)}
+                                             : std::vector<double>{m.mu, sigma};
   // Two parameters: the location is not searched.
+  const stats::InformationCriteria criteria =
+      stats::informationCriteria(m.logLikelihood, 2, static_cast<double>(values.size()));
   r.mle = {.fitted = true,
            .xo = 0,
-           .mu = m.mu,
-           .sigma = m.sigma,
-           .shape = 1 / m.sigma,
-           .scale = std::exp(m.mu),
+           .parameters = parameters,
            .logLikelihood = m.logLikelihood,
-           .aic = 2.0 * 2 - 2 * m.logLikelihood,
+           .aic = criteria.aic,
+           .aicc = criteria.aicc,
            .converged = m.converged};
   if (known) *known = std::move(fitted);
   return r;
@@ -376,16 +387,29 @@ std::vector<double> readData(const std::string& path) {
   return out;
 }
 
-std::string probabilityPageSvg(std::span<const double> values, const std::string& name,
-                               const FitOptions& options) {
-  const AnalysisRequest request = analysisRequest(options);
-  if (request.distributions.size() != 1)
-    refuseOptions("a plot page is drawn for one distribution, not all");
-  const SampleRecord file = analyseValues(values, name, request);
-  const DistributionRecord& a = file.analyses.front();
-  if (const Status status = analysisStatus(file, a); !status.ok()) throw AdapterError(status);
+std::vector<DistributionInfo> distributionInfos() {
+  std::vector<DistributionInfo> out;
+  for (const stats::DistributionEntry& row : stats::distributionTable()) {
+    DistributionInfo info{std::string(row.optionName),
+                          std::string(row.displayName),
+                          {},
+                          row.positiveSupport,
+                          !exactFitOnly(row.id)};
+    for (const stats::DistributionParameter& p : row.parameters) info.parameters.emplace_back(p.name);
+    out.push_back(std::move(info));
+  }
+  return out;
+}
+
+std::string probabilityPageSvg(const FitRecord& r) {
+  const DistributionRecord& a = r.sample->analyses[r.index];
+  // As `velmora analyze --plots`: the families without screens have no graphs.
+  if (exactFitOnly(a.fitted))
+    refuseOptions(r.distribution + " has no plots: the graphs are for Normal, Lognormal and Weibull");
+  if (const Status status = analysisStatus(*r.sample, a); !status.ok()) throw AdapterError(status);
   std::vector<PlotOutput> outputs;
-  if (Status drawn = plotFiles(file, a, "", outputs); !drawn.ok()) throw AdapterError(std::move(drawn));
+  if (Status drawn = plotFiles(*r.sample, a, "", outputs); !drawn.ok())
+    throw AdapterError(std::move(drawn));
   for (const PlotOutput& output : outputs)
     if (output.path == "probability-page.svg") return output.bytes;
   throw AdapterError(Status::badData("no probability page was drawn"));

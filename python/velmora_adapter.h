@@ -35,7 +35,7 @@ class AdapterError : public std::runtime_error {
 // ranges; the same request as the options of `velmora analyze` of the same
 // names would make.
 struct FitOptions {
-  std::string distribution = "weibull";  // weibull, normal, lognormal, exponential or all
+  std::string distribution = "weibull";  // a row's option name (the table's) or all
   int confidence = 75;                   // 50..99
   int percentile = 5;                    // 1..99
   std::string xo;                        // empty (location 0), "search" or a number's text
@@ -50,20 +50,30 @@ struct FitOptions {
 struct ExactParameters {
   bool fitted = false;  // false: no fit (the record's mle.note says why)
   double xo = 0;
-  // Mean and standard deviation of x (Normal) or ln(x - xo) (Lognormal);
-  // Weibull: ln(scale - xo) and 1 / shape.
-  double mu = 0;
-  double sigma = 0;
-  double shape = 0;  // Weibull only
-  double scale = 0;  // Weibull only, location included
+  // The parameters as the record reports them (mle.parameters), in the
+  // order of the row's parameters; NaN for one the fit does not give.
+  std::vector<double> parameters;
   double logLikelihood = 0;
   double aic = 0;
+  double aicc = 0;
   bool converged = false;
 };
 
+// A row of the distribution table as the module names it.
+struct DistributionInfo {
+  std::string optionName;   // dist= ("gamma")
+  std::string displayName;  // the record's "distribution" ("Gamma")
+  std::vector<std::string> parameters;
+  bool positiveSupport = false;  // times above a location xo
+  bool screens = false;          // GRAPH, MAXLLHD, the percentile and the plots
+};
+
+// Every row of the table, in its order.
+std::vector<DistributionInfo> distributionInfos();
+
 // One file (or sample) and distribution.
 struct FitRecord {
-  std::string distribution;  // "Weibull", "Normal" or "Lognormal"
+  std::string distribution;  // the row's display name ("Weibull", "Gamma")
   // The sample's record (shared by its distributions) and this one's place
   // in it; none for an exact fit alone.
   std::shared_ptr<const SampleRecord> sample;
@@ -104,9 +114,9 @@ std::vector<FitRecord> fitIntervals(std::span<const double> lower, std::span<con
 // location 0: the fit `fitValues` records under "mle" for the same values
 // and a location left empty, without the screens' analyses, which take ten
 // times as long and can follow on demand. `distribution` is weibull, normal
-// or lognormal. Nothing where only the whole analysis can say what becomes
-// of the sample: more values than a file may hold, or no exact fit (no
-// failure, no maximum), whose record words why. With a fit, `known` (when
+// or lognormal (the families with screens). Nothing where only the whole
+// analysis can say what becomes of the sample: more values than a file may
+// hold, or no exact fit (no failure, no maximum), whose record words why. With a fit, `known` (when
 // given) holds it for the whole analysis of the same values to take, with
 // what it was made of when `keepInputs` (for a single sample).
 std::optional<FitRecord> exactFitOfValues(std::span<const double> values, const std::string& distribution,
@@ -137,12 +147,12 @@ std::string csvHeaderLine();
 // it cannot be read, bad data when its contents are refused.
 std::vector<double> readData(const std::string& path);
 
-// The plotter's page of the probability plot of a sample in memory as SVG
-// text (one distribution: weibull, normal or lognormal). Throws AdapterError
-// for bad options, when the analysis does not run to its end and when the
-// page cannot be drawn.
-std::string probabilityPageSvg(std::span<const double> values, const std::string& name,
-                               const FitOptions& options);
+// The plotter's page of the probability plot of a record's distribution as
+// SVG text, drawn from the record as `velmora analyze --plots` draws it
+// (inspection data through Turnbull's points). Throws AdapterError for a
+// family without plots (no screens), when the analysis did not run to its
+// end and when the page cannot be drawn. REQUIRES: a record with its sample.
+std::string probabilityPageSvg(const FitRecord& record);
 
 // The double a reader of a JSON record means by a single-precision value:
 // the one of its shortest digits (17.88f gives 17.88, not 17.8799991607666).

@@ -9,9 +9,11 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <string>
@@ -147,13 +149,14 @@ struct ExactFits {
 };
 
 // A record as the tuple velmora.py reads: (distribution, record, error,
-// fitted, xo, mu, sigma, shape, scale, log_likelihood, aic, converged); the
-// record an object of the class _Record, None for an exact fit alone.
+// fitted, xo, parameters, log_likelihood, aic, aicc, converged), the
+// parameters a tuple in the row's order; the record an object of the class
+// _Record, None for an exact fit alone.
 py::tuple recordTuple(const FitRecord& r) {
   const velmora::python::ExactParameters& m = r.mle;
   return py::make_tuple(r.distribution, r.sample ? py::cast(r) : py::object(py::none()),
                         r.error ? py::object(py::str(r.error->message())) : py::object(py::none()),
-                        m.fitted, m.xo, m.mu, m.sigma, m.shape, m.scale, m.logLikelihood, m.aic,
+                        m.fitted, m.xo, py::tuple(py::cast(m.parameters)), m.logLikelihood, m.aic, m.aicc,
                         m.converged);
 }
 
@@ -227,26 +230,23 @@ py::list recordList(const std::vector<FitRecord>& records) {
   return out;
 }
 
-velmora::python::Family familyOf(const std::string& name) {
-  if (name == "Normal") return velmora::python::Family::Normal;
-  if (name == "Lognormal") return velmora::python::Family::Lognormal;
-  // Exponential is the Weibull of shape 1 (sigma 1 on the log scale).
-  if (name == "Weibull" || name == "Exponential") return velmora::python::Family::Weibull;
-  throw py::value_error("unknown distribution " + name);
-}
-
-// One of the distribution functions over an array of any shape.
+// One of the distribution functions over an array of any shape: the row of
+// option name `dist` at the reported parameters and location xo.
 template <double (*F)(const velmora::python::FittedDistribution&, double)>
-py::array_t<double> overArray(const std::string& family, double xo, double mu, double sigma,
+py::array_t<double> overArray(const std::string& dist, double xo, const std::vector<double>& parameters,
                               const DoubleArray& in) {
-  const velmora::python::FittedDistribution d{familyOf(family), xo, mu, sigma};
+  const std::optional<velmora::python::FittedDistribution> d =
+      velmora::python::fittedDistribution(dist, xo, parameters);
+  if (!d)
+    throw py::value_error("no distribution " + dist + " of " + std::to_string(parameters.size()) +
+                          " parameters");
   py::array_t<double> out(std::vector<py::ssize_t>(in.shape(), in.shape() + in.ndim()));
   const double* src = in.data();
   double* dst = out.mutable_data();
   const py::ssize_t n = in.size();
   {
     py::gil_scoped_release release;
-    for (py::ssize_t i = 0; i < n; ++i) dst[i] = F(d, src[i]);
+    for (py::ssize_t i = 0; i < n; ++i) dst[i] = F(*d, src[i]);
   }
   return out;
 }
@@ -275,8 +275,17 @@ PYBIND11_MODULE(_velmora, m) {
            })
       .def("json_text", &velmora::python::recordJson)
       .def("csv_row", &velmora::python::recordCsvRow)
-      .def("raise_error", [](const FitRecord& r) {
-        if (r.error) throw AdapterError(*r.error);
+      .def("raise_error",
+           [](const FitRecord& r) {
+             if (r.error) throw AdapterError(*r.error);
+           })
+      .def("plot_svg", [](const FitRecord& r) {
+        std::string svg;
+        {
+          py::gil_scoped_release release;
+          svg = velmora::python::probabilityPageSvg(r);
+        }
+        return svg;
       });
 
   m.def(
@@ -328,9 +337,11 @@ PYBIND11_MODULE(_velmora, m) {
         if (in.refused) return py::object(py::make_tuple(*in.refused));
         const std::vector<size_t> ends = in.ends();
         py::array_t<double> flat(static_cast<py::ssize_t>(in.total));
-        // A row per sample: has an exact fit (1 or 0), xo, mu, sigma, shape,
-        // scale, log-likelihood, aic, converged (1 or 0).
-        constexpr size_t kFields = 9;
+        // A row per sample: has an exact fit (1 or 0), xo, the parameters in
+        // the row's order (the unused columns 0), log-likelihood, aic, aicc,
+        // converged (1 or 0).
+        constexpr size_t kParameters = velmora::stats::kMaxDistributionParameters;
+        constexpr size_t kFields = 6 + kParameters;
         py::array_t<double> fields(
             {static_cast<py::ssize_t>(ends.size()), static_cast<py::ssize_t>(kFields)});
         double* run = flat.mutable_data();
@@ -353,16 +364,11 @@ PYBIND11_MODULE(_velmora, m) {
             if (r) {
               known->fits[k] = std::move(fit);
               const velmora::python::ExactParameters& m = r->mle;
-              const double fit[kFields] = {1,
-                                           m.xo,
-                                           m.mu,
-                                           m.sigma,
-                                           m.shape,
-                                           m.scale,
-                                           m.logLikelihood,
-                                           m.aic,
-                                           m.converged ? 1.0 : 0.0};
-              std::copy(fit, fit + kFields, row);
+              row[0] = 1;
+              row[1] = m.xo;
+              std::copy(m.parameters.begin(), m.parameters.end(), row + 2);
+              const double rest[] = {m.logLikelihood, m.aic, m.aicc, m.converged ? 1.0 : 0.0};
+              std::copy(std::begin(rest), std::end(rest), row + 2 + kParameters);
             }
             begin = ends[k];
           }
@@ -465,19 +471,13 @@ PYBIND11_MODULE(_velmora, m) {
       },
       py::arg("path"));
 
-  m.def(
-      "plot_svg",
-      [](const DoubleArray& values, const std::string& name, const std::string& dist, const py::dict& o) {
-        const std::vector<double> v = valuesOf(values);
-        const FitOptions options = fitOptions(dist, o);
-        std::string svg;
-        {
-          py::gil_scoped_release release;
-          svg = velmora::python::probabilityPageSvg(v, name, options);
-        }
-        return svg;
-      },
-      py::arg("values"), py::arg("name"), py::arg("dist"), py::arg("options"));
+  m.def("distributions", [] {
+    py::list out;
+    for (const velmora::python::DistributionInfo& d : velmora::python::distributionInfos())
+      out.append(py::make_tuple(d.optionName, d.displayName, py::tuple(py::cast(d.parameters)),
+                                d.positiveSupport, d.screens));
+    return out;
+  });
 
   m.def("cdf", &overArray<velmora::python::cdf>);
   m.def("survival", &overArray<velmora::python::survival>);

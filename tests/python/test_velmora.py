@@ -130,11 +130,11 @@ def test_weibull_parameters_are_the_likelihoods_maximum():
     assert fitted.aic == pytest.approx(2 * 2 + 2 * best.fun, rel=1e-9)
 
 
-def test_fit_all_is_the_table_by_aic(samples):
+def test_fit_all_is_the_table_by_aicc(samples):
     path = samples / "MIXED.DAT"
     expected = {r["distribution"]: r for r in analyze_records(path, "--dist=all", "--xo=search")}
     fits = velmora.fit_all(velmora.read_data(path), xo="search", name=str(path))
-    assert [f.to_dict() for f in fits] == sorted(expected.values(), key=lambda r: r["mle"]["aic"])
+    assert [f.to_dict() for f in fits] == sorted(expected.values(), key=lambda r: r["mle"]["fit"]["aicc"])
 
 
 def test_analyze_gives_the_json_and_csv_of_the_command(samples, tmp_path):
@@ -253,7 +253,7 @@ BAD_INPUT = [
     (lambda: velmora.fit([1.0, 2.0], tolerance=2), TypeError, "tolerance"),
     (lambda: velmora.fit([1.0, 2.0], life=100), ValueError, "life"),
     (lambda: velmora.fit([1.0, 2.0], bounds="wald"), ValueError, "bounds"),
-    (lambda: velmora.fit([1.0, 2.0], "gamma"), ValueError, "dist must be one of"),
+    (lambda: velmora.fit([1.0, 2.0], "cauchy"), ValueError, "dist must be one of"),
     (lambda: velmora.fit([1.0, 2.0], "all"), ValueError, "dist must be one of"),
     (lambda: velmora.fit([1.0, 2.0], confidence=100), ValueError, "confidence must be .* 50 to 99"),
     (lambda: velmora.fit([1.0, 2.0], confidence=75.0), TypeError, "confidence"),
@@ -501,3 +501,220 @@ def test_bad_interval_rows_are_refused_as_the_csv_reader_refuses_them(tmp_path, 
     assert expected["error"] and raw[2] == expected["error"]
     with pytest.raises(ValueError, match="rows.csv"):
         raw[1].raise_error()
+
+
+# --- every distribution of the table ----------------------------------------------------------
+
+# The bearing sample with its last seven units suspended.
+BEARING_FAILURES = [17.88, 28.92, 33.00, 41.52, 42.12, 45.60, 48.48, 51.84, 51.96, 54.12, 55.56, 67.80, 68.64,
+                    68.64, 68.88, 84.12]
+BEARING_SUSPENDED = [93.12, 98.64, 105.12, 105.84, 127.92, 128.04, 173.40]
+BEARING_VALUES = BEARING_FAILURES + [-v for v in BEARING_SUSPENDED]
+
+# (dist, the fit's parameters from R's, R's log-likelihood, scipy's distribution of the
+# parameters). R: survreg(Surv(t, s) ~ 1, dist=...) gives mu (its intercept) and sigma (its
+# scale), "extreme" the smallest extreme value; fitdistrplus::fitdistcens gives the gamma's
+# shape and rate.
+FAMILY_CASES = [
+    ("weibull", {"xo": 0, "shape": 1 / 0.6393114726, "scale": math.exp(4.578383251)}, -88.35616338,
+     lambda p: scipy.stats.weibull_min(p["shape"], scale=p["scale"])),
+    ("normal", {"xmean": 81.21675345, "sigx": 49.77974864}, -92.09418149,
+     lambda p: scipy.stats.norm(p["xmean"], p["sigx"])),
+    ("lognormal", {"xo": 0, "lnMean": 4.280039845, "lnSigma": 0.7073536249}, -86.01245926,
+     lambda p: scipy.stats.lognorm(p["lnSigma"], scale=math.exp(p["lnMean"]))),
+    ("exponential", {"xo": 0, "mean": math.exp(4.64268271)}, -90.28292336,
+     lambda p: scipy.stats.expon(scale=p["mean"])),
+    ("loglogistic", {"xo": 0, "scale": math.exp(4.234741334), "shape": 1 / 0.4134038092}, -86.09767407,
+     lambda p: scipy.stats.fisk(p["shape"], scale=p["scale"])),
+    ("logistic", {"mu": 74.1493539, "sigma": 28.4463362}, -91.96176928,
+     lambda p: scipy.stats.logistic(p["mu"], p["sigma"])),
+    ("gumbel", {"mu": 106.9129644, "sigma": 53.43122598}, -96.1526821,
+     lambda p: scipy.stats.gumbel_l(p["mu"], p["sigma"])),
+    ("gamma", {"xo": 0, "shape": 2.450628846, "scale": 1 / 0.02817183819}, -87.43008563,
+     lambda p: scipy.stats.gamma(p["shape"], scale=p["scale"])),
+]
+
+
+def test_distributions_are_the_programs_table(samples):
+    # The names --dist takes, in the order of --dist=all's records.
+    records = analyze_records(samples / "FIVE.DAT", "--dist=all")
+    assert velmora.DISTRIBUTIONS == tuple(r["distribution"].lower() for r in records)
+    assert [c[0] for c in FAMILY_CASES] == list(velmora.DISTRIBUTIONS)
+
+
+@pytest.mark.parametrize("dist,expected,loglik,reference", FAMILY_CASES, ids=[c[0] for c in FAMILY_CASES])
+def test_every_distribution_against_r_and_scipy(dist, expected, loglik, reference):
+    fitted = velmora.fit(BEARING_VALUES, dist)
+    assert list(fitted.parameters) == list(expected)
+    assert fitted.parameters == pytest.approx(expected, rel=2e-6)
+    assert fitted.log_likelihood == pytest.approx(loglik, abs=1e-7)
+    # The record's parameters by the same names, exactly.
+    record = fitted.to_dict()["mle"]
+    assert {k: v for k, v in fitted.parameters.items() if k != "xo"} == {
+        k: e["estimate"] for k, e in record["parameters"].items()}
+    assert fitted.aicc == record["fit"]["aicc"]
+    # The functions of t against scipy at the fit's own parameters.
+    frozen_fit = reference(fitted.parameters)
+    t = np.array([[5.0, 30.0, 60.0], [90.0, 150.0, 400.0]])
+    p = np.array([1e-6, 0.01, 0.1, 0.5, 0.9, 0.999])
+    np.testing.assert_allclose(fitted.cdf(t), frozen_fit.cdf(t), rtol=1e-10, atol=1e-300)
+    np.testing.assert_allclose(fitted.reliability(t), frozen_fit.sf(t), rtol=1e-10, atol=1e-300)
+    np.testing.assert_allclose(fitted.quantile(p), frozen_fit.ppf(p), rtol=1e-10)
+    np.testing.assert_allclose(fitted.life(10), frozen_fit.ppf(0.1), rtol=1e-10)
+    assert fitted.quantile(1.0) == math.inf and math.isnan(fitted.quantile(-0.5))
+    assert fitted.quantile(0.0) == (0.0 if "xo" in expected else -math.inf)
+    assert fitted.cdf(math.inf) == 1.0 and fitted.reliability(-math.inf) == 1.0
+    # The names of the repr and the notebook's table are the row's.
+    for name in expected:
+        assert f"{name}=" in repr(fitted) and f"MLE {name}" in fitted._repr_html_()
+
+
+def old_functions(fitted):
+    """The closed forms the module's three distributions of old computed (erfc for the normal
+    tails, expm1 and log1p for the Weibull's), as (cdf, survival, quantile) of one value."""
+    p = fitted.parameters
+    xo = p.get("xo", 0.0)
+    if fitted.distribution == "Weibull":
+        mu, sigma = math.log(p["scale"] - xo), 1 / p["shape"]
+        z = lambda t: (math.log(t - xo) - mu) / sigma
+        return (lambda t: -math.expm1(-math.exp(z(t))), lambda t: math.exp(-math.exp(z(t))),
+                lambda q: xo + math.exp(mu + sigma * math.log(-math.log1p(-q))))
+    log = fitted.distribution == "Lognormal"
+    mu, sigma = (p["lnMean"], p["lnSigma"]) if log else (p["xmean"], p["sigx"])
+    z = (lambda t: (math.log(t - xo) - mu) / sigma) if log else (lambda t: (t - mu) / sigma)
+    y = lambda q: mu + sigma * scipy.stats.norm.ppf(q)
+    return (lambda t: 0.5 * math.erfc(-z(t) / math.sqrt(2)), lambda t: 0.5 * math.erfc(z(t) / math.sqrt(2)),
+            (lambda q: xo + math.exp(y(q))) if log else y)
+
+
+@pytest.mark.parametrize("dist,xo", [("weibull", None), ("weibull", "search"), ("lognormal", None),
+                                     ("lognormal", "search"), ("normal", None)])
+def test_the_table_keeps_the_values_of_the_former_functions(samples, dist, xo):
+    fitted = velmora.fit(velmora.read_data(samples / "BEARINGS.DAT"), dist, xo=xo)
+    cdf, survival, quantile = old_functions(fitted)
+    # Both far tails: a survival of 1e-200 keeps its digits.
+    times = [16.0, 20.0, 50.0, 80.0, 150.0, 400.0, 2000.0] if dist != "normal" else [-400.0, 0.0, 50.0, 300.0, 600.0]
+    for t in times:
+        assert fitted.cdf(t) == pytest.approx(cdf(t), rel=1e-12, abs=1e-300), t
+        assert fitted.reliability(t) == pytest.approx(survival(t), rel=1e-12, abs=1e-300), t
+    for q in [1e-15, 1e-6, 0.01, 0.5, 0.9, 0.999999]:
+        assert fitted.quantile(q) == pytest.approx(quantile(q), rel=1e-12), q
+
+
+def test_exponential_above_a_location():
+    # Complete data above xo: the mean life above it is the mean of t - xo, reported with xo
+    # added, and F(t) = 1 - exp(-(t - xo) / theta).
+    values, xo = [10.0, 20.0, 30.0, 40.0, 50.0], 5.0
+    fitted = velmora.fit(values, "exponential", xo=xo)
+    theta = sum(t - xo for t in values) / len(values)
+    assert fitted.parameters == pytest.approx({"xo": xo, "mean": xo + theta}, rel=1e-12)
+    for t in [6.0, 20.0, 100.0]:
+        assert fitted.cdf(t) == pytest.approx(-math.expm1(-(t - xo) / theta), rel=1e-12)
+        assert fitted.reliability(t) == pytest.approx(math.exp(-(t - xo) / theta), rel=1e-12)
+    assert fitted.quantile(0.5) == pytest.approx(xo + theta * math.log(2), rel=1e-12)
+
+
+TABLE_RECORD_CASES = [("BEARINGS.DAT", "loglogistic", {}), ("CENSORED.DAT", "logistic", {}),
+                      ("FIVE.DAT", "gumbel", {"life": 10, "at": 30}), ("BEARINGS.DAT", "gamma", {"xo": 10}),
+                      ("MIXED.DAT", "gamma", {"bounds": "lr"})]
+
+
+def command_options(dist, keywords):
+    names = {"life": "--life", "at": "--at", "xo": "--xo", "bounds": "--bounds"}
+    return [f"--dist={dist}"] + [f"{names[k]}={v}" for k, v in keywords.items()]
+
+
+@pytest.mark.parametrize("file,dist,keywords", TABLE_RECORD_CASES, ids=[f"{c[0]}-{c[1]}" for c in TABLE_RECORD_CASES])
+def test_every_distribution_gives_the_commands_record(samples, file, dist, keywords):
+    path = samples / file
+    [expected] = analyze_records(path, *command_options(dist, keywords))
+    values = velmora.read_data(path)
+    fitted = velmora.fit(values, dist, name=str(path), **keywords)
+    assert fitted.to_dict() == expected
+    assert velmora.analyze(path, dist, **keywords) == [expected]
+    [many] = velmora.fit_many([values], dist, names=[str(path)], **keywords)
+    assert many.to_dict() == expected and many.parameters == fitted.parameters
+    assert fitted.graph is None and fitted.maxllhd is None and fitted.nonparametric is None
+
+
+def aicc_table(text):
+    """The distributions of the text's table of exact fits by AICc, in its order."""
+    lines = text.splitlines()
+    start = lines.index("Exact maximum-likelihood fits by AICc:") + 2
+    rows = []
+    for line in lines[start:]:
+        if not line.startswith("  ") or not line.strip():
+            break
+        rows.append(line.split()[0])
+    return rows
+
+
+@pytest.mark.parametrize("file", ["FIVE.DAT", "BEARINGS.DAT"])
+def test_fit_all_is_the_aicc_table(samples, file):
+    # FIVE.DAT: the Exponential's one parameter ranks it first by AICc, last by AIC.
+    path = samples / file
+    order = aicc_table(run_analyze(path, "--dist=all"))
+    assert len(order) == len(velmora.DISTRIBUTIONS)
+    fits = velmora.fit_all(velmora.read_data(path), name=str(path))
+    assert [f.distribution for f in fits] == order
+    assert [f.aicc for f in fits] == sorted(f.aicc for f in fits)
+
+
+def test_inspection_data_under_every_distribution(tmp_path):
+    path = tmp_path / "cracks.csv"
+    # The rows fit's keywords make, in their order (right censored, left censored, intervals),
+    # so that the likelihood sums the same terms in the same order.
+    path.write_text("start,end,count\n" + "63.48,,1\n" * 73 + ",6.12,1\n" * 5 +
+                    "".join(f"{a},{b},{c}\n" for (a, b), c in zip(TURBINE_INTERVALS, TURBINE_COUNTS)))
+    expected = analyze_records(path, "--dist=all")
+    for dist, record in zip(velmora.DISTRIBUTIONS, expected):
+        fitted = velmora.fit(left_censored=[6.12] * 5, intervals=TURBINE_INTERVALS, counts=TURBINE_COUNTS,
+                             right_censored=[63.48] * 73, dist=dist, name=str(path))
+        assert fitted.to_dict() == record, dist
+        assert fitted.nonparametric == record["nonparametric"]
+
+
+def test_inspection_datas_nonparametric_estimate():
+    # One inspection schedule for every unit: Turnbull's estimate is the fraction found failed
+    # by each inspection, 167 units in all.
+    fitted = velmora.fit(left_censored=[6.12] * 5, intervals=TURBINE_INTERVALS, counts=TURBINE_COUNTS,
+                         right_censored=[63.48] * 73)
+    estimate = fitted.nonparametric
+    assert estimate["converged"] is True and estimate["steps"] == 9
+    rights = [6.12] + [b for _, b in TURBINE_INTERVALS] + [None]
+    lefts = [None, 6.12] + [b for _, b in TURBINE_INTERVALS]
+    assert [(s["left"], s["right"]) for s in estimate["estimate"]] == list(zip(lefts, rights))
+    fractions = np.cumsum([5] + TURBINE_COUNTS + [73]) / 167
+    np.testing.assert_allclose([s["F"] for s in estimate["estimate"]], fractions, rtol=1e-9)
+    assert fitted.to_dict()["nonparametric"] == estimate
+    assert velmora.fit(BEARING_VALUES).nonparametric is None
+    assert "nonparametric" not in velmora.fit(BEARING_VALUES).to_dict()
+
+
+def test_plot_svg_of_inspection_data_is_the_batch_page(tmp_path):
+    path = tmp_path / "cracks.csv"
+    path.write_text("start,end,count\n,6.12,5\n" + "".join(f"{a},{b},{c}\n" for (a, b), c in
+                                                          zip(TURBINE_INTERVALS, TURBINE_COUNTS)) + "63.48,,73\n")
+    run_analyze(path, "--dist=lognormal", "--plots=" + str(tmp_path))
+    page = (tmp_path / "cracks-lognormal-probability-page.svg").read_text()
+    fitted = velmora.fit(left_censored=[6.12] * 5, intervals=TURBINE_INTERVALS, counts=TURBINE_COUNTS,
+                         right_censored=[63.48] * 73, dist="lognormal", name=str(path))
+    assert fitted.plot_svg() == page
+
+
+@pytest.mark.parametrize("dist", [d for d in velmora.DISTRIBUTIONS if d not in ("weibull", "normal", "lognormal")])
+def test_distributions_without_screens_have_no_plots(dist):
+    with pytest.raises(ValueError, match="no plots"):
+        velmora.fit(BEARING_VALUES, dist).plot_svg()
+    with pytest.raises(ValueError, match="no plots"):
+        velmora.fit(intervals=TURBINE_INTERVALS, counts=TURBINE_COUNTS, dist=dist).plot_svg()
+
+
+def test_stubs_name_every_distribution():
+    tree = ast.parse(STUBS.read_text())
+    [alias] = [n for n in tree.body if isinstance(n, ast.Assign) and n.targets[0].id == "_Distribution"]
+    assert tuple(ast.literal_eval(e) for e in alias.value.slice.elts) == velmora.DISTRIBUTIONS
+    [fit_class] = [n for n in tree.body if isinstance(n, ast.ClassDef) and n.name == "Fit"]
+    [distribution] = [n for n in fit_class.body if isinstance(n, ast.AnnAssign) and n.target.id == "distribution"]
+    displayed = tuple(ast.literal_eval(e) for e in distribution.annotation.slice.elts)
+    assert displayed == tuple(r.display for r in velmora._FAMILIES)
