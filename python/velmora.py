@@ -316,6 +316,8 @@ def _array(argument, values):
         array = np.asarray(values)
     except (TypeError, ValueError) as e:
         raise TypeError(f"{argument} must be a sequence of numbers: {e}") from None
+    if array.ndim == 0:
+        raise TypeError(f"{argument} must be a sequence of numbers, not {type(values).__name__}")
     if array.dtype == bool or array.dtype.kind not in "iuf":
         raise TypeError(f"{argument} must hold numbers, not {array.dtype}")
     array = np.ascontiguousarray(array, dtype=np.float64)
@@ -685,7 +687,10 @@ def fit_many(samples, dist="weibull", *, xo=None, confidence=75, percentile=5, n
     else:
         result = _velmora.fit_list(arrays, dist, options, [n if n is not None else "values" for n in names or ()])
     if isinstance(result, tuple) and len(result) == 1:
-        _array(f"samples[{result[0]}]", arrays[result[0]])  # raises with the reason
+        k = result[0]
+        if arrays[k].ndim == 0:
+            raise TypeError(f"samples[{k}] must be a sequence of numbers, not {type(arrays[k].item()).__name__}")
+        _array(f"samples[{k}]", arrays[k])  # raises with the reason
         raise AssertionError("a sample the compiled part refused passed the checks")
     if isinstance(result, int):
         ends = np.cumsum([a.size for a in arrays])

@@ -272,6 +272,9 @@ BAD_INPUT = [
     (lambda: velmora.fit_many([[1.0, 2.0], [True, False]]), TypeError, r"samples\[1\] must hold numbers"),
     (lambda: velmora.fit_many([[1.0, 2.0], ["3.0"]]), TypeError, r"samples\[1\] must hold numbers"),
     (lambda: velmora.fit_many([[1.0, 2.0]], "all"), ValueError, "dist must be one of"),
+    (lambda: velmora.fit_many([5.0]), TypeError, r"samples\[0\] must be a sequence of numbers, not float"),
+    (lambda: velmora.fit_many([[1.0, 2.0], 3]), TypeError, r"samples\[1\] must be a sequence of numbers, not int"),
+    (lambda: velmora.fit(5.0), TypeError, "values must be a sequence of numbers, not float"),
     (lambda: velmora.analyze(3), TypeError, "paths"),
     (lambda: velmora.analyze([], errors="ignore"), ValueError, "errors must be"),
 ]
