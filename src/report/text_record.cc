@@ -110,6 +110,9 @@ std::vector<std::string> aiccTable(const SampleRecord& file) {
 }  // namespace
 
 std::vector<std::string> exactFitLines(const MleReport& r) {
+  // A value the fit does not have (the se of a scale with no failure, the
+  // criteria of a fit without a likelihood) shows as "-".
+  auto shown = [](double v) { return std::isnan(v) ? std::string("-") : sixDigits(v); };
   std::vector<std::string> lines;
   const std::string sides = r.settings.sides == stats::BoundSides::Two
                                 ? "two-sided"
@@ -118,7 +121,7 @@ std::vector<std::string> exactFitLines(const MleReport& r) {
       "Exact maximum-likelihood fit (" + sixDigits(100 * r.settings.confidence) + " % " + sides + ", " +
       (r.settings.method == stats::BoundMethod::Fisher ? "Fisher matrix" : "likelihood ratio") + ")");
   for (const auto& p : r.parameters)
-    lines.push_back("  " + p.name + " = " + sixDigits(p.value.estimate) + "  se " + sixDigits(p.value.se) +
+    lines.push_back("  " + p.name + " = " + sixDigits(p.value.estimate) + "  se " + shown(p.value.se) +
                     "  [" + sixDigits(p.value.lower) + ", " + sixDigits(p.value.upper) + "]");
   for (const auto& l : r.lives)
     lines.push_back("  B" + sixDigits(l.percent) + " life = " + sixDigits(l.estimate) + "  [" +
@@ -128,9 +131,8 @@ std::vector<std::string> exactFitLines(const MleReport& r) {
                     sixDigits(a.lower) + ", " + sixDigits(a.upper) +
                     "]  F = " + sixDigits(a.unreliability));
   for (const auto& p : r.problems) lines.push_back("  " + p);
-  lines.push_back("  logLik " + sixDigits(r.criteria.logLikelihood) + "  AICc " +
-                  sixDigits(r.criteria.aicc) + "  BIC " + sixDigits(r.criteria.bic) + "  AD* " +
-                  (std::isnan(r.andersonDarling) ? std::string("-") : sixDigits(r.andersonDarling)));
+  lines.push_back("  logLik " + shown(r.criteria.logLikelihood) + "  AICc " + shown(r.criteria.aicc) +
+                  "  BIC " + shown(r.criteria.bic) + "  AD* " + shown(r.andersonDarling));
   return lines;
 }
 
