@@ -125,10 +125,11 @@ TEST(AnalyzeWeibayes, NoFailureIsAnAnswerInTextWithTheScreensNotice) {
       "Every unit is suspended: there is no failure to fit.\n"
       "\n"
       "Exact maximum-likelihood fit (90 % lower bound, Fisher matrix)\n"
-      "  scale = 2236.07  se nan  [1473.59, inf]\n"
+      "  scale = 2236.07  se -  [1473.59, inf]\n"
       "  B10 life = 725.812  [478.317, inf]\n"
       "  R(500) = 0.951229  [0.891251, 1]  F = 0.0487706\n"
-      "  no failure: the scale takes r = 1, its lower bound chi-square with 2 degrees of freedom\n";
+      "  no failure: the scale takes r = 1, its lower bound chi-square with 2 degrees of freedom\n"
+      "  logLik -  AICc -  BIC -  AD* -\n";
   EXPECT_NE(run.out.find(block), std::string::npos) << run.out;
   EXPECT_NE(run.err.find("the record holds the Weibayes fit alone"), std::string::npos) << run.err;
 }
