@@ -233,6 +233,8 @@ Status writePlots(const SampleRecord& file, const DistributionRecord& a, const s
   std::vector<PlotOutput> outputs;
   // What was drawn is written, even beside a page the plotter refused.
   const Status drawn = plotFiles(file, a, base, outputs);
+  // Nothing drawn replaces nothing: an old set stays as it was.
+  if (outputs.empty()) return drawn;
   // One run at a time stages and renames a set in the folder: the files of
   // a set on disk are always one run's.
   const FolderLock lock(dir, kFolderLockWait);

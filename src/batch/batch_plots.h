@@ -57,7 +57,7 @@ Status plotFiles(const SampleRecord& file, const DistributionRecord& analysis, c
 // dead run's and are removed. With ExistingFile::kKeep a name already taken
 // refuses the whole set (told as an incomplete set when a dead run's
 // temporaries were beside it); with kReplace a file of the old set that was
-// not drawn this time is removed. A plot the plotter driver stops is a
+// not drawn this time is removed (when anything was drawn at all). A plot the plotter driver stops is a
 // failure. The message of a failure; nothing when all was written. A stop
 // signal ends it with StopRequested, its temporaries removed. REQUIRES: an
 // analysis that ran to its end.

@@ -421,18 +421,43 @@ TEST(BatchPlotFiles, ASetLeftHalfRenamedIsToldAndReplaced) {
 }
 
 // --force replaces a set as a whole: a page the plotter refuses this time
-// does not stay behind from the set it replaces.
+// does not stay behind from the set it replaces. Data of which nothing can
+// be drawn replaces nothing, and the old set stays.
 TEST(BatchPlotFiles, AForcedSetKeepsNoPageOfTheSetItReplaced) {
-  e2e::Folder folder;
-  folder.write("NARROW.DAT", kNarrowData);
-  fs::create_directory(folder.path() / "out");
-  for (const std::string& name : plotSet("NARROW-weibull")) folder.write("out/" + name, "old");
-  const auto run = runVelmora(folder, "analyze NARROW.DAT --plots=out --force");
-  EXPECT_EQ(run.exitStatus, 1);
-  EXPECT_NE(run.err.find("the plotter stopped the page"), std::string::npos) << run.err;
-  EXPECT_EQ(namesIn(folder.path() / "out"),
-            (std::set<std::string>{"NARROW-weibull-probability.png", "NARROW-weibull-cdf.png"}));
-  EXPECT_TRUE(folder.read("out/NARROW-weibull-cdf.png").starts_with("\x89PNG"));
+  const struct {
+    const char* name;
+    const char* file;
+    const char* data;
+    const char* errPart;
+    std::set<std::string> newFiles;  // the set's files written by the run; the others must be gone
+    bool oldKept;
+  } cases[] = {
+      {"PagesRefused",
+       "NARROW.DAT",
+       kNarrowData,
+       "the plotter stopped the page",
+       {"NARROW-weibull-probability.png", "NARROW-weibull-cdf.png"},
+       false},
+      {"NothingDrawn",
+       "NARROW.csv",
+       "start,end,count\n0.048352,0.256988,18\n0.256988,,30\n",
+       "no plots: the nonparametric estimate has one step below F = 1",
+       {},
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    e2e::Folder folder;
+    folder.write(c.file, c.data);
+    fs::create_directory(folder.path() / "out");
+    for (const std::string& name : plotSet("NARROW-weibull")) folder.write("out/" + name, "old");
+    const auto run = runVelmora(folder, std::string("analyze ") + c.file + " --plots=out --force");
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_NE(run.err.find(c.errPart), std::string::npos) << run.err;
+    EXPECT_EQ(namesIn(folder.path() / "out"), c.oldKept ? plotSet("NARROW-weibull") : c.newFiles);
+    for (const std::string& name : namesIn(folder.path() / "out"))
+      EXPECT_EQ(folder.read("out/" + name) == "old", c.newFiles.count(name) == 0) << name;
+  }
 }
 
 // A stop signal in the middle of a run of many plots: the run ends with the
