@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -12,6 +13,7 @@
 #include "model/program_state.h"
 #include "platform/cp437.h"
 #include "platform/file_system.h"
+#include "platform/folder_lock.h"
 #include "platform/graphics_adapter.h"
 #include "platform/hershey_font.h"
 #include "platform/hpgl_interpreter.h"
@@ -75,6 +77,34 @@ std::optional<std::string> keepGraph(const GraphicsAdapter& graphics, const std:
   outputs.push_back({base + "-page.svg", std::move(svg)});
   outputs.push_back({base + "-page.pdf", std::move(pdf)});
   return std::nullopt;
+}
+
+// How long a run waits while another puts its plots in the same folder;
+// each holds the lock for a set's eight writes and renames only.
+constexpr std::chrono::seconds kFolderLockWait{10};
+
+// The eight names of the set of base, in the order plotFiles draws them.
+std::vector<std::string> setPaths(const std::string& base) {
+  std::vector<std::string> paths;
+  for (const char* graph : {"probability", "cdf"})
+    for (const char* ending : {".png", "-page.hpgl", "-page.svg", "-page.pdf"})
+      paths.push_back(base + graph + ending);
+  return paths;
+}
+
+// Removes the temporaries of the set's names and tells how many there were.
+// REQUIRES: the folder's lock held: every run stages and renames its set
+// under it, so the temporaries found are those of a run that died on the
+// way (a SIGKILL, a power cut), never a live run's.
+size_t removeOrphanedTemporaries(const std::vector<std::string>& paths) {
+  size_t removed = 0;
+  for (const std::string& path : paths) {
+    for (const std::string& temporary : temporariesOf(path)) {
+      std::error_code ignored;
+      if (fs::remove(temporary, ignored)) ++removed;
+    }
+  }
+  return removed;
 }
 
 std::string existsMessage(const std::string& path) { return path + " exists (--force replaces it)"; }
@@ -183,18 +213,44 @@ Status writePlots(const SampleRecord& file, const DistributionRecord& a, const s
   const std::string base =
       (fs::path(dir) / (stem + "-" + asciiLower(std::string(distributionName(a.distribution))) + "-"))
           .string();
+  const std::vector<std::string> paths = setPaths(base);
   if (existing == ExistingFile::kKeep) {
-    for (const char* graph : {"probability", "cdf"}) {
-      for (const char* ending : {".png", "-page.hpgl", "-page.svg", "-page.pdf"}) {
-        const std::string path = base + graph + ending;
-        if (nameTaken(path)) return Status::fileError(existsMessage(path));
+    const auto taken = std::find_if(paths.begin(), paths.end(), nameTaken);
+    if (taken != paths.end()) {
+      // A set left half renamed by a run that died is told apart by its
+      // temporaries; they are of no use to anyone and go.
+      const FolderLock lock(dir, kFolderLockWait);
+      if (lock.error()) return Status::fileError(base + ": not written: " + *lock.error());
+      if (removeOrphanedTemporaries(paths) > 0) {
+        const auto found = std::count_if(paths.begin(), paths.end(), nameTaken);
+        return Status::fileError(base + ": an incomplete set (" + std::to_string(found) + " of " +
+                                 std::to_string(paths.size()) +
+                                 " files, left by a run that stopped); --force replaces it");
       }
+      return Status::fileError(existsMessage(*taken));
     }
   }
   std::vector<PlotOutput> outputs;
   // What was drawn is written, even beside a page the plotter refused.
   const Status drawn = plotFiles(file, a, base, outputs);
+  // Nothing drawn replaces nothing: an old set stays as it was.
+  if (outputs.empty()) return drawn;
+  // One run at a time stages and renames a set in the folder: the files of
+  // a set on disk are always one run's.
+  const FolderLock lock(dir, kFolderLockWait);
+  if (lock.error()) return Status::fileError(base + ": not written: " + *lock.error());
+  removeOrphanedTemporaries(paths);
   if (std::optional<std::string> problem = placeAll(outputs, existing)) return Status::fileError(*problem);
+  if (existing == ExistingFile::kReplace) {
+    // A page not drawn this time is not left from the set it replaced.
+    for (const std::string& path : paths) {
+      if (std::none_of(outputs.begin(), outputs.end(),
+                       [&](const PlotOutput& o) { return o.path == path; })) {
+        std::error_code ignored;
+        fs::remove(path, ignored);
+      }
+    }
+  }
   return drawn;
 }
 

@@ -51,11 +51,16 @@ Status plotFiles(const SampleRecord& file, const DistributionRecord& analysis, c
 // Writes STEM-DIST-probability.png (stem from PlotNames), STEM-DIST-cdf.png and the pages
 // STEM-DIST-probability-page.hpgl, STEM-DIST-cdf-page.hpgl with their .svg
 // and .pdf renderings into dir: all of them or none. Each file is written
-// to a temporary of its own and renamed into place when complete; with
-// ExistingFile::kKeep a name already taken refuses the whole set. A plot
-// the plotter driver stops is a failure. The message of a failure; nothing
-// when all was written. A stop signal ends it with StopRequested, its
-// temporaries removed. REQUIRES: an analysis that ran to its end.
+// to a temporary of its own and renamed into place when complete, the whole
+// set under a lock on dir (waited for up to ten seconds), so a set on disk
+// is always one run's; temporaries of the set found under the lock are a
+// dead run's and are removed. With ExistingFile::kKeep a name already taken
+// refuses the whole set (told as an incomplete set when a dead run's
+// temporaries were beside it); with kReplace a file of the old set that was
+// not drawn this time is removed (when anything was drawn at all). A plot the plotter driver stops is a
+// failure. The message of a failure; nothing when all was written. A stop
+// signal ends it with StopRequested, its temporaries removed. REQUIRES: an
+// analysis that ran to its end.
 Status writePlots(const SampleRecord& file, const DistributionRecord& analysis, const std::string& stem,
                   const std::string& dir, ExistingFile existing);
 

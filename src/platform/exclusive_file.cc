@@ -6,8 +6,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <random>
 #include <utility>
 
@@ -19,6 +21,9 @@ namespace {
 constexpr int kTemporaryNameTries = 16;
 // Created files get what the user's umask leaves of these permissions.
 constexpr mode_t kFileMode = 0666;
+// The random part of a temporary's name and the name's end.
+constexpr size_t kSuffixDigits = 16;
+constexpr std::string_view kTemporaryEnding = ".tmp";
 
 std::string failure(const std::string& what, const std::string& path, int error) {
   return "cannot " + what + " " + path + ": " + std::strerror(error);
@@ -33,7 +38,7 @@ std::string randomSuffix() {
     bits = static_cast<uint64_t>(device()) << 32 | device();
   }
   static constexpr char kDigits[] = "0123456789abcdef";
-  std::string text(16, '0');
+  std::string text(kSuffixDigits, '0');
   for (char& c : text) {
     c = kDigits[bits & 15];
     bits >>= 4;
@@ -41,13 +46,29 @@ std::string randomSuffix() {
   return text;
 }
 
+// The folder of path (with its slash, empty for none) and its name.
+std::pair<std::string, std::string> splitPath(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return {"", path};
+  return {path.substr(0, slash + 1), path.substr(slash + 1)};
+}
+
 // ".NAME.RANDOM.tmp" in the folder of path: hidden, and never the name of
 // a file this program writes.
 std::string temporaryName(const std::string& path) {
-  const size_t slash = path.find_last_of('/');
-  const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  return folder + "." + name + "." + randomSuffix() + ".tmp";
+  const auto [folder, name] = splitPath(path);
+  return folder + "." + name + "." + randomSuffix() + std::string(kTemporaryEnding);
+}
+
+// True for a name temporaryName gives name.
+bool isTemporaryName(std::string_view candidate, const std::string& name) {
+  const size_t length = 1 + name.size() + 1 + kSuffixDigits + kTemporaryEnding.size();
+  if (candidate.size() != length || candidate[0] != '.' || candidate.substr(1, name.size()) != name ||
+      candidate[1 + name.size()] != '.' || !candidate.ends_with(kTemporaryEnding))
+    return false;
+  const std::string_view digits = candidate.substr(2 + name.size(), kSuffixDigits);
+  return std::all_of(digits.begin(), digits.end(),
+                     [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
 // Writes all bytes; the errno of a failure, 0 when all went.
@@ -130,6 +151,19 @@ std::optional<std::string> writeFileWhole(const std::string& path, std::string_v
   StagedFile staged(path, bytes);
   if (staged.error()) return staged.error();
   return staged.commit(existing);
+}
+
+std::vector<std::string> temporariesOf(const std::string& path) {
+  const auto [folder, name] = splitPath(path);
+  std::vector<std::string> found;
+  std::error_code error;
+  for (std::filesystem::directory_iterator entry(folder.empty() ? "." : folder, error), end;
+       !error && entry != end; entry.increment(error)) {
+    const std::string candidate = entry->path().filename().string();
+    if (isTemporaryName(candidate, name)) found.push_back(folder + candidate);
+  }
+  std::sort(found.begin(), found.end());
+  return found;
 }
 
 bool nameTaken(const std::string& path) {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/atomic_file_write.h"
 
@@ -50,6 +51,12 @@ class StagedFile {
 // Writes bytes to path through a StagedFile; the message of a failure.
 std::optional<std::string> writeFileWhole(const std::string& path, std::string_view bytes,
                                           ExistingFile existing);
+
+// The temporaries of path that a StagedFile still has or that one left
+// behind when its process died before putting them in place (named
+// ".NAME.RANDOM.tmp" beside path, RANDOM 16 hexadecimal digits), sorted;
+// none when the folder cannot be read.
+std::vector<std::string> temporariesOf(const std::string& path);
 
 // True when something (a file, a folder, a link, even a dangling one) has
 // the name path; false also when the folder cannot be searched.

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -251,6 +252,211 @@ TEST(BatchPlotFiles, RunsSharingAFolderDoNotCollide) {
       const std::string image = folder.read("out/CENSORED-" + std::string(dist) + "-cdf.png");
       EXPECT_TRUE(image.starts_with("\x89PNG") && image.ends_with(std::string("IEND\xAE\x42\x60\x82", 8)));
     }
+  }
+}
+
+// The files of a folder with the PDF pages' time of making taken out (they
+// carry the second they were written in).
+std::map<std::string, std::string> timelessContents(const e2e::Folder& folder, const std::string& dir) {
+  auto files = contents(folder, dir);
+  for (auto& [name, bytes] : files) {
+    const size_t at = bytes.find("/CreationDate (D:");
+    if (at != std::string::npos) bytes.erase(at, bytes.find(')', at) - at);
+  }
+  return files;
+}
+
+// Runs replacing one set at the same time, each with bounds at a confidence
+// of its own (so its probability graph and page differ from the others'):
+// the eight files on disk after every round are one run's, never a mix.
+TEST(BatchPlotFiles, ConcurrentForcedRunsLeaveOneRunsSet) {
+  e2e::Folder folder;
+  folder.copySample("BEARINGS.DAT");
+  const std::vector<std::string> confidences = {"50", "60", "70", "80", "90", "95"};
+  const std::set<std::string> names = plotSet("BEARINGS-weibull");
+  // Each run's set alone, to know its bytes.
+  std::vector<std::map<std::string, std::string>> sets;
+  for (const std::string& c : confidences) {
+    const auto run = runVelmora(folder, "analyze BEARINGS.DAT --confidence=" + c + " --plots=ref" + c);
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    sets.push_back(timelessContents(folder, "ref" + c));
+    ASSERT_EQ(namesIn(folder.path() / ("ref" + c)), names);
+  }
+  for (const char* differs : {"BEARINGS-weibull-probability.png", "BEARINGS-weibull-cdf.png",
+                              "BEARINGS-weibull-probability-page.pdf"})
+    ASSERT_NE(sets[0].at(differs), sets[1].at(differs)) << differs;
+
+  constexpr int kRounds = 12;
+  for (int round = 0; round < kRounds; ++round) {
+    SCOPED_TRACE(round);
+    std::vector<pid_t> pids;
+    for (size_t i = 0; i < confidences.size(); ++i)
+      pids.push_back(startVelmora(
+          folder, {"analyze", "BEARINGS.DAT", "--confidence=" + confidences[i], "--plots=out", "--force"},
+          ".run" + std::to_string(i)));
+    for (size_t i = 0; i < pids.size(); ++i)
+      EXPECT_EQ(exitStatusOf(pids[i]), 0) << folder.read(".run" + std::to_string(i) + ".err");
+    const auto onDisk = timelessContents(folder, "out");
+    std::string from;  // the run each file is from
+    for (const auto& [name, bytes] : onDisk)
+      for (size_t i = 0; i < sets.size(); ++i)
+        if (sets[i].count(name) && sets[i].at(name) == bytes) from += name + ":" + confidences[i] + " ";
+    EXPECT_EQ(std::count(sets.begin(), sets.end(), onDisk), 1)
+        << "a set of files from different runs: " << from;
+  }
+}
+
+// A run that finds the plot folder locked by another waits for it; a holder
+// that dies gives the lock up with its process, and one that keeps it fails
+// the set after ten seconds, writing nothing.
+TEST(BatchPlotFiles, ALockedFolderIsWaitedForAtMostTenSeconds) {
+  const struct {
+    const char* name;
+    bool holderKilled;  // one second into the run
+    int exitStatus;
+    const char* err;
+  } cases[] = {
+      {"HolderDies", true, 0, ""},
+      {"HolderKeepsIt", false, 1,
+       "velmora analyze: BEARINGS.DAT (Weibull): out/BEARINGS-weibull-: not written: another run kept the "
+       "folder out locked for 10 seconds\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    e2e::Folder folder;
+    folder.copySample("BEARINGS.DAT");
+    fs::create_directory(folder.path() / "out");
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t holder = ::fork();
+    if (holder == 0) {
+      const int fd = ::open((folder.path() / "out").c_str(), O_RDONLY | O_DIRECTORY);
+      if (fd < 0 || ::flock(fd, LOCK_EX) != 0) ::_exit(1);
+      if (::write(ready[1], "x", 1) != 1) ::_exit(1);
+      ::pause();
+      ::_exit(0);
+    }
+    ::close(ready[1]);
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    ::close(ready[0]);
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t run = startVelmora(folder, {"analyze", "BEARINGS.DAT", "--plots=out"}, ".run");
+    if (c.holderKilled) {
+      std::this_thread::sleep_for(std::chrono::seconds(1));
+      ::kill(holder, SIGKILL);
+    }
+    EXPECT_EQ(exitStatusOf(run), c.exitStatus);
+    const auto took = std::chrono::steady_clock::now() - start;
+    ::kill(holder, SIGKILL);
+    ::waitpid(holder, nullptr, 0);
+    EXPECT_EQ(folder.read(".run.err"), c.err);
+    EXPECT_EQ(namesIn(folder.path() / "out"),
+              c.exitStatus == 0 ? plotSet("BEARINGS-weibull") : std::set<std::string>{});
+    if (c.holderKilled) {
+      EXPECT_LT(took, std::chrono::seconds(8));
+    } else {
+      EXPECT_GE(took, std::chrono::seconds(10));
+      EXPECT_LT(took, std::chrono::seconds(16));
+    }
+  }
+}
+
+// A set a run was renaming into place when it was killed: three files under
+// their names, five still as its temporaries. A rerun without --force tells
+// it apart from a whole set, removes the dead run's temporaries and keeps
+// the three files; with --force the set is written whole. Names that only
+// look like temporaries, and another set's temporaries, are left alone.
+TEST(BatchPlotFiles, ASetLeftHalfRenamedIsToldAndReplaced) {
+  e2e::Folder folder;
+  folder.copySample("BEARINGS.DAT");
+  ASSERT_EQ(runVelmora(folder, "analyze BEARINGS.DAT --plots=ref").exitStatus, 0);
+  const auto whole = contents(folder, "ref");
+  const std::vector<std::string> placed = {"BEARINGS-weibull-probability.png",
+                                           "BEARINGS-weibull-probability-page.hpgl",
+                                           "BEARINGS-weibull-probability-page.svg"};
+  const std::set<std::string> bystanders = {".BEARINGS-weibull-cdf.png.tmp",
+                                            ".BEARINGS-weibull-cdf.png.0123456789abcdeg.tmp",
+                                            ".BEARINGS-normal-cdf.png.0123456789abcdef.tmp"};
+  const std::string incomplete =
+      "velmora analyze: BEARINGS.DAT (Weibull): out/BEARINGS-weibull-: an incomplete set (3 of 8 files, left "
+      "by a run that stopped); --force replaces it\n";
+  const std::string exists =
+      "velmora analyze: BEARINGS.DAT (Weibull): out/BEARINGS-weibull-probability.png exists (--force "
+      "replaces it)\n";
+  const struct {
+    const char* name;
+    std::vector<std::pair<const char*, std::string>> reruns;  // arguments after the file, message
+  } cases[] = {
+      {"RerunThenForce",
+       {{"--plots=out", incomplete}, {"--plots=out", exists}, {"--plots=out --force", ""}}},
+      {"ForceAtOnce", {{"--plots=out --force", ""}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::error_code ignored;
+    fs::remove_all(folder.path() / "out", ignored);
+    fs::create_directory(folder.path() / "out");
+    int n = 0;
+    for (const auto& [name, bytes] : whole) {
+      const bool isPlaced = std::find(placed.begin(), placed.end(), name) != placed.end();
+      folder.write(
+          "out/" + (isPlaced ? name : "." + name + ".5a3f0c9e1b7d" + std::to_string(2000 + n++) + ".tmp"),
+          bytes);
+    }
+    for (const std::string& name : bystanders) folder.write("out/" + name, "other");
+    ASSERT_EQ(namesIn(folder.path() / "out").size(), 11u);
+    for (const auto& [args, err] : c.reruns) {
+      SCOPED_TRACE(args);
+      const auto run = runVelmora(folder, "analyze BEARINGS.DAT " + std::string(args));
+      EXPECT_EQ(run.exitStatus, err.empty() ? 0 : 1);
+      EXPECT_EQ(run.err, err);
+      const std::set<std::string> left =
+          err.empty() ? plotSet("BEARINGS-weibull") : std::set<std::string>(placed.begin(), placed.end());
+      EXPECT_EQ(namesIn(folder.path() / "out"), joined(left, bystanders));
+    }
+    for (const auto& [name, bytes] : whole) EXPECT_EQ(folder.read("out/" + name), bytes) << name;
+    for (const std::string& name : bystanders) EXPECT_EQ(folder.read("out/" + name), "other");
+  }
+}
+
+// --force replaces a set as a whole: a page the plotter refuses this time
+// does not stay behind from the set it replaces. Data of which nothing can
+// be drawn replaces nothing, and the old set stays.
+TEST(BatchPlotFiles, AForcedSetKeepsNoPageOfTheSetItReplaced) {
+  const struct {
+    const char* name;
+    const char* file;
+    const char* data;
+    const char* errPart;
+    std::set<std::string> newFiles;  // the set's files written by the run; the others must be gone
+    bool oldKept;
+  } cases[] = {
+      {"PagesRefused",
+       "NARROW.DAT",
+       kNarrowData,
+       "the plotter stopped the page",
+       {"NARROW-weibull-probability.png", "NARROW-weibull-cdf.png"},
+       false},
+      {"NothingDrawn",
+       "NARROW.csv",
+       "start,end,count\n0.048352,0.256988,18\n0.256988,,30\n",
+       "no plots: the nonparametric estimate has one step below F = 1",
+       {},
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    e2e::Folder folder;
+    folder.write(c.file, c.data);
+    fs::create_directory(folder.path() / "out");
+    for (const std::string& name : plotSet("NARROW-weibull")) folder.write("out/" + name, "old");
+    const auto run = runVelmora(folder, std::string("analyze ") + c.file + " --plots=out --force");
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_NE(run.err.find(c.errPart), std::string::npos) << run.err;
+    EXPECT_EQ(namesIn(folder.path() / "out"), c.oldKept ? plotSet("NARROW-weibull") : c.newFiles);
+    for (const std::string& name : namesIn(folder.path() / "out"))
+      EXPECT_EQ(folder.read("out/" + name) == "old", c.newFiles.count(name) == 0) << name;
   }
 }
 

@@ -7,9 +7,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "support/e2e.h"
 
@@ -161,6 +163,38 @@ TEST(ExclusiveFile, StagedFilesWaitUnderHiddenRandomNames) {
   }
   EXPECT_EQ(namesIn(folder.path()), std::set<std::string>{"out.hpgl"});
   EXPECT_EQ(folder.read("out.hpgl"), "one");
+}
+
+// temporariesOf finds a staged file's temporary, and one a dead process left
+// under a name of the same form, but nothing that only resembles one.
+TEST(ExclusiveFile, TemporariesOfANameAreThoseOfItsStagedFiles) {
+  e2e::Folder folder;
+  const std::string path = (folder.path() / "out.hpgl").string();
+  const struct {
+    const char* name;
+    bool found;
+  } cases[] = {
+      {".out.hpgl.0123456789abcdef.tmp", true},   // a dead process's
+      {".out.hpgl.0123456789abcdeF.tmp", false},  // not a digit the stager writes
+      {".out.hpgl.0123456789abcde.tmp", false},   // one digit short
+      {".out.hpgl.0123456789abcdef0.tmp", false},
+      {".out.hpgl.tmp", false},
+      {"out.hpgl.0123456789abcdef.tmp", false},
+      {".out.hpgl.0123456789abcdef.tmp~", false},
+      {".xout.hpgl.0123456789abcdef.tmp", false},
+      {".out.hpgl2.0123456789abcdef.tmp", false},  // another name's
+  };
+  std::vector<std::string> expected;
+  for (const auto& c : cases) {
+    folder.write(c.name, "x");
+    if (c.found) expected.push_back((folder.path() / c.name).string());
+  }
+  const StagedFile staged(path, "bytes");
+  ASSERT_EQ(staged.error(), std::nullopt);
+  expected.push_back(staged.temporaryPath());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(temporariesOf(path), expected);
+  EXPECT_EQ(temporariesOf((folder.path() / "none" / "out.hpgl").string()), std::vector<std::string>{});
 }
 
 }  // namespace
