@@ -162,6 +162,7 @@ int runImportCommand(const std::vector<std::string>& args, std::ostream& out, st
     content += line;
   }
   installStopSignalHandlers();
+  bool written = false;
   {
     // A stop signal either comes before the file is replaced, and nothing
     // is, or after: held back from here until the words that report the
@@ -172,25 +173,30 @@ int runImportCommand(const std::vector<std::string>& args, std::ostream& out, st
       // As the data entry form saves: complete before it replaces, the old
       // file's mode kept, a file the user may not write refused.
       files.writeFile(target, content, 0);
+      written = true;
     } catch (const ProgramError& error) {
       err << "velmora import: cannot write " << target << " (error # " << error.code()
           << "); nothing written\n";
-      return kExitFailure;
     }
-    const size_t suspended = static_cast<size_t>(
-        std::count_if(sample.values.begin(), sample.values.end(), [](float v) { return v < 0; }));
-    out << "velmora import: wrote " << target << " (" << sample.values.size()
-        << (sample.values.size() == 1 ? " value, " : " values, ") << suspended << " suspended)\n";
-    if (sample.values.size() > kFormCapacity || longValue) {
-      out << "velmora import: "
-          << (longValue ? "some values are longer than the form's 9 characters"
-                        : "the data entry form holds 140 values")
-          << "; choose the file with its menu number plus 100\n";
+    if (written) {
+      const size_t suspended = static_cast<size_t>(
+          std::count_if(sample.values.begin(), sample.values.end(), [](float v) { return v < 0; }));
+      out << "velmora import: wrote " << target << " (" << sample.values.size()
+          << (sample.values.size() == 1 ? " value, " : " values, ") << suspended << " suspended)\n";
+      if (sample.values.size() > kFormCapacity || longValue) {
+        out << "velmora import: "
+            << (longValue ? "some values are longer than the form's 9 characters"
+                          : "the data entry form holds 140 values")
+            << "; choose the file with its menu number plus 100\n";
+      }
     }
     out.flush();
+    err.flush();
   }
+  // A signal that came meanwhile ends the run now, once its words are out:
+  // the file replaced whole, or not at all.
   if (const int signal = pendingStopSignal()) return kExitSignalBase + signal;
-  return kExitDone;
+  return written ? kExitDone : kExitFailure;
 }
 
 }  // namespace velmora

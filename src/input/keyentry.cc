@@ -351,7 +351,7 @@ void KEYENTRY(Machine& machine, int16_t count, const std::vector<std::string>& p
         typed.erase(0, typed.find_first_not_of(' '));
         std::string message = typed + " is out of range";
         if (tooSmall) {
-          message += ": the smallest value other than 0 is";
+          message += ": the smallest a data file holds is";
           appendGeneralNumber(message, std::numeric_limits<float>::min());
         }
         showFormMessage(machine, message);

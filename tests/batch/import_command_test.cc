@@ -11,6 +11,7 @@
 
 #include "batch/batch_run.h"
 #include "platform/file_system.h"
+#include "platform/program_error.h"
 #include "platform/stop_signals.h"
 
 namespace velmora {
@@ -131,26 +132,45 @@ TEST(ImportCommand, ASignalBeforeTheWriteReplacesNothing) {
 }
 
 // The current folder, but a stop signal comes while the data file is being
-// written.
+// written, and the write may then fail as a full disk would.
 class SignalDuringWrite : public PosixFileSystem {
  public:
-  explicit SignalDuringWrite(int signal) : signal_(signal) {}
+  SignalDuringWrite(int signal, bool fails) : signal_(signal), fails_(fails) {}
   void writeFile(const std::string& name, std::string_view content, int32_t location) override {
     ::raise(signal_);
+    if (fails_) throw ProgramError(err::kDiskFull, location, "No space left on device");
     PosixFileSystem::writeFile(name, content, location);
   }
 
  private:
   int signal_;
+  bool fails_;
 };
 
 // A stop signal that comes during the write lets the file be replaced whole
-// and the line that says so be written, then ends the command with the
-// shell's status of the signal. Run in a child: the signal stays noted in the
-// process that took it.
+// and the line that says so be written (or, when the write fails, the line
+// that says nothing was), then ends the command with the shell's status of
+// the signal. Run in a child: the signal stays noted in the process that
+// took it.
 TEST(ImportCommand, ASignalDuringTheWriteEndsTheCommandAfterItsReport) {
-  for (const SignalCase c : kSignalCases) {
-    SCOPED_TRACE(c.name);
+  struct Case {
+    SignalCase signal;
+    bool fails;
+    const char* data;  // PARTS.DAT afterwards
+    const char* out;
+    const char* err;
+  };
+  const char* const kNew = "10       \r\n-20      \r\n";
+  const char* const kWrote = "velmora import: wrote PARTS.DAT (2 values, 1 suspended)\n";
+  const char* const kNotWritten = "velmora import: cannot write PARTS.DAT (error # 61); nothing written\n";
+  const Case cases[] = {
+      {kSignalCases[0], false, kNew, kWrote, ""},
+      {kSignalCases[1], false, kNew, kWrote, ""},
+      {kSignalCases[2], false, kNew, kWrote, ""},
+      {kSignalCases[0], true, "old\r\n", "", kNotWritten},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.signal.name) + (c.fails ? " failing" : ""));
     e2e::Folder folder;
     folder.write("parts.csv", "10,F\n20,S\n");
     folder.write("PARTS.DAT", "old\r\n");
@@ -160,16 +180,16 @@ TEST(ImportCommand, ASignalDuringTheWriteEndsTheCommandAfterItsReport) {
       if (::chdir(folder.path().c_str()) != 0) ::_exit(100);
       std::ostringstream out;
       std::ostringstream err;
-      SignalDuringWrite files(c.signal);
+      SignalDuringWrite files(c.signal.signal, c.fails);
       const int status = runImportCommand({"parts.csv", "--force"}, out, err, files);
       folder.write(".stdout", out.str());
       folder.write(".stderr", err.str());
       ::_exit(status);
     }
-    EXPECT_EQ(waitChild(child), 128 + c.signal);
-    EXPECT_EQ(folder.read("PARTS.DAT"), "10       \r\n-20      \r\n");
-    EXPECT_EQ(folder.read(".stdout"), "velmora import: wrote PARTS.DAT (2 values, 1 suspended)\n");
-    EXPECT_EQ(folder.read(".stderr"), "");
+    EXPECT_EQ(waitChild(child), 128 + c.signal.signal);
+    EXPECT_EQ(folder.read("PARTS.DAT"), c.data);
+    EXPECT_EQ(folder.read(".stdout"), c.out);
+    EXPECT_EQ(folder.read(".stderr"), c.err);
   }
 }
 
