@@ -73,10 +73,18 @@ std::string importUsageText() {
          "  --help    this text\n"
          "\n"
          "A bad row is reported with its row number and nothing is written.\n"
-         "Exit status: 0 written, 1 not written, 2 a bad command line.\n";
+         "Exit status: 0 written, 1 not written, 2 a bad command line, 128 plus the\n"
+         "signal's number when SIGINT, SIGTERM or SIGHUP ended it (before NAME.DAT\n"
+         "was replaced, or after it was and the line that says so).\n";
 }
 
 int runImportCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  PosixFileSystem files;
+  return runImportCommand(args, out, err, files);
+}
+
+int runImportCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                     FileSystem& files) {
   bool force = false;
   std::vector<std::string> words;
   for (const std::string& arg : args) {
@@ -153,31 +161,42 @@ int runImportCommand(const std::vector<std::string>& args, std::ostream& out, st
     longValue = longValue || line.size() > kValueWidth + 2;
     content += line;
   }
-  try {
-    // As the data entry form saves: complete before it replaces, the old
-    // file's mode kept, a file the user may not write refused.
-    // A stop signal that comes during the save lets it end whole.
-    installStopSignalHandlers();
+  installStopSignalHandlers();
+  bool written = false;
+  {
+    // A stop signal either comes before the file is replaced, and nothing
+    // is, or after: held back from here until the words that report the
+    // write are out, it then ends the run.
+    const StopSignalsHeld held;
     if (const int signal = pendingStopSignal()) return kExitSignalBase + signal;
-    PosixFileSystem files;
-    files.writeFile(target, content, 0);
-  } catch (const ProgramError& error) {
-    err << "velmora import: cannot write " << target << " (error # " << error.code()
-        << "); nothing written\n";
-    return kExitFailure;
+    try {
+      // As the data entry form saves: complete before it replaces, the old
+      // file's mode kept, a file the user may not write refused.
+      files.writeFile(target, content, 0);
+      written = true;
+    } catch (const ProgramError& error) {
+      err << "velmora import: cannot write " << target << " (error # " << error.code()
+          << "); nothing written\n";
+    }
+    if (written) {
+      const size_t suspended = static_cast<size_t>(
+          std::count_if(sample.values.begin(), sample.values.end(), [](float v) { return v < 0; }));
+      out << "velmora import: wrote " << target << " (" << sample.values.size()
+          << (sample.values.size() == 1 ? " value, " : " values, ") << suspended << " suspended)\n";
+      if (sample.values.size() > kFormCapacity || longValue) {
+        out << "velmora import: "
+            << (longValue ? "some values are longer than the form's 9 characters"
+                          : "the data entry form holds 140 values")
+            << "; choose the file with its menu number plus 100\n";
+      }
+    }
+    out.flush();
+    err.flush();
   }
+  // A signal that came meanwhile ends the run now, once its words are out:
+  // the file replaced whole, or not at all.
   if (const int signal = pendingStopSignal()) return kExitSignalBase + signal;
-  const size_t suspended = static_cast<size_t>(
-      std::count_if(sample.values.begin(), sample.values.end(), [](float v) { return v < 0; }));
-  out << "velmora import: wrote " << target << " (" << sample.values.size()
-      << (sample.values.size() == 1 ? " value, " : " values, ") << suspended << " suspended)\n";
-  if (sample.values.size() > kFormCapacity || longValue) {
-    out << "velmora import: "
-        << (longValue ? "some values are longer than the form's 9 characters"
-                      : "the data entry form holds 140 values")
-        << "; choose the file with its menu number plus 100\n";
-  }
-  return kExitDone;
+  return written ? kExitDone : kExitFailure;
 }
 
 }  // namespace velmora

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <iterator>
+#include <limits>
 #include <optional>
 
 #include "platform/keyboard.h"
@@ -337,14 +338,23 @@ void KEYENTRY(Machine& machine, int16_t count, const std::vector<std::string>& p
       exitCode = -1;
       return;
     }
-    // Such a number could never be read back, so it never leaves the field.
-    if (fieldTypes[i] == kNumberFieldType && numericValueOverflows(editor.text())) {
+    // Such a number could never be read back, so it never leaves the field:
+    // one beyond the singles, and one that is not 0 but would read as 0 (or
+    // as less than a data file holds), where 0 ends the list of values.
+    const bool tooLarge = fieldTypes[i] == kNumberFieldType && numericValueOverflows(editor.text());
+    const bool tooSmall = fieldTypes[i] == kNumberFieldType && numericValueBelowSingles(editor.text());
+    if (tooLarge || tooSmall) {
       machine.buzz();
       if (formMode) {
         std::string typed = editor.text();
         typed.erase(typed.find_last_not_of(' ') + 1);
         typed.erase(0, typed.find_first_not_of(' '));
-        showFormMessage(machine, typed + " is out of range");
+        std::string message = typed + " is out of range";
+        if (tooSmall) {
+          message += ": the smallest a data file holds is";
+          appendGeneralNumber(message, std::numeric_limits<float>::min());
+        }
+        showFormMessage(machine, message);
         messageShown = true;
       }
       refusedText = editor.text();

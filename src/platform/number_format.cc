@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <string>
 #include <system_error>
 
@@ -355,6 +356,23 @@ bool numericValueOverflows(std::string_view text) {
   if (!s.hasDigits) return false;
   float value = 0.0f;
   return convertNumber(text.substr(pos, s.end - pos), s, value) == Conversion::kOverflow;
+}
+
+bool numericValueBelowSingles(std::string_view text) {
+  size_t pos = 0;
+  while (pos < text.size() && isBlank(text[pos])) ++pos;
+  const ScannedNumber s = scanNumber(text, pos);
+  if (!s.hasDigits || s.allZero) return false;
+  // 1E-37 and above are normal singles; below 1E-39 none is.
+  if (s.order >= -37) return false;
+  std::string_view number = text.substr(pos, s.end - pos);
+  if (!number.empty() && (number.front() == '+' || number.front() == '-')) number.remove_prefix(1);
+  double magnitude = 0.0;
+  const auto result =
+      std::from_chars(number.data(), number.data() + number.size(), magnitude, std::chars_format::general);
+  // Out of range here can only be below the doubles, and so below the singles.
+  if (result.ec == std::errc::result_out_of_range) return true;
+  return magnitude < static_cast<double>(std::numeric_limits<float>::min());
 }
 
 bool isNumericReply(std::string_view text) {

@@ -20,6 +20,12 @@ bool isNumericReply(std::string_view text);
 // so that numericValue would raise the overflow error.
 bool numericValueOverflows(std::string_view text);
 
+// True when the number at the start of the text is not 0 but nearer 0 than
+// the smallest normal single (about 1.175494E-38), the least value a data
+// file holds: numericValue would read it as 0 or as a value no data file
+// could hold, where 0 ends a list of values.
+bool numericValueBelowSingles(std::string_view text);
+
 // What a data file's item reads as, from one scan and one conversion: the
 // results of numericValueOverflows, isNumericReply and numericValue taken
 // together. Overflow: the number at the start lies beyond the single range

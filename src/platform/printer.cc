@@ -212,14 +212,23 @@ void FolderPrinter::storePage(const char* extension, std::string_view bytes) {
   }
   const std::string kept = fallbackFolder_.empty() ? "" : fallbackFolder_ + "/" + name;
   if (!kept.empty() && writer_(kept, bytes) == 0) {
+    ++keptPages_;
     failure += "; it was kept as " + kept;
     failures_.push_back(failure);
-    post(failure + handOver(kept));
+    post(name + " kept in " + fallbackFolder_ + " (" + folder_ + ": " + std::strerror(error) + ")" +
+         handOver(kept));
   } else {
     failure += " and is lost";
     failures_.push_back(failure);
     post(failure);
   }
+}
+
+std::string FolderPrinter::keptPagesNote() const {
+  if (keptPages_ == 0) return {};
+  return std::to_string(keptPages_) + (keptPages_ == 1 ? " page waits in " : " pages wait in ") +
+         fallbackFolder_ + " (the printer folder " + folder_ + " could not take " +
+         (keptPages_ == 1 ? "it" : "them") + "); the folder is left for you";
 }
 
 void FolderPrinter::post(const std::string& message) {

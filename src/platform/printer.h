@@ -36,6 +36,9 @@ class Printer {
   // One line for every page that could not be written where it belongs,
   // saying where it went instead (or that it is lost), in order.
   virtual std::vector<std::string> failures() const { return {}; }
+  // How many pages wait in the temporary folder that took the pages the
+  // printer folder could not, and where; empty when none does.
+  virtual std::string keptPagesNote() const { return {}; }
 
   void formFeed() { sendText("\f"); }
 };
@@ -69,8 +72,10 @@ std::optional<std::string> printerFolderProblem(const std::string& folder);
 // The real spool: pages become files page001.txt / page002.png … in a folder,
 // optionally handed to a print command. Each page file written, and each
 // screen copy added to a text page, is reported to status. A page the folder
-// cannot take is kept in a private temporary folder instead (made at the
-// first such page); status and failures() say so.
+// cannot take is kept in a temporary folder instead (velmora-pages-XXXXXX,
+// made at the first such page and left for the user); the status line names
+// the folder first, so that it shows in the terminal's width, and
+// failures() and keptPagesNote() say so at the end.
 class FolderPrinter : public Printer {
  public:
   // printCommand is the program (looked up on the search path) and its first
@@ -84,6 +89,7 @@ class FolderPrinter : public Printer {
   void copyScreen(const ShownScreen& screen) override;
   void flush() override;
   std::vector<std::string> failures() const override { return failures_; }
+  std::string keptPagesNote() const override;
 
  private:
   std::string pagePath(int number, const char* extension) const;
@@ -102,6 +108,7 @@ class FolderPrinter : public Printer {
   StatusSink* status_;
   PageWriter writer_;
   std::string fallbackFolder_;  // empty until a page needs it
+  int keptPages_ = 0;           // pages written into fallbackFolder_
   std::vector<std::string> failures_;
   std::string current_;  // UTF-8 text of the page in progress
   bool hasText_ = false;

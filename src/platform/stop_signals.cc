@@ -1,5 +1,6 @@
 #include "platform/stop_signals.h"
 
+#include <pthread.h>
 #include <signal.h>
 
 #include <array>
@@ -27,6 +28,13 @@ void onStopSignal(int sig) {
   raise(sig);
 }
 
+sigset_t stopSignalSet() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (const int sig : kStopSignals) sigaddset(&set, sig);
+  return set;
+}
+
 }  // namespace
 
 void installStopSignalHandlers() {
@@ -44,8 +52,21 @@ void installStopSignalHandlers() {
     // sees the signal at once.
     action.sa_flags = 0;
     sigaction(sig, &action, nullptr);
+    sigset_t one;
+    sigemptyset(&one);
+    sigaddset(&one, sig);
+    pthread_sigmask(SIG_UNBLOCK, &one, nullptr);
   }
 }
+
+StopSignalsHeld::StopSignalsHeld() {
+  const sigset_t set = stopSignalSet();
+  pthread_sigmask(SIG_BLOCK, &set, &previous_);
+}
+
+// Restoring the mask delivers a signal that is pending before pthread_sigmask
+// returns: the handler has noted it when the guard is gone.
+StopSignalsHeld::~StopSignalsHeld() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
 
 int pendingStopSignal() { return stopSignal; }
 

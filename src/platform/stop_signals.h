@@ -6,6 +6,8 @@
 // is being served, ends the program at once as the signal would.
 #pragma once
 
+#include <signal.h>
+
 #include <exception>
 
 namespace velmora {
@@ -22,8 +24,24 @@ class StopRequested : public std::exception {
 
 // Installs the handlers once. A signal that is ignored (SIGHUP under nohup)
 // stays ignored; the handler that was there before (the terminal's) serves
-// the second signal.
+// the second signal. A handled signal that the parent left blocked is
+// unblocked, so that one already pending is noted at once.
 void installStopSignalHandlers();
+
+// Holds the stop signals back from the calling thread while it lives, so
+// that a step and the words that report it come whole or not at all: a
+// signal that comes meanwhile is delivered, and so noted, when the guard
+// goes.
+class StopSignalsHeld {
+ public:
+  StopSignalsHeld();
+  ~StopSignalsHeld();
+  StopSignalsHeld(const StopSignalsHeld&) = delete;
+  StopSignalsHeld& operator=(const StopSignalsHeld&) = delete;
+
+ private:
+  sigset_t previous_;
+};
 
 // The stop signal that came, 0 when none.
 int pendingStopSignal();

@@ -125,6 +125,8 @@ int runSession(const CommandLine& options) {
     std::fprintf(stderr, "velmora: screen log image not written: %s\n", imageFailure.c_str());
   for (const std::string& failure : printer.failures())
     std::fprintf(stderr, "velmora: %s\n", failure.c_str());
+  if (const std::string kept = printer.keptPagesNote(); !kept.empty())
+    std::fprintf(stderr, "velmora: %s\n", kept.c_str());
   return status;
 }
 

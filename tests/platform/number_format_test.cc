@@ -107,6 +107,24 @@ TEST(NumericValueTest, OverflowIsToldWithoutRaising) {
   for (const Case& c : cases) EXPECT_EQ(numericValueOverflows(c.text), c.overflows) << c.text;
 }
 
+// A number that is not 0 but nearer 0 than the smallest normal single: only
+// the leading number counts; 0 in any spelling and the normal singles are
+// not below.
+TEST(NumericValueTest, BelowTheSinglesIsToldWithoutRaising) {
+  struct Case {
+    const char* text;
+    bool below;
+  };
+  const Case cases[] = {
+      {"1E-50", true},        {" -1e-50", true},  {"+1E-39", true}, {"1.1754942E-38", true},
+      {"0.000001E-32", true}, {"1E-99999", true}, {"1E-50X", true}, {"1.1754944E-38", false},
+      {"-1.2E-38", false},    {"1E-37", false},   {"0", false},     {"0.000E-50", false},
+      {"-0", false},          {"", false},        {"E-50", false},  {"1 1E-50", false},
+      {"100000E-42", false},  {"9E99", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(numericValueBelowSingles(c.text), c.below) << c.text;
+}
+
 // ---------------------------------------------------------- isNumericReply
 
 struct ReplyCase {

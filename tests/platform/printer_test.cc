@@ -133,21 +133,30 @@ TEST_F(PrinterFolder, APageThatCannotBeWrittenIsKeptAndReported) {
     }
     ASSERT_EQ(printer.failures().size(), 1u);
     const std::string failure = printer.failures()[0];
-    // The status line says it as it happens.
     ASSERT_FALSE(status.messages.empty());
-    EXPECT_EQ(status.messages.back(), failure);
     const std::string page = c.graph ? "page001.png" : "page001.txt";
     EXPECT_EQ(
         failure.rfind(page + " could not be written to " + folder.string() + " (" + c.reason + ")", 0), 0u)
         << failure;
     if (c.fallbackError != 0) {
+      // The status line says it as it happens.
+      EXPECT_EQ(status.messages.back(), failure);
       EXPECT_EQ(failure.substr(failure.size() - 12), " and is lost") << failure;
+      EXPECT_EQ(printer.keptPagesNote(), "");
       continue;
     }
     const fs::path kept = keptPath(failure);
     ASSERT_FALSE(kept.empty()) << failure;
     EXPECT_EQ(kept.filename(), page);
-    EXPECT_NE(kept.string().find(fs::temp_directory_path().string()), std::string::npos);
+    EXPECT_EQ(kept.parent_path().filename().string().rfind("velmora-pages-", 0), 0u) << kept;
+    EXPECT_EQ(kept.parent_path().parent_path(), fs::temp_directory_path());
+    // The status line names the temporary folder first, where the terminal's
+    // width shows it, then why; the end says how many pages wait there.
+    EXPECT_EQ(status.messages.back(), page + " kept in " + kept.parent_path().string() + " (" +
+                                          folder.string() + ": " + c.reason + ")");
+    EXPECT_EQ(printer.keptPagesNote(), "1 page waits in " + kept.parent_path().string() +
+                                           " (the printer folder " + folder.string() +
+                                           " could not take it); the folder is left for you");
     if (c.graph) {
       EXPECT_EQ(read(kept).substr(1, 3), "PNG");
     } else {
@@ -155,6 +164,35 @@ TEST_F(PrinterFolder, APageThatCannotBeWrittenIsKeptAndReported) {
     }
     EXPECT_FALSE(fs::exists(folder / page));
   }
+}
+
+// Every page a full folder cannot take goes to the same temporary folder,
+// which the end counts; a page the folder takes again is not counted, and
+// the numbers go on.
+TEST_F(PrinterFolder, PagesKeptElsewhereAreCountedInOneFolder) {
+  const fs::path folder = dir_ / "pages";
+  bool full = true;
+  const auto writer = [&](const std::string& path, std::string_view bytes) {
+    return full && path.rfind(folder.string(), 0) == 0 ? ENOSPC : writePageFile(path, bytes);
+  };
+  FolderPrinter printer(folder.string(), {}, nullptr, writer);
+  EXPECT_EQ(printer.keptPagesNote(), "");
+  printer.sendText("one\f");
+  printer.sendText("two\f");
+  full = false;
+  printer.sendText("three\f");
+  ASSERT_EQ(printer.failures().size(), 2u);
+  const fs::path first = keptPath(printer.failures()[0]);
+  const fs::path second = keptPath(printer.failures()[1]);
+  EXPECT_EQ(first.parent_path(), second.parent_path());
+  EXPECT_EQ(read(first), "one");
+  EXPECT_EQ(read(second), "two");
+  EXPECT_EQ(first.filename(), "page001.txt");
+  EXPECT_EQ(second.filename(), "page002.txt");
+  EXPECT_EQ(read(folder / "page003.txt"), "three");
+  EXPECT_EQ(printer.keptPagesNote(), "2 pages wait in " + first.parent_path().string() +
+                                         " (the printer folder " + folder.string() +
+                                         " could not take them); the folder is left for you");
 }
 
 // The start-up check of a folder given with --printer.

@@ -104,6 +104,42 @@ const Case kCases[] = {
      " 9E99 is out of range",
      {{"RUN1.DAT", valueLines({"10", "9E9", "30"})}},
      3},
+    // A value that is not 0 but nearer 0 than a data file holds would read
+    // as 0 and end the sample there: the field refuses it with the buzz and
+    // the smallest value it takes, and the value corrected is saved.
+    {"DataValueNearerZeroThanTheSingles",
+     {},
+     "<Enter> <Enter> <F2> <Tab> RUN1 <C-End> <Tab> 10 <Tab> 20 <Tab> 1e-50 <Tab> <End> <BS> <BS> 5 <Tab> 40 "
+     "<F2>\n",
+     false,
+     " 1E-50 is out of range: the smallest a data file holds is 1.175494E-38",
+     {{"RUN1.DAT", valueLines({"10", "20", "1E-5", "40"})}},
+     3},
+    {"DataValueBelowTheNormalSingles",
+     {},
+     "<Enter> <Enter> <F2> <Tab> RUN1 <C-End> <Tab> 10 <Tab> -1.1E-38 <Tab> <End> <BS> <BS> 37 <Tab> 30 <F2>\n",
+     false,
+     " -1.1E-38 is out of range: the smallest a data file holds is 1.175494E-38",
+     {{"RUN1.DAT", valueLines({"10", "-1.1E-37", "30"})}},
+     3},
+    {"DataValueAtTheSmallestSingleIsTaken",
+     {},
+     "<Enter> <Enter> <F2> <Tab> RUN1 <C-End> <Tab> 10 <Tab> 1.2E-38 <Tab> 30 <F2>\n",
+     false,
+     "RUN1",
+     {{"RUN1.DAT", valueLines({"10", "1.2E-38", "30"})}},
+     3,
+     "out of range"},
+    // Seven values, the third one refused and corrected: all seven are
+    // analysed (a tiny third value used to leave two).
+    {"SevenValuesWithATinyOneCorrectedAreAllAnalysed",
+     {},
+     "<Enter> <Enter> <F2> <Tab> RUN1 <C-End> <Tab> 10 <Tab> 20 <Tab> 1e-50 <Tab> <End> <BS> <BS> <BS> <BS> <BS> "
+     "30 <Tab> 40 <Tab> 50 <Tab> 60 <Tab> 70 <F2> <F2> <Enter>\n",
+     false,
+     "\n 7  observed data,  7  failed data,  0  suspended data - Weibull\n",
+     {{"RUN1.DAT", valueLines({"10", "20", "30", "40", "50", "60", "70"})}},
+     3},
     {"CensorValueBeyondTheRange",
      {{"FIVE.DAT", kFive}},
      "<Enter> <Enter> 1 <Enter> <Tab> <Tab> <Tab> <Tab> 9E99 <F2>\n",

@@ -94,6 +94,18 @@ TEST(WayOutE2E, APageThatCannotBeWrittenIsKeptAndReportedAtTheEnd) {
   page << in.rdbuf();
   EXPECT_NE(page.str().find("These files are available :"), std::string::npos) << kept;
   EXPECT_EQ(stderrText.find("libpng"), std::string::npos);
+  // The status line names the temporary folder as the page goes there.
+  EXPECT_NE(run.log.find("--- status page001.txt kept in " + kept.parent_path().string() + " (printer: "),
+            std::string::npos)
+      << run.log;
+  // The last line counts the pages waiting in the temporary folder.
+  EXPECT_NE(
+      stderrText.find("\nvelmora: 1 page waits in " + kept.parent_path().string() +
+                      " (the printer folder printer could not take it); the folder is left for you\n"),
+      std::string::npos)
+      << stderrText;
+  EXPECT_EQ(stderrText.back(), '\n');
+  EXPECT_EQ(stderrText.find('\n'), stderrText.find("\nvelmora: 1 page waits in "));
   std::error_code ignored;
   fs::remove_all(kept.parent_path(), ignored);
   EXPECT_FALSE(fs::exists(folder.path() / "printer"));
