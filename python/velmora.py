@@ -658,11 +658,16 @@ def fit_many(samples, dist="weibull", *, xo=None, confidence=75, percentile=5, n
         so a ThreadPoolExecutor over chunks of a fleet uses the cores (two
         or so chunks a thread). As with ``fit``, the exact fits come at once
         and the rest of the records on demand: for all the samples of the
-        call together, the GIL again released once.
+        call together, the GIL again released once. The values are copied
+        with the GIL held, before any fit, so another thread may change or
+        resize the arrays meanwhile. Called from the main thread, the call
+        checks for signals between samples (taking the GIL back for a moment
+        every 10 ms): Ctrl-C stops it there with ``KeyboardInterrupt``.
 
     Raises:
         ValueError, TypeError: as ``fit`` for bad options and for bad values
             (naming them ``samples[i][j]``), before any sample is fitted.
+        KeyboardInterrupt: a signal's handler raised it while the fits ran.
     """
     dist = _distribution(dist, False)
     options = _options(xo, confidence, percentile, bounds, sides, shape, life, at)
