@@ -243,7 +243,8 @@ class SignalCheck {
   explicit SignalCheck(unsigned long mainThread) : main_(PyThread_get_thread_ident() == mainThread) {}
 
   // True once a handler raised: the exception is then set in this thread,
-  // to be raised (py::error_already_set) with the GIL held again.
+  // to be raised (py::error_already_set) with the GIL held again. Called
+  // without the GIL.
   bool raised() {
     if (!main_ || raised_) return raised_;
     const auto now = std::chrono::steady_clock::now();
@@ -253,6 +254,8 @@ class SignalCheck {
     last_ = std::chrono::steady_clock::now();
     return raised_;
   }
+  // Whether raised() was true, without checking again.
+  bool pending() const { return raised_; }
 
  private:
   static constexpr std::chrono::milliseconds kInterval{10};
@@ -416,7 +419,7 @@ PYBIND11_MODULE(_velmora, m) {
             begin = ends[k];
           }
         }
-        if (signals.raised()) throw py::error_already_set();
+        if (signals.pending()) throw py::error_already_set();
         std::vector<int64_t> ends64(ends.begin(), ends.end());
         // velmora.py words the message for the value, from the copy checked.
         if (bad)
@@ -483,7 +486,7 @@ PYBIND11_MODULE(_velmora, m) {
             records = velmora::python::fitSamples(v, ends, names, options, fits,
                                                   [&] { return signals.raised(); });
         }
-        if (signals.raised()) throw py::error_already_set();
+        if (signals.pending()) throw py::error_already_set();
         std::vector<int64_t> ends64(ends.begin(), ends.end());
         // velmora.py words the message for the value, from the copy checked.
         if (bad)
