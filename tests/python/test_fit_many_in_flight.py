@@ -63,8 +63,10 @@ def test_ctrl_c_stops_fit_many_long_before_its_end(keywords, copies):
 RESIZE = FLEET + """
 import json, sys, threading
 keywords = json.loads(sys.argv[1])
-# Arrays past the allocator's mapping threshold, whose resize moves or unmaps them.
-base = [np.resize(a, int(sys.argv[2])) for a in base]
+# Arrays past the allocator's largest mapping threshold (32 MB), whose resize
+# unmaps or moves their memory at once, or many smaller ones.
+size, arrays, copies = map(int, sys.argv[2:])
+base = [np.resize(base[k % len(base)], size) for k in range(arrays)]
 originals = [a.copy() for a in base]
 stop = threading.Event()
 counts = {"resized": 0, "refused": 0, "zero": 0}
@@ -81,8 +83,8 @@ def resize():
 resizer = threading.Thread(target=resize)
 resizer.start()
 try:
-    for _ in range(30):
-        samples = base * 4
+    for _ in range(60):
+        samples = base * copies
         try:
             fits = velmora.fit_many(samples, **keywords)
         except ValueError as refused:
@@ -102,10 +104,12 @@ print(json.dumps(counts))
 """
 
 
-@pytest.mark.parametrize("keywords,size", [({}, 40000), ({"xo": 0}, 4000)], ids=["exact-fits", "whole-analyses"])
-def test_resizing_the_arrays_during_fit_many_is_safe(keywords, size):
-    done = subprocess.run([sys.executable, "-c", RESIZE, json.dumps(keywords), str(size)], capture_output=True,
-                          text=True, timeout=300, env=os.environ)
+@pytest.mark.parametrize("keywords,size,arrays,copies",
+                         [({}, 5_000_000, 2, 1), ({}, 4000, 8, 4), ({"xo": 0}, 4000, 8, 4)],
+                         ids=["exact-fits-large", "exact-fits", "whole-analyses"])
+def test_resizing_the_arrays_during_fit_many_is_safe(keywords, size, arrays, copies):
+    done = subprocess.run([sys.executable, "-c", RESIZE, json.dumps(keywords), str(size), str(arrays), str(copies)],
+                          capture_output=True, text=True, timeout=300, env=os.environ)
     assert done.returncode == 0, f"exit {done.returncode}: {done.stderr}"
     counts = json.loads(done.stdout)
     assert counts["resized"] + counts["refused"] > 0
