@@ -658,11 +658,16 @@ def fit_many(samples, dist="weibull", *, xo=None, confidence=75, percentile=5, n
         so a ThreadPoolExecutor over chunks of a fleet uses the cores (two
         or so chunks a thread). As with ``fit``, the exact fits come at once
         and the rest of the records on demand: for all the samples of the
-        call together, the GIL again released once.
+        call together, the GIL again released once. The values are copied
+        with the GIL held, before any fit, so another thread may change or
+        resize the arrays meanwhile. Called from the main thread, the call
+        checks for signals between samples (taking the GIL back for a moment
+        every 10 ms): Ctrl-C stops it there with ``KeyboardInterrupt``.
 
     Raises:
         ValueError, TypeError: as ``fit`` for bad options and for bad values
             (naming them ``samples[i][j]``), before any sample is fitted.
+        KeyboardInterrupt: a signal's handler raised it while the fits ran.
     """
     dist = _distribution(dist, False)
     options = _options(xo, confidence, percentile, bounds, sides, shape, life, at)
@@ -680,7 +685,8 @@ def fit_many(samples, dist="weibull", *, xo=None, confidence=75, percentile=5, n
         return []
     # The compiled part copies the values and checks them without calling
     # back into numpy; a sample it cannot take comes back as (its index,), a
-    # bad value as its index in the run of all values, for the messages.
+    # bad value as (its index in the run of all values, the run, the ends),
+    # for the messages.
     exact = _exact_alone(dist, options)
     if exact:
         result = _velmora.exact_fit_list(arrays, dist)
@@ -692,10 +698,12 @@ def fit_many(samples, dist="weibull", *, xo=None, confidence=75, percentile=5, n
             raise TypeError(f"samples[{k}] must be a sequence of numbers, not {type(arrays[k].item()).__name__}")
         _array(f"samples[{k}]", arrays[k])  # raises with the reason
         raise AssertionError("a sample the compiled part refused passed the checks")
-    if isinstance(result, int):
-        ends = np.cumsum([a.size for a in arrays])
-        i = int(np.searchsorted(ends, result, side="right"))
-        _sample(f"samples[{i}]", arrays[i], positive=False)
+    if isinstance(result[0], int):
+        # (index, run, ends): the message from the values copied, which another
+        # thread cannot have changed since.
+        bad, flat, ends = result
+        i = int(np.searchsorted(ends, bad, side="right"))
+        _sample(f"samples[{i}]", flat[(ends[i - 1] if i else 0):ends[i]], positive=False)
         raise AssertionError("a value the compiled part refused passed the checks")
     if exact:
         flat, ends, fields, known = result
@@ -705,8 +713,7 @@ def fit_many(samples, dist="weibull", *, xo=None, confidence=75, percentile=5, n
         if unfit:
             batch.analyse(unfit)
     else:
-        flat, raws = result
-        ends = np.cumsum([a.size for a in arrays])
+        flat, raws, ends = result
         batch = _Batch(flat, ends, names, dist, options, raws=raws)
     return list(map(Fit, itertools.repeat(batch, len(arrays)), range(len(arrays))))
 
@@ -772,7 +779,7 @@ class _Batch:
         if self._ends is None:  # one sample: its records without a fleet's arrays
             records = _velmora.fit_values(self._flat, names[0], self._dist, o, self._known, 0)[:1]
         else:
-            _, records = _velmora.fit_list([self.values(j) for j in ks], self._dist, o, names, self._known,
+            _, records, _ = _velmora.fit_list([self.values(j) for j in ks], self._dist, o, names, self._known,
                                            ks if self._known is not None else [])
         for j, r in zip(ks, records):
             self._raws[j] = r

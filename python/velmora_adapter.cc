@@ -333,13 +333,15 @@ std::optional<FitRecord> exactFitOfValues(std::span<const double> values, const 
 std::vector<std::vector<FitRecord>> fitSamples(std::span<const double> values, std::span<const size_t> ends,
                                                std::span<const std::string> names,
                                                const FitOptions& options,
-                                               std::span<const KnownExactFit* const> known) {
+                                               std::span<const KnownExactFit* const> known,
+                                               const std::function<bool()>& stop) {
   const std::string unnamed = "values";
   const AnalysisRequest request = analysisRequest(options);
   std::vector<std::vector<FitRecord>> out;
   out.reserve(ends.size());
   size_t begin = 0;
   for (size_t k = 0; k < ends.size(); ++k) {  // one pass per sample
+    if (stop && stop()) break;
     const size_t end = ends[k];
     if (end < begin || end > values.size()) refuseOptions("the samples' ends are out of order");
     const std::string& name = k < names.size() ? names[k] : unnamed;

@@ -5,6 +5,7 @@
 // (report/record_fields.h), which it turns into dictionaries.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -126,12 +127,15 @@ std::optional<FitRecord> exactFitOfValues(std::span<const double> values, const 
 // values[ends[k - 1], ends[k]) (from 0 for the first), named names[k]
 // ("values" where names is shorter). known[k], where there is one and it is
 // not null, is exactFitOfValues's fit of sample k, which its analysis takes
-// instead of fitting again. Throws AdapterError for bad options and for ends
-// out of order.
+// instead of fitting again. `stop`, when given, is asked before each sample:
+// true ends the call there, with the records of the samples before it (for
+// an interrupt). Throws AdapterError for bad options and for ends out of
+// order.
 std::vector<std::vector<FitRecord>> fitSamples(std::span<const double> values, std::span<const size_t> ends,
                                                std::span<const std::string> names,
                                                const FitOptions& options,
-                                               std::span<const KnownExactFit* const> known = {});
+                                               std::span<const KnownExactFit* const> known = {},
+                                               const std::function<bool()>& stop = {});
 
 // Analyses data files (or CSV files) as `velmora analyze` does: a file that
 // cannot be analysed gives records holding its error. Throws AdapterError

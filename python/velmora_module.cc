@@ -11,8 +11,10 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <optional>
@@ -173,19 +175,22 @@ std::optional<size_t> firstUnfitValue(std::span<const double> values) {
   return std::nullopt;
 }
 
-// The samples of a list (numpy arrays, as velmora.py makes each) as views
-// of their values, taken under the GIL with no call that gives it up (in a
-// pool, each hand-over of the GIL costs more than a fit), to be copied into
-// one run without it. The list holds the arrays while the views are read.
-struct SampleViews {
-  std::vector<std::span<const double>> views;
-  std::vector<py::object> converted;  // arrays of other types, as doubles
-  size_t total = 0;
+// The samples of a list (numpy arrays, as velmora.py makes each) copied
+// into one run of doubles with the GIL held. Each array's data and size are
+// read only in `copy`, which calls nothing that could hand the GIL to
+// another thread: a thread resizing an array (numpy lets resize move an
+// exported buffer when refcheck is off) finds it whole before or after the
+// copy, never under it. The copy costs a memcpy against fits that cost far
+// more; the fits then read only the run, without the GIL.
+struct SampleRun {
+  std::vector<py::array> arrays;  // each sample as C-contiguous doubles: its own array or a converted copy
   std::optional<size_t> refused;  // a sample that is not a 1-D array of numbers holding a value
+  std::vector<double> values;     // after copy(): every sample's values in turn
+  std::vector<size_t> ends;       // after copy(): the ends of the samples in the run
 
-  explicit SampleViews(const py::list& samples) {
-    views.reserve(samples.size());
-    for (size_t k = 0; k < samples.size() && !refused; ++k) {  // one view per sample
+  explicit SampleRun(const py::list& samples) {
+    arrays.reserve(samples.size());
+    for (size_t k = 0; k < samples.size() && !refused; ++k) {  // one check per sample
       if (!add(samples[k])) refused = k;
     }
   }
@@ -195,33 +200,68 @@ struct SampleViews {
     const auto array = py::reinterpret_borrow<py::array>(item);
     const char kind = array.dtype().kind();
     if (array.ndim() != 1 || array.size() == 0 || (kind != 'f' && kind != 'i' && kind != 'u')) return false;
-    const double* data = nullptr;
     if (py::isinstance<py::array_t<double, py::array::c_style>>(array)) {
-      data = static_cast<const double*>(array.data());
+      arrays.push_back(array);
     } else {
       const DoubleArray as = DoubleArray::ensure(array);
       if (!as) throw py::error_already_set();
-      data = as.data();
-      converted.push_back(as);
+      arrays.push_back(as);
     }
-    views.emplace_back(data, static_cast<size_t>(array.size()));
-    total += views.back().size();
     return true;
   }
 
-  // The ends of the samples in the run.
-  std::vector<size_t> ends() const {
-    std::vector<size_t> out;
-    out.reserve(views.size());
-    size_t end = 0;
-    for (const std::span<const double> view : views) out.push_back(end += view.size());
-    return out;
+  // Copies the values into the run. REQUIRES: the GIL held.
+  void copy() {
+    size_t total = 0;
+    for (const py::array& a : arrays) total += static_cast<size_t>(a.size());
+    values.reserve(total);
+    ends.reserve(arrays.size());
+    for (const py::array& a : arrays) {  // one copy per sample
+      const double* data = static_cast<const double*>(a.data());
+      values.insert(values.end(), data, data + a.size());
+      ends.push_back(values.size());
+    }
   }
 
-  // Copies the values into the run (total of them); needs no GIL.
-  void copyTo(double* run) const {
-    for (const std::span<const double> view : views) run = std::copy(view.begin(), view.end(), run);
+  // The run as a numpy array that owns it (no second copy). The run's
+  // pointer stays valid: the vector is moved, never resized.
+  py::array_t<double> flatArray() {
+    if (values.empty()) return py::array_t<double>(0);
+    auto* owned = new std::vector<double>(std::move(values));
+    const py::capsule owner(owned, [](void* p) { delete static_cast<std::vector<double>*>(p); });
+    return py::array_t<double>(static_cast<py::ssize_t>(owned->size()), owned->data(), owner);
   }
+};
+
+// The check for signals of a call that runs many fits without the GIL:
+// every kInterval of work it takes the GIL back briefly and runs the signal
+// handlers, so that Ctrl-C stops a large fleet soon instead of at its end.
+// Only the main thread runs Python's handlers, so a call in another thread
+// (a pool's) never takes the GIL for it. Made with the GIL held.
+class SignalCheck {
+ public:
+  explicit SignalCheck(unsigned long mainThread) : main_(PyThread_get_thread_ident() == mainThread) {}
+
+  // True once a handler raised: the exception is then set in this thread,
+  // to be raised (py::error_already_set) with the GIL held again. Called
+  // without the GIL.
+  bool raised() {
+    if (!main_ || raised_) return raised_;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - last_ < kInterval) return false;
+    py::gil_scoped_acquire gil;
+    raised_ = PyErr_CheckSignals() != 0;
+    last_ = std::chrono::steady_clock::now();
+    return raised_;
+  }
+  // Whether raised() was true, without checking again.
+  bool pending() const { return raised_; }
+
+ private:
+  static constexpr std::chrono::milliseconds kInterval{10};
+  bool main_;
+  bool raised_ = false;
+  std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
 };
 
 py::list recordList(const std::vector<FitRecord>& records) {
@@ -241,12 +281,15 @@ py::array_t<double> overArray(const std::string& dist, double xo, const std::vec
     throw py::value_error("no distribution " + dist + " of " + std::to_string(parameters.size()) +
                           " parameters");
   py::array_t<double> out(std::vector<py::ssize_t>(in.shape(), in.shape() + in.ndim()));
-  const double* src = in.data();
+  // The values copied into out with the GIL held, then mapped in place
+  // without it: another thread may resize `in` once the GIL is given up.
+  const py::ssize_t n = out.size();
+  if (in.size() != n) throw py::value_error("the array was resized during the call");
   double* dst = out.mutable_data();
-  const py::ssize_t n = in.size();
+  std::copy(in.data(), in.data() + n, dst);
   {
     py::gil_scoped_release release;
-    for (py::ssize_t i = 0; i < n; ++i) dst[i] = F(*d, src[i]);
+    for (py::ssize_t i = 0; i < n; ++i) dst[i] = F(*d, dst[i]);
   }
   return out;
 }
@@ -255,6 +298,9 @@ py::array_t<double> overArray(const std::string& dist, double xo, const std::vec
 
 PYBIND11_MODULE(_velmora, m) {
   m.doc() = "The compiled part of velmora; use the module velmora.";
+  // The thread that runs Python's signal handlers, for SignalCheck.
+  const auto mainThread =
+      py::module_::import("threading").attr("main_thread")().attr("ident").cast<unsigned long>();
   py::register_exception_translator([](std::exception_ptr p) {
     try {
       if (p) std::rethrow_exception(p);
@@ -332,11 +378,12 @@ PYBIND11_MODULE(_velmora, m) {
 
   m.def(
       "exact_fit_list",
-      [](const py::list& samples, const std::string& dist) {
-        const SampleViews in(samples);
+      [mainThread](const py::list& samples, const std::string& dist) {
+        SampleRun in(samples);
         if (in.refused) return py::object(py::make_tuple(*in.refused));
-        const std::vector<size_t> ends = in.ends();
-        py::array_t<double> flat(static_cast<py::ssize_t>(in.total));
+        in.copy();
+        const std::vector<size_t> ends = std::move(in.ends);
+        const py::array_t<double> flat = in.flatArray();
         // A row per sample: has an exact fit (1 or 0), xo, the parameters in
         // the row's order (the unused columns 0), log-likelihood, aic, aicc,
         // converged (1 or 0).
@@ -344,18 +391,17 @@ PYBIND11_MODULE(_velmora, m) {
         constexpr size_t kFields = 6 + kParameters;
         py::array_t<double> fields(
             {static_cast<py::ssize_t>(ends.size()), static_cast<py::ssize_t>(kFields)});
-        double* run = flat.mutable_data();
         double* rows = fields.mutable_data();
         auto known = std::make_unique<ExactFits>();
         known->fits.resize(ends.size());
         std::optional<size_t> bad;
+        SignalCheck signals(mainThread);
         {
           py::gil_scoped_release release;
-          in.copyTo(run);
-          const std::span<const double> v(run, in.total);
+          const std::span<const double> v(flat.data(), static_cast<size_t>(flat.size()));
           bad = firstUnfitValue(v);
           size_t begin = 0;
-          for (size_t k = 0; !bad && k < ends.size(); ++k) {  // one fit per sample
+          for (size_t k = 0; !bad && k < ends.size() && !signals.raised(); ++k) {  // one fit per sample
             velmora::KnownExactFit fit;
             const std::optional<FitRecord> r =
                 velmora::python::exactFitOfValues(v.subspan(begin, ends[k] - begin), dist, &fit);
@@ -373,9 +419,12 @@ PYBIND11_MODULE(_velmora, m) {
             begin = ends[k];
           }
         }
-        // velmora.py words the message for the value.
-        if (bad) return py::object(py::int_(*bad));
+        if (signals.pending()) throw py::error_already_set();
         std::vector<int64_t> ends64(ends.begin(), ends.end());
+        // velmora.py words the message for the value, from the copy checked.
+        if (bad)
+          return py::object(py::make_tuple(
+              *bad, flat, py::array_t<int64_t>(static_cast<py::ssize_t>(ends64.size()), ends64.data())));
         return py::object(py::make_tuple(
             flat, py::array_t<int64_t>(static_cast<py::ssize_t>(ends64.size()), ends64.data()), fields,
             py::cast(std::move(known))));
@@ -409,13 +458,14 @@ PYBIND11_MODULE(_velmora, m) {
 
   m.def(
       "fit_list",
-      [](const py::list& samples, const std::string& dist, const py::dict& o,
-         const std::vector<std::string>& names, const ExactFits* known, const std::vector<size_t>& places) {
-        const SampleViews in(samples);
+      [mainThread](const py::list& samples, const std::string& dist, const py::dict& o,
+                   const std::vector<std::string>& names, const ExactFits* known,
+                   const std::vector<size_t>& places) {
+        SampleRun in(samples);
         if (in.refused) return py::object(py::make_tuple(*in.refused));
-        const std::vector<size_t> ends = in.ends();
-        py::array_t<double> flat(static_cast<py::ssize_t>(in.total));
-        double* run = flat.mutable_data();
+        in.copy();
+        const std::vector<size_t> ends = std::move(in.ends);
+        const py::array_t<double> flat = in.flatArray();
         const FitOptions options = fitOptions(dist, o);
         // Sample k's exact fit, made by exact_fit_list, is known->fits[places[k]].
         std::vector<const velmora::KnownExactFit*> fits;
@@ -427,18 +477,26 @@ PYBIND11_MODULE(_velmora, m) {
         }
         std::vector<std::vector<FitRecord>> records;
         std::optional<size_t> bad;
+        SignalCheck signals(mainThread);
         {
           py::gil_scoped_release release;
-          in.copyTo(run);
-          const std::span<const double> v(run, in.total);
+          const std::span<const double> v(flat.data(), static_cast<size_t>(flat.size()));
           bad = firstUnfitValue(v);
-          if (!bad) records = velmora::python::fitSamples(v, ends, names, options, fits);
+          if (!bad)
+            records = velmora::python::fitSamples(v, ends, names, options, fits,
+                                                  [&] { return signals.raised(); });
         }
-        // velmora.py words the message for the value.
-        if (bad) return py::object(py::int_(*bad));
+        if (signals.pending()) throw py::error_already_set();
+        std::vector<int64_t> ends64(ends.begin(), ends.end());
+        // velmora.py words the message for the value, from the copy checked.
+        if (bad)
+          return py::object(py::make_tuple(
+              *bad, flat, py::array_t<int64_t>(static_cast<py::ssize_t>(ends64.size()), ends64.data())));
         py::list out(records.size());
         for (size_t k = 0; k < records.size(); ++k) out[k] = recordTuple(records[k].front());
-        return py::object(py::make_tuple(flat, std::move(out)));
+        return py::object(
+            py::make_tuple(flat, std::move(out),
+                           py::array_t<int64_t>(static_cast<py::ssize_t>(ends64.size()), ends64.data())));
       },
       py::arg("samples"), py::arg("dist"), py::arg("options"),
       py::arg("names") = std::vector<std::string>{}, py::arg("known") = py::none(),

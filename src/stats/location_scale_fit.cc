@@ -30,6 +30,8 @@ constexpr double kArmijo = 1e-4;
 // A predicted gain this small, relative to the log-likelihood, is rounding:
 // the full Newton step is taken without the line search.
 constexpr double kRoundingGain = 1e-13;
+// Eight units in the last place of 1: the rounding of one unit's term.
+constexpr double kUnitRounding = 8 * std::numeric_limits<double>::epsilon();
 constexpr double kEulerGamma = 0.57721566490153286061;
 // sqrt(6) / pi: the standard deviation of Z for the smallest extreme value
 // is pi / sqrt 6.
@@ -53,6 +55,17 @@ constexpr double kMuRoundingSteps = 4;
 // Where the start's likelihood is not finite (a spread far too small for
 // the widest interval), sigma is widened fourfold at most this often.
 constexpr int kStartWidenings = 10;
+
+// The gain below which a step's change of the log-likelihood is lost in its
+// rounding: kRoundingGain relative to the value, or kUnitRounding for each
+// unit, whichever is more. Every unit's term carries an absolute error of a
+// few units in the last place of 1 whatever its size (ln S of a unit
+// suspended far below the mean is the logarithm of a number within 1e-4 of
+// 1), so thousands of units whose terms are small leave the sum noisier than
+// its own size says; a line search there compares noise.
+double roundingGain(const LocationScaleLikelihood& likelihood, double value) {
+  return std::max(kRoundingGain * (1 + std::abs(value)), kUnitRounding * likelihood.units());
+}
 
 struct Start {
   double mu, s;
@@ -268,7 +281,7 @@ LocationScaleFit fitLocationScale(const LocationScaleLikelihood& likelihood) {
     }
     const double gain = e.gMu * dMu + e.gS * dS;
     bool moved = false;
-    if (gain < kRoundingGain * (1 + std::abs(e.value))) {
+    if (gain < roundingGain(likelihood, e.value)) {
       const LikelihoodPoint next = likelihood.at(mu + dMu, s + dS);
       if (std::isfinite(next.value) && changes(mu, s, dMu, dS, 1)) {
         mu += dMu;

@@ -220,6 +220,34 @@ TEST(LocationScaleFit, SaysWhyThereIsNoFit) {
   EXPECT_EQ(below.problem(), "a failure at or below the location");
 }
 
+// Thousands of units suspended some 3.5 sigma below the mean, each term ln S
+// within 1e-4 of 0 and carrying its own rounding, and one failure: the
+// log-likelihood's noise (some 1e-12) exceeds the gains of the last Newton
+// steps, which must be taken without a line search comparing noise (it
+// once took 98 passes of halvings, against 32 for one unit more or less).
+// The failure is 0.16 as a data file reads it, in single precision.
+// Expected: survreg(Surv(c(rep(40, 4210), 0.1599999964237213),
+// c(rep(0, 4210), 1)) ~ 1,
+// dist = "gaussian", control = survreg.control(rel.tolerance = 1e-13)).
+TEST(LocationScaleFit, ManyUnitsSuspendedFarInTheLowerTail) {
+  for (const int suspended : {4209, 4210, 4211}) {
+    // In the order of the ranked sample, the failure first.
+    std::vector<Observation> rows{exactFailure(static_cast<double>(0.16f))};
+    rows.insert(rows.end(), static_cast<size_t>(suspended), rightCensored(40));
+    const LocationScaleFit fit = fitLocationScale(LocationScaleLikelihood(normalModel(), rows));
+    ASSERT_EQ(fit.problem, "") << suspended;
+    EXPECT_TRUE(fit.converged) << suspended;
+    EXPECT_LE(fit.iterations, 40) << suspended;
+    if (suspended != 4210) continue;
+    EXPECT_NEAR(fit.mu, 563.247381733153, 1e-9 * 563.247381733153);
+    EXPECT_NEAR(fit.sigma, 149.777839784191, 1e-9 * 149.777839784191);
+    EXPECT_NEAR(fit.logLikelihood, -13.9986316136207, 1e-10);
+    EXPECT_NEAR(fit.covMuMu, 261258.843781491, 1e-7 * 261258.843781491);
+    EXPECT_NEAR(fit.covMuS, 493.611524594649, 1e-7 * 493.611524594649);
+    EXPECT_NEAR(fit.covSS, 0.938308103321823, 1e-7 * 0.938308103321823);
+  }
+}
+
 TEST(LocationScaleFit, NarrowIntervalsKeepTheDigitsOfTheirInformation) {
   // Intervals 1e-7 of their start wide, where the ratios f / (S(L) - S(R))
   // reach 1e7 and their differences would cancel. Expected: the observed
