@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "analysis/interval_analysis.h"
-#include "batch/batch_files.h"
 #include "input/csv_data.h"
 #include "input/interval_csv.h"
 #include "input/sample_reader.h"
@@ -37,8 +36,26 @@ Sample sampleOf(InputFile& file, const std::string& path, const AnalysisOptions&
 
 }  // namespace
 
-std::optional<Sample> readSample(const std::string& path, const AnalysisOptions& options, Status& status,
-                                 std::vector<std::string>* warnings) {
+namespace {
+
+// The CSV sample of the bytes `open` gives; nothing when they cannot be
+// opened or read, with the reason in `why`.
+std::optional<CsvSample> readCsvInput(const std::string& path, const FileOpener& open, size_t limit,
+                                      std::string& why) {
+  const std::unique_ptr<InputFile> file = open(why);
+  if (!file) return std::nullopt;
+  try {
+    return readCsvSample(*file, path, limit);
+  } catch (const ProgramError& error) {
+    why = "read error # " + std::to_string(error.code());
+    return std::nullopt;
+  }
+}
+
+}  // namespace
+
+std::optional<Sample> readSample(const std::string& path, const FileOpener& open, const AnalysisOptions& options,
+                                 Status& status, std::vector<std::string>* warnings) {
   std::string why;
   try {
     if (isCsvFileName(path)) {
@@ -46,7 +63,7 @@ std::optional<Sample> readSample(const std::string& path, const AnalysisOptions&
         status = Status::badOptions(path + ": a CSV file holds observations, not pre-ranked points");
         return std::nullopt;
       }
-      const std::optional<CsvSample> read = readCsvFile(path, kMaxReadItems, why);
+      const std::optional<CsvSample> read = readCsvInput(path, open, kMaxReadItems, why);
       if (!read) {
         status = Status::fileError("cannot read " + path + ": " + why);
         return std::nullopt;
@@ -69,7 +86,7 @@ std::optional<Sample> readSample(const std::string& path, const AnalysisOptions&
       }
       return rankedValueSample(std::move(values), std::move(written), path, options);
     }
-    const std::unique_ptr<InputFile> file = openHostFile(path, 0, why);
+    const std::unique_ptr<InputFile> file = open(why);
     if (!file) {
       status = Status::fileError("cannot read " + path + ": " + why);
       return std::nullopt;
@@ -100,9 +117,10 @@ IntervalData intervalDataOf(const IntervalSample& read, const std::string& path,
 // The rows of a CSV file in the start,end,count layout; nothing when it is
 // not in the layout (its first row is not a start,end header) or cannot be
 // opened: the value,state,count reader takes it and says why.
-std::optional<IntervalSample> readIntervalRows(const std::string& path, Status& status) {
+std::optional<IntervalSample> readIntervalRows(const std::string& path, const FileOpener& open,
+                                               Status& status) {
   std::string why;
-  const std::unique_ptr<InputFile> input = openHostFile(path, 0, why);
+  const std::unique_ptr<InputFile> input = open(why);
   if (!input) return std::nullopt;
   IntervalSample read;
   try {
@@ -161,9 +179,13 @@ std::optional<Sample> lifeDataSample(std::vector<double> written, const std::str
 }  // namespace
 
 SampleRecord analyzeFile(const std::string& path, const AnalysisRequest& request) {
+  return analyzeInput(path, [&path](std::string& why) { return openHostFile(path, 0, why); }, request);
+}
+
+SampleRecord analyzeInput(const std::string& path, const FileOpener& open, const AnalysisRequest& request) {
   if (isCsvFileName(path)) {
     Status status;
-    if (const std::optional<IntervalSample> read = readIntervalRows(path, status)) {
+    if (const std::optional<IntervalSample> read = readIntervalRows(path, open, status)) {
       if (!status.ok()) return analyzeIntervals(path, IntervalData{status, {}, {}}, request);
       // Exact failures and units still running alone: the whole analysis,
       // as for the value,state layout.
@@ -180,7 +202,7 @@ SampleRecord analyzeFile(const std::string& path, const AnalysisRequest& request
   Status status;
   std::vector<std::string> warnings;
   // The censoring options are the same for every distribution.
-  const std::optional<Sample> sample = readSample(path, readingOptions(request), status, &warnings);
+  const std::optional<Sample> sample = readSample(path, open, readingOptions(request), status, &warnings);
   SampleRecord record = analyzeSample(path, sample, status, request);
   record.readWarnings = std::move(warnings);
   return record;

@@ -31,6 +31,10 @@ constexpr double kConvergedDecrement = 1e-16;
 // Where no step climbs, a decrement this small is a top to the rounding of
 // a numerical gradient.
 constexpr double kStalledDecrement = 1e-10;
+// Units in the last place that each unit's term carries: the log-likelihood
+// of n units is known to about this many times epsilon times n and its
+// size, and a central difference divides that by its step.
+constexpr double kTermUlps = 8;
 // A log-likelihood per unit this close to 0 is a probability of 1.
 constexpr double kCertainty = 1e-9;
 // Levenberg shifts tried: from 1e-3 of the trace, tenfold each time; 30
@@ -147,6 +151,21 @@ ParametricFit fitParametric(const ParametricLikelihood& likelihood, std::span<co
     fit.iterations = pass;
     std::vector<double> d = ascentStep(e.hessian, e.gradient);
     if (d.empty()) break;
+    // A numerical gradient cannot show a decrement below its own rounding:
+    // (value's rounding / step)^2 over the standard errors squared. Many
+    // units put that far above 1e-16, which the search would chase for the
+    // whole cap.
+    double converged = kConvergedDecrement;
+    if (!likelihood.analytic()) {
+      const std::vector<double> covariance = inverseInformation(e.hessian);
+      double trace = 0;
+      for (int i = 0; i < k && !covariance.empty(); ++i) trace += covariance[i * k + i];
+      double largest = 1;
+      for (double x : w) largest = std::max(largest, std::abs(x));
+      const double noise = kTermUlps * std::numeric_limits<double>::epsilon() *
+                           (std::abs(e.value) + likelihood.units()) / (kGradientStep * largest);
+      if (std::isfinite(trace) && trace > 0) converged = std::max(converged, noise * noise * trace);
+    }
     double largest = 0;
     for (double x : d) largest = std::max(largest, std::abs(x));
     if (largest > kMaxStep)
@@ -156,7 +175,7 @@ ParametricFit fitParametric(const ParametricLikelihood& likelihood, std::span<co
       for (int i = 0; i < k; ++i) next[i] = w[i] + step * d[i];
       return likelihood.at(next);
     };
-    if (gain <= kConvergedDecrement) {
+    if (gain <= converged) {
       const ParametricPoint last = moveTo(1);
       if (std::isfinite(last.value) && last.value >= e.value - kRoundingGain * (1 + std::abs(e.value))) {
         w = next;

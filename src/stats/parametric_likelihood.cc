@@ -21,6 +21,14 @@ ParametricLikelihood::ParametricLikelihood(const DistributionEntry& row, double 
     : row_(&row), location_(row.positiveSupport ? location : 0) {
   const bool positive = row.positiveSupport;
   rows_.reserve(observations.size());
+  // Runs of equal rows (the units of one value, the units added at one
+  // censor value) become one row of their summed weight: a term is
+  // evaluated once per run, however many units it holds.
+  auto keep = [this](const Observation& o) {
+    if (!rows_.empty() && rows_.back().lower == o.lower && rows_.back().upper == o.upper)
+      rows_.back().weight += o.weight;
+    else rows_.push_back(o);
+  };
   for (Observation o : observations) {
     if (const char* problem = observationProblem(o)) {
       problem_ = problem;
@@ -32,7 +40,7 @@ ParametricLikelihood::ParametricLikelihood(const DistributionEntry& row, double 
         problem_ = "a failure at or below the location";
         return;
       }
-      rows_.push_back(o);
+      keep(o);
       exactWeight_ += o.weight;
       failures_ += o.weight;
       continue;
@@ -41,7 +49,7 @@ ParametricLikelihood::ParametricLikelihood(const DistributionEntry& row, double 
       // Suspended at or below the location (or at -inf): certain to survive
       // there, it adds nothing.
       if (o.lower == -kUnbounded || (positive && !(o.lower > location_))) continue;
-      rows_.push_back(o);
+      keep(o);
       continue;
     }
     if (positive && !(o.upper > location_)) {
@@ -50,7 +58,7 @@ ParametricLikelihood::ParametricLikelihood(const DistributionEntry& row, double 
     }
     if (positive && !(o.lower > location_)) o.lower = -kUnbounded;
     failures_ += o.weight;
-    rows_.push_back(o);
+    keep(o);
   }
   if (row.locationScaleModel) analytic_.emplace(row.locationScaleModel(location_), observations);
 }

@@ -1,6 +1,6 @@
-// The fuzz target is built into the tests too, so that it always compiles
-// against the program, and every seed of its corpus runs through it here
-// (under the sanitizers in the sanitizer build).
+// The fuzz targets are built into the tests too, so that they always
+// compile against the program, and every seed of their corpora runs through
+// them here (under the sanitizers in the sanitizer build).
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -8,6 +8,8 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+
+#include "../../fuzz/analyze_inputs.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
@@ -25,6 +27,20 @@ TEST(FuzzSeeds, EverySeedRunsThePipeline) {
     ++seeds;
   }
   EXPECT_GE(seeds, 10);
+}
+
+TEST(FuzzSeeds, EverySeedRunsTheAnalyzePath) {
+  const std::filesystem::path corpus =
+      std::filesystem::path(VELMORA_SOURCE_DIR) / "fuzz" / "analyze_corpus";
+  int seeds = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
+    SCOPED_TRACE(entry.path().filename().string());
+    std::ifstream in(entry.path(), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    fuzz::analyzeBytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    ++seeds;
+  }
+  EXPECT_GE(seeds, 8);
 }
 
 }  // namespace

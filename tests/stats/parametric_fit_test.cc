@@ -346,5 +346,25 @@ TEST(ParametricFit, FitStatisticsOfALocationScaleRow) {
   EXPECT_TRUE(std::isnan(parametricAndersonDarling(likelihood, fit, benardSteps(wheels()))));
 }
 
+// Many equal units: a failure at 1 and 9999 units suspended at 5 (as
+// --extra adds them). The units of one value are one term of their summed
+// weight, so the fit is the fit of the two weighted rows (each pass
+// evaluates two terms, not 10^4), and the convergence test allows for the
+// rounding that 10^4 units put into a numerical gradient, so the search
+// ends well before its cap (it took 29 s under the sanitizers before).
+TEST(ParametricFit, ManyEqualUnitsFitAsTheirWeightedRows) {
+  std::vector<Observation> units = {exactFailure(1)};
+  units.insert(units.end(), 9999, rightCensored(5));
+  const std::vector<Observation> rows = {exactFailure(1), rightCensored(5, 9999)};
+  const DistributionEntry& gamma = distributionEntry(FamilyId::Gamma);
+  const ParametricLikelihood many(gamma, 0, units), weighted(gamma, 0, rows);
+  const ParametricFit a = fitParametric(many), b = fitParametric(weighted);
+  ASSERT_TRUE(a.problem.empty()) << a.problem;
+  ASSERT_TRUE(b.problem.empty()) << b.problem;
+  EXPECT_LT(a.iterations, kFitPassCap / 2);
+  EXPECT_EQ(a.natural, b.natural);
+  EXPECT_EQ(a.logLikelihood, b.logLikelihood);
+}
+
 }  // namespace
 }  // namespace velmora::stats

@@ -1,0 +1,18 @@
+// One pass of `velmora analyze` on arbitrary bytes held in memory: the first
+// byte chooses the layout (a data file or a CSV file, whose header picks the
+// value,state,count or the start,end,count reader) and the distributions,
+// the second the censoring and location options; the rest is the file. The
+// records are written in every form and the graphs of the screens' three
+// distributions drawn, all in memory.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace velmora::fuzz {
+
+// Failures the program reports (a record's status, a refused file) are
+// outcomes; anything that escapes, and every sanitizer report, is a finding.
+void analyzeBytes(const uint8_t* data, size_t size);
+
+}  // namespace velmora::fuzz
