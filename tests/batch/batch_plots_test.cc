@@ -415,7 +415,15 @@ TEST(BatchPlotFiles, ASetLeftHalfRenamedIsToldAndReplaced) {
           err.empty() ? plotSet("BEARINGS-weibull") : std::set<std::string>(placed.begin(), placed.end());
       EXPECT_EQ(namesIn(folder.path() / "out"), joined(left, bystanders));
     }
-    for (const auto& [name, bytes] : whole) EXPECT_EQ(folder.read("out/" + name), bytes) << name;
+    // A PDF page carries the second it was made; the rest of its bytes are
+    // the drawing.
+    auto undated = [](std::string bytes) {
+      const size_t at = bytes.find("/CreationDate (");
+      if (at != std::string::npos) bytes.erase(at, bytes.find(')', at) + 1 - at);
+      return bytes;
+    };
+    for (const auto& [name, bytes] : whole)
+      EXPECT_EQ(undated(folder.read("out/" + name)), undated(bytes)) << name;
     for (const std::string& name : bystanders) EXPECT_EQ(folder.read("out/" + name), "other");
   }
 }
