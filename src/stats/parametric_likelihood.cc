@@ -1,11 +1,14 @@
 // Each term from the row's functions of t. An interval's S(L) - S(R) is
 // taken from the tail it lies in, S(L) (1 - S(R) / S(L)) where S(L) < 1/2 and
 // F(R) (1 - F(L) / F(R)) otherwise, the ratio's complement by expm1 of the
-// difference of logs, so that neither tail cancels.
+// difference of logs, so that neither tail cancels; a narrow interval by
+// Simpson's rule (Abramowitz and Stegun 25.4.5).
 //
-// The location-scale rows take their derivatives from their model's
-// likelihood (analytic in (mu, ln sigma)) by the chain rule through the
-// row's map, which is linear: mu = w[i], ln sigma = +-w[j]. The others take
+// The location-scale rows take their value and derivatives from their
+// model's likelihood (analytic in (mu, ln sigma), and with a series for
+// narrow intervals, where S(L) - S(R) from the two tails keeps only the
+// digits of the width) by the chain rule through the row's map, which is
+// linear: mu = w[i], ln sigma = +-w[j]. The others take
 // central differences: g_i = (l(w + h e_i) - l(w - h e_i)) / 2h, H_ii from
 // l(w + h e_i) - 2 l(w) + l(w - h e_i), H_ij from the four corners.
 #include "stats/parametric_likelihood.h"
@@ -15,6 +18,16 @@
 #include <numbers>
 
 namespace velmora::stats {
+namespace {
+
+// Intervals narrower than this fraction of their lower end's distance from
+// xo (of max(1, |L|) on the whole line) take Simpson's rule: its relative
+// error, d^4 f'''' / (2880 f), is then below 1e-14 for a density that varies
+// on the scale of t - xo, while S(L) - S(R) would keep only the width's
+// share of the digits.
+constexpr double kNarrowWidth = 1e-3;
+
+}  // namespace
 
 ParametricLikelihood::ParametricLikelihood(const DistributionEntry& row, double location,
                                            std::span<const Observation> observations)
@@ -64,6 +77,15 @@ ParametricLikelihood::ParametricLikelihood(const DistributionEntry& row, double 
 }
 
 double ParametricLikelihood::value(std::span<const double> w) const {
+  if (analytic_) {
+    const LocationScaleMap& map = row_->locationScaleMap;
+    const double s = map.sIndex >= 0 ? map.sSign * w[map.sIndex] : 0;
+    return analytic_->at(w[map.muIndex], s, false).value;
+  }
+  return termsValue(w);
+}
+
+double ParametricLikelihood::termsValue(std::span<const double> w) const {
   const std::vector<double> p = naturalParameters(*row_, w);
   const DistributionEntry& r = *row_;
   const double xo = location_;
@@ -76,6 +98,14 @@ double ParametricLikelihood::value(std::span<const double> w) const {
       term = r.logSurvival(p, xo, o.lower);
     } else if (o.lower == -kUnbounded) {
       term = r.logCdf(p, xo, o.upper);
+    } else if (o.upper - o.lower <=
+               kNarrowWidth * (r.positiveSupport ? o.lower - xo : std::max(1.0, std::abs(o.lower)))) {
+      // Simpson's rule, (d / 6) (f(L) + 4 f(m) + f(R)), in logs about f(m).
+      const double m = 0.5 * (o.lower + o.upper);
+      const double lm = r.logDensity(p, xo, m);
+      term = std::log((o.upper - o.lower) / 6) + lm +
+             std::log(std::exp(r.logDensity(p, xo, o.lower) - lm) + 4 +
+                      std::exp(r.logDensity(p, xo, o.upper) - lm));
     } else {
       const double sL = r.logSurvival(p, xo, o.lower);
       if (sL < -std::numbers::ln2) {

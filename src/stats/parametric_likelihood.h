@@ -48,8 +48,11 @@ class ParametricLikelihood {
   bool analytic() const { return analytic_.has_value(); }
 
   // The log-likelihood at working parameters w (k of them); -inf or NaN
-  // where it is not defined.
+  // where it is not defined. That of the model's likelihood for a
+  // location-scale row, termsValue otherwise.
   double value(std::span<const double> w) const;
+  // The value from the row's functions of t alone, for every row.
+  double termsValue(std::span<const double> w) const;
   // The value, and the derivatives when asked.
   ParametricPoint at(std::span<const double> w, bool derivatives = true) const;
 

@@ -49,6 +49,19 @@ std::vector<double> probeParameters(FamilyId id) {
   return {};
 }
 
+// Far tails of the standard logistic, by hand: ln S(z) = -z - ln(1 + e^-z),
+// F(-50) = e^-50 / (1 + e^-50), the quantile ln p - ln(1 - p).
+TEST(LocationScaleModel, LogisticTails) {
+  EXPECT_EQ(standardLogSurvival(Family::Logistic, 800), -800);
+  EXPECT_EQ(standardLogCdf(Family::Logistic, -800), -800);
+  EXPECT_EQ(standardLogDensity(Family::Logistic, -800), -800);
+  EXPECT_NEAR(standardCdf(Family::Logistic, -50), 1.9287498479639178e-22, 1e-15 * 1.93e-22);
+  EXPECT_NEAR(standardSurvival(Family::Logistic, 50), 1.9287498479639178e-22, 1e-15 * 1.93e-22);
+  EXPECT_NEAR(standardLogSurvival(Family::Logistic, -40), -4.248354255291589e-18, 1e-15 * 4.25e-18);
+  EXPECT_NEAR(standardQuantile(Family::Logistic, 1e-20), -46.051701859880914, 1e-14 * 46.05);
+  EXPECT_NEAR(standardLogDensity(Family::Logistic, 0), -2 * std::log(2.0), 1e-16);
+}
+
 TEST(DistributionTable, RowsInOrderAndFoundByOptionName) {
   const char* names[] = {"Weibull",     "Normal",   "Lognormal", "Exponential",
                          "Loglogistic", "Logistic", "Gumbel",    "Gamma"};
@@ -98,11 +111,17 @@ TEST(DistributionTable, EveryRowIsConsistent) {
       EXPECT_EQ(row.logSurvival(p, xo, xo - 1), 0);
       EXPECT_EQ(row.logDensity(p, xo, xo), -kUnbounded);
     }
-    for (const auto& data : {bearing(), wheels()}) {
+    // Intervals narrow enough for the location-scale likelihood's series.
+    const std::vector<Observation> narrow = {intervalCensored(30, 30.00002, 2),
+                                             intervalCensored(55, 55.0001), exactFailure(42),
+                                             rightCensored(80), intervalCensored(20, 70)};
+    for (const auto& data : {bearing(), wheels(), narrow}) {
       const ParametricLikelihood likelihood(row, xo, data);
       ASSERT_EQ(likelihood.problem(), "");
       const std::vector<double> w = workingParameters(row, p);
       const ParametricPoint e = likelihood.at(w);
+      // The row's own functions give the same log-likelihood.
+      EXPECT_NEAR(likelihood.termsValue(w), e.value, 1e-9 * std::abs(e.value));
       const int k = likelihood.parameters();
       for (int i = 0; i < k; ++i) {
         std::vector<double> up = w, down = w;
