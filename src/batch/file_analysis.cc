@@ -54,8 +54,9 @@ std::optional<CsvSample> readCsvInput(const std::string& path, const FileOpener&
 
 }  // namespace
 
-std::optional<Sample> readSample(const std::string& path, const FileOpener& open, const AnalysisOptions& options,
-                                 Status& status, std::vector<std::string>* warnings) {
+std::optional<Sample> readSample(const std::string& path, const FileOpener& open,
+                                 const AnalysisOptions& options, Status& status,
+                                 std::vector<std::string>* warnings) {
   std::string why;
   try {
     if (isCsvFileName(path)) {
@@ -179,7 +180,8 @@ std::optional<Sample> lifeDataSample(std::vector<double> written, const std::str
 }  // namespace
 
 SampleRecord analyzeFile(const std::string& path, const AnalysisRequest& request) {
-  return analyzeInput(path, [&path](std::string& why) { return openHostFile(path, 0, why); }, request);
+  return analyzeInput(
+      path, [&path](std::string& why) { return openHostFile(path, 0, why); }, request);
 }
 
 SampleRecord analyzeInput(const std::string& path, const FileOpener& open, const AnalysisRequest& request) {

@@ -36,8 +36,9 @@ SampleRecord analyzeInput(const std::string& path, const FileOpener& open, const
 // read or analysed. A file holding more than the read limit is refused.
 // `warnings` takes what a data file's reader noticed (values joined by a
 // comma).
-std::optional<Sample> readSample(const std::string& path, const FileOpener& open, const AnalysisOptions& options,
-                                 Status& status, std::vector<std::string>* warnings = nullptr);
+std::optional<Sample> readSample(const std::string& path, const FileOpener& open,
+                                 const AnalysisOptions& options, Status& status,
+                                 std::vector<std::string>* warnings = nullptr);
 
 // A bad-data message as batch gives it: the path, then what is wrong.
 std::string badDataMessage(const std::string& path, const BadData& bad);

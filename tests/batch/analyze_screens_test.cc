@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "batch/batch_run.h"
 #include "batch/analyze_options.h"
+#include "batch/batch_run.h"
 #include "batch/file_analysis.h"
-#include "report/json_record.h"
 #include "platform/number_format.h"
+#include "report/json_record.h"
 
 namespace velmora {
 namespace {
