@@ -133,10 +133,6 @@ KnownExactFit knownExactFit(std::span<const double> failures, std::span<const do
   return known;
 }
 
-bool mleQuestionsAsked(const MleQuestions& q) {
-  return q.boundsAsked || !q.lives.empty() || !q.times.empty() || q.fixedShape.has_value();
-}
-
 std::optional<double> exponentialLocation(std::span<const double> failures,
                                           std::span<const double> suspensions) {
   if (failures.size() < 2) return std::nullopt;

@@ -21,9 +21,6 @@
 
 namespace velmora {
 
-// Whether the command line asked anything of the exact fit.
-bool mleQuestionsAsked(const MleQuestions& questions);
-
 struct MleReport {
   // The location the fit holds (0 for Normal) and how its iteration ended.
   double xo = 0;

@@ -322,25 +322,20 @@ double ParametricBounds::probabilityOf(double value, bool survival) const {
   return logistic(survival ? -value : value);
 }
 
-BoundedValue ParametricBounds::cdf(double t) const {
+BoundedValue ParametricBounds::probabilityAt(double t, bool survival) const {
   const BoundedValue n = natural({Kind::Probability, 0, t});
   const DistributionEntry& row = likelihood_.row();
   const double factor = row.locationScaleModel
                             ? std::exp(standardLogDensity(row.locationScaleModel(0).family, n.estimate))
                             : probabilityOf(n.estimate, false) * probabilityOf(n.estimate, true);
   return mapped(
-      n, factor, true, [this](double z) { return probabilityOf(z, false); }, 0, 1, settings_.sides);
+      n, factor, !survival, [this, survival](double z) { return probabilityOf(z, survival); }, 0, 1,
+      settings_.sides);
 }
 
-BoundedValue ParametricBounds::reliability(double t) const {
-  const BoundedValue n = natural({Kind::Probability, 0, t});
-  const DistributionEntry& row = likelihood_.row();
-  const double factor = row.locationScaleModel
-                            ? std::exp(standardLogDensity(row.locationScaleModel(0).family, n.estimate))
-                            : probabilityOf(n.estimate, false) * probabilityOf(n.estimate, true);
-  return mapped(
-      n, factor, false, [this](double z) { return probabilityOf(z, true); }, 0, 1, settings_.sides);
-}
+BoundedValue ParametricBounds::cdf(double t) const { return probabilityAt(t, false); }
+
+BoundedValue ParametricBounds::reliability(double t) const { return probabilityAt(t, true); }
 
 std::vector<NamedEstimate> parametricParameters(const ParametricBounds& bounds) {
   std::vector<NamedEstimate> out;

@@ -60,6 +60,8 @@ class ParametricBounds {
   double likelihoodRatioLimit(const Quantity& q, double target, double se, std::string& problem) const;
   // F (or R) of the quantity's value at a probability.
   double probabilityOf(double value, bool survival) const;
+  // F(t), or R(t) with `survival`, bounded through the quantity at t.
+  BoundedValue probabilityAt(double t, bool survival) const;
 
   const ParametricLikelihood& likelihood_;
   const ParametricFit& fit_;
