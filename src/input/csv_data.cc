@@ -16,13 +16,6 @@
 namespace velmora {
 namespace {
 
-std::optional<bool> failedState(const std::string& field) {
-  const std::string s = asciiLower(field);
-  if (s == "f" || s == "failed" || s == "1") return true;
-  if (s == "s" || s == "suspended" || s == "0") return false;
-  return std::nullopt;
-}
-
 CsvSample readRows(CsvRowReader& rows, const std::string& fileName, size_t limit) {
   CsvSample sample;
   int rowNumber = 0;
@@ -55,16 +48,10 @@ CsvSample readRows(CsvRowReader& rows, const std::string& fileName, size_t limit
       return fail("fields separated by tabs: separate them by commas or semicolons");
     if (f.size() < 2) return fail("a value and its state (F or S) are wanted");
     if (f.size() > 3) return fail("more than three fields (value, state, count)");
-    const std::optional<std::string> valueText = csvNumberText(f[0]);
-    if (!valueText) return fail(csvQuoted(f[0]) + " is not a number");
-    // The program reads values as singles; one beyond their range is refused.
-    if (!isNumericReply(*valueText)) return fail(csvQuoted(f[0]) + " is out of range");
-    const float value = numericValue(*valueText);
-    if (value == 0 && std::strtod(valueText->c_str(), nullptr) > 0)
-      return fail("the value " + csvQuoted(f[0]) +
-                  " is below the smallest number the program holds (1.4E-45)");
-    if (!(value > 0)) return fail("the value " + csvQuoted(f[0]) + " is not above 0");
-    const std::optional<bool> failed = failedState(f[1]);
+    std::string problem, plain;
+    const std::optional<float> value = csvSampleValue(f[0], problem, &plain);
+    if (!value) return fail(problem);
+    const std::optional<bool> failed = csvFailedState(f[1]);
     if (!failed) return fail("the state " + csvQuoted(f[1]) + " is not F or S (failed/suspended, 1/0)");
     long count = 1;
     if (f.size() == 3 && !f[2].empty()) {
@@ -74,10 +61,8 @@ CsvSample readRows(CsvRowReader& rows, const std::string& fileName, size_t limit
     }
     if (sample.values.size() + static_cast<size_t>(count) > limit)
       return fail("more than " + std::to_string(limit) + " observations");
-    std::string plain = *valueText;
-    if (plain.front() == '+') plain.erase(0, 1);
     for (long k = 0; k < count; ++k) {
-      sample.values.push_back(*failed ? value : -value);
+      sample.values.push_back(*failed ? *value : -*value);
       sample.texts.push_back(plain);
     }
   }
@@ -88,6 +73,37 @@ CsvSample readRows(CsvRowReader& rows, const std::string& fileName, size_t limit
 }
 
 }  // namespace
+
+std::optional<bool> csvFailedState(const std::string& field) {
+  const std::string s = asciiLower(field);
+  if (s == "f" || s == "failed" || s == "1") return true;
+  if (s == "s" || s == "suspended" || s == "0") return false;
+  return std::nullopt;
+}
+
+std::optional<float> csvSampleValue(const std::string& field, std::string& problem, std::string* plain) {
+  const std::optional<std::string> valueText = csvNumberText(field);
+  if (!valueText) {
+    problem = csvQuoted(field) + " is not a number";
+    return std::nullopt;
+  }
+  // The program reads values as singles; one beyond their range is refused.
+  if (!isNumericReply(*valueText)) {
+    problem = csvQuoted(field) + " is out of range";
+    return std::nullopt;
+  }
+  const float value = numericValue(*valueText);
+  if (value == 0 && std::strtod(valueText->c_str(), nullptr) > 0) {
+    problem = "the value " + csvQuoted(field) + " is below the smallest number the program holds (1.4E-45)";
+    return std::nullopt;
+  }
+  if (!(value > 0)) {
+    problem = "the value " + csvQuoted(field) + " is not above 0";
+    return std::nullopt;
+  }
+  if (plain) *plain = valueText->front() == '+' ? valueText->substr(1) : *valueText;
+  return value;
+}
 
 CsvSample readCsvSample(std::string_view text, const std::string& fileName, size_t limit) {
   size_t at = 0;

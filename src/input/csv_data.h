@@ -5,6 +5,7 @@
 // carry a decimal comma. Blank rows are skipped.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,15 @@ struct CsvSample {
 CsvSample readCsvSample(std::string_view text, const std::string& fileName, size_t limit);
 // The same, read from the file piece by piece.
 CsvSample readCsvSample(InputFile& file, const std::string& fileName, size_t limit);
+
+// A row's state field: failed (F, failed, 1) or suspended (S, suspended,
+// 0), in any case; nothing when it is neither.
+std::optional<bool> csvFailedState(const std::string& field);
+// A row's value field, read as the program's single: above 0 and within
+// the singles' range; nothing, with the message in `problem`, when it is
+// not. `plain`, when given, receives the number's text without a sign.
+std::optional<float> csvSampleValue(const std::string& field, std::string& problem,
+                                    std::string* plain = nullptr);
 
 // True when the file name ends in ".csv" (any case).
 bool isCsvFileName(std::string_view fileName);

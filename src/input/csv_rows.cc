@@ -105,6 +105,17 @@ std::optional<std::string> csvNumberText(std::string text) {
   return text;
 }
 
+std::optional<long> csvCount(const std::string& text, long most, std::string& problem) {
+  const bool whole =
+      !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+  const long count = whole && text.size() <= 9 ? std::stol(text) : 0;
+  if (count < 1 || count > most) {
+    problem = "the count " + csvQuoted(text) + " is not a whole number from 1 to " + std::to_string(most);
+    return std::nullopt;
+  }
+  return count;
+}
+
 bool csvIsHeader(const std::vector<std::string>& fields) {
   if (!isWord(fields[0])) return false;
   return std::all_of(fields.begin(), fields.end(),

@@ -46,6 +46,9 @@ std::vector<std::string> csvFields(std::string_view row);
 // The text of a plain decimal number (sign, digits, point, exponent), with a
 // decimal comma read as a point; nothing when the field is not one.
 std::optional<std::string> csvNumberText(std::string text);
+// A count field: a whole number from 1 to `most`; nothing, with the
+// message in `problem`, when it is not one.
+std::optional<long> csvCount(const std::string& text, long most, std::string& problem);
 // A header names the columns: a row of words (empty fields aside).
 bool csvIsHeader(const std::vector<std::string>& fields);
 // Text in UTF-16 shows as a byte-order mark or as NUL bytes between the

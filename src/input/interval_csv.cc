@@ -56,6 +56,50 @@ std::optional<double> timeField(const std::string& field, const char* column, st
   return v;
 }
 
+}  // namespace
+
+std::optional<stats::Observation> intervalObservation(const std::string& startField,
+                                                      const std::string& endField,
+                                                      const std::string& countText, std::string& problem) {
+  const std::optional<double> start = timeField(startField, "start", problem);
+  if (!problem.empty()) return std::nullopt;
+  const std::optional<double> end = timeField(endField, "end", problem);
+  if (!problem.empty()) return std::nullopt;
+  long count = 1;
+  if (!countText.empty()) {
+    const std::optional<long> c = csvCount(countText, kMaxIntervalCount, problem);
+    if (!c) return std::nullopt;
+    count = *c;
+  }
+  const bool startless = !start || *start == 0;
+  auto refuse = [&](std::string what) {
+    problem = std::move(what);
+    return std::nullopt;
+  };
+  if (!start && !end) return refuse("neither start nor end: no time for the unit");
+  if (!end) {
+    if (*start == 0) return refuse("start 0 and no end: a unit running at 0 tells nothing");
+    return stats::rightCensored(*start, static_cast<double>(count));
+  }
+  if (start && *start == *end) {
+    if (*end == 0) return refuse("a failure at time 0");
+    return stats::exactFailure(*end, static_cast<double>(count));
+  }
+  if (start && *end < *start) {
+    std::string flag = (endField == "0" || endField == "1")
+                           ? " (this layout holds times: a 0/1 state flag has no column here)"
+                           : "";
+    return refuse("end " + csvQuoted(endField) + " is before start " + csvQuoted(startField) + flag);
+  }
+  if (startless) {
+    if (*end == 0) return refuse("a failure before time 0");
+    return stats::leftCensored(*end, static_cast<double>(count));
+  }
+  return stats::intervalCensored(*start, *end, static_cast<double>(count));
+}
+
+namespace {
+
 IntervalSample readRows(CsvRowReader& rows, const std::string& fileName) {
   IntervalSample sample;
   int rowNumber = 0;
@@ -89,46 +133,13 @@ IntervalSample readRows(CsvRowReader& rows, const std::string& fileName) {
       return at >= 0 && static_cast<size_t>(at) < f.size() ? f[at] : std::string();
     };
     std::string problem;
-    const std::optional<double> start = timeField(field(columns->start), "start", problem);
-    if (!problem.empty()) return fail(problem);
-    const std::optional<double> end = timeField(field(columns->end), "end", problem);
-    if (!problem.empty()) return fail(problem);
-    long count = 1;
-    const std::string countText = field(columns->count);
-    if (!countText.empty()) {
-      const bool whole =
-          std::all_of(countText.begin(), countText.end(), [](char c) { return c >= '0' && c <= '9'; });
-      if (!whole || countText.size() > 9 || (count = std::stol(countText)) < 1 || count > kMaxIntervalCount)
-        return fail("the count " + csvQuoted(countText) + " is not a whole number from 1 to " +
-                    std::to_string(kMaxIntervalCount));
-    }
-    stats::Observation o;
-    const bool startless = !start || *start == 0;
-    if (!start && !end) return fail("neither start nor end: no time for the unit");
-    if (!end) {
-      if (*start == 0) return fail("start 0 and no end: a unit running at 0 tells nothing");
-      o = stats::rightCensored(*start, static_cast<double>(count));
-    } else if (start && *start == *end) {
-      if (*end == 0) return fail("a failure at time 0");
-      o = stats::exactFailure(*end, static_cast<double>(count));
-      anyFailure = true;
-    } else if (start && *end < *start) {
-      std::string flag = (field(columns->end) == "0" || field(columns->end) == "1")
-                             ? " (this layout holds times: a 0/1 state flag has no column here)"
-                             : "";
-      return fail("end " + csvQuoted(field(columns->end)) + " is before start " +
-                  csvQuoted(field(columns->start)) + flag);
-    } else if (startless) {
-      if (*end == 0) return fail("a failure before time 0");
-      o = stats::leftCensored(*end, static_cast<double>(count));
-      anyFailure = true;
-    } else {
-      o = stats::intervalCensored(*start, *end, static_cast<double>(count));
-      anyFailure = true;
-    }
+    const std::optional<stats::Observation> o =
+        intervalObservation(field(columns->start), field(columns->end), field(columns->count), problem);
+    if (!o) return fail(problem);
+    if (o->upper != stats::kUnbounded) anyFailure = true;
     if (sample.rows.size() == kMaxIntervalRows)
       return fail("more than " + std::to_string(kMaxIntervalRows) + " rows");
-    sample.rows.push_back({o, rowNumber});
+    sample.rows.push_back({*o, rowNumber});
   }
   if (!columns) return sample;
   if (sample.rows.empty()) {

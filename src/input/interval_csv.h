@@ -7,6 +7,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,13 @@ inline constexpr long kMaxIntervalCount = 1'000'000;
 // Whether a header row (its trimmed fields) names the interval layout: it
 // has a start and an end column.
 bool isIntervalHeader(const std::vector<std::string>& headerFields);
+
+// The observation of one row from its start, end and count fields (trimmed,
+// empty when absent); nothing, with the message in `problem`, when the row
+// is not one.
+std::optional<stats::Observation> intervalObservation(const std::string& startField,
+                                                     const std::string& endField,
+                                                     const std::string& countText, std::string& problem);
 
 struct IntervalRow {
   stats::Observation observation;  // left censored: lower = -inf
