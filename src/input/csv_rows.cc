@@ -65,6 +65,15 @@ std::optional<std::string> CsvRowReader::next() {
   }
 }
 
+std::function<size_t(char*, size_t)> csvTextSource(std::string_view text) {
+  return [text, at = size_t{0}](char* buffer, size_t size) mutable {
+    const size_t n = std::min(size, text.size() - at);
+    std::copy_n(text.data() + at, n, buffer);
+    at += n;
+    return n;
+  };
+}
+
 std::string csvTrimmed(std::string_view field) {
   const size_t first = field.find_first_not_of(" \t");
   if (first == std::string_view::npos) return "";

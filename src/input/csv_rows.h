@@ -35,6 +35,10 @@ class CsvRowReader {
   bool ended_ = false, afterCr_ = false, tooLong_ = false;
 };
 
+// A source for CsvRowReader that hands out `text` piece by piece; the text
+// must outlive it.
+std::function<size_t(char*, size_t)> csvTextSource(std::string_view text);
+
 // The field without surrounding blanks and double quotes.
 std::string csvTrimmed(std::string_view field);
 // The field in double quotes for a message, long ones cut, control

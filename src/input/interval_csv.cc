@@ -168,15 +168,7 @@ IntervalSample readIntervalCsv(const std::function<size_t(char*, size_t)>& read,
 }
 
 IntervalSample readIntervalCsv(std::string_view text, const std::string& fileName) {
-  size_t at = 0;
-  return readIntervalCsv(
-      [&](char* buffer, size_t size) {
-        const size_t n = std::min(size, text.size() - at);
-        std::copy_n(text.data() + at, n, buffer);
-        at += n;
-        return n;
-      },
-      fileName);
+  return readIntervalCsv(csvTextSource(text), fileName);
 }
 
 IntervalSample readIntervalCsv(InputFile& file, const std::string& fileName) {

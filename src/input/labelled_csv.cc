@@ -136,15 +136,7 @@ LabelledSample readLabelled(const std::function<size_t(char*, size_t)>& read, co
 
 LabelledSample readLabelledCsv(std::string_view text, const std::string& fileName,
                                std::string_view column) {
-  size_t at = 0;
-  return readLabelled(
-      [&](char* buffer, size_t size) {
-        const size_t n = std::min(size, text.size() - at);
-        std::copy_n(text.data() + at, n, buffer);
-        at += n;
-        return n;
-      },
-      fileName, column);
+  return readLabelled(csvTextSource(text), fileName, column);
 }
 
 LabelledSample readLabelledCsv(InputFile& file, const std::string& fileName, std::string_view column) {
