@@ -88,8 +88,9 @@ void bindFleet(py::module_& m) {
         bool ok = true;
         {
           py::gil_scoped_release release;
+          // Threads 0: the command line's --jobs, else one.
           runOrderedJobs(
-              paths.size(), std::max(1, threads),
+              paths.size(), threads > 0 ? threads : std::max(1, options.jobs),
               [&](size_t i) {
                 return analyzeOneSafely(paths[i], options, false,
                                         stems.empty() || options.plotsDir.empty() ? nullptr : &stems[i]);
@@ -102,10 +103,10 @@ void bindFleet(py::module_& m) {
         }
         return py::make_tuple(py::bytes(out), py::bytes(err), ok);
       },
-      py::arg("paths"), py::arg("stems"), py::arg("args"), py::arg("threads") = 1,
+      py::arg("paths"), py::arg("stems"), py::arg("args"), py::arg("threads") = 0,
       "The rows of `velmora analyze PATHS ARGS --format=csv` without the header, as bytes; what the "
       "command prints on standard error for them, as bytes; and whether every file was analysed. "
-      "The GIL released throughout; `threads` files analysed at once.");
+      "The GIL released throughout; `threads` files analysed at once (0: the arguments' --jobs, else 1).");
 }
 
 }  // namespace velmora::python

@@ -19,6 +19,8 @@ workers must import velmora and see the files at the same paths.
 The files go out in tasks sized by their work: some 50 ms each (estimated
 from the files' sizes), several per worker, each task one call of the
 command's compiled path over its files with the GIL given up once.
+``--jobs=N`` is the files a task analyses at once (default one: a worker
+thread a task). ``--format`` can only be csv.
 ``--force`` lets OUT.csv (and, with ``--plots``, the plots) be replaced;
 progress goes to standard error when it is a terminal.
 """
@@ -137,7 +139,7 @@ def analyse_task(paths, stems, args):
     file was analysed."""
     import _velmora as compiled
 
-    return compiled.analyze_rows(paths, stems, args, 1)
+    return compiled.analyze_rows(paths, stems, args)
 
 
 class Progress:
