@@ -96,6 +96,12 @@ class Fit:
         aicc: the AIC with the small-sample correction 2 k (k + 1) / (n - k - 1),
             infinite for n <= k + 1; None without a fit. ``fit_all`` ranks by it.
         converged: whether the exact fit converged.
+        bic: k ln n - 2 log_likelihood; None without a fit.
+        anderson_darling: the exact fit's Anderson-Darling statistic,
+            adjusted for censored data; None without a fit and for
+            inspection data.
+        covariance: the covariance of the exact fit's estimates, a pandas
+            DataFrame labelled by the record's names (``ln(scale)``, ...).
         graph: the GRAPH fit (probability-paper regression), a dict.
         maxllhd: the MAXLLHD fit of the result screen, a dict.
         percentile: the percentile estimate and its distribution-free lower
@@ -109,6 +115,11 @@ class Fit:
             more than a maximum of the likelihood, may still stand.
 
         name: the name given to ``fit`` (the record's "file"), or None.
+
+    ``summary()`` gives the parameters with their standard errors and bounds
+    as a DataFrame; ``life(p, bounds=True)`` and ``reliability(t,
+    bounds=True)`` the answers with their bounds, at the fit's
+    ``confidence``, ``bounds`` method and ``sides``.
 
     ``fit`` and ``fit_many`` compute the exact fit when called; the rest of the
     record (``graph``, ``maxllhd``, ``percentile``, ``error``, ``to_dict()``)
