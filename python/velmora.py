@@ -15,8 +15,10 @@ Functions: ``fit``, ``fit_all``, ``fit_many``, ``fit_frame``, ``fit_group``, ``a
 ``read_data``; ``python3 -m velmora.fleet`` analyses a fleet of files on Dask workers.
 Bad data and options raise ``ValueError`` (or ``TypeError`` for an argument of
 the wrong type) naming the argument; files that cannot be read raise
-``OSError``. The fits release the GIL, so a thread pool over many samples uses
-every core.
+``OSError``. ``fit_many`` fits on every core by itself (C++ threads, the GIL
+given up once); ``fit`` gives the GIL up for samples of 500 values or more, so
+that a thread pool over such fits uses the cores, and keeps it for shorter
+ones, whose fits take less than a pool's hand-over of the GIL.
 """
 
 from __future__ import annotations
@@ -705,7 +707,9 @@ def fit(values=None, dist="weibull", *, failures=None, right_censored=None, xo=N
         counts: with intervals, the number of units of each pair (default 1).
 
     Returns:
-        A ``Fit``.
+        A ``Fit``. The fit of 500 values or more runs without the GIL; a
+        shorter one holds it (giving it up would cost a pool of threads more
+        than the fit).
 
     Raises:
         ValueError: bad values (non-finite, 0, empty, a negative failure),

@@ -278,8 +278,9 @@ class ReleaseForLongFits {
   }
 
  private:
-  // Values whose exact fit takes some 100 µs, many hand-overs' worth.
-  static constexpr size_t kValues = 1000;
+  // Values whose exact fit (some 50 µs) a pool of threads gains from
+  // giving the GIL up for; below them the hand-overs cost more.
+  static constexpr size_t kValues = 500;
   std::optional<py::gil_scoped_release> release_;
 };
 
