@@ -269,8 +269,9 @@ class SignalCheck {
 // The GIL given up for the fit of one sample only where the fit is long
 // enough to gain from it. Threads of a pool each fitting a short sample
 // would otherwise hand the GIL to each other twice a fit, each hand-over
-// costing more than the fit: holding it, they take turns no slower than a
-// loop; releasing it, the fits of long samples run on every core.
+// costing more than the fit: holding it, they take turns with no more
+// hand-overs than the pool's own; releasing it, the fits of long samples
+// run on every core.
 class ReleaseForLongFits {
  public:
   explicit ReleaseForLongFits(size_t values) {
