@@ -11,11 +11,14 @@ a data file, or through the keywords ``failures=`` and ``right_censored=``.
 >>> velmora.fit_all([17.88, 28.92, 33.0, -41.52, 42.12, 45.6])   # every distribution, best AICc first
 >>> f.to_dict()             # the JSON record of `velmora analyze --format=json`
 
-Functions: ``fit``, ``fit_all``, ``fit_many``, ``analyze``, ``analyze_csv``, ``read_data``.
+Functions: ``fit``, ``fit_all``, ``fit_many``, ``fit_frame``, ``fit_group``, ``analyze``, ``analyze_csv``,
+``read_data``; ``python3 -m velmora.fleet`` analyses a fleet of files on Dask workers.
 Bad data and options raise ``ValueError`` (or ``TypeError`` for an argument of
 the wrong type) naming the argument; files that cannot be read raise
-``OSError``. The fits release the GIL, so a thread pool over many samples uses
-every core.
+``OSError``. ``fit_many`` fits on every core by itself (C++ threads, the GIL
+given up once); ``fit`` gives the GIL up for samples of 500 values or more, so
+that a thread pool over such fits uses the cores, and keeps it for shorter
+ones, whose fits take less than a pool's hand-over of the GIL.
 """
 
 from __future__ import annotations
@@ -31,6 +34,9 @@ import numpy as np
 import _velmora
 
 __all__ = ["Fit", "fit", "fit_all", "fit_many", "analyze", "analyze_csv", "read_data", "DISTRIBUTIONS"]
+
+#: The program's version: the number ``velmora --version`` prints.
+__version__ = _velmora.version()
 
 
 class _Family:
@@ -92,6 +98,12 @@ class Fit:
         aicc: the AIC with the small-sample correction 2 k (k + 1) / (n - k - 1),
             infinite for n <= k + 1; None without a fit. ``fit_all`` ranks by it.
         converged: whether the exact fit converged.
+        bic: k ln n - 2 log_likelihood; None without a fit.
+        anderson_darling: the exact fit's Anderson-Darling statistic,
+            adjusted for censored data; None without a fit and for
+            inspection data.
+        covariance: the covariance of the exact fit's estimates, a pandas
+            DataFrame labelled by the record's names (``ln(scale)``, ...).
         graph: the GRAPH fit (probability-paper regression), a dict.
         maxllhd: the MAXLLHD fit of the result screen, a dict.
         percentile: the percentile estimate and its distribution-free lower
@@ -105,6 +117,11 @@ class Fit:
             more than a maximum of the likelihood, may still stand.
 
         name: the name given to ``fit`` (the record's "file"), or None.
+
+    ``summary()`` gives the parameters with their standard errors and bounds
+    as a DataFrame; ``life(p, bounds=True)`` and ``reliability(t,
+    bounds=True)`` the answers with their bounds, at the fit's
+    ``confidence``, ``bounds`` method and ``sides``.
 
     ``fit`` and ``fit_many`` compute the exact fit when called; the rest of the
     record (``graph``, ``maxllhd``, ``percentile``, ``error``, ``to_dict()``)
@@ -252,20 +269,103 @@ class Fit:
         """The fraction failed by t, F(t) = P(X <= t); t a number or an array (same shape back)."""
         return self._function(_velmora.cdf, t)
 
-    def reliability(self, t):
-        """The fraction surviving t, R(t) = 1 - F(t) (computed directly); t a number or an array."""
-        return self._function(_velmora.survival, t)
-
     def quantile(self, p):
         """The t with F(t) = p, for a fraction 0 <= p <= 1 (NaN outside); p a number or an array."""
         return self._function(_velmora.quantile, p)
 
-    def life(self, p):
+    def life(self, p, bounds=False):
         """The B-life: the t by which p percent of the units have failed (``life(10)`` is B10).
 
         p is in percent, 0 <= p <= 100 (NaN outside); a number or an array.
+        With ``bounds=True``, ``(estimate, lower, upper)``, each a number or
+        an array of p's shape: the exact fit's answers of ``--life`` (the
+        fit's ``bounds`` method, ``sides`` and ``confidence``; a side not
+        asked for is NaN, and so is every field for p outside (0, 100)).
         """
-        return self.quantile(np.asarray(p, dtype=float) / 100.0)
+        if not bounds:
+            return self.quantile(np.asarray(p, dtype=float) / 100.0)
+        return self._bounded(p, "life")
+
+    def reliability(self, t, bounds=False):
+        """The fraction surviving t, R(t) = 1 - F(t) (computed directly); t a number or an array.
+
+        With ``bounds=True``, ``(estimate, lower, upper)`` of R(t), each of
+        t's shape: the exact fit's answers of ``--at`` (the fit's ``bounds``
+        method, ``sides`` and ``confidence``). At or below the location of
+        the distributions of times R is 1, its bounds too.
+        """
+        if not bounds:
+            return self._function(_velmora.survival, t)
+        return self._bounded(t, "at")
+
+    def _bounded(self, x, question):
+        """(estimate, lower, upper) of the lives (question "life", x in percent) or reliabilities
+        ("at", x times) asked of the exact fit: one analysis of the sample for the distinct x."""
+        self._function(_velmora.cdf, 0.0)  # raises where there is no fit
+        array = np.asarray(x, dtype=float)
+        flat = array.reshape(-1)
+        out = np.full((3, flat.size), np.nan)
+        if question == "life":
+            asked = np.isfinite(flat) & (flat > 0) & (flat < 100)
+        else:
+            xo = self._raw[self._XO] if self._family.located else -math.inf
+            asked = np.isfinite(flat) & (flat > xo)
+            out[:, flat <= xo] = 1.0  # no unit fails before the location
+        distinct = np.unique(flat[asked])
+        if distinct.size:
+            mle = self._batch.questions(self._k, self._family.option, {question: distinct.tolist()})["mle"]
+            key, value = ("p", "estimate") if question == "life" else ("t", "R")
+            answers = {a[key]: [a[value], a["lower"], a["upper"]] for a in mle["life" if question == "life"
+                                                                             else "reliability"]}
+            rows = np.array([answers.get(float(v), [None] * 3) for v in distinct], dtype=float)
+            out[:, asked] = rows[np.searchsorted(distinct, flat[asked])].T
+        if array.ndim == 0:
+            return tuple(float(v[0]) for v in out)
+        return tuple(v.reshape(array.shape) for v in out)
+
+    @property
+    def bic(self):
+        """The Bayesian information criterion of the exact fit, k ln n - 2 log_likelihood; None without a
+        fit."""
+        return self._measure("bic")
+
+    @property
+    def anderson_darling(self):
+        """The Anderson-Darling statistic of the exact fit, adjusted for censored data (the record's
+        ``mle.fit.andersonDarling``); None without a fit or where it is not defined (inspection data)."""
+        return self._measure("andersonDarling")
+
+    def _measure(self, key):
+        mle = self._parsed()["mle"]
+        return ((mle or {}).get("fit") or {}).get(key) if self._raw[self._FITTED] else None
+
+    @property
+    def covariance(self):
+        """The covariance matrix of the exact fit's estimates, as a pandas DataFrame labelled by the
+        record's names of the quantities estimated (``ln(scale)``, ``ln(shape)``, ...: the fit's own
+        parameters, on which its Fisher bounds are taken); None without a fit."""
+        import pandas as pd
+
+        covariance = ((self._parsed()["mle"] or {}).get("covariance") or {}) if self._raw[self._FITTED] else {}
+        if not covariance.get("names"):
+            return None
+        names = covariance["names"]
+        return pd.DataFrame(np.array(covariance["matrix"], dtype=float), index=names, columns=names)
+
+    def summary(self):
+        """The exact fit's parameters as a pandas DataFrame indexed by parameter (the record's names),
+        with the columns ``estimate, se, lower, upper``: the estimate, its standard error and its
+        bounds at the fit's ``confidence`` (``bounds`` method and ``sides``; a side not asked for is
+        NaN). Raises ValueError where there is no fit."""
+        import pandas as pd
+
+        self._function(_velmora.cdf, 0.0)  # raises where there is no fit
+        parameters = self._parsed()["mle"]["parameters"]
+        columns = ["estimate", "se", "lower", "upper"]
+        rows = [[np.nan if p.get(c) is None else p[c] for c in columns] for p in parameters.values()]
+        frame = pd.DataFrame(rows, index=pd.Index(list(parameters), name="parameter"), columns=columns,
+                             dtype=float)
+        return frame
 
     def plot_svg(self):
         """The plotter's page of the probability plot of this fit, as SVG text: the page of
@@ -367,6 +467,25 @@ def _whole(argument, value, low, high):
     return int(value)
 
 
+def _confidence(value):
+    """The confidence in whole percent: given as a percentage (90) or as a fraction (0.9)."""
+    if type(value) is int and _CONFIDENCE_RANGE[0] <= value <= _CONFIDENCE_RANGE[1]:
+        return value
+    low, high = _CONFIDENCE_RANGE
+    wanted = f"a fraction from {low / 100} to {high / 100} or a whole percentage from {low} to {high}"
+    if isinstance(value, bool) or not isinstance(value, numbers.Real):
+        raise TypeError(f"confidence must be {wanted}, not {value!r}")
+    if 0 < value < 1:
+        percent = round(float(value) * 100)
+        if abs(float(value) * 100 - percent) > 1e-9 * 100:
+            raise ValueError(f"confidence {value} is not a whole percentage: it must be {wanted}")
+        value = percent
+    if isinstance(value, numbers.Integral) or float(value).is_integer():
+        if low <= value <= high:
+            return int(value)
+    raise ValueError(f"confidence must be {wanted}, not {value}")
+
+
 def _location(xo):
     if xo is None:
         return ""
@@ -437,7 +556,7 @@ def _options(xo, confidence, percentile, bounds=None, sides=None, shape=None, li
     """The keywords of a fit, checked, as the compiled part takes them (a new dict)."""
     return {
         "xo": _location(xo),
-        "confidence": _whole("confidence", confidence, *_CONFIDENCE_RANGE),
+        "confidence": _confidence(confidence),
         "percentile": _whole("percentile", percentile, *_PERCENTILE_RANGE),
         **_questions(bounds, sides, shape, life, at),
     }
@@ -564,7 +683,9 @@ def fit(values=None, dist="weibull", *, failures=None, right_censored=None, xo=N
             answer, location 0), "search" (the location of the best
             probability-paper fit, then counted as a parameter in the AIC) or
             a number.
-        confidence: confidence of the percentile's lower bound, 50 to 99 (``--confidence``).
+        confidence: confidence of the percentile's lower bound and of the
+            exact fit's bounds (``--confidence``): a fraction from 0.5 to
+            0.99 (0.9) or a whole percentage from 50 to 99 (90).
         percentile: the percentile to estimate, 1 to 99 (``--percentile``).
         name: the sample's name, the record's "file" (and the plot's title).
         bounds: the exact fit's bounds (``--bounds``): None or "fisher" (the
@@ -586,7 +707,9 @@ def fit(values=None, dist="weibull", *, failures=None, right_censored=None, xo=N
         counts: with intervals, the number of units of each pair (default 1).
 
     Returns:
-        A ``Fit``.
+        A ``Fit``. The fit of 500 values or more runs without the GIL; a
+        shorter one holds it (giving it up would cost a pool of threads more
+        than the fit).
 
     Raises:
         ValueError: bad values (non-finite, 0, empty, a negative failure),
@@ -606,7 +729,8 @@ def fit(values=None, dist="weibull", *, failures=None, right_censored=None, xo=N
         options = _options(xo, confidence, percentile, bounds, sides, shape, life, at)
         raws = _velmora.fit_intervals(lower, upper, weight, name if name is not None else "values",
                                       _distribution(dist, False), options)
-        result = Fit(_Batch(np.asarray([], dtype=float), None, [name], dist, options, raws=raws), 0)
+        result = Fit(_Batch(np.asarray([], dtype=float), None, [name], dist, options, raws=raws,
+                            intervals=(lower, upper, weight)), 0)
     else:
         result = _fits(values, failures, right_censored, _distribution(dist, False), xo, confidence, percentile,
                        name, (bounds, sides, shape, life, at))[0]
@@ -640,8 +764,17 @@ def fit_all(values=None, *, failures=None, right_censored=None, xo=None, confide
     return sorted(fits, key=aicc)  # stable: ties keep the table's order
 
 
+def _workers(workers):
+    """The threads of a call: 0 for one per core (None), else the whole number given."""
+    if workers is None:
+        return 0
+    if isinstance(workers, bool) or not isinstance(workers, numbers.Integral) or workers < 1:
+        raise ValueError(f"workers must be None (every core) or a whole number from 1, not {workers!r}")
+    return int(workers)
+
+
 def fit_many(samples, dist="weibull", *, xo=None, confidence=75, percentile=5, names=None, bounds=None,
-             sides=None, shape=None, life=None, at=None):
+             sides=None, shape=None, life=None, at=None, workers=None):
     """Fits one distribution to each of many samples in one call: for fleets and thread pools.
 
     Args:
@@ -650,13 +783,17 @@ def fit_many(samples, dist="weibull", *, xo=None, confidence=75, percentile=5, n
         dist, xo, confidence, percentile, bounds, sides, shape, life, at:
             as for ``fit``, the same for every sample.
         names: None, or a name for each sample (its record's "file").
+        workers: the threads that fit the samples: None (default) one per
+            core, 1 the calling thread alone. Fewer are started where the
+            samples are too few or too short to pay for them (some 3,000
+            values a thread). The results are those of one thread, in order.
 
     Returns:
         A list of ``Fit``, one per sample in order. A sample the analysis
         cannot fit (no failure, ...) gives a Fit whose ``error`` says why,
         instead of an exception. The GIL is released once for the whole call,
-        so a ThreadPoolExecutor over chunks of a fleet uses the cores (two
-        or so chunks a thread). As with ``fit``, the exact fits come at once
+        while the samples are shared out among the threads (each takes the
+        next one not taken). As with ``fit``, the exact fits come at once
         and the rest of the records on demand: for all the samples of the
         call together, the GIL again released once. The values are copied
         with the GIL held, before any fit, so another thread may change or
@@ -671,6 +808,7 @@ def fit_many(samples, dist="weibull", *, xo=None, confidence=75, percentile=5, n
     """
     dist = _distribution(dist, False)
     options = _options(xo, confidence, percentile, bounds, sides, shape, life, at)
+    threads = _workers(workers)
     if isinstance(samples, (str, bytes)) or isinstance(samples, np.ndarray) and samples.ndim != 2:
         raise TypeError("samples must be a sequence of samples (each a sequence of numbers)")
     try:
@@ -689,9 +827,10 @@ def fit_many(samples, dist="weibull", *, xo=None, confidence=75, percentile=5, n
     # for the messages.
     exact = _exact_alone(dist, options)
     if exact:
-        result = _velmora.exact_fit_list(arrays, dist)
+        result = _velmora.exact_fit_list(arrays, dist, threads)
     else:
-        result = _velmora.fit_list(arrays, dist, options, [n if n is not None else "values" for n in names or ()])
+        result = _velmora.fit_list(arrays, dist, options, [n if n is not None else "values" for n in names or ()],
+                                   workers=threads)
     if isinstance(result, tuple) and len(result) == 1:
         k = result[0]
         if arrays[k].ndim == 0:
@@ -707,14 +846,14 @@ def fit_many(samples, dist="weibull", *, xo=None, confidence=75, percentile=5, n
         raise AssertionError("a value the compiled part refused passed the checks")
     if exact:
         flat, ends, fields, known = result
-        batch = _Batch(flat, ends, names, dist, options, fields=fields, known=known)
+        batch = _Batch(flat, ends, names, dist, options, fields=fields, known=known, workers=threads)
         # Samples without an exact fit: the whole analysis says why.
         unfit = np.flatnonzero(fields[:, 0] == 0).tolist()
         if unfit:
             batch.analyse(unfit)
     else:
         flat, raws, ends = result
-        batch = _Batch(flat, ends, names, dist, options, raws=raws)
+        batch = _Batch(flat, ends, names, dist, options, raws=raws, workers=threads)
     return list(map(Fit, itertools.repeat(batch, len(arrays)), range(len(arrays))))
 
 
@@ -727,9 +866,13 @@ class _Batch:
     analyses of all of them run in one call (the GIL given up once) when the first is
     asked for."""
 
-    __slots__ = ("_flat", "_ends", "_names", "_dist", "options", "_fields", "_raws", "_known")
+    __slots__ = ("_flat", "_ends", "_names", "_dist", "options", "_fields", "_raws", "_known", "_intervals",
+                 "_workers")
 
-    def __init__(self, flat, ends, names, dist, options, fields=None, raws=None, known=None):
+    def __init__(self, flat, ends, names, dist, options, fields=None, raws=None, known=None, intervals=None,
+                 workers=1):
+        self._intervals = intervals  # inspection data's rows (lower, upper, counts), for questions
+        self._workers = workers  # the threads of the whole analyses of a fleet's records
         self._flat = flat  # every sample's values in one array; ends None: one sample for all
         self._ends = ends
         self._names = names
@@ -746,6 +889,17 @@ class _Batch:
 
     def name(self, k):
         return None if self._names is None else self._names[k]
+
+    def questions(self, k, dist, asked):
+        """The record (a dict) of sample k fitted by dist with the batch's options, the questions
+        `asked` ({"life": [...]} or {"at": [...]}) in place of the ones given."""
+        options = {**self.options, "life": [], "at": [], **asked}
+        name = self.name(k) if self.name(k) is not None else "values"
+        if self._intervals is not None:
+            raws = _velmora.fit_intervals(*self._intervals, name, dist, options)
+        else:
+            raws = _velmora.fit_values(self.values(k), name, dist, options)
+        return raws[0][Fit._RECORD].to_dict()
 
     def raw(self, k):
         if self._raws is not None and self._raws[k] is not None:
@@ -780,7 +934,7 @@ class _Batch:
             records = _velmora.fit_values(self._flat, names[0], self._dist, o, self._known, 0)[:1]
         else:
             _, records, _ = _velmora.fit_list([self.values(j) for j in ks], self._dist, o, names, self._known,
-                                           ks if self._known is not None else [])
+                                           ks if self._known is not None else [], self._workers)
         for j, r in zip(ks, records):
             self._raws[j] = r
 
@@ -847,3 +1001,10 @@ def read_data(path):
     cannot be read, ValueError when its contents are refused.
     """
     return _velmora.read_data(os.fsdecode(os.fspath(path)))
+
+
+# --- DataFrames: a table of part, age, state in, a frame of fits out (velmora/frames.py) -----------
+
+from velmora.frames import fit_frame, fit_group  # noqa: E402  (they call back into this module)
+
+__all__ += ["fit_frame", "fit_group"]

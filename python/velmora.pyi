@@ -5,12 +5,19 @@ from typing import Any, Literal, Sequence, overload
 
 import numpy as np
 import numpy.typing as npt
+import pandas as pd
 
 _Values = Sequence[float] | npt.NDArray[np.floating[Any]] | npt.NDArray[np.integer[Any]]
 _Path = str | bytes | os.PathLike[str] | os.PathLike[bytes]
 _Location = None | Literal["search"] | float | str
 # The option names of the program's distribution table (DISTRIBUTIONS).
 _Distribution = Literal["weibull", "normal", "lognormal", "exponential", "loglogistic", "logistic", "gumbel", "gamma"]
+
+__version__: str
+"""The program's version, the number velmora --version prints."""
+
+# A confidence as a fraction (0.9) or a whole percentage (90), 50 % to 99 %.
+_Confidence = float | int
 
 DISTRIBUTIONS: tuple[str, ...]
 """The distributions fit takes as dist=: the option names of the program's table, in its order."""
@@ -57,20 +64,42 @@ class Fit:
     def cdf(self, t: npt.ArrayLike) -> npt.NDArray[np.float64]:
         """F(t), the fraction failed by t."""
     @overload
-    def reliability(self, t: float) -> float: ...
+    def reliability(self, t: float, bounds: Literal[False] = False) -> float: ...
     @overload
-    def reliability(self, t: npt.ArrayLike) -> npt.NDArray[np.float64]:
-        """R(t) = 1 - F(t), the fraction surviving t."""
+    def reliability(self, t: npt.ArrayLike, bounds: Literal[False] = False) -> npt.NDArray[np.float64]: ...
+    @overload
+    def reliability(self, t: float, bounds: Literal[True]) -> tuple[float, float, float]: ...
+    @overload
+    def reliability(
+        self, t: npt.ArrayLike, bounds: Literal[True]
+    ) -> tuple[npt.NDArray[np.float64], npt.NDArray[np.float64], npt.NDArray[np.float64]]:
+        """R(t) = 1 - F(t), the fraction surviving t; with bounds=True (estimate, lower, upper), the
+        exact fit's bounds at the fit's confidence and sides (NaN for a side not asked for)."""
     @overload
     def quantile(self, p: float) -> float: ...
     @overload
     def quantile(self, p: npt.ArrayLike) -> npt.NDArray[np.float64]:
         """The t with F(t) = p, p a fraction from 0 to 1."""
     @overload
-    def life(self, p: float) -> float: ...
+    def life(self, p: float, bounds: Literal[False] = False) -> float: ...
     @overload
-    def life(self, p: npt.ArrayLike) -> npt.NDArray[np.float64]:
-        """The B-life: the t by which p percent have failed (life(10) is B10)."""
+    def life(self, p: npt.ArrayLike, bounds: Literal[False] = False) -> npt.NDArray[np.float64]: ...
+    @overload
+    def life(self, p: float, bounds: Literal[True]) -> tuple[float, float, float]: ...
+    @overload
+    def life(
+        self, p: npt.ArrayLike, bounds: Literal[True]
+    ) -> tuple[npt.NDArray[np.float64], npt.NDArray[np.float64], npt.NDArray[np.float64]]:
+        """The B-life: the t by which p percent have failed (life(10) is B10); with bounds=True
+        (estimate, lower, upper), the exact fit's bounds at the fit's confidence and sides."""
+    bic: float | None
+    """k ln n - 2 log_likelihood of the exact fit."""
+    anderson_darling: float | None
+    """The exact fit's Anderson-Darling statistic, adjusted for censoring (None for inspection data)."""
+    covariance: pd.DataFrame | None
+    """The covariance of the exact fit's estimates, labelled by the record's names (ln(scale), ...)."""
+    def summary(self) -> pd.DataFrame:
+        """The parameters indexed by name, with the columns estimate, se, lower, upper."""
     def plot_svg(self) -> str:
         """The plotter's page of the probability plot, as SVG text (Weibull, Normal and Lognormal
         only: ValueError for the others)."""
@@ -84,7 +113,7 @@ def fit(
     failures: _Values | None = None,
     right_censored: _Values | None = None,
     xo: _Location = None,
-    confidence: int = 75,
+    confidence: _Confidence = 75,
     percentile: int = 5,
     name: str | None = None,
     bounds: Literal["fisher", "lr"] | None = None,
@@ -100,7 +129,7 @@ def fit(
 
     values: the sample, or failures= (positive) with right_censored= (positive);
     dist: one of DISTRIBUTIONS; xo: None (location 0), "search" or a number;
-    confidence: 50..99, of the percentile's lower bound; percentile: 1..99;
+    confidence: 0.5..0.99 or 50..99, of the percentile's lower bound and the bounds; percentile: 1..99;
     name: the record's "file"; bounds: "fisher" or "lr", the exact fit's bounds; sides: two,
     lower or upper; shape: Weibull's shape fixed (Weibayes); life: percentages for B-lives;
     at: times for R(t); left_censored: units found failed at their first inspection;
@@ -114,7 +143,7 @@ def fit_all(
     failures: _Values | None = None,
     right_censored: _Values | None = None,
     xo: _Location = None,
-    confidence: int = 75,
+    confidence: _Confidence = 75,
     percentile: int = 5,
     name: str | None = None,
     bounds: Literal["fisher", "lr"] | None = None,
@@ -130,7 +159,7 @@ def fit_many(
     dist: _Distribution = "weibull",
     *,
     xo: _Location = None,
-    confidence: int = 75,
+    confidence: _Confidence = 75,
     percentile: int = 5,
     names: Sequence[str] | None = None,
     bounds: Literal["fisher", "lr"] | None = None,
@@ -138,17 +167,19 @@ def fit_many(
     shape: float | None = None,
     life: float | Sequence[float] | None = None,
     at: float | Sequence[float] | None = None,
+    workers: int | None = None,
 ) -> list[Fit]:
-    """Fits one distribution to each sample in one call (the GIL released once); a sample that
-    cannot be fitted gives a Fit with its error. The rest of the records follow for all the
-    samples at once when the first is asked for."""
+    """Fits one distribution to each sample in one call (the GIL released once, the samples shared
+    out among `workers` threads: None one per core); a sample that cannot be fitted gives a Fit
+    with its error. The rest of the records follow for all the samples at once when the first is
+    asked for."""
 
 def analyze(
     paths: _Path | Sequence[_Path],
     dist: _Distribution | Literal["all"] = "weibull",
     *,
     xo: _Location = None,
-    confidence: int = 75,
+    confidence: _Confidence = 75,
     percentile: int = 5,
     errors: Literal["record", "raise"] = "record",
     bounds: Literal["fisher", "lr"] | None = None,
@@ -164,7 +195,7 @@ def analyze_csv(
     dist: _Distribution | Literal["all"] = "weibull",
     *,
     xo: _Location = None,
-    confidence: int = 75,
+    confidence: _Confidence = 75,
     percentile: int = 5,
     header: bool = True,
     errors: Literal["record", "raise"] = "record",
@@ -178,3 +209,51 @@ def analyze_csv(
 
 def read_data(path: _Path) -> npt.NDArray[np.float64]:
     """The values of a data or CSV file, suspended units negative."""
+
+# --- DataFrames --------------------------------------------------------------------------------
+
+def fit_group(
+    frame: pd.DataFrame,
+    *,
+    time: str,
+    state: str | None = None,
+    failed: str | None = None,
+    count: str | None = None,
+    by: str | Sequence[str] | None = None,
+    dist: _Distribution = "weibull",
+    xo: _Location = None,
+    confidence: _Confidence = 75,
+    percentile: int = 5,
+    bounds: Literal["fisher", "lr"] | None = None,
+    sides: Literal["two", "lower", "upper"] | None = None,
+    shape: float | None = None,
+    life: float | Sequence[float] | None = None,
+    at: float | Sequence[float] | None = None,
+    workers: int | None = None,
+) -> pd.DataFrame:
+    """A row per group of the frame's rows (by the columns `by`): the keys, units, failures, each
+    parameter with its bounds (scale, scale_lower, scale_upper, ...), log_likelihood, aicc, each
+    life (B10, B10_lower, B10_upper) and reliability (R(100), ...) asked, and error. Pure, pandas
+    in and out: the function of Dask's groupby().apply and Spark's applyInPandas."""
+
+def fit_frame(
+    frame: Any,
+    *,
+    time: str,
+    state: str | None = None,
+    failed: str | None = None,
+    count: str | None = None,
+    by: str | Sequence[str] | None = None,
+    dist: _Distribution = "weibull",
+    xo: _Location = None,
+    confidence: _Confidence = 75,
+    percentile: int = 5,
+    bounds: Literal["fisher", "lr"] | None = None,
+    sides: Literal["two", "lower", "upper"] | None = None,
+    shape: float | None = None,
+    life: float | Sequence[float] | None = None,
+    at: float | Sequence[float] | None = None,
+    workers: int | None = None,
+) -> pd.DataFrame:
+    """fit_group over a pandas DataFrame, or over a Dask DataFrame on its cluster: the same
+    pandas frame, sorted by the keys."""

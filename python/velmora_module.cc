@@ -23,6 +23,8 @@
 #include <vector>
 
 #include "distribution_functions.h"
+#include "fleet_bindings.h"
+#include "sample_workers.h"
 #include "velmora_adapter.h"
 
 namespace py = pybind11;
@@ -264,6 +266,25 @@ class SignalCheck {
   std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
 };
 
+// The GIL given up for the fit of one sample only where the fit is long
+// enough to gain from it. Threads of a pool each fitting a short sample
+// would otherwise hand the GIL to each other twice a fit, each hand-over
+// costing more than the fit: holding it, they take turns with no more
+// hand-overs than the pool's own; releasing it, the fits of long samples
+// run on every core.
+class ReleaseForLongFits {
+ public:
+  explicit ReleaseForLongFits(size_t values) {
+    if (values >= kValues) release_.emplace();
+  }
+
+ private:
+  // Values whose exact fit (some 50 µs) a pool of threads gains from
+  // giving the GIL up for; below them the hand-overs cost more.
+  static constexpr size_t kValues = 500;
+  std::optional<py::gil_scoped_release> release_;
+};
+
 py::list recordList(const std::vector<FitRecord>& records) {
   py::list out;
   for (const FitRecord& r : records) out.append(recordTuple(r));
@@ -349,7 +370,7 @@ PYBIND11_MODULE(_velmora, m) {
         std::vector<FitRecord> records;
         std::optional<size_t> bad;
         {
-          py::gil_scoped_release release;
+          const ReleaseForLongFits release(v.size());
           bad = firstUnfitValue(v);
           if (!bad) records = velmora::python::fitValues(v, name, options, fit);
         }
@@ -378,7 +399,7 @@ PYBIND11_MODULE(_velmora, m) {
 
   m.def(
       "exact_fit_list",
-      [mainThread](const py::list& samples, const std::string& dist) {
+      [mainThread](const py::list& samples, const std::string& dist, unsigned workers) {
         SampleRun in(samples);
         if (in.refused) return py::object(py::make_tuple(*in.refused));
         in.copy();
@@ -400,8 +421,9 @@ PYBIND11_MODULE(_velmora, m) {
           py::gil_scoped_release release;
           const std::span<const double> v(flat.data(), static_cast<size_t>(flat.size()));
           bad = firstUnfitValue(v);
-          size_t begin = 0;
-          for (size_t k = 0; !bad && k < ends.size() && !signals.raised(); ++k) {  // one fit per sample
+          // Each sample's row and fit are its own: the threads share nothing else.
+          auto fitOne = [&](size_t k) {
+            const size_t begin = k ? ends[k - 1] : 0;
             velmora::KnownExactFit fit;
             const std::optional<FitRecord> r =
                 velmora::python::exactFitOfValues(v.subspan(begin, ends[k] - begin), dist, &fit);
@@ -416,8 +438,11 @@ PYBIND11_MODULE(_velmora, m) {
               const double rest[] = {m.logLikelihood, m.aic, m.aicc, m.converged ? 1.0 : 0.0};
               std::copy(std::begin(rest), std::end(rest), row + 2 + kParameters);
             }
-            begin = ends[k];
-          }
+          };
+          if (!bad)
+            velmora::python::forEachSample(ends.size(),
+                                           velmora::python::sampleThreads(ends.size(), v.size(), workers),
+                                           fitOne, [&] { return signals.raised(); });
         }
         if (signals.pending()) throw py::error_already_set();
         std::vector<int64_t> ends64(ends.begin(), ends.end());
@@ -429,7 +454,7 @@ PYBIND11_MODULE(_velmora, m) {
             flat, py::array_t<int64_t>(static_cast<py::ssize_t>(ends64.size()), ends64.data()), fields,
             py::cast(std::move(known))));
       },
-      py::arg("samples"), py::arg("dist"));
+      py::arg("samples"), py::arg("dist"), py::arg("workers") = 1);
 
   m.def(
       "exact_fit_one",
@@ -442,7 +467,7 @@ PYBIND11_MODULE(_velmora, m) {
         std::optional<FitRecord> r;
         std::optional<size_t> bad;
         {
-          py::gil_scoped_release release;
+          const ReleaseForLongFits release(v.size());
           bad = firstUnfitValue(v);
           velmora::KnownExactFit fit;
           if (!bad) r = velmora::python::exactFitOfValues(v, dist, &fit, true);
@@ -460,7 +485,7 @@ PYBIND11_MODULE(_velmora, m) {
       "fit_list",
       [mainThread](const py::list& samples, const std::string& dist, const py::dict& o,
                    const std::vector<std::string>& names, const ExactFits* known,
-                   const std::vector<size_t>& places) {
+                   const std::vector<size_t>& places, unsigned workers) {
         SampleRun in(samples);
         if (in.refused) return py::object(py::make_tuple(*in.refused));
         in.copy();
@@ -482,9 +507,21 @@ PYBIND11_MODULE(_velmora, m) {
           py::gil_scoped_release release;
           const std::span<const double> v(flat.data(), static_cast<size_t>(flat.size()));
           bad = firstUnfitValue(v);
-          if (!bad)
-            records = velmora::python::fitSamples(v, ends, names, options, fits,
-                                                  [&] { return signals.raised(); });
+          // The options checked once, before any thread starts (no samples: no records).
+          velmora::python::fitSamples(v, {}, names, options);
+          if (!bad) {
+            records.resize(ends.size());
+            const std::string unnamed = "values";
+            velmora::python::forEachSample(
+                ends.size(), velmora::python::sampleThreads(ends.size(), v.size(), workers),
+                [&](size_t k) {
+                  const size_t begin = k ? ends[k - 1] : 0;
+                  records[k] = velmora::python::fitValues(v.subspan(begin, ends[k] - begin),
+                                                          k < names.size() ? names[k] : unnamed, options,
+                                                          k < fits.size() ? fits[k] : nullptr);
+                },
+                [&] { return signals.raised(); });
+          }
         }
         if (signals.pending()) throw py::error_already_set();
         std::vector<int64_t> ends64(ends.begin(), ends.end());
@@ -500,7 +537,7 @@ PYBIND11_MODULE(_velmora, m) {
       },
       py::arg("samples"), py::arg("dist"), py::arg("options"),
       py::arg("names") = std::vector<std::string>{}, py::arg("known") = py::none(),
-      py::arg("places") = std::vector<size_t>{});
+      py::arg("places") = std::vector<size_t>{}, py::arg("workers") = 1);
 
   m.def(
       "analyze_paths",
@@ -536,6 +573,11 @@ PYBIND11_MODULE(_velmora, m) {
                                 d.positiveSupport, d.screens));
     return out;
   });
+
+  velmora::python::bindFleet(m);
+
+  // The program's version, as `velmora --version` prints it.
+  m.def("version", [] { return std::string(VELMORA_VERSION); });
 
   m.def("cdf", &overArray<velmora::python::cdf>);
   m.def("survival", &overArray<velmora::python::survival>);

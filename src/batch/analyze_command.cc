@@ -20,19 +20,6 @@ namespace {
 JobOutput analyzeOne(const std::string& path, const AnalyzeOptions& options, bool named,
                      const std::string* plotStem);
 
-// A job never throws: what escapes the analysis is that file's error.
-JobOutput analyzeOneSafely(const std::string& path, const AnalyzeOptions& options, bool named,
-                           const std::string* plotStem) {
-  try {
-    return analyzeOne(path, options, named, plotStem);
-  } catch (const StopRequested&) {
-    // The run ends with the signal; this file's output is dropped.
-    return JobOutput{"", "", false};
-  } catch (const std::exception& e) {
-    return JobOutput{"", "velmora analyze: " + path + ": " + e.what() + "\n", false};
-  }
-}
-
 JobOutput analyzeOne(const std::string& path, const AnalyzeOptions& options, bool named,
                      const std::string* plotStem) {
   JobOutput output;
@@ -85,6 +72,19 @@ JobOutput analyzeOne(const std::string& path, const AnalyzeOptions& options, boo
 }
 
 }  // namespace
+
+// A job never throws: what escapes the analysis is that file's error.
+JobOutput analyzeOneSafely(const std::string& path, const AnalyzeOptions& options, bool named,
+                           const std::string* plotStem) {
+  try {
+    return analyzeOne(path, options, named, plotStem);
+  } catch (const StopRequested&) {
+    // The run ends with the signal; this file's output is dropped.
+    return JobOutput{"", "", false};
+  } catch (const std::exception& e) {
+    return JobOutput{"", "velmora analyze: " + path + ": " + e.what() + "\n", false};
+  }
+}
 
 int runAnalyzeCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   AnalyzeOptions options;

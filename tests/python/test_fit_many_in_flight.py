@@ -46,8 +46,12 @@ print(json.dumps({"full": full, "stopped": stopped}))
 """
 
 
-@pytest.mark.parametrize("keywords,copies", [({}, 250), ({"xo": 0}, 200), ({"life": 10, "dist": "normal"}, 200)],
-                         ids=["exact-fits", "whole-analyses", "normal-with-life"])
+# One thread, whose fleet takes long enough on any machine, and four, whose calling thread checks
+# for the signal while the others fit.
+@pytest.mark.parametrize("keywords,copies", [({"workers": 1}, 250), ({"xo": 0, "workers": 1}, 200),
+                                             ({"life": 10, "dist": "normal", "workers": 1}, 200),
+                                             ({"xo": 0, "workers": 4}, 200)],
+                         ids=["exact-fits", "whole-analyses", "normal-with-life", "whole-analyses-4-threads"])
 def test_ctrl_c_stops_fit_many_long_before_its_end(keywords, copies):
     done = subprocess.run([sys.executable, "-c", INTERRUPT, json.dumps(keywords), str(copies)],
                           capture_output=True, text=True, timeout=300, env=os.environ)
