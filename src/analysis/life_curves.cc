@@ -93,6 +93,40 @@ std::pair<double, double> deltaMethod(const NaturalFit& f, const Quantity& q) {
 
 double logistic(double x) { return 1 / (1 + std::exp(-x)); }
 
+// F, h and their Fisher bounds at t (both sides, at the settings' width).
+LifeCurvePoint fisherPoint(const NaturalFit& f, stats::Family paper, const stats::BoundSettings& settings,
+                           double t) {
+  const double w = stats::boundWidth(settings);
+  const stats::DistributionEntry& row = *f.row;
+  const auto logHazard = [&](const std::vector<double>& n) {
+    return row.logDensity(n, f.xo, t) - row.logSurvival(n, f.xo, t);
+  };
+  // F is bounded on the paper's own scale (the standardised variate, which
+  // is the Fisher bound the fit reports for a location-scale family), or on
+  // its logit for the other rows, as their fit bounds it.
+  const bool onPaper = row.locationScaleModel != nullptr;
+  const auto paperOfCdf = [&](const std::vector<double>& n) {
+    const double p = row.cdf(n, f.xo, t);
+    return onPaper ? stats::standardQuantile(paper, p) : std::log(p / (1 - p));
+  };
+  LifeCurvePoint p;
+  p.t = t;
+  p.cdf = row.cdf(f.natural, f.xo, t);
+  const auto [lh, lhSe] = deltaMethod(f, logHazard);
+  p.hazard = std::exp(lh);
+  p.hazardLower = std::exp(lh - w * lhSe);
+  p.hazardUpper = std::exp(lh + w * lhSe);
+  if (p.cdf > 0 && p.cdf < 1) {
+    const auto [q, qSe] = deltaMethod(f, paperOfCdf);
+    auto back = [&](double v) { return onPaper ? stats::standardCdf(paper, v) : logistic(v); };
+    p.cdfLower = back(q - w * qSe);
+    p.cdfUpper = back(q + w * qSe);
+  } else {
+    p.cdfLower = p.cdfUpper = p.cdf;
+  }
+  return p;
+}
+
 // The paper's family of a row: its location-scale family, Weibull paper
 // for the others.
 stats::Family paperFamily(const stats::DistributionEntry& row, bool& logTime) {
@@ -163,6 +197,14 @@ void openSides(stats::BoundSides sides, LifeCurvePoint& p) {
 
 }  // namespace
 
+std::optional<LifeCurvePoint> fisherCurvePoint(const DistributionRecord& a, double t) {
+  if (!a.mleReport) return std::nullopt;
+  const std::optional<NaturalFit> f = naturalFit(a.fitted, *a.mleReport);
+  if (!f) return std::nullopt;
+  bool logTime = false;
+  return fisherPoint(*f, paperFamily(*f->row, logTime), a.mleReport->settings, t);
+}
+
 double paperOrdinate(const LifeCurves& curves, double p) { return stats::standardQuantile(curves.paper, p); }
 
 std::optional<LifeCurves> lifeCurves(const SampleRecord& sample, const DistributionRecord& a,
@@ -200,41 +242,7 @@ std::optional<LifeCurves> lifeCurves(const SampleRecord& sample, const Distribut
   chooseWindow(*f, c);
   const std::vector<double> times = gridTimes(c, false);
   const std::vector<double> evenTimes = gridTimes(c, true);
-  const double w = stats::boundWidth(r.settings);
-  const stats::DistributionEntry& row = *f->row;
-  auto logHazard = [&](double t) {
-    return [&row, xo = f->xo, t](const std::vector<double>& n) {
-      return row.logDensity(n, xo, t) - row.logSurvival(n, xo, t);
-    };
-  };
-  // F is bounded on the paper's own scale (the standardised variate, which
-  // is the Fisher bound the fit reports for a location-scale family), or on
-  // its logit for the other rows.
-  const bool onPaper = row.locationScaleModel != nullptr;
-  auto paperOfCdf = [&](double t) {
-    return [&row, xo = f->xo, t, onPaper, family = c.paper](const std::vector<double>& n) {
-      const double p = row.cdf(n, xo, t);
-      return onPaper ? stats::standardQuantile(family, p) : std::log(p / (1 - p));
-    };
-  };
-  auto pointAt = [&](double t) {
-    LifeCurvePoint p;
-    p.t = t;
-    p.cdf = row.cdf(f->natural, f->xo, t);
-    const auto [lh, lhSe] = deltaMethod(*f, logHazard(t));
-    p.hazard = std::exp(lh);
-    p.hazardLower = std::exp(lh - w * lhSe);
-    p.hazardUpper = std::exp(lh + w * lhSe);
-    if (p.cdf > 0 && p.cdf < 1) {
-      const auto [q, qSe] = deltaMethod(*f, paperOfCdf(t));
-      auto back = [&](double v) { return onPaper ? stats::standardCdf(c.paper, v) : logistic(v); };
-      p.cdfLower = back(q - w * qSe);
-      p.cdfUpper = back(q + w * qSe);
-    } else {
-      p.cdfLower = p.cdfUpper = p.cdf;
-    }
-    return p;
-  };
+  auto pointAt = [&](double t) { return fisherPoint(*f, c.paper, r.settings, t); };
   for (double t : times) c.curve.push_back(pointAt(t));
   for (double t : evenTimes) c.timeCurve.push_back(pointAt(t));
   c.cdfBandMethod = "fisher";

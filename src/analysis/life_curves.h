@@ -59,6 +59,12 @@ struct LifeCurves {
 std::optional<LifeCurves> lifeCurves(const SampleRecord& sample, const DistributionRecord& record,
                                      std::string* problem = nullptr);
 
+// F(t) and h(t) of a record's exact fit with their Fisher bounds (the delta
+// method on the fit's covariance: F on the paper's scale, or its logit for
+// a family without one; h on its log), both sides at the settings' width;
+// nothing without a fit.
+std::optional<LifeCurvePoint> fisherCurvePoint(const DistributionRecord& record, double t);
+
 // The paper's ordinate of a fraction failed: the standardised quantile of
 // the paper's family. REQUIRES: 0 < p < 1.
 double paperOrdinate(const LifeCurves& curves, double p);

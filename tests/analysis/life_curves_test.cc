@@ -1,0 +1,174 @@
+// The curves the report and the plots draw from a record's exact fit: the
+// Fisher bands of F taken by the delta method on the record's covariance
+// agree with the fit's own bounds of R for every family; the hazard's band
+// agrees with survreg's covariance (tests/analysis/life_curves_reference.R)
+// and, for Exponential, with the bounds of its mean; the window holds the
+// data and the lives.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "analysis/life_curves.h"
+#include "ranking/ranking.h"
+
+namespace velmora {
+namespace {
+
+// The 23 ball-bearing lifetimes of Lieblein and Zelen (1956), as
+// samples/BEARINGS.DAT, and the same with three units suspended.
+const std::vector<double> kBearings = {17.88, 28.92, 33.00, 41.52, 42.12, 45.60,  48.48,  51.84,
+                                       51.96, 54.12, 55.56, 67.80, 68.64, 68.64,  68.88,  84.12,
+                                       93.12, 98.64, 105.12, 105.84, 127.92, 128.04, 173.40};
+
+SampleRecord recordOf(const std::vector<double>& values, AnalysisRequest request) {
+  Sample s;
+  for (double v : values) s.dataValues.push_back(static_cast<float>(v));
+  s.writtenValues = values;
+  s.sampleSize = static_cast<float>(values.size());
+  s.pointValues.assign(values.size(), 0.0f);
+  s.pointRanks.assign(values.size(), 0.0f);
+  s.plotX.assign(std::max<size_t>(values.size(), 100), 0.0f);
+  s.plotY = s.plotX;
+  rankSample(s, 0, 1);
+  return analyzeSample("BEARINGS.DAT", s, Status(), request);
+}
+
+std::vector<double> suspendedBearings() {
+  std::vector<double> v = kBearings;
+  v[4] = -v[4];
+  v[12] = -v[12];
+  v[20] = -v[20];
+  return v;
+}
+
+class EveryFamily : public ::testing::TestWithParam<FittedDistribution> {};
+
+TEST_P(EveryFamily, BandOfFIsTheFitsFisherBoundOfR) {
+  AnalysisRequest request;
+  request.distributions = {GetParam()};
+  const SampleRecord first = recordOf(suspendedBearings(), request);
+  std::string why;
+  const std::optional<LifeCurves> curves = lifeCurves(first, first.analyses[0], &why);
+  ASSERT_TRUE(curves) << why;
+  // The fit asked again at the grid's times gives its own Fisher bounds.
+  for (const LifeCurvePoint& p : curves->curve) request.questions.times.push_back(p.t);
+  const SampleRecord asked = recordOf(suspendedBearings(), request);
+  const MleReport& r = *asked.analyses[0].mleReport;
+  ASSERT_EQ(r.reliabilities.size(), curves->curve.size());
+  for (size_t i = 0; i < curves->curve.size(); ++i) {
+    const LifeCurvePoint& p = curves->curve[i];
+    const stats::ReliabilityAnswer& a = r.reliabilities[i];
+    SCOPED_TRACE("t = " + std::to_string(p.t));
+    // Central differences of a smooth function: about 1e-9 relative; the
+    // far tails, where F is below 1e-12, are left out.
+    if (!(a.unreliability > 1e-12 && a.reliability > 1e-12)) continue;
+    EXPECT_NEAR(p.cdf, a.unreliability, 1e-9 * a.unreliability + 1e-14);
+    EXPECT_NEAR(p.cdfLower, 1 - a.upper, 1e-6 * (1 - a.upper) + 1e-12);
+    EXPECT_NEAR(p.cdfUpper, 1 - a.lower, 1e-6 * (1 - a.lower) + 1e-12);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(LifeCurves, EveryFamily, ::testing::ValuesIn(allFittedDistributions()),
+                         [](const auto& info) { return std::string(fittedName(info.param)); });
+
+TEST(LifeCurves, WeibullHazardBandAsSurvregsCovarianceGivesIt) {
+  AnalysisRequest request;
+  const SampleRecord file = recordOf(kBearings, request);
+  const std::optional<LifeCurvePoint> p = fisherCurvePoint(file.analyses[0], 50);
+  ASSERT_TRUE(p);
+  // tests/analysis/life_curves_reference.R: survreg's fit and covariance,
+  // the delta method on ln h(50), 75 % two-sided.
+  EXPECT_NEAR(p->hazard, 0.01490788303, 1e-6 * 0.0149);
+  EXPECT_NEAR(p->hazardLower, 0.01153797169, 1e-5 * 0.0115);
+  EXPECT_NEAR(p->hazardUpper, 0.01926204902, 1e-5 * 0.0193);
+}
+
+TEST(LifeCurves, ExponentialHazardIsOneOverTheMeanWithItsBounds) {
+  AnalysisRequest request;
+  request.distributions = {FittedDistribution::Exponential};
+  const SampleRecord file = recordOf(suspendedBearings(), request);
+  const stats::BoundedValue& mean = file.analyses[0].mleReport->parameters.at(0).value;
+  for (double t : {5.0, 60.0, 400.0}) {
+    const std::optional<LifeCurvePoint> p = fisherCurvePoint(file.analyses[0], t);
+    ASSERT_TRUE(p);
+    EXPECT_NEAR(p->hazard, 1 / mean.estimate, 1e-12);
+    EXPECT_NEAR(p->hazardLower, 1 / mean.upper, 1e-8 / mean.upper);
+    EXPECT_NEAR(p->hazardUpper, 1 / mean.lower, 1e-8 / mean.lower);
+  }
+}
+
+TEST(LifeCurves, WindowHoldsThePointsAndTheLivesMarked) {
+  struct Case {
+    std::vector<double> lives;
+    std::vector<double> marked;
+  };
+  for (const Case& c : {Case{{}, {10}}, Case{{1, 50, 99}, {1, 50, 99}}}) {
+    AnalysisRequest request;
+    request.questions.lives = c.lives;
+    const SampleRecord file = recordOf(suspendedBearings(), request);
+    const std::optional<LifeCurves> curves = lifeCurves(file, file.analyses[0]);
+    ASSERT_TRUE(curves);
+    ASSERT_EQ(curves->lives.size(), c.marked.size());
+    for (size_t i = 0; i < c.marked.size(); ++i) {
+      EXPECT_EQ(curves->lives[i].percent, c.marked[i]);
+      EXPECT_GE(curves->lives[i].estimate, curves->tMin);
+      EXPECT_LE(curves->lives[i].estimate, curves->tMax);
+    }
+    // Twenty failures: three of the 23 suspended.
+    EXPECT_EQ(curves->points.size(), 20u);
+    for (const PlottingPosition& p : curves->points) {
+      EXPECT_GE(p.t, curves->tMin);
+      EXPECT_LE(p.t, curves->tMax);
+    }
+    EXPECT_EQ(curves->pointsName, "Johnson's adjusted ranks at Benard's positions");
+    EXPECT_TRUE(curves->logTime);
+    EXPECT_EQ(curves->curve.size(), static_cast<size_t>(kLifeCurvePoints));
+  }
+}
+
+TEST(LifeCurves, OneSidedBoundLeavesTheOtherSideOpen) {
+  for (stats::BoundSides sides : {stats::BoundSides::Lower, stats::BoundSides::Upper}) {
+    AnalysisRequest request;
+    request.questions.sides = sides;
+    const SampleRecord file = recordOf(kBearings, request);
+    const std::optional<LifeCurves> curves = lifeCurves(file, file.analyses[0]);
+    ASSERT_TRUE(curves);
+    for (const LifeCurvePoint& p : curves->curve) {
+      // A lower bound of R is an upper bound of F and of h.
+      const bool lower = sides == stats::BoundSides::Lower;
+      EXPECT_EQ(std::isnan(p.cdfLower), lower);
+      EXPECT_EQ(std::isnan(p.hazardLower), lower);
+      EXPECT_EQ(std::isnan(p.cdfUpper), !lower);
+    }
+  }
+}
+
+TEST(LifeCurves, LikelihoodRatioBandIsTheFitsOwn) {
+  AnalysisRequest request;
+  request.questions.method = stats::BoundMethod::LikelihoodRatio;
+  const SampleRecord file = recordOf(suspendedBearings(), request);
+  const std::optional<LifeCurves> curves = lifeCurves(file, file.analyses[0]);
+  ASSERT_TRUE(curves);
+  EXPECT_EQ(curves->cdfBandMethod, "lr");
+  const LifeCurvePoint& mid = curves->curve[kLifeCurvePoints / 2];
+  request.questions.times = {mid.t};
+  const SampleRecord asked = recordOf(suspendedBearings(), request);
+  const stats::ReliabilityAnswer& a = asked.analyses[0].mleReport->reliabilities.at(0);
+  EXPECT_DOUBLE_EQ(mid.cdfLower, 1 - a.upper);
+  EXPECT_DOUBLE_EQ(mid.cdfUpper, 1 - a.lower);
+}
+
+TEST(LifeCurves, NoneWithoutAnExactFit) {
+  AnalysisRequest request;
+  SampleRecord file = recordOf(kBearings, request);
+  file.analyses[0].mleReport.reset();
+  file.analyses[0].mleProblem = "no fit here";
+  std::string why;
+  EXPECT_FALSE(lifeCurves(file, file.analyses[0], &why));
+  EXPECT_EQ(why, "no fit here");
+}
+
+}  // namespace
+}  // namespace velmora
