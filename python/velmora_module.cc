@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "distribution_functions.h"
+#include "report_bindings.h"
 #include "velmora_adapter.h"
 
 namespace py = pybind11;
@@ -311,6 +312,7 @@ PYBIND11_MODULE(_velmora, m) {
   });
 
   py::class_<ExactFits>(m, "_ExactFits");
+  velmora::bindReport(m);
 
   py::class_<FitRecord>(m, "_Record")
       .def("to_dict",
