@@ -11,29 +11,13 @@
 #include <vector>
 
 #include "analysis/life_curves.h"
-#include "ranking/ranking.h"
+#include "support/sample_records.h"
 
 namespace velmora {
 namespace {
 
-// The 23 ball-bearing lifetimes of Lieblein and Zelen (1956), as
-// samples/BEARINGS.DAT, and the same with three units suspended.
-const std::vector<double> kBearings = {17.88, 28.92, 33.00, 41.52, 42.12, 45.60,  48.48,  51.84,
-                                       51.96, 54.12, 55.56, 67.80, 68.64, 68.64,  68.88,  84.12,
-                                       93.12, 98.64, 105.12, 105.84, 127.92, 128.04, 173.40};
-
-SampleRecord recordOf(const std::vector<double>& values, AnalysisRequest request) {
-  Sample s;
-  for (double v : values) s.dataValues.push_back(static_cast<float>(v));
-  s.writtenValues = values;
-  s.sampleSize = static_cast<float>(values.size());
-  s.pointValues.assign(values.size(), 0.0f);
-  s.pointRanks.assign(values.size(), 0.0f);
-  s.plotX.assign(std::max<size_t>(values.size(), 100), 0.0f);
-  s.plotY = s.plotX;
-  rankSample(s, 0, 1);
-  return analyzeSample("BEARINGS.DAT", s, Status(), request);
-}
+using test_records::kBearings;
+using test_records::recordOf;
 
 std::vector<double> suspendedBearings() {
   std::vector<double> v = kBearings;
