@@ -30,7 +30,8 @@ LifeCurves curvesOf(const FitRecord& r) {
 LifeChart chartOf(const std::string& kind) {
   for (LifeChart c : {LifeChart::Probability, LifeChart::Reliability, LifeChart::Hazard})
     if (kind == lifeChartName(c)) return c;
-  throw AdapterError(Status::badOptions("kind must be probability, reliability or hazard, not \"" + kind + "\""));
+  throw AdapterError(
+      Status::badOptions("kind must be probability, reliability or hazard, not \"" + kind + "\""));
 }
 
 // The paper's ordinate of each fraction; NaN at 0, 1 and outside.

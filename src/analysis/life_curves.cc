@@ -205,7 +205,9 @@ std::optional<LifeCurvePoint> fisherCurvePoint(const DistributionRecord& a, doub
   return fisherPoint(*f, paperFamily(*f->row, logTime), a.mleReport->settings, t);
 }
 
-double paperOrdinate(const LifeCurves& curves, double p) { return stats::standardQuantile(curves.paper, p); }
+double paperOrdinate(const LifeCurves& curves, double p) {
+  return stats::standardQuantile(curves.paper, p);
+}
 
 std::optional<LifeCurves> lifeCurves(const SampleRecord& sample, const DistributionRecord& a,
                                      std::string* problem) {
@@ -223,22 +225,24 @@ std::optional<LifeCurves> lifeCurves(const SampleRecord& sample, const Distribut
   c.settings = r.settings;
   c.paper = paperFamily(*f->row, c.logTime);
   const Sample& s = a.sample;
-  const size_t n = std::min(static_cast<size_t>(s.pointCount), std::min(s.pointValues.size(), s.pointRanks.size()));
+  const size_t n =
+      std::min(static_cast<size_t>(s.pointCount), std::min(s.pointValues.size(), s.pointRanks.size()));
   for (size_t i = 0; i < n; ++i) {
     const double fraction = s.pointRanks[i];
     // A point at 0 or 1, or at or below the location, has no place on the paper.
     if (fraction > 0 && fraction < 1 && (!c.logTime || s.pointValues[i] > c.xo))
       c.points.push_back({s.pointValues[i], fraction});
   }
-  const bool suspended = std::any_of(s.dataValues.begin(), s.dataValues.end(), [](float v) { return v < 0; });
-  c.pointsName = a.interval ? "Turnbull's nonparametric estimate"
+  const bool suspended =
+      std::any_of(s.dataValues.begin(), s.dataValues.end(), [](float v) { return v < 0; });
+  c.pointsName = a.interval  ? "Turnbull's nonparametric estimate"
                  : suspended ? "Johnson's adjusted ranks at Benard's positions"
                              : "median ranks at Benard's positions";
   for (const stats::LifeAnswer& l : r.lives)
     if (l.problem.empty()) c.lives.push_back(l);
   if (sample.request.questions.lives.empty())
-    c.lives.push_back({kDefaultMarkedLife, f->row->quantile(f->natural, f->xo, kDefaultMarkedLife / 100), kNaN,
-                       kNaN, ""});
+    c.lives.push_back({kDefaultMarkedLife, f->row->quantile(f->natural, f->xo, kDefaultMarkedLife / 100),
+                       kNaN, kNaN, ""});
   chooseWindow(*f, c);
   const std::vector<double> times = gridTimes(c, false);
   const std::vector<double> evenTimes = gridTimes(c, true);
@@ -256,8 +260,8 @@ std::optional<LifeCurves> lifeCurves(const SampleRecord& sample, const Distribut
     asked.times = times;
     asked.times.insert(asked.times.end(), evenTimes.begin(), evenTimes.end());
     const ExactData v = exactData(a.sample, a.options);
-    if (const std::optional<MleReport> again = exactFitReport(v.failures, v.suspensions, a.fitted, r.xo, asked,
-                                                              r.settings.confidence, a.locationSearched)) {
+    if (const std::optional<MleReport> again = exactFitReport(
+            v.failures, v.suspensions, a.fitted, r.xo, asked, r.settings.confidence, a.locationSearched)) {
       auto rebound = [&](LifeCurvePoint& p) {
         const auto answer = std::find_if(again->reliabilities.begin(), again->reliabilities.end(),
                                          [&](const stats::ReliabilityAnswer& q) { return q.t == p.t; });

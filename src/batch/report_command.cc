@@ -37,7 +37,7 @@ Status parseReportOptions(const std::vector<std::string>& args, ReportOptions& o
       continue;
     }
     if (arg == "--") optionsEnded = true;
-    if (arg == "--output" || arg == "-o") {
+    if (arg == "--output") {
       if (at + 1 == args.size()) return Status::badOptions(arg + " needs a value");
       out.output = args[++at];
     } else if (arg.starts_with("--output=")) {
@@ -102,7 +102,8 @@ int runReportCommand(const std::vector<std::string>& args, std::ostream& out, st
     return kExitDone;
   }
   const AnalyzeOptions& a = options.analysis;
-  const int jobs = a.jobs > 0 ? a.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  const int jobs =
+      a.jobs > 0 ? a.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   std::vector<std::string> sections(a.files.size());
   bool allAnalysed = true;
   runOrderedJobs(

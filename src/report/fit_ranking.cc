@@ -27,8 +27,9 @@ std::vector<FitRow> fitsByAicc(const SampleRecord& file) {
     const bool located = stats::distributionEntry(a.fitted).positiveSupport;
     const int base = mleParameterCount(a) - (a.locationSearched ? 1 : 0);
     if (a.mleAtZero) rows.push_back({name, "0", &*a.mleAtZero, base, "", &a});
-    FitRow row{name, located && a.mleReport ? significant(a.mleReport->xo) : "", nullptr,
-               mleParameterCount(a), "", &a};
+    FitRow row{name,    located && a.mleReport ? significant(a.mleReport->xo) : "",
+               nullptr, mleParameterCount(a),
+               "",      &a};
     if (a.mleReport && std::isfinite(a.mleReport->criteria.logLikelihood)) {
       row.report = &*a.mleReport;
     } else {

@@ -13,7 +13,7 @@ namespace velmora {
 // A row of the ranking: a distribution at one location.
 struct FitRow {
   std::string name;
-  std::string xo;  // empty for the families on the whole line
+  std::string xo;                     // empty for the families on the whole line
   const MleReport* report = nullptr;  // null: no fit, whyNoFit says why
   int parameters = 0;
   std::string whyNoFit;

@@ -78,7 +78,9 @@ std::string numberCell(const NumberFields& fields, const std::string& path) {
 }
 
 std::string plainCell(const std::string& text) { return "<td>" + markupEscaped(text) + "</td>"; }
-std::string plainNumberCell(double v) { return "<td class=\"num\">" + markupEscaped(shownNumber(v)) + "</td>"; }
+std::string plainNumberCell(double v) {
+  return "<td class=\"num\">" + markupEscaped(shownNumber(v)) + "</td>";
+}
 
 std::string headerRow(const std::vector<std::string>& names) {
   std::string row = "<tr>";
@@ -86,7 +88,8 @@ std::string headerRow(const std::vector<std::string>& names) {
   return row + "</tr>\n";
 }
 
-std::string table(const std::string& caption, const std::vector<std::string>& header, const std::string& rows) {
+std::string table(const std::string& caption, const std::vector<std::string>& header,
+                  const std::string& rows) {
   return "<table>\n<caption>" + markupEscaped(caption) + "</caption>\n<thead>" + headerRow(header) +
          "</thead>\n<tbody>\n" + rows + "</tbody>\n</table>\n";
 }
@@ -117,15 +120,17 @@ std::string dataSummary(const SampleRecord& sample) {
     row("Failed between inspections (interval-censored)", plainNumberCell(c.intervals));
     row("Still running at the last inspection", plainNumberCell(c.rightCensored));
   }
-  std::string kinds = a.interval ? "inspection data (intervals)"
+  std::string kinds = a.interval                                          ? "inspection data (intervals)"
                       : a.options.analysisMode == AnalysisMode::PreRanked ? "pre-ranked points"
                                                                           : "exact failure times";
   if (!a.interval && a.result.suspended() > 0) kinds += ", right-censored (suspended) units";
   row("Censoring", plainCell(kinds));
   const MleQuestions& q = sample.request.questions;
-  std::string bounds = std::to_string(sample.analyses.front().options.confidencePct) + " % " +
-                       (q.sides == stats::BoundSides::Two ? "two-sided" : std::string(stats::boundSidesName(q.sides)) + " one-sided") +
-                       ", " + (q.method == stats::BoundMethod::Fisher ? "Fisher matrix" : "likelihood ratio");
+  std::string bounds =
+      std::to_string(sample.analyses.front().options.confidencePct) + " % " +
+      (q.sides == stats::BoundSides::Two ? "two-sided"
+                                         : std::string(stats::boundSidesName(q.sides)) + " one-sided") +
+      ", " + (q.method == stats::BoundMethod::Fisher ? "Fisher matrix" : "likelihood ratio");
   if (q.fixedShape) bounds += "; Weibull shape fixed at " + shownNumber(*q.fixedShape) + " (Weibayes)";
   row("Bounds", plainCell(bounds));
   return table("Data and request", {"", "Value"}, rows);
@@ -140,15 +145,17 @@ std::string fitsTable(const SampleRecord& sample, const std::vector<FitRow>& ran
     // a searched location is shown as it is.
     const bool own = r.record && r.record->mleReport && r.report == &*r.record->mleReport;
     rows += (r.record ? distributionRow(*r.record) : std::string("<tr>")) + plainNumberCell(rank) +
-            "<th scope=\"row\">" + markupEscaped(r.name) + "</th>" + plainCell(r.xo) + plainNumberCell(r.parameters);
+            "<th scope=\"row\">" + markupEscaped(r.name) + "</th>" + plainCell(r.xo) +
+            plainNumberCell(r.parameters);
     if (!r.report) {
       rows += "<td colspan=\"5\">no fit: " + markupEscaped(r.whyNoFit) + "</td></tr>\n";
       continue;
     }
     if (own) {
       const NumberFields f = numbersOf(sample, *r.record);
-      rows += numberCell(f, "mle.logLikelihood") + numberCell(f, "mle.aic") + numberCell(f, "mle.fit.aicc") +
-              numberCell(f, "mle.fit.bic") + numberCell(f, "mle.fit.andersonDarling");
+      rows += numberCell(f, "mle.logLikelihood") + numberCell(f, "mle.aic") +
+              numberCell(f, "mle.fit.aicc") + numberCell(f, "mle.fit.bic") +
+              numberCell(f, "mle.fit.andersonDarling");
     } else {
       const stats::InformationCriteria& c = r.report->criteria;
       rows += plainNumberCell(c.logLikelihood) + plainNumberCell(c.aic) + plainNumberCell(c.aicc) +
@@ -190,13 +197,15 @@ std::string chosenFitTables(const SampleRecord& sample, const DistributionRecord
     for (size_t i = 0; i < r.reliabilities.size(); ++i) {
       const std::string base = "mle.reliability." + std::to_string(i) + ".";
       rows += distributionRow(a) + numberCell(f, base + "t") + numberCell(f, base + "R") +
-              numberCell(f, base + "lower") + numberCell(f, base + "upper") + numberCell(f, base + "F") + "</tr>\n";
+              numberCell(f, base + "lower") + numberCell(f, base + "upper") + numberCell(f, base + "F") +
+              "</tr>\n";
     }
     out += table("Reliability at the times asked", {"t", "R(t)", "Lower", "Upper", "F(t)"}, rows);
   }
   rows.clear();
   auto measure = [&](const std::string& name, const std::string& path) {
-    rows += distributionRow(a) + "<th scope=\"row\">" + markupEscaped(name) + "</th>" + numberCell(f, path) + "</tr>\n";
+    rows += distributionRow(a) + "<th scope=\"row\">" + markupEscaped(name) + "</th>" +
+            numberCell(f, path) + "</tr>\n";
   };
   measure("Log-likelihood", "mle.logLikelihood");
   measure("AIC", "mle.aic");
@@ -206,7 +215,8 @@ std::string chosenFitTables(const SampleRecord& sample, const DistributionRecord
   measure("Mean", "mle.xmean");
   measure("Standard deviation", "mle.sigx");
   measure("Iterations", "mle.iterations");
-  rows += distributionRow(a) + "<th scope=\"row\">Converged</th>" + plainCell(r.converged ? "yes" : "no") + "</tr>\n";
+  rows += distributionRow(a) + "<th scope=\"row\">Converged</th>" + plainCell(r.converged ? "yes" : "no") +
+          "</tr>\n";
   out += table("Goodness of fit", {"Measure", "Value"}, rows);
   return out;
 }
@@ -215,7 +225,8 @@ std::string chosenFitTables(const SampleRecord& sample, const DistributionRecord
 // analysis that stopped.
 std::string notesList(const SampleRecord& sample) {
   std::string items;
-  for (const std::string& w : sample.readWarnings) items += "<li>" + markupEscaped(cp437ToUtf8(w)) + "</li>\n";
+  for (const std::string& w : sample.readWarnings)
+    items += "<li>" + markupEscaped(cp437ToUtf8(w)) + "</li>\n";
   for (const DistributionRecord& a : sample.analyses) {
     const std::string name(fittedName(a.fitted));
     if (const Status s = analysisStatus(sample, a); !s.ok())
@@ -265,8 +276,8 @@ std::string lifeDataSection(const SampleRecord& sample, int number) {
     }
   if (chosen) {
     const std::string family(fittedName(chosen->fitted));
-    out += "<h3>Chosen fit: " + markupEscaped(family) +
-           (sample.analyses.size() > 1 ? " (best AICc)" : "") + "</h3>\n" + chosenFitTables(sample, *chosen);
+    out += "<h3>Chosen fit: " + markupEscaped(family) + (sample.analyses.size() > 1 ? " (best AICc)" : "") +
+           "</h3>\n" + chosenFitTables(sample, *chosen);
   } else {
     out += "<p class=\"notice\">No exact fit to report.</p>\n";
   }
@@ -278,7 +289,8 @@ std::string lifeDataSection(const SampleRecord& sample, int number) {
       int k = 0;
       for (LifeChart chart : {LifeChart::Probability, LifeChart::Reliability, LifeChart::Hazard})
         figures += figure(lifeChartSvg(*c, chart, name, id + "-c" + std::to_string(k++)),
-                          std::string(fittedName(chosen->fitted)) + " " + lifeChartName(chart) + " plot of the chosen fit");
+                          std::string(fittedName(chosen->fitted)) + " " + lifeChartName(chart) +
+                              " plot of the chosen fit");
     } else {
       out += "<p class=\"notice\">No plots: " + markupEscaped(why) + "</p>\n";
     }

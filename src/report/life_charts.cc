@@ -47,7 +47,8 @@ struct Axis {
   bool log = false;
   double from = 0, to = 1;
   double at(double v) const {
-    const double s = log ? (std::log(v) - std::log(lo)) / (std::log(hi) - std::log(lo)) : (v - lo) / (hi - lo);
+    const double s =
+        log ? (std::log(v) - std::log(lo)) / (std::log(hi) - std::log(lo)) : (v - lo) / (hi - lo);
     return from + s * (to - from);
   }
 };
@@ -101,15 +102,16 @@ std::vector<Tick> linearTicks(Axis& axis) {
 class ChartWriter {
  public:
   ChartWriter(std::string id, std::string title, std::string summary) : id_(std::move(id)) {
-    out_ = "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"chart\" viewBox=\"0 0 " + coordinate(kWidth) + " " +
-           coordinate(kHeight) + "\" width=\"" + coordinate(kWidth) + "\" height=\"" + coordinate(kHeight) +
-           "\" role=\"img\" aria-labelledby=\"" + id_ + "-title " + id_ + "-desc\" aria-label=\"" +
-           markupEscaped(title + ". " + summary) + "\" font-family=\"sans-serif\" font-size=\"12\">\n<title id=\"" +
-           id_ + "-title\">" + markupEscaped(title) + "</title>\n<desc id=\"" + id_ + "-desc\">" +
-           markupEscaped(summary) + "</desc>\n" + "<rect width=\"" + coordinate(kWidth) + "\" height=\"" +
-           coordinate(kHeight) + "\" fill=\"#FFFFFF\"/>\n" + "<clipPath id=\"" + id_ + "-area\"><rect x=\"" +
-           coordinate(kLeft) + "\" y=\"" + coordinate(kTop) + "\" width=\"" + coordinate(kRight - kLeft) +
-           "\" height=\"" + coordinate(kBottom - kTop) + "\"/></clipPath>\n";
+    out_ = "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"chart\" viewBox=\"0 0 " + coordinate(kWidth) +
+           " " + coordinate(kHeight) + "\" width=\"" + coordinate(kWidth) + "\" height=\"" +
+           coordinate(kHeight) + "\" role=\"img\" aria-labelledby=\"" + id_ + "-title " + id_ +
+           "-desc\" aria-label=\"" + markupEscaped(title + ". " + summary) +
+           "\" font-family=\"sans-serif\" font-size=\"12\">\n<title id=\"" + id_ + "-title\">" +
+           markupEscaped(title) + "</title>\n<desc id=\"" + id_ + "-desc\">" + markupEscaped(summary) +
+           "</desc>\n" + "<rect width=\"" + coordinate(kWidth) + "\" height=\"" + coordinate(kHeight) +
+           "\" fill=\"#FFFFFF\"/>\n" + "<clipPath id=\"" + id_ + "-area\"><rect x=\"" + coordinate(kLeft) +
+           "\" y=\"" + coordinate(kTop) + "\" width=\"" + coordinate(kRight - kLeft) + "\" height=\"" +
+           coordinate(kBottom - kTop) + "\"/></clipPath>\n";
     text(kWidth / 2, 24, title, "middle", "font-size=\"15\" font-weight=\"bold\"");
   }
 
@@ -129,11 +131,14 @@ class ChartWriter {
              const std::vector<std::pair<double, std::string>>& yLabels, const std::string& xTitle,
              const std::string& yTitle, const std::vector<double>& yMinor = {}) {
     out_ += "<g aria-hidden=\"true\">\n";
-    for (double v : yMinor) line(kLeft, y.at(v), kRight, y.at(v), "stroke=\"#E6E6E6\" stroke-width=\"0.6\"");
+    for (double v : yMinor)
+      line(kLeft, y.at(v), kRight, y.at(v), "stroke=\"#E6E6E6\" stroke-width=\"0.6\"");
     for (const Tick& t : xTicks)
       line(x.at(t.value), kTop, x.at(t.value), kBottom,
            std::string("stroke=\"") + (t.labelled ? kGridColour : "#E6E6E6") + "\" stroke-width=\"0.8\"");
-    for (const Tick& t : yTicks) line(kLeft, y.at(t.value), kRight, y.at(t.value), std::string("stroke=\"") + kGridColour + "\" stroke-width=\"0.8\"");
+    for (const Tick& t : yTicks)
+      line(kLeft, y.at(t.value), kRight, y.at(t.value),
+           std::string("stroke=\"") + kGridColour + "\" stroke-width=\"0.8\"");
     out_ += "</g>\n";
     out_ += "<rect x=\"" + coordinate(kLeft) + "\" y=\"" + coordinate(kTop) + "\" width=\"" +
             coordinate(kRight - kLeft) + "\" height=\"" + coordinate(kBottom - kTop) +
@@ -185,8 +190,7 @@ std::string pathOf(const std::vector<std::pair<double, double>>& xy) {
 void drawLine(ChartWriter& w, const std::vector<std::pair<double, double>>& xy, const char* colour,
               const char* extra) {
   const std::string d = pathOf(xy);
-  if (!d.empty())
-    w.raw("<path d=\"" + d + "\" fill=\"none\" stroke=\"" + colour + "\" " + extra + "/>\n");
+  if (!d.empty()) w.raw("<path d=\"" + d + "\" fill=\"none\" stroke=\"" + colour + "\" " + extra + "/>\n");
 }
 
 // The band between two lines: shaded where both are there, each edge
@@ -200,15 +204,16 @@ void drawBand(ChartWriter& w, const std::vector<std::pair<double, double>>& lowe
   if (!lower.empty() && finite(lower) && finite(upper)) {
     std::vector<std::pair<double, double>> ring = upper;
     ring.insert(ring.end(), lower.rbegin(), lower.rend());
-    w.raw("<path d=\"" + pathOf(ring) + "Z\" fill=\"" + kBandColour + "\" fill-opacity=\"0.3\" stroke=\"none\"/>\n");
+    w.raw("<path d=\"" + pathOf(ring) + "Z\" fill=\"" + kBandColour +
+          "\" fill-opacity=\"0.3\" stroke=\"none\"/>\n");
   }
   drawLine(w, lower, kFitColour, "stroke-width=\"1.2\" stroke-dasharray=\"6 4\"");
   drawLine(w, upper, kFitColour, "stroke-width=\"1.2\" stroke-dasharray=\"6 4\"");
 }
 
 std::string circle(double x, double y) {
-  return "<circle cx=\"" + coordinate(x) + "\" cy=\"" + coordinate(y) + "\" r=\"3.6\" fill=\"#FFFFFF\" stroke=\"" +
-         kDataColour + "\" stroke-width=\"1.6\"/>";
+  return "<circle cx=\"" + coordinate(x) + "\" cy=\"" + coordinate(y) +
+         "\" r=\"3.6\" fill=\"#FFFFFF\" stroke=\"" + kDataColour + "\" stroke-width=\"1.6\"/>";
 }
 
 std::string diamond(double x, double y) {
@@ -218,7 +223,7 @@ std::string diamond(double x, double y) {
 }
 
 std::string bandWords(const LifeCurves& c) {
-  const std::string sides = c.settings.sides == stats::BoundSides::Two ? "two-sided"
+  const std::string sides = c.settings.sides == stats::BoundSides::Two     ? "two-sided"
                             : c.settings.sides == stats::BoundSides::Lower ? "lower one-sided"
                                                                            : "upper one-sided";
   const std::string method = c.cdfBandMethod == "lr"         ? "likelihood ratio"
@@ -228,7 +233,8 @@ std::string bandWords(const LifeCurves& c) {
 }
 
 std::string timeTitle(const LifeCurves& c) {
-  if (c.logTime && c.xo != 0) return "Time above the location x0 = " + shownNumber(c.xo) + " (the data's units)";
+  if (c.logTime && c.xo != 0)
+    return "Time above the location x0 = " + shownNumber(c.xo) + " (the data's units)";
   return "Time (the data's units)";
 }
 
@@ -242,10 +248,11 @@ std::string lifeWords(const stats::LifeAnswer& l) {
 std::string probabilityChart(const LifeCurves& c, const std::string& dataName, const std::string& id) {
   const std::string family(fittedName(c.fitted));
   const std::string title = dataName + ": " + family + " probability plot";
-  std::string summary = std::to_string(c.points.size()) + " data points (" + c.pointsName +
-                        ") on " + family + " probability paper, time on a " + (c.logTime ? "log" : "linear") +
-                        " axis, percent failed from 0.1 to 99.9; the exact maximum-likelihood fit's line with its " +
-                        bandWords(c);
+  std::string summary =
+      std::to_string(c.points.size()) + " data points (" + c.pointsName + ") on " + family +
+      " probability paper, time on a " + (c.logTime ? "log" : "linear") +
+      " axis, percent failed from 0.1 to 99.9; the exact maximum-likelihood fit's line with its " +
+      bandWords(c);
   for (const stats::LifeAnswer& l : c.lives) summary += "; " + lifeWords(l);
   ChartWriter w(id, title, summary + ".");
   Axis x{c.tMin - c.xo, c.tMax - c.xo, c.logTime, kLeft, kRight};
@@ -277,6 +284,23 @@ std::string probabilityChart(const LifeCurves& c, const std::string& dataName, c
   w.openData();
   drawBand(w, lower, upper);
   drawLine(w, fit, kFitColour, "stroke-width=\"2.2\"");
+  for (const stats::LifeAnswer& l : c.lives) {
+    if (!(l.estimate > c.xo || !c.logTime)) continue;
+    const auto [px, py] = position(l.estimate, l.percent / 100);
+    w.line(kLeft, py, px, py,
+           std::string("stroke=\"") + kLifeColour + "\" stroke-width=\"1.2\" stroke-dasharray=\"2 3\"");
+    w.line(px, py, px, kBottom,
+           std::string("stroke=\"") + kLifeColour + "\" stroke-width=\"1.2\" stroke-dasharray=\"2 3\"");
+    if (std::isfinite(l.lower) && std::isfinite(l.upper) && (!c.logTime || l.lower > c.xo)) {
+      const double a = position(l.lower, l.percent / 100).first,
+                   b = position(l.upper, l.percent / 100).first;
+      w.line(a, py, b, py, std::string("stroke=\"") + kLifeColour + "\" stroke-width=\"2.4\"");
+      w.line(a, py - 5, a, py + 5, std::string("stroke=\"") + kLifeColour + "\" stroke-width=\"1.6\"");
+      w.line(b, py - 5, b, py + 5, std::string("stroke=\"") + kLifeColour + "\" stroke-width=\"1.6\"");
+    }
+    w.raw("<g>" + diamond(px, py) + "<title>" + markupEscaped(lifeWords(l)) + "</title></g>\n");
+  }
+  // The data over the marks, so that no point hides under a life.
   w.raw("<g aria-label=\"data points\">\n");
   for (const PlottingPosition& p : c.points) {
     const auto [px, py] = position(p.t, p.fraction);
@@ -284,27 +308,27 @@ std::string probabilityChart(const LifeCurves& c, const std::string& dataName, c
           markupEscaped(shownNumber(100 * p.fraction)) + " % failed</title></g>\n");
   }
   w.raw("</g>\n");
+  // The lives' words over everything, each on the side of its mark with
+  // room for it.
   for (const stats::LifeAnswer& l : c.lives) {
     if (!(l.estimate > c.xo || !c.logTime)) continue;
     const auto [px, py] = position(l.estimate, l.percent / 100);
-    w.line(kLeft, py, px, py, std::string("stroke=\"") + kLifeColour + "\" stroke-width=\"1.2\" stroke-dasharray=\"2 3\"");
-    w.line(px, py, px, kBottom, std::string("stroke=\"") + kLifeColour + "\" stroke-width=\"1.2\" stroke-dasharray=\"2 3\"");
-    if (std::isfinite(l.lower) && std::isfinite(l.upper) && (!c.logTime || l.lower > c.xo)) {
-      const double a = position(l.lower, l.percent / 100).first, b = position(l.upper, l.percent / 100).first;
-      w.line(a, py, b, py, std::string("stroke=\"") + kLifeColour + "\" stroke-width=\"2.4\"");
-      w.line(a, py - 5, a, py + 5, std::string("stroke=\"") + kLifeColour + "\" stroke-width=\"1.6\"");
-      w.line(b, py - 5, b, py + 5, std::string("stroke=\"") + kLifeColour + "\" stroke-width=\"1.6\"");
-    }
-    w.raw("<g>" + diamond(px, py) + "<title>" + markupEscaped(lifeWords(l)) + "</title></g>\n");
-    // The label on the side of the mark with room for it.
     const bool right = px < (kLeft + kRight) / 2;
-    w.text(right ? px + 8 : px - 8, py - 8, lifeWords(l), right ? "start" : "end",
-           "font-weight=\"bold\" fill=\"#000000\" stroke=\"#FFFFFF\" stroke-width=\"3\" paint-order=\"stroke\"");
+    w.text(
+        right ? px + 8 : px - 8, py - 8, lifeWords(l), right ? "start" : "end",
+        "font-weight=\"bold\" fill=\"#000000\" stroke=\"#FFFFFF\" stroke-width=\"3\" paint-order=\"stroke\"");
   }
   w.closeGroup();
-  w.legend({{[&](double lx, double ly) { w.line(lx - 10, ly, lx + 10, ly, std::string("stroke=\"") + kFitColour + "\" stroke-width=\"2.2\""); },
+  w.legend({{[&](double lx, double ly) {
+               w.line(lx - 10, ly, lx + 10, ly,
+                      std::string("stroke=\"") + kFitColour + "\" stroke-width=\"2.2\"");
+             },
              "exact ML fit, " + family},
-            {[&](double lx, double ly) { w.line(lx - 10, ly, lx + 10, ly, std::string("stroke=\"") + kFitColour + "\" stroke-width=\"1.2\" stroke-dasharray=\"6 4\""); },
+            {[&](double lx, double ly) {
+               w.line(lx - 10, ly, lx + 10, ly,
+                      std::string("stroke=\"") + kFitColour +
+                          "\" stroke-width=\"1.2\" stroke-dasharray=\"6 4\"");
+             },
              bandWords(c)},
             {[&](double lx, double ly) { w.raw(circle(lx, ly) + "\n"); }, "data: " + c.pointsName},
             {[&](double lx, double ly) { w.raw(diamond(lx, ly) + "\n"); }, "B-life with its bounds"}});
@@ -312,7 +336,8 @@ std::string probabilityChart(const LifeCurves& c, const std::string& dataName, c
 }
 
 // R(t) or h(t) against time.
-std::string timeChart(const LifeCurves& c, bool hazard, const std::string& dataName, const std::string& id) {
+std::string timeChart(const LifeCurves& c, bool hazard, const std::string& dataName,
+                      const std::string& id) {
   const std::string family(fittedName(c.fitted));
   const std::string what = hazard ? "hazard h(t)" : "reliability R(t)";
   const std::string title = dataName + ": " + family + " " + what;
@@ -332,8 +357,9 @@ std::string timeChart(const LifeCurves& c, bool hazard, const std::string& dataN
     if (!(top > 0)) top = 1;
   }
   const LifeCurvePoint& last = c.timeCurve.back();
-  std::string summary = "The exact fit's " + what + " against time from " + shownNumber(c.logTime ? c.xo : c.tMin) +
-                        " to " + shownNumber(c.tMax) + " with its " + bandWords(c) + (hazard ? " (hazard band: Fisher matrix)" : "") +
+  std::string summary = "The exact fit's " + what + " against time from " +
+                        shownNumber(c.logTime ? c.xo : c.tMin) + " to " + shownNumber(c.tMax) +
+                        " with its " + bandWords(c) + (hazard ? " (hazard band: Fisher matrix)" : "") +
                         "; at " + shownNumber(last.t) + " it is " + shownNumber(value(last, 0));
   ChartWriter w(id, title, summary + ".");
   Axis x{c.logTime ? c.xo : c.tMin, c.tMax, false, kLeft, kRight};
@@ -342,7 +368,7 @@ std::string timeChart(const LifeCurves& c, bool hazard, const std::string& dataN
   const std::vector<Tick> yTicks = linearTicks(y);
   std::vector<std::pair<double, std::string>> yLabels;
   for (const Tick& t : yTicks) yLabels.push_back({t.value, label(t.value)});
-  w.frame(x, xTicks, y, yTicks, yLabels, c.logTime ? "Time (the data's units)" : "Time (the data's units)",
+  w.frame(x, xTicks, y, yTicks, yLabels, "Time (the data's units)",
           hazard ? "Hazard h(t), failures per unit time" : "Reliability R(t)");
   std::vector<std::pair<double, double>> mid, lower, upper;
   if (!hazard && c.logTime) {
@@ -358,10 +384,18 @@ std::string timeChart(const LifeCurves& c, bool hazard, const std::string& dataN
   drawBand(w, lower, upper);
   drawLine(w, mid, kFitColour, "stroke-width=\"2.2\"");
   w.closeGroup();
-  w.legend({{[&](double lx, double ly) { w.line(lx - 10, ly, lx + 10, ly, std::string("stroke=\"") + kFitColour + "\" stroke-width=\"2.2\""); },
+  w.legend({{[&](double lx, double ly) {
+               w.line(lx - 10, ly, lx + 10, ly,
+                      std::string("stroke=\"") + kFitColour + "\" stroke-width=\"2.2\"");
+             },
              "exact ML fit, " + family},
-            {[&](double lx, double ly) { w.line(lx - 10, ly, lx + 10, ly, std::string("stroke=\"") + kFitColour + "\" stroke-width=\"1.2\" stroke-dasharray=\"6 4\""); },
-             hazard ? shownNumber(100 * c.settings.confidence) + " % band (Fisher matrix, delta method)" : bandWords(c)}});
+            {[&](double lx, double ly) {
+               w.line(lx - 10, ly, lx + 10, ly,
+                      std::string("stroke=\"") + kFitColour +
+                          "\" stroke-width=\"1.2\" stroke-dasharray=\"6 4\"");
+             },
+             hazard ? shownNumber(100 * c.settings.confidence) + " % band (Fisher matrix, delta method)"
+                    : bandWords(c)}});
   return w.finish();
 }
 

@@ -4,13 +4,14 @@
 // agrees with survreg's covariance (tests/analysis/life_curves_reference.R)
 // and, for Exponential, with the bounds of its mean; the window holds the
 // data and the lives.
+#include "analysis/life_curves.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 #include <vector>
 
-#include "analysis/life_curves.h"
 #include "support/sample_records.h"
 
 namespace velmora {

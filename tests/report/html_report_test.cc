@@ -41,8 +41,9 @@ TEST(HtmlReport, SampleNotReadSaysWhyAndNamesAreEscaped) {
   unread.status = Status::fileError("cannot read a<b>&c.DAT: No such file or directory");
   const std::string section = lifeDataSection(unread, 2);
   EXPECT_NE(section.find("<h2>2. a&lt;b&gt;&amp;c.DAT</h2>"), std::string::npos);
-  EXPECT_NE(section.find("role=\"alert\"><strong>Not analysed:</strong> cannot read a&lt;b&gt;&amp;c.DAT: No such "
-                         "file or directory</p>"),
+  EXPECT_NE(section.find(
+                "role=\"alert\"><strong>Not analysed:</strong> cannot read a&lt;b&gt;&amp;c.DAT: No such "
+                "file or directory</p>"),
             std::string::npos);
   EXPECT_EQ(section.find("<svg"), std::string::npos);
 }

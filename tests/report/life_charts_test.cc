@@ -44,8 +44,8 @@ TEST(LifeCharts, PaperHasPercentAndTimeTicksAndTheLivesMarked) {
   EXPECT_FALSE(texts.count("2")) << "no tick below the window";
   // The record's B10 (28.0694 [21.6685, 36.3611] at 75 %) named on the paper.
   const stats::LifeAnswer& b10 = file.analyses[0].mleReport->lives.at(0);
-  const std::string words = "B10 = " + sixDigits(b10.estimate) + " [" + sixDigits(b10.lower) + ", " +
-                            sixDigits(b10.upper) + "]";
+  const std::string words =
+      "B10 = " + sixDigits(b10.estimate) + " [" + sixDigits(b10.lower) + ", " + sixDigits(b10.upper) + "]";
   EXPECT_TRUE(texts.count(words)) << words;
   EXPECT_NE(svg.find("aria-label=\"BEARINGS: Weibull probability plot. 23 data points"), std::string::npos);
   EXPECT_TRUE(texts.count("Time (the data's units)"));
@@ -71,8 +71,8 @@ TEST(LifeCharts, EveryChartOpensWithItsTitleAndKeepsItsIdsApart) {
       EXPECT_NE(svg.find("B&amp;&lt;: " + std::string(fittedName(a.fitted))), std::string::npos);
       EXPECT_EQ(svg.find("B&<"), std::string::npos);
       const std::regex idAttribute(" id=\"([^\"]+)\"");
-      for (auto it = std::sregex_iterator(svg.begin(), svg.end(), idAttribute); it != std::sregex_iterator();
-           ++it)
+      for (auto it = std::sregex_iterator(svg.begin(), svg.end(), idAttribute);
+           it != std::sregex_iterator(); ++it)
         EXPECT_TRUE(ids.insert((*it)[1]).second) << (*it)[1];
     }
   }

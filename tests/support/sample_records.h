@@ -13,8 +13,8 @@ namespace velmora::test_records {
 
 // The 23 ball-bearing lifetimes of Lieblein and Zelen (1956), as
 // samples/BEARINGS.DAT.
-inline const std::vector<double> kBearings = {17.88, 28.92, 33.00, 41.52, 42.12, 45.60,  48.48,  51.84,
-                                              51.96, 54.12, 55.56, 67.80, 68.64, 68.64,  68.88,  84.12,
+inline const std::vector<double> kBearings = {17.88, 28.92, 33.00,  41.52,  42.12,  45.60,  48.48, 51.84,
+                                              51.96, 54.12, 55.56,  67.80,  68.64,  68.64,  68.88, 84.12,
                                               93.12, 98.64, 105.12, 105.84, 127.92, 128.04, 173.40};
 
 // The record of `values` (negative: suspended) named `path`.
