@@ -238,10 +238,13 @@ std::string timeTitle(const LifeCurves& c) {
   return "Time (the data's units)";
 }
 
-std::string lifeWords(const stats::LifeAnswer& l) {
+// A life in the data's times; on an axis of time above a location, also
+// where it stands on that axis.
+std::string lifeWords(const LifeCurves& c, const stats::LifeAnswer& l) {
   std::string s = "B" + shownNumber(l.percent) + " = " + shownNumber(l.estimate);
   if (std::isfinite(l.lower) || std::isfinite(l.upper))
     s += " [" + shownNumber(l.lower) + ", " + shownNumber(l.upper) + "]";
+  if (c.logTime && c.xo != 0) s += " (" + shownNumber(l.estimate - c.xo) + " above x0)";
   return s;
 }
 
@@ -253,7 +256,7 @@ std::string probabilityChart(const LifeCurves& c, const std::string& dataName, c
       " probability paper, time on a " + (c.logTime ? "log" : "linear") +
       " axis, percent failed from 0.1 to 99.9; the exact maximum-likelihood fit's line with its " +
       bandWords(c);
-  for (const stats::LifeAnswer& l : c.lives) summary += "; " + lifeWords(l);
+  for (const stats::LifeAnswer& l : c.lives) summary += "; " + lifeWords(c, l);
   ChartWriter w(id, title, summary + ".");
   Axis x{c.tMin - c.xo, c.tMax - c.xo, c.logTime, kLeft, kRight};
   for (const PlottingPosition& p : c.points) {
@@ -298,7 +301,7 @@ std::string probabilityChart(const LifeCurves& c, const std::string& dataName, c
       w.line(a, py - 5, a, py + 5, std::string("stroke=\"") + kLifeColour + "\" stroke-width=\"1.6\"");
       w.line(b, py - 5, b, py + 5, std::string("stroke=\"") + kLifeColour + "\" stroke-width=\"1.6\"");
     }
-    w.raw("<g>" + diamond(px, py) + "<title>" + markupEscaped(lifeWords(l)) + "</title></g>\n");
+    w.raw("<g>" + diamond(px, py) + "<title>" + markupEscaped(lifeWords(c, l)) + "</title></g>\n");
   }
   // The data over the marks, so that no point hides under a life.
   w.raw("<g aria-label=\"data points\">\n");
@@ -315,7 +318,7 @@ std::string probabilityChart(const LifeCurves& c, const std::string& dataName, c
     const auto [px, py] = position(l.estimate, l.percent / 100);
     const bool right = px < (kLeft + kRight) / 2;
     w.text(
-        right ? px + 8 : px - 8, py - 8, lifeWords(l), right ? "start" : "end",
+        right ? px + 8 : px - 8, py - 8, lifeWords(c, l), right ? "start" : "end",
         "font-weight=\"bold\" fill=\"#000000\" stroke=\"#FFFFFF\" stroke-width=\"3\" paint-order=\"stroke\"");
   }
   w.closeGroup();
