@@ -329,7 +329,7 @@ std::string htmlReportDocument(const std::string& title, const std::vector<std::
       "figcaption { font-size: 0.85em; color: #333; }\n"
       "@media print { body { margin: 0; max-width: none; } section.sample { break-before: page; } "
       "section.sample:first-of-type { break-before: auto; } table, figure { break-inside: avoid; } "
-      "nav { display: none; } }\n"
+      "nav { display: none; } figure svg { height: 112mm; } }\n"
       "</style>\n</head>\n<body>\n<header>\n<h1>" +
       markupEscaped(title) + "</h1>\n</header>\n";
   if (sections.size() > 1) {
