@@ -32,6 +32,7 @@ import os
 import numpy as np
 
 import _velmora
+from velmora import plots as _plots
 
 __all__ = ["Fit", "fit", "fit_all", "fit_many", "analyze", "analyze_csv", "read_data", "DISTRIBUTIONS"]
 
@@ -405,7 +406,24 @@ class Fit:
             rows.append(("error", self.error))
         body = "".join(f"<tr><th style='text-align:left'>{html.escape(k)}</th><td>{cell(v)}</td></tr>"
                        for k, v in rows)
-        return f"<table class='velmora-fit'>{body}</table>"
+        table = f"<table class='velmora-fit'>{body}</table>"
+        return table + self._probability_svg()
+
+    # The report's plots of the exact fit (velmora/plots.py).
+
+    def _probability_svg(self):
+        """The probability paper as inline SVG; empty where there is nothing to draw."""
+        try:
+            return _plots.chart_svg(self._whole()[self._RECORD], "probability", self.name or "fit")
+        except (ValueError, OSError):
+            return ""
+
+    def plot(self, kind="probability", ax=None):
+        """Draws the exact fit with matplotlib and returns the axes: ``kind="probability"`` the
+        family's probability paper (the data's points, the fit's line and band, the B-lives
+        marked), ``"reliability"`` R(t) or ``"hazard"`` h(t) with their bands. ``ax``: the axes to
+        draw on (new ones when None). Raises ValueError where the fit has no curves."""
+        return _plots.plot(self._whole()[self._RECORD], kind, ax, self.name)
 
 
 def _array(argument, values):

@@ -104,7 +104,10 @@ class Fit:
         """The plotter's page of the probability plot, as SVG text (Weibull, Normal and Lognormal
         only: ValueError for the others)."""
     def _repr_html_(self) -> str:
-        """A small table of the fit for notebooks."""
+        """A small table of the fit for notebooks, and its probability paper as inline SVG."""
+    # The report's plots of the exact fit.
+    def plot(self, kind: Literal["probability", "reliability", "hazard"] = "probability", ax: Any = None) -> Any:
+        """Draws the exact fit (probability paper, R(t) or h(t) with bands) with matplotlib; returns the axes."""
 
 def fit(
     values: _Values | None = None,

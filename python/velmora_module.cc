@@ -24,6 +24,7 @@
 
 #include "distribution_functions.h"
 #include "fleet_bindings.h"
+#include "report_bindings.h"
 #include "sample_workers.h"
 #include "velmora_adapter.h"
 
@@ -332,6 +333,7 @@ PYBIND11_MODULE(_velmora, m) {
   });
 
   py::class_<ExactFits>(m, "_ExactFits");
+  velmora::bindReport(m);
 
   py::class_<FitRecord>(m, "_Record")
       .def("to_dict",

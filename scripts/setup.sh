@@ -10,12 +10,15 @@ cd "$(dirname "$0")/.."
 # pytest, dask and distributed are for its tests, benchmark and example.
 # pandas for its DataFrames, dask and distributed for the fleet; venv makes
 # build/venv, the interpreter's environment with the module on its path.
+# The HTML report: chromium renders it in its tests, html5lib parses it
+# strictly, matplotlib draws the Python module's plots.
 packages=(build-essential cmake pkg-config libncurses-dev ncurses-term libchafa-dev libglib2.0-dev
           libpng-dev zlib1g-dev libcairo2-dev hershey-fonts-data console-setup-linux libgtest-dev
           libgmock-dev libbenchmark-dev tmux hp2xx groff-base man-db clang libclang-rt-14-dev
           python3-dev pybind11-dev python3-pybind11 python3-numpy python3-scipy python3-pytest
           python3-dask python3-distributed
-          python3-pandas python3-venv)
+          python3-pandas python3-venv
+          chromium python3-html5lib python3-matplotlib)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

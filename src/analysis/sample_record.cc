@@ -60,13 +60,7 @@ float chooseLocation(const AnalysisResult& result, const AnalysisRequest& reques
   return 0;
 }
 
-// The failures and suspensions the exact fit takes: the values as the file
-// writes them, where the sample holds them and ranking changed none of them
-// (no right-censoring, no units added); else the ranked singles.
-struct ExactData {
-  std::vector<double> failures, suspensions;
-  bool asWritten = false;  // the values as written, not the ranked singles
-};
+}  // namespace
 
 ExactData exactData(const Sample& sample, const AnalysisOptions& options) {
   ExactData data;
@@ -87,6 +81,8 @@ ExactData exactData(const Sample& sample, const AnalysisOptions& options) {
     if (v < 0) data.suspensions.push_back(-static_cast<double>(v));
   return data;
 }
+
+namespace {
 
 // The exact fit's report at the analysis's location, and beside a searched
 // one the fit at 0 for the table of several distributions.

@@ -97,6 +97,15 @@ SampleRecord analyzeSample(const std::string& path, const std::optional<Sample>&
 SampleRecord analyzeIntervals(const std::string& path, const IntervalData& data,
                               const AnalysisRequest& request);
 
+// The failures and suspensions the exact fit takes: the values as the file
+// writes them, where the sample holds them and ranking changed none of them
+// (no right-censoring, no units added); else the ranked singles.
+struct ExactData {
+  std::vector<double> failures, suspensions;
+  bool asWritten = false;  // the values as written, not the ranked singles
+};
+ExactData exactData(const Sample& sample, const AnalysisOptions& options);
+
 // Whether a record's analysis ran to its end: ok, or why not (the sample's
 // reading, a stopped analysis, no exact fit where it is the whole analysis).
 Status analysisStatus(const SampleRecord& sample, const DistributionRecord& record);

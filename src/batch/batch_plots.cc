@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "analysis/analysis_engine.h"
+#include "analysis/life_curves.h"
 #include "model/program_state.h"
 #include "platform/cp437.h"
 #include "platform/file_system.h"
@@ -27,6 +28,7 @@
 #include "plot/hp7475a.h"
 #include "plot/plots.h"
 #include "plot/probability_plot.h"
+#include "report/life_charts.h"
 
 namespace velmora {
 namespace {
@@ -83,12 +85,22 @@ std::optional<std::string> keepGraph(const GraphicsAdapter& graphics, const std:
 // each holds the lock for a set's eight writes and renames only.
 constexpr std::chrono::seconds kFolderLockWait{10};
 
-// The eight names of the set of base, in the order plotFiles draws them.
+// The pages of the exact fit beside the plotter's: base + "life-" + the
+// chart's name + ".svg".
+constexpr LifeChart kLifePages[] = {LifeChart::Probability, LifeChart::Reliability, LifeChart::Hazard};
+
+std::string lifePagePath(const std::string& base, LifeChart chart) {
+  return base + "life-" + lifeChartName(chart) + ".svg";
+}
+
+// The names of the set of base, in the order plotFiles draws them: the
+// eight of the graphs and their pages, then the exact fit's three.
 std::vector<std::string> setPaths(const std::string& base) {
   std::vector<std::string> paths;
   for (const char* graph : {"probability", "cdf"})
     for (const char* ending : {".png", "-page.hpgl", "-page.svg", "-page.pdf"})
       paths.push_back(base + graph + ending);
+  for (LifeChart chart : kLifePages) paths.push_back(lifePagePath(base, chart));
   return paths;
 }
 
@@ -204,6 +216,13 @@ Status plotFiles(const SampleRecord& file, const DistributionRecord& a, const st
   } catch (const ProgramError& error) {
     problem = "plotting failed: error #" + std::to_string(error.code()) + " at line #" +
               std::to_string(error.location());
+  }
+  // The exact fit's own paper, R(t) and h(t), where it has a fit to draw.
+  if (const std::optional<LifeCurves> curves = lifeCurves(file, a)) {
+    std::string name = file.title;
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    for (LifeChart chart : kLifePages)
+      outputs.push_back({lifePagePath(base, chart), lifeChartDocument(*curves, chart, cp437ToUtf8(name))});
   }
   return problem ? Status::badData(*problem) : Status();
 }

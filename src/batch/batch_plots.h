@@ -50,7 +50,9 @@ Status plotFiles(const SampleRecord& file, const DistributionRecord& analysis, c
 
 // Writes STEM-DIST-probability.png (stem from PlotNames), STEM-DIST-cdf.png and the pages
 // STEM-DIST-probability-page.hpgl, STEM-DIST-cdf-page.hpgl with their .svg
-// and .pdf renderings into dir: all of them or none. Each file is written
+// and .pdf renderings into dir, and where the record has an exact fit its
+// pages STEM-DIST-life-probability.svg, -life-reliability.svg and
+// -life-hazard.svg (report/life_charts.h): all of them or none. Each file is written
 // to a temporary of its own and renamed into place when complete, the whole
 // set under a lock on dir (waited for up to ten seconds), so a set on disk
 // is always one run's; temporaries of the set found under the lock are a

@@ -6,6 +6,7 @@
 
 #include "analysis/interval_analysis.h"
 #include "platform/number_format.h"
+#include "report/fit_ranking.h"
 #include "report/result_lines.h"
 
 namespace velmora {
@@ -50,42 +51,10 @@ std::string significant(double v) {
   return buffer;
 }
 
-// A row of the table of exact fits: a distribution at one location.
-struct FitRow {
-  std::string name;
-  std::string xo;  // empty for Normal
-  const MleReport* report = nullptr;
-  int parameters = 0;
-  std::string whyNoFit;
-};
-
-double aiccOf(const FitRow& row) {
-  return row.report && std::isfinite(row.report->criteria.aicc) ? row.report->criteria.aicc : INFINITY;
-}
-
 // The table of the exact fits by AICc, best first, fits without one last;
 // a searched location is a row of its own beside the fit at 0.
 std::vector<std::string> aiccTable(const SampleRecord& file) {
-  std::vector<FitRow> rows;
-  for (const auto& a : file.analyses) {
-    const std::string name(fittedName(a.fitted));
-    const bool located = stats::distributionEntry(a.fitted).positiveSupport;
-    const int base = mleParameterCount(a) - (a.locationSearched ? 1 : 0);
-    if (a.mleAtZero) rows.push_back({name, "0", &*a.mleAtZero, base, ""});
-    FitRow row{name, located && a.mleReport ? significant(a.mleReport->xo) : "", nullptr,
-               mleParameterCount(a), ""};
-    if (a.mleReport && std::isfinite(a.mleReport->criteria.logLikelihood)) {
-      row.report = &*a.mleReport;
-    } else {
-      row.whyNoFit = !a.mleProblem.empty()                               ? a.mleProblem
-                     : a.options.analysisMode == AnalysisMode::PreRanked ? "pre-ranked points"
-                     : !exactFitOnly(a.fitted) && a.result.stopped()     ? "the analysis stopped"
-                                                                         : "no exact fit";
-    }
-    rows.push_back(row);
-  }
-  std::stable_sort(rows.begin(), rows.end(),
-                   [](const FitRow& l, const FitRow& r) { return aiccOf(l) < aiccOf(r); });
+  const std::vector<FitRow> rows = fitsByAicc(file);
   std::vector<std::string> lines = {
       "Exact maximum-likelihood fits by AICc:",
       "  Distribution           xo  k  logLikelihood           AIC          AICc           BIC      AD*"};

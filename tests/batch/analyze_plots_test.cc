@@ -98,6 +98,10 @@ TEST_P(AnalyzePlots, AreThoseOfTheInteractiveProgram) {
   for (const char* graph : {"probability", "cdf"})
     for (const char* ending : {".png", "-page.hpgl", "-page.svg", "-page.pdf"})
       expected.insert(std::string(c.stem) + "-" + graph + ending);
+  // and the exact fit's own pages (pre-ranked points have no exact fit).
+  if (!std::string(c.batchArgs).starts_with("--pre-ranked"))
+    for (const char* chart : {"probability", "reliability", "hazard"})
+      expected.insert(std::string(c.stem) + "-life-" + chart + ".svg");
   EXPECT_EQ(names, expected);
 }
 

@@ -27,12 +27,15 @@ namespace {
 namespace fs = std::filesystem;
 using batch_test::runVelmora;
 
-// The eight files of one file and distribution.
+// The eight files of one file and distribution, and the exact fit's three
+// pages beside them.
 std::set<std::string> plotSet(const std::string& stem) {
   std::set<std::string> names;
   for (const char* graph : {"probability", "cdf"})
     for (const char* ending : {".png", "-page.hpgl", "-page.svg", "-page.pdf"})
       names.insert(stem + "-" + graph + ending);
+  for (const char* chart : {"probability", "reliability", "hazard"})
+    names.insert(stem + "-life-" + chart + ".svg");
   return names;
 }
 
@@ -128,7 +131,8 @@ TEST(BatchPlotFiles, APlotThatStopsIsTheRecordsError) {
   // stopped one, the graph screens without the refused pages.
   EXPECT_NE(run.out.find("\"error\":null}", lineEnd), std::string::npos);
   std::set<std::string> expected = plotSet("BEARINGS-weibull");
-  expected.insert({"NARROW-weibull-probability.png", "NARROW-weibull-cdf.png"});
+  expected.insert({"NARROW-weibull-probability.png", "NARROW-weibull-cdf.png", "NARROW-weibull-life-probability.svg",
+                   "NARROW-weibull-life-reliability.svg", "NARROW-weibull-life-hazard.svg"});
   EXPECT_EQ(namesIn(folder.path() / "out"), expected);
 }
 
@@ -379,7 +383,7 @@ TEST(BatchPlotFiles, ASetLeftHalfRenamedIsToldAndReplaced) {
                                             ".BEARINGS-weibull-cdf.png.0123456789abcdeg.tmp",
                                             ".BEARINGS-normal-cdf.png.0123456789abcdef.tmp"};
   const std::string incomplete =
-      "velmora analyze: BEARINGS.DAT (Weibull): out/BEARINGS-weibull-: an incomplete set (3 of 8 files, left "
+      "velmora analyze: BEARINGS.DAT (Weibull): out/BEARINGS-weibull-: an incomplete set (3 of 11 files, left "
       "by a run that stopped); --force replaces it\n";
   const std::string exists =
       "velmora analyze: BEARINGS.DAT (Weibull): out/BEARINGS-weibull-probability.png exists (--force "
@@ -405,7 +409,7 @@ TEST(BatchPlotFiles, ASetLeftHalfRenamedIsToldAndReplaced) {
           bytes);
     }
     for (const std::string& name : bystanders) folder.write("out/" + name, "other");
-    ASSERT_EQ(namesIn(folder.path() / "out").size(), 11u);
+    ASSERT_EQ(namesIn(folder.path() / "out").size(), whole.size() + bystanders.size());
     for (const auto& [args, err] : c.reruns) {
       SCOPED_TRACE(args);
       const auto run = runVelmora(folder, "analyze BEARINGS.DAT " + std::string(args));
@@ -444,7 +448,8 @@ TEST(BatchPlotFiles, AForcedSetKeepsNoPageOfTheSetItReplaced) {
        "NARROW.DAT",
        kNarrowData,
        "the plotter stopped the page",
-       {"NARROW-weibull-probability.png", "NARROW-weibull-cdf.png"},
+       {"NARROW-weibull-probability.png", "NARROW-weibull-cdf.png", "NARROW-weibull-life-probability.svg",
+        "NARROW-weibull-life-reliability.svg", "NARROW-weibull-life-hazard.svg"},
        false},
       {"NothingDrawn",
        "NARROW.csv",
@@ -497,7 +502,9 @@ TEST(BatchPlotFiles, AStopSignalEndsTheRunInOrder) {
     std::map<std::string, std::set<std::string>> sets;  // by stem and distribution
     for (const std::string& name : names) {
       EXPECT_FALSE(name.starts_with(".")) << "a temporary left: " << name;
-      const size_t graph = name.find(name.find("-cdf") != std::string::npos ? "-cdf" : "-probability");
+      const size_t life = name.find("-life-");
+      const size_t graph = life != std::string::npos ? life
+                           : name.find(name.find("-cdf") != std::string::npos ? "-cdf" : "-probability");
       sets[name.substr(0, graph)].insert(name);
     }
     EXPECT_LT(sets.size(), 3u * kCopies) << "the run ended before the signal";

@@ -166,7 +166,8 @@ def test_plot_svg_is_the_batch_page(samples, tmp_path):
 def test_repr_html_is_a_table_of_the_fit(samples):
     fitted = velmora.fit(velmora.read_data(samples / "BEARINGS.DAT"))
     page = fitted._repr_html_()
-    assert page.startswith("<table") and page.endswith("</table>")
+    # The table, then the probability paper.
+    assert page.startswith("<table") and "</table><svg" in page and page.rstrip().endswith("</svg>")
     assert f"{fitted.parameters['shape']:.6g}" in page and "MAXLLHD" in page and "x.05" in page
 
 
