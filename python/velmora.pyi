@@ -178,3 +178,24 @@ def analyze_csv(
 
 def read_data(path: _Path) -> npt.NDArray[np.float64]:
     """The values of a data or CSV file, suspended units negative."""
+
+# --- Repairable systems: reliability growth and the mean cumulative function ---
+
+def crow_amsaa(
+    times: Sequence[float] | npt.ArrayLike,
+    end: float | None = None,
+    *,
+    confidence: float = 90,
+    target_mtbf: float | None = None,
+) -> dict[str, Any]:
+    """Crow-AMSAA of one system's cumulative failure times: the growth record."""
+
+def duane(
+    times: Sequence[float] | npt.ArrayLike, *, end: float | None = None, target_mtbf: float | None = None
+) -> dict[str, Any]:
+    """Duane's least-squares growth fit: the growth record."""
+
+def mcf(
+    systems: Sequence[str], times: Sequence[float] | npt.ArrayLike, events: Sequence[str], *, confidence: float = 95
+) -> Any:
+    """The mean cumulative function as a pandas DataFrame (Nelson's variance, log bounds)."""

@@ -24,6 +24,7 @@
 
 #include "distribution_functions.h"
 #include "velmora_adapter.h"
+#include "growth_bindings.h"
 
 namespace py = pybind11;
 using velmora::python::AdapterError;
@@ -540,4 +541,5 @@ PYBIND11_MODULE(_velmora, m) {
   m.def("cdf", &overArray<velmora::python::cdf>);
   m.def("survival", &overArray<velmora::python::survival>);
   m.def("quantile", &overArray<velmora::python::quantile>);
+  bindGrowth(m);
 }

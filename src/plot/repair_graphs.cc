@@ -191,12 +191,12 @@ std::string growthGraphHpgl(const GrowthRecord& r, const std::string& title) {
   page.pen(2);
   page.label({kLeft, kTop + 120}, "o t/i");
   page.pen(3);
-  page.label({kLeft + 1000, kTop + 120}, "cumulative MTBF (" + model + ")");
+  page.label({kLeft + 800, kTop + 120}, "cumulative MTBF (" + model + ")");
   page.pen(4);
-  page.label({kLeft + 4200, kTop + 120}, "instantaneous (dashed)");
+  page.label({kLeft + 4300, kTop + 120}, "instantaneous (dashed)");
   if (r.request.targetMtbf) {
     page.pen(5);
-    page.label({kLeft + 6800, kTop + 120}, "target " + sixDigits(*r.request.targetMtbf));
+    page.label({kLeft + 7000, kTop + 120}, "target " + sixDigits(*r.request.targetMtbf));
   }
   return page.finish();
 }
@@ -255,8 +255,8 @@ std::string mcfGraphHpgl(const McfRecord& r, const std::string& title) {
                                              " % log bounds (dashed)");
   if (parametric) {
     page.pen(3);
-    page.label({kLeft + 5600, kTop + 120}, "power law (t/" + sixDigits(r.parametric.scale.estimate) + ")^" +
-                                               sixDigits(r.parametric.shape.estimate));
+    page.label({kLeft + 5000, kTop + 120}, "power law, shape " + sixDigits(r.parametric.shape.estimate) +
+                                               " scale " + sixDigits(r.parametric.scale.estimate));
   }
   return page.finish();
 }
