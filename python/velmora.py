@@ -851,6 +851,9 @@ def read_data(path):
 
 # --- Repairable systems: reliability growth and the mean cumulative function ---
 
+__all__ += ["crow_amsaa", "duane", "mcf"]
+
+
 def _growth_times(times):
     array = np.asarray(times, dtype=np.float64)
     if array.ndim != 1:
