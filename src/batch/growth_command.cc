@@ -40,15 +40,6 @@ Status growthRequestOf(const RepairOptions& o, GrowthRequest& request) {
   return {};
 }
 
-int failed(std::ostream& err, const Status& status) {
-  err << "velmora growth: " << status.message() << "\n";
-  if (status.kind() == StatusKind::kBadOptions) {
-    err << "Try 'velmora growth --help'\n";
-    return kExitUsage;
-  }
-  return kExitFailure;
-}
-
 }  // namespace
 
 std::string growthUsageText() {
@@ -69,7 +60,7 @@ std::string growthUsageText() {
          "  --confidence=50..99      two-sided bounds, default 90\n"
          "  --format=text|json|csv   text (default), one JSON line, or CSV with a\n"
          "                           header row\n"
-         "  --plots=DIR              write STEM-growth.hpgl, .svg and .pdf: the\n"
+         "  --plots=DIR              write STEM-growth.hpgl, .svg, .pdf and .png: the\n"
          "                           cumulative MTBF against time on log scales\n"
          "  --force                  let --plots replace files already in DIR\n"
          "  --help                   this text\n"
@@ -84,25 +75,25 @@ int runGrowthCommand(const std::vector<std::string>& args, std::ostream& out, st
   GrowthRequest request;
   Status parsed = parseRepairOptions(args, {"model", "end", "target-mtbf"}, o);
   if (parsed.ok() && !o.help) parsed = growthRequestOf(o, request);
-  if (!parsed.ok()) return failed(err, parsed);
+  if (!parsed.ok()) return repairCommandFailed("growth", err, parsed);
   if (o.help) {
     out << growthUsageText();
     return kExitDone;
   }
   std::string why;
   const std::unique_ptr<InputFile> file = openHostFile(o.file, 0, why);
-  if (!file) return failed(err, Status::fileError(o.file + ": " + why));
+  if (!file) return repairCommandFailed("growth", err, Status::fileError(o.file + ": " + why));
   GrowthData data;
   if (Status read = readGrowthData(*file, o.file, isCsvFileName(o.file), data); !read.ok())
-    return failed(err, read);
+    return repairCommandFailed("growth", err, read);
   if (data.end && request.end && *data.end != *request.end)
-    return failed(err, Status::badData(o.file + ": line " + std::to_string(data.endLine) + ": the test ends at " +
+    return repairCommandFailed("growth", err, Status::badData(o.file + ": line " + std::to_string(data.endLine) + ": the test ends at " +
                                        sixDigits(*data.end) + ", not at --end=" + sixDigits(*request.end)));
   if (data.end) request.end = data.end;
   request.times = std::move(data.times);
   request.lines = std::move(data.lines);
   const GrowthRecord record = analyzeGrowth(o.file, std::move(request));
-  if (!record.status.ok()) return failed(err, record.status);
+  if (!record.status.ok()) return repairCommandFailed("growth", err, record.status);
   if (o.format == OutputFormat::Json) {
     JsonValue tree = growthJsonTree(record);
     if (data.suspendedRows) tree.set("suspendedRowsLeftOut", static_cast<int>(data.suspendedRows));
@@ -119,7 +110,7 @@ int runGrowthCommand(const std::vector<std::string>& args, std::ostream& out, st
     const Status written =
         writeRepairPage(growthGraphHpgl(record, stem + " reliability growth"), o.plotsDir, stem + "-growth",
                         stem + " reliability growth", o.force ? ExistingFile::kReplace : ExistingFile::kKeep);
-    if (!written.ok()) return failed(err, written);
+    if (!written.ok()) return repairCommandFailed("growth", err, written);
   }
   return kExitDone;
 }

@@ -17,15 +17,6 @@ namespace {
 
 constexpr int kDefaultConfidencePct = 95;
 
-int failed(std::ostream& err, const Status& status) {
-  err << "velmora mcf: " << status.message() << "\n";
-  if (status.kind() == StatusKind::kBadOptions) {
-    err << "Try 'velmora mcf --help'\n";
-    return kExitUsage;
-  }
-  return kExitFailure;
-}
-
 }  // namespace
 
 std::string mcfUsageText() {
@@ -42,7 +33,7 @@ std::string mcfUsageText() {
          "  --confidence=50..99      two-sided bounds, default 95\n"
          "  --format=text|json|csv   text (default), one JSON line, or CSV: a row per\n"
          "                           step with the power-law curve beside it\n"
-         "  --plots=DIR              write STEM-mcf.hpgl, .svg and .pdf: the steps,\n"
+         "  --plots=DIR              write STEM-mcf.hpgl, .svg, .pdf and .png: the steps,\n"
          "                           their bounds and the power-law curve\n"
          "  --force                  let --plots replace files already in DIR\n"
          "  --help                   this text\n"
@@ -53,19 +44,19 @@ std::string mcfUsageText() {
 
 int runMcfCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   RepairOptions o;
-  if (Status parsed = parseRepairOptions(args, {}, o); !parsed.ok()) return failed(err, parsed);
+  if (Status parsed = parseRepairOptions(args, {}, o); !parsed.ok()) return repairCommandFailed("mcf", err, parsed);
   if (o.help) {
     out << mcfUsageText();
     return kExitDone;
   }
   std::string why;
   const std::unique_ptr<InputFile> file = openHostFile(o.file, 0, why);
-  if (!file) return failed(err, Status::fileError(o.file + ": " + why));
+  if (!file) return repairCommandFailed("mcf", err, Status::fileError(o.file + ": " + why));
   McfRequest request;
   request.confidence = (o.confidencePct ? o.confidencePct : kDefaultConfidencePct) / 100.0;
-  if (Status read = readSystemEvents(*file, o.file, request.events); !read.ok()) return failed(err, read);
+  if (Status read = readSystemEvents(*file, o.file, request.events); !read.ok()) return repairCommandFailed("mcf", err, read);
   const McfRecord record = analyzeMcf(o.file, request);
-  if (!record.status.ok()) return failed(err, record.status);
+  if (!record.status.ok()) return repairCommandFailed("mcf", err, record.status);
   if (o.format == OutputFormat::Json) out << mcfJsonTree(record).text() << "\n";
   else if (o.format == OutputFormat::Csv) out << mcfCsv(record);
   else out << mcfText(record);
@@ -74,7 +65,7 @@ int runMcfCommand(const std::vector<std::string>& args, std::ostream& out, std::
     const std::string title = stem + " mean cumulative function";
     const Status written = writeRepairPage(mcfGraphHpgl(record, title), o.plotsDir, stem + "-mcf", title,
                                            o.force ? ExistingFile::kReplace : ExistingFile::kKeep);
-    if (!written.ok()) return failed(err, written);
+    if (!written.ok()) return repairCommandFailed("mcf", err, written);
   }
   return kExitDone;
 }

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "model/exit_status.h"
 #include "platform/cp437.h"
 
 namespace velmora {
@@ -14,6 +15,13 @@ constexpr long kLowestConfidence = 50, kHighestConfidence = 99;
 const std::set<std::string> kCommonValues = {"format", "confidence", "plots"};
 
 }  // namespace
+
+int repairCommandFailed(const std::string& command, std::ostream& err, const Status& status) {
+  err << "velmora " << command << ": " << status.message() << "\n";
+  if (status.kind() != StatusKind::kBadOptions) return kExitFailure;
+  err << "Try 'velmora " << command << " --help'\n";
+  return kExitUsage;
+}
 
 Status positiveOption(const std::string& name, const std::string& text, double& out) {
   double value = 0;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <map>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -29,6 +30,10 @@ struct RepairOptions {
 // argument's message.
 Status parseRepairOptions(const std::vector<std::string>& args, const std::set<std::string>& own,
                           RepairOptions& out);
+
+// Tells the failure on err as "velmora COMMAND: message" and returns its
+// exit status: 2 for bad options (with the pointer to --help), else 1.
+int repairCommandFailed(const std::string& command, std::ostream& err, const Status& status);
 
 // A number above 0 in option `name`'s text; the message when it is not one.
 Status positiveOption(const std::string& name, const std::string& text, double& out);

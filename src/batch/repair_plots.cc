@@ -13,6 +13,7 @@
 #include "platform/hpgl_interpreter.h"
 #include "platform/pen_table.h"
 #include "platform/plot_page_pdf.h"
+#include "platform/plot_page_png.h"
 #include "platform/plot_page_svg.h"
 
 namespace velmora {
@@ -27,7 +28,7 @@ Status writeRepairPage(const std::string& hpgl, const std::string& dir, const st
                        const std::string& title, ExistingFile existing) {
   if (Status made = preparePlotFolder(dir); !made.ok()) return made;
   const std::string base = (std::filesystem::path(dir) / name).string();
-  const std::vector<std::string> paths = {base + ".hpgl", base + ".svg", base + ".pdf"};
+  const std::vector<std::string> paths = {base + ".hpgl", base + ".svg", base + ".pdf", base + ".png"};
   if (existing == ExistingFile::kKeep) {
     const auto taken = std::find_if(paths.begin(), paths.end(), nameTaken);
     if (taken != paths.end()) return Status::fileError(*taken + " exists (--force replaces it)");
@@ -36,9 +37,18 @@ Status writeRepairPage(const std::string& hpgl, const std::string& dir, const st
   const PlotPage page = interpretHpgl(hpgl, font ? &*font : nullptr);
   const std::string pdf = plotPagePdf(page, defaultPenTable(), title);
   if (pdf.empty()) return Status::fileError("cannot render " + paths[2]);
-  const std::string bytes[] = {hpgl, plotPageSvg(page, defaultPenTable(), title), pdf};
+  const std::string png = plotPagePng(page, defaultPenTable());
+  if (png.empty()) return Status::fileError("cannot encode " + paths[3]);
+  const std::string bytes[] = {hpgl, plotPageSvg(page, defaultPenTable(), title), pdf, png};
   const FolderLock lock(dir, kFolderLockWait);
   if (lock.error()) return Status::fileError(base + ": not written: " + *lock.error());
+  // Every run stages its files under the lock, so temporaries of these names
+  // found now are those of a run that died on the way.
+  for (const std::string& path : paths)
+    for (const std::string& temporary : temporariesOf(path)) {
+      std::error_code ignored;
+      std::filesystem::remove(temporary, ignored);
+    }
   // Staged all first, so that a failure leaves none of the three in place.
   std::vector<StagedFile> staged;
   for (size_t i = 0; i < paths.size(); ++i) {

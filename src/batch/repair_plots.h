@@ -12,7 +12,7 @@
 namespace velmora {
 
 // Writes the page of the HP-GL stream `hpgl`, titled `title`, as
-// dir/name.hpgl, .svg and .pdf. The message of a failure.
+// dir/name.hpgl, .svg, .pdf and .png. The message of a failure.
 Status writeRepairPage(const std::string& hpgl, const std::string& dir, const std::string& name,
                        const std::string& title, ExistingFile existing);
 

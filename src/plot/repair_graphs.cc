@@ -251,12 +251,15 @@ std::string mcfGraphHpgl(const McfRecord& r, const std::string& title) {
   page.pen(2);
   page.label({kLeft, kTop + 120}, "MCF (Nelson)");
   page.pen(4);
-  page.label({kLeft + 2000, kTop + 120}, std::to_string(static_cast<int>(std::lround(r.confidence * 100))) +
+  page.label({kLeft + 1700, kTop + 120}, std::to_string(static_cast<int>(std::lround(r.confidence * 100))) +
                                              " % log bounds (dashed)");
   if (parametric) {
     page.pen(3);
-    page.label({kLeft + 5000, kTop + 120}, "power law, shape " + sixDigits(r.parametric.shape.estimate) +
-                                               " scale " + sixDigits(r.parametric.scale.estimate));
+    // Three digits: the key has the room of the frame's width.
+    char key[80];
+    std::snprintf(key, sizeof key, "power law, shape %.3g, scale %.3g", r.parametric.shape.estimate,
+                  r.parametric.scale.estimate);
+    page.label({kLeft + 4400, kTop + 120}, key);
   }
   return page.finish();
 }

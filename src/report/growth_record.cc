@@ -15,8 +15,6 @@ JsonValue optionalNumber(const std::optional<double>& value) {
   return value ? JsonValue::number(*value) : JsonValue();
 }
 
-int confidencePct(double confidence) { return static_cast<int>(std::lround(confidence * 100)); }
-
 std::string bounded(const stats::BoundedValue& v) {
   return sixDigits(v.estimate) + "  [" + sixDigits(v.lower) + ", " + sixDigits(v.upper) + "]";
 }
@@ -65,6 +63,8 @@ const CsvColumn kCsvColumns[] = {
 
 }  // namespace
 
+int confidencePercent(double confidence) { return static_cast<int>(std::lround(confidence * 100)); }
+
 JsonValue boundedJson(const stats::BoundedValue& value) {
   return JsonValue::object()
       .set("estimate", JsonValue::number(value.estimate))
@@ -77,7 +77,7 @@ JsonValue growthJsonTree(const GrowthRecord& r) {
   JsonValue tree = JsonValue::object();
   tree.set("file", r.name)
       .set("model", growthModelName(r.request.model))
-      .set("confidence", confidencePct(r.request.confidence))
+      .set("confidence", confidencePercent(r.request.confidence))
       .set("failures", static_cast<int>(r.request.times.size()))
       .set("end", JsonValue::number(r.end))
       .set("terminated", r.timeTerminated ? "time" : "failure")
@@ -108,7 +108,7 @@ JsonValue growthJsonTree(const GrowthRecord& r) {
 }
 
 std::string growthText(const GrowthRecord& r) {
-  const std::string pct = std::to_string(confidencePct(r.request.confidence));
+  const std::string pct = std::to_string(confidencePercent(r.request.confidence));
   std::string out = r.name + ": " + std::to_string(r.request.times.size()) + " failures, " +
                     (r.timeTerminated ? "time" : "failure") + "-terminated at " + sixDigits(r.end) + "\n";
   out += "Laplace trend test  U = " + sixDigits(r.trend.statistic) + "  p = " + sixDigits(r.trend.p) + "  (" +
@@ -144,7 +144,7 @@ std::string growthCsvHeader() {
 
 std::string growthCsvRow(const GrowthRecord& r) {
   std::string out = csvField(r.name) + "," + growthModelName(r.request.model) + "," +
-                    std::to_string(confidencePct(r.request.confidence)) + "," +
+                    std::to_string(confidencePercent(r.request.confidence)) + "," +
                     (r.timeTerminated ? "time" : "failure");
   for (const CsvColumn& c : kCsvColumns) {
     const std::optional<double> v = c.value(r);

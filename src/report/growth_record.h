@@ -25,4 +25,7 @@ std::string growthCsvRow(const GrowthRecord& record);
 // repairable-systems writers.
 JsonValue boundedJson(const stats::BoundedValue& value);
 
+// A two-sided confidence (0.9) as the records give it, a whole percentage.
+int confidencePercent(double confidence);
+
 }  // namespace velmora

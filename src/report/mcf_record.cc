@@ -14,8 +14,6 @@ size_t failureCount(const McfRecord& r) {
   return n;
 }
 
-int confidencePct(double confidence) { return static_cast<int>(std::lround(confidence * 100)); }
-
 std::string column(const std::string& text, size_t width) {
   return text.size() >= width ? text + " " : text + std::string(width - text.size(), ' ');
 }
@@ -54,7 +52,7 @@ JsonValue mcfJsonTree(const McfRecord& r) {
       .set("file", r.name)
       .set("variance", "nelson")
       .set("bounds", "log")
-      .set("confidence", confidencePct(r.confidence))
+      .set("confidence", confidencePercent(r.confidence))
       .set("systems", static_cast<int>(r.systems.size()))
       .set("failures", static_cast<int>(failureCount(r)))
       .set("rows", std::move(rows))
@@ -62,7 +60,7 @@ JsonValue mcfJsonTree(const McfRecord& r) {
 }
 
 std::string mcfText(const McfRecord& r) {
-  const std::string pct = std::to_string(confidencePct(r.confidence));
+  const std::string pct = std::to_string(confidencePercent(r.confidence));
   std::string out = r.name + ": " + std::to_string(r.systems.size()) + " systems, " +
                     std::to_string(failureCount(r)) + " failures\n";
   out += "Mean cumulative function (Nelson's variance, " + pct + " % two-sided log bounds)\n";

@@ -94,9 +94,14 @@ TEST_F(RepairCommands, PlotsAreWrittenOnceUnlessForced) {
   run = runVelmora(folder, "mcf systems.csv --plots=out");
   ASSERT_EQ(run.exitStatus, 0) << run.err;
   for (const char* name : {"out/system_growth-growth", "out/systems-mcf"})
-    for (const char* ending : {".hpgl", ".svg", ".pdf"})
+    for (const char* ending : {".hpgl", ".svg", ".pdf", ".png"})
       EXPECT_TRUE(folder.exists(std::string(name) + ending)) << name << ending;
   EXPECT_NE(folder.read("out/systems-mcf.svg").find("power law"), std::string::npos);
+  // The image is the whole sheet, 11 by 8.5 inches at 100 pixels to the inch.
+  const std::string png = folder.read("out/systems-mcf.png");
+  ASSERT_GT(png.size(), 24u);
+  EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
+  EXPECT_EQ(png.substr(16, 8), std::string("\0\0\x04\x4c\0\0\x03\x52", 8));  // 1100 by 850
   run = runVelmora(folder, "mcf systems.csv --plots=out");
   EXPECT_EQ(run.exitStatus, 1);
   EXPECT_NE(run.err.find("systems-mcf.hpgl exists (--force replaces it)"), std::string::npos) << run.err;
