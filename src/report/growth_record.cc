@@ -19,10 +19,13 @@ std::string bounded(const stats::BoundedValue& v) {
   return sixDigits(v.estimate) + "  [" + sixDigits(v.lower) + ", " + sixDigits(v.upper) + "]";
 }
 
-std::string trendWords(const stats::LaplaceTest& trend) {
-  return trend.statistic < 0 ? "failures coming further apart: improving"
-         : trend.statistic > 0 ? "failures coming closer together: deteriorating"
-                               : "no trend";
+// The trend test's answer at the level of the bounds (10 % for 90 %
+// bounds), two-sided.
+std::string trendWords(const stats::LaplaceTest& trend, double confidence) {
+  const std::string level = std::to_string(100 - confidencePercent(confidence)) + " %";
+  if (!(trend.p < 1 - confidence)) return "no significant trend at " + level;
+  return (trend.statistic < 0 ? "improving: failures further apart" : "deteriorating: failures closer together") +
+         std::string(", significant at ") + level;
 }
 
 // The CSV columns: the JSON fields of both models, empty where a model has
@@ -112,7 +115,7 @@ std::string growthText(const GrowthRecord& r) {
   std::string out = r.name + ": " + std::to_string(r.request.times.size()) + " failures, " +
                     (r.timeTerminated ? "time" : "failure") + "-terminated at " + sixDigits(r.end) + "\n";
   out += "Laplace trend test  U = " + sixDigits(r.trend.statistic) + "  p = " + sixDigits(r.trend.p) + "  (" +
-         trendWords(r.trend) + ")\n";
+         trendWords(r.trend, r.request.confidence) + ")\n";
   if (r.crowAmsaa) {
     const stats::CrowAmsaaFit& f = *r.crowAmsaa;
     out += "Crow-AMSAA (power-law process, maximum likelihood; " + pct + " % two-sided bounds)\n";
