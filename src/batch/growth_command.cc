@@ -103,7 +103,7 @@ int runGrowthCommand(const std::vector<std::string>& args, std::ostream& out, st
   } else {
     out << growthText(record);
     if (data.suspendedRows)
-      out << "  (" << data.suspendedRows << " rows of suspended units, state S, left out)\n";
+      out << "  (" << countOf(data.suspendedRows, "row") << " of suspended units, state S, left out)\n";
   }
   if (!o.plotsDir.empty()) {
     const std::string stem = std::filesystem::path(o.file).stem().string();

@@ -46,6 +46,8 @@ Status eachRow(InputFile& file, const std::string& path, Take take) {
                                " characters");
       if (line == 1 && csvLooksLikeUtf16(*row))
         return Status::badData(path + ": the file is in UTF-16; save it as UTF-8 or ASCII");
+      // A spreadsheet's UTF-8 byte-order mark is no part of the first field.
+      if (line == 1 && row->starts_with("\xEF\xBB\xBF")) row->erase(0, 3);
       if (static_cast<size_t>(line) > kMaxEventRows)
         return Status::badData(path + ": more than " + std::to_string(kMaxEventRows) + " rows");
       // A Ctrl-Z ends a data file, as the file menu reads them.

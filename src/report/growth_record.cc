@@ -66,6 +66,10 @@ const CsvColumn kCsvColumns[] = {
 
 }  // namespace
 
+std::string countOf(size_t n, const std::string& noun) {
+  return std::to_string(n) + " " + noun + (n == 1 ? "" : "s");
+}
+
 int confidencePercent(double confidence) { return static_cast<int>(std::lround(confidence * 100)); }
 
 JsonValue boundedJson(const stats::BoundedValue& value) {
@@ -112,7 +116,7 @@ JsonValue growthJsonTree(const GrowthRecord& r) {
 
 std::string growthText(const GrowthRecord& r) {
   const std::string pct = std::to_string(confidencePercent(r.request.confidence));
-  std::string out = r.name + ": " + std::to_string(r.request.times.size()) + " failures, " +
+  std::string out = r.name + ": " + countOf(r.request.times.size(), "failure") + ", " +
                     (r.timeTerminated ? "time" : "failure") + "-terminated at " + sixDigits(r.end) + "\n";
   out += "Laplace trend test  U = " + sixDigits(r.trend.statistic) + "  p = " + sixDigits(r.trend.p) + "  (" +
          trendWords(r.trend, r.request.confidence) + ")\n";

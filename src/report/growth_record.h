@@ -25,6 +25,9 @@ std::string growthCsvRow(const GrowthRecord& record);
 // repairable-systems writers.
 JsonValue boundedJson(const stats::BoundedValue& value);
 
+// "1 failure", "22 failures".
+std::string countOf(size_t n, const std::string& noun);
+
 // A two-sided confidence (0.9) as the records give it, a whole percentage.
 int confidencePercent(double confidence);
 

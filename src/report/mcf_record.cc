@@ -61,8 +61,8 @@ JsonValue mcfJsonTree(const McfRecord& r) {
 
 std::string mcfText(const McfRecord& r) {
   const std::string pct = std::to_string(confidencePercent(r.confidence));
-  std::string out = r.name + ": " + std::to_string(r.systems.size()) + " systems, " +
-                    std::to_string(failureCount(r)) + " failures\n";
+  std::string out =
+      r.name + ": " + countOf(r.systems.size(), "system") + ", " + countOf(failureCount(r), "failure") + "\n";
   out += "Mean cumulative function (Nelson's variance, " + pct + " % two-sided log bounds)\n";
   const size_t w = 12;
   out += column("  t", w) + column("at risk", 8) + column("events", 7) + column("MCF", w) +
