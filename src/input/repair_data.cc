@@ -32,6 +32,11 @@ int columnOf(const std::vector<std::string>& header, std::initializer_list<const
   return -1;
 }
 
+// The field in `column` of a row; empty past its end or for no column (-1).
+std::string fieldAt(const std::vector<std::string>& fields, int column) {
+  return column >= 0 && static_cast<size_t>(column) < fields.size() ? fields[column] : std::string();
+}
+
 // Reads every row through `take` (fields and line); the first failing
 // status ends it. A read error and a row too long are file errors.
 template <typename Take>
@@ -90,9 +95,7 @@ Status readGrowthData(InputFile& file, const std::string& path, bool csv, Growth
       if (timeColumn < 0) return Status::badData(path + ": the header names no column time (or value)");
       return {};
     }
-    const auto field = [&](int column) {
-      return column >= 0 && static_cast<size_t>(column) < fields.size() ? fields[column] : std::string();
-    };
+    const auto field = [&](int column) { return fieldAt(fields, column); };
     const std::optional<double> t = numberOf(field(timeColumn));
     if (!t) return Status::badData(where(path, line) + "the time " + csvQuoted(field(timeColumn)) + " is not a number");
     const std::string event = asciiLower(field(eventColumn));
@@ -127,9 +130,7 @@ Status readSystemEvents(InputFile& file, const std::string& path, std::vector<Sy
         return Status::badData(path + ": the header needs the columns system, time and event");
       return {};
     }
-    const auto field = [&](int column) {
-      return static_cast<size_t>(column) < fields.size() ? fields[column] : std::string();
-    };
+    const auto field = [&](int column) { return fieldAt(fields, column); };
     SystemEvent e;
     e.system = field(systemColumn);
     e.line = line;

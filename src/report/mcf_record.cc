@@ -4,6 +4,7 @@
 
 #include "platform/number_format.h"
 #include "report/growth_record.h"
+#include "stats/standard_normal.h"
 
 namespace velmora {
 namespace {
@@ -63,7 +64,10 @@ std::string mcfText(const McfRecord& r) {
   const std::string pct = std::to_string(confidencePercent(r.confidence));
   std::string out =
       r.name + ": " + countOf(r.systems.size(), "system") + ", " + countOf(failureCount(r), "failure") + "\n";
-  out += "Mean cumulative function (Nelson's variance, " + pct + " % two-sided log bounds)\n";
+  // The z of the bounds said outright: one-sided z at a two-sided level
+  // is the mistake a reader should be able to rule out.
+  out += "Mean cumulative function (Nelson's variance, " + pct + " % two-sided log bounds, z = " +
+         sixDigits(stats::normalQuantile(0.5 + r.confidence / 2)) + ")\n";
   const size_t w = 12;
   out += column("  t", w) + column("at risk", 8) + column("events", 7) + column("MCF", w) +
          column("variance", w) + column("lower", w) + "upper\n";
