@@ -60,10 +60,28 @@ class Page {
 
   void pen(int p) { out_ += "SP" + std::to_string(p) + ";"; }
   void lineType(int t) { out_ += t == 0 ? "LT;" : "LT" + std::to_string(t) + ",1;"; }
+  // The points in whole plotter units: a point at the place of the one
+  // before is left out, and so is the middle of three on one vertical or
+  // horizontal line that lies between the other two, so that the steps of a large fleet cost the page's
+  // resolution, not their number.
   void polyline(const std::vector<PlotPoint>& points) {
-    if (points.size() < 2) return;
-    out_ += "PU" + at(points[0]) + ";PD";
-    for (size_t i = 1; i < points.size(); ++i) out_ += (i > 1 ? "," : "") + at(points[i]);
+    std::vector<PlotPoint> kept;
+    for (const PlotPoint& p : points) {
+      const PlotPoint q{std::round(p.x), std::round(p.y)};
+      if (!kept.empty() && kept.back() == q) continue;
+      if (kept.size() >= 2) {
+        const PlotPoint& a = kept[kept.size() - 2];
+        const PlotPoint& b = kept.back();
+        const auto between = [](double u, double v, double w) { return (u <= v && v <= w) || (w <= v && v <= u); };
+        if ((a.x == b.x && b.x == q.x && between(a.y, b.y, q.y)) ||
+            (a.y == b.y && b.y == q.y && between(a.x, b.x, q.x)))
+          kept.pop_back();
+      }
+      kept.push_back(q);
+    }
+    if (kept.size() < 2) return;
+    out_ += "PU" + at(kept[0]) + ";PD";
+    for (size_t i = 1; i < kept.size(); ++i) out_ += (i > 1 ? "," : "") + at(kept[i]);
     out_ += ";PU;";
   }
   void circle(PlotPoint p) { out_ += "PU" + at(p) + ";CI40;"; }
@@ -251,7 +269,7 @@ std::string mcfGraphHpgl(const McfRecord& r, const std::string& title) {
   page.pen(2);
   page.label({kLeft, kTop + 120}, "MCF (Nelson)");
   page.pen(4);
-  page.label({kLeft + 1700, kTop + 120}, std::to_string(static_cast<int>(std::lround(r.confidence * 100))) +
+  page.label({kLeft + 1550, kTop + 120}, std::to_string(static_cast<int>(std::lround(r.confidence * 100))) +
                                              " % log bounds (dashed)");
   if (parametric) {
     page.pen(3);
@@ -259,7 +277,7 @@ std::string mcfGraphHpgl(const McfRecord& r, const std::string& title) {
     char key[80];
     std::snprintf(key, sizeof key, "power law, shape %.3g, scale %.3g", r.parametric.shape.estimate,
                   r.parametric.scale.estimate);
-    page.label({kLeft + 4400, kTop + 120}, key);
+    page.label({kLeft + 4450, kTop + 120}, key);
   }
   return page.finish();
 }
