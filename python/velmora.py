@@ -851,6 +851,8 @@ def read_data(path):
 
 # --- Repairable systems: reliability growth and the mean cumulative function ---
 
+import json as _json
+
 __all__ += ["crow_amsaa", "duane", "mcf"]
 
 
@@ -878,10 +880,9 @@ def crow_amsaa(times, end=None, *, confidence=90, target_mtbf=None):
     ``confidence`` %. Raises ValueError for bad data (times out of order,
     fewer than 3, an end before the last failure).
     """
-    import json
-    return json.loads(_velmora.crow_amsaa(_growth_times(times), None if end is None else float(end),
-                                          _growth_confidence(confidence),
-                                          None if target_mtbf is None else float(target_mtbf)))
+    return _json.loads(_velmora.crow_amsaa(_growth_times(times), None if end is None else float(end),
+                                           _growth_confidence(confidence),
+                                           None if target_mtbf is None else float(target_mtbf)))
 
 
 def duane(times, *, end=None, target_mtbf=None):
@@ -890,9 +891,10 @@ def duane(times, *, end=None, target_mtbf=None):
     parameters alpha and A (cumulative MTBF t^alpha / A), the two MTBFs at
     the end of the test, growthRate (alpha), trend and timeToTarget.
     """
-    import json
-    return json.loads(_velmora.duane(_growth_times(times), None if end is None else float(end), 0.9,
-                                     None if target_mtbf is None else float(target_mtbf)))
+    # Duane's fit has no bounds; the confidence only sets the trend test's
+    # level, which the record does not carry.
+    return _json.loads(_velmora.duane(_growth_times(times), None if end is None else float(end), 0.9,
+                                      None if target_mtbf is None else float(target_mtbf)))
 
 
 def mcf(systems, times, events, *, confidence=95):
@@ -907,14 +909,13 @@ def mcf(systems, times, events, *, confidence=95):
     of all systems: shape, scale with bounds, and its curve), or None.
     Raises ValueError for bad data, naming the row (counted from 1).
     """
-    import json
-    import pandas as pd
+    import pandas as pd  # only this function needs it
     systems = [str(s) for s in systems]
     times = _growth_times(times)
     events = [str(e) for e in events]
     if not len(systems) == len(times) == len(events):
         raise ValueError("systems, times and events must have the same length")
-    record = json.loads(_velmora.mcf(systems, times, events, _growth_confidence(confidence)))
+    record = _json.loads(_velmora.mcf(systems, times, events, _growth_confidence(confidence)))
     frame = pd.DataFrame(record["rows"], columns=["t", "atRisk", "events", "mcf", "variance", "lower", "upper"])
     for key in ("variance", "bounds", "confidence", "parametric"):
         frame.attrs[key] = record[key]
