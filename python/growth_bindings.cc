@@ -37,13 +37,15 @@ std::string growthJson(std::vector<double> times, std::optional<double> end, dou
 void bindGrowth(py::module_& m) {
   m.def(
       "crow_amsaa",
-      [](std::vector<double> times, std::optional<double> end, double confidence, std::optional<double> target) {
+      [](std::vector<double> times, std::optional<double> end, double confidence,
+         std::optional<double> target) {
         return growthJson(std::move(times), end, confidence, target, velmora::GrowthModel::CrowAmsaa);
       },
       py::arg("times"), py::arg("end"), py::arg("confidence"), py::arg("target"));
   m.def(
       "duane",
-      [](std::vector<double> times, std::optional<double> end, double confidence, std::optional<double> target) {
+      [](std::vector<double> times, std::optional<double> end, double confidence,
+         std::optional<double> target) {
         return growthJson(std::move(times), end, confidence, target, velmora::GrowthModel::Duane);
       },
       py::arg("times"), py::arg("end"), py::arg("confidence"), py::arg("target"));

@@ -11,7 +11,8 @@ namespace {
 std::string shown(double value) { return sixDigits(value); }
 
 Status checkRequest(const std::string& name, const GrowthRequest& r) {
-  if (!(r.confidence > 0 && r.confidence < 1)) return Status::badOptions("the confidence must lie between 0 and 1");
+  if (!(r.confidence > 0 && r.confidence < 1))
+    return Status::badOptions("the confidence must lie between 0 and 1");
   if (r.targetMtbf && !(*r.targetMtbf > 0 && std::isfinite(*r.targetMtbf)))
     return Status::badOptions("the target MTBF must be above 0");
   if (r.end && !(*r.end > 0 && std::isfinite(*r.end))) return Status::badOptions("the end must be above 0");

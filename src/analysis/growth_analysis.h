@@ -46,7 +46,7 @@ struct GrowthRecord {
   std::optional<stats::CrowAmsaaFit> crowAmsaa;
   std::optional<stats::DuaneFit> duane;
   double cumulativeMtbf = 0, instantaneousMtbf = 0;
-  double growthRate = 0;  // 1 - beta, or Duane's alpha
+  double growthRate = 0;            // 1 - beta, or Duane's alpha
   stats::TargetTimes timeToTarget;  // with a target MTBF
 };
 

@@ -39,8 +39,9 @@ Status buildHistories(const std::string& name, const McfRequest& request, McfRec
     } else if (s.ended) {
       if (e.end) return Status::badData(where + "a second end (the first is on " + s.endLine + ")");
       if (e.time > s.lastTime)
-        return Status::badData(where + "a failure at " + sixDigits(e.time) + ", after the system's end at " +
-                               sixDigits(s.lastTime) + " (" + s.endLine + ")");
+        return Status::badData(where + "a failure at " + sixDigits(e.time) +
+                               ", after the system's end at " + sixDigits(s.lastTime) + " (" + s.endLine +
+                               ")");
     }
     if (!isNew && e.time < s.lastTime)
       return Status::badData(where + "the time " + sixDigits(e.time) + " is before the one before it (" +
@@ -59,7 +60,8 @@ Status buildHistories(const std::string& name, const McfRequest& request, McfRec
   }
   for (const auto& [system, s] : seen)
     if (!s.ended)
-      return Status::badData(name + ": system " + system + " has no end of observation (a row with event E)");
+      return Status::badData(name + ": system " + system +
+                             " has no end of observation (a row with event E)");
   if (failures == 0) return Status::badData(name + ": no failure (event F) to count");
   return {};
 }

@@ -87,8 +87,10 @@ int runGrowthCommand(const std::vector<std::string>& args, std::ostream& out, st
   if (Status read = readGrowthData(*file, o.file, isCsvFileName(o.file), data); !read.ok())
     return repairCommandFailed("growth", err, read);
   if (data.end && request.end && *data.end != *request.end)
-    return repairCommandFailed("growth", err, Status::badData(o.file + ": line " + std::to_string(data.endLine) + ": the test ends at " +
-                                       sixDigits(*data.end) + ", not at --end=" + sixDigits(*request.end)));
+    return repairCommandFailed(
+        "growth", err,
+        Status::badData(o.file + ": line " + std::to_string(data.endLine) + ": the test ends at " +
+                        sixDigits(*data.end) + ", not at --end=" + sixDigits(*request.end)));
   if (data.end) request.end = data.end;
   request.times = std::move(data.times);
   request.lines = std::move(data.lines);
@@ -107,9 +109,9 @@ int runGrowthCommand(const std::vector<std::string>& args, std::ostream& out, st
   }
   if (!o.plotsDir.empty()) {
     const std::string stem = std::filesystem::path(o.file).stem().string();
-    const Status written =
-        writeRepairPage(growthGraphHpgl(record, stem + " reliability growth"), o.plotsDir, stem + "-growth",
-                        stem + " reliability growth", o.force ? ExistingFile::kReplace : ExistingFile::kKeep);
+    const Status written = writeRepairPage(growthGraphHpgl(record, stem + " reliability growth"),
+                                           o.plotsDir, stem + "-growth", stem + " reliability growth",
+                                           o.force ? ExistingFile::kReplace : ExistingFile::kKeep);
     if (!written.ok()) return repairCommandFailed("growth", err, written);
   }
   return kExitDone;

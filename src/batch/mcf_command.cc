@@ -44,7 +44,8 @@ std::string mcfUsageText() {
 
 int runMcfCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   RepairOptions o;
-  if (Status parsed = parseRepairOptions(args, {}, o); !parsed.ok()) return repairCommandFailed("mcf", err, parsed);
+  if (Status parsed = parseRepairOptions(args, {}, o); !parsed.ok())
+    return repairCommandFailed("mcf", err, parsed);
   if (o.help) {
     out << mcfUsageText();
     return kExitDone;
@@ -54,7 +55,8 @@ int runMcfCommand(const std::vector<std::string>& args, std::ostream& out, std::
   if (!file) return repairCommandFailed("mcf", err, Status::fileError(o.file + ": " + why));
   McfRequest request;
   request.confidence = (o.confidencePct ? o.confidencePct : kDefaultConfidencePct) / 100.0;
-  if (Status read = readSystemEvents(*file, o.file, request.events); !read.ok()) return repairCommandFailed("mcf", err, read);
+  if (Status read = readSystemEvents(*file, o.file, request.events); !read.ok())
+    return repairCommandFailed("mcf", err, read);
   const McfRecord record = analyzeMcf(o.file, request);
   if (!record.status.ok()) return repairCommandFailed("mcf", err, record.status);
   if (o.format == OutputFormat::Json) out << mcfJsonTree(record).text() << "\n";

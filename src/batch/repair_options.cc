@@ -58,7 +58,8 @@ Status parseRepairOptions(const std::vector<std::string>& args, const std::set<s
     if (!arg.starts_with("--")) return Status::badOptions("unknown option " + arg);
     if (arg.find('=') == std::string::npos) {
       const std::string bare = arg.substr(2);
-      if (!kCommonValues.contains(bare) && !own.contains(bare)) return Status::badOptions("unknown option " + arg);
+      if (!kCommonValues.contains(bare) && !own.contains(bare))
+        return Status::badOptions("unknown option " + arg);
       if (at + 1 == args.size()) return Status::badOptions(arg + " needs a value");
       arg += "=" + args[++at];
     }
@@ -77,8 +78,8 @@ Status parseRepairOptions(const std::vector<std::string>& args, const std::set<s
     } else if (name == "confidence") {
       long v = 0;
       const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), v);
-      if (value.empty() || ec != std::errc() || end != value.data() + value.size() || v < kLowestConfidence ||
-          v > kHighestConfidence)
+      if (value.empty() || ec != std::errc() || end != value.data() + value.size() ||
+          v < kLowestConfidence || v > kHighestConfidence)
         return bad("a whole number from " + std::to_string(kLowestConfidence) + " to " +
                    std::to_string(kHighestConfidence));
       out.confidencePct = static_cast<int>(v);
@@ -93,7 +94,8 @@ Status parseRepairOptions(const std::vector<std::string>& args, const std::set<s
   }
   if (out.help) return {};
   if (files.empty()) return Status::badOptions("no data file given");
-  if (files.size() > 1) return Status::badOptions("one data file at a time, not " + std::to_string(files.size()));
+  if (files.size() > 1)
+    return Status::badOptions("one data file at a time, not " + std::to_string(files.size()));
   out.file = files.front();
   return {};
 }

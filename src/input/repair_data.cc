@@ -16,7 +16,9 @@ namespace {
 // shorter, and the bound keeps a wrong file from filling the memory.
 constexpr size_t kMaxEventRows = 1'000'000;
 
-std::string where(const std::string& path, int line) { return path + ": line " + std::to_string(line) + ": "; }
+std::string where(const std::string& path, int line) {
+  return path + ": line " + std::to_string(line) + ": ";
+}
 
 std::optional<double> numberOf(const std::string& field) {
   const std::optional<std::string> text = csvNumberText(field);
@@ -60,7 +62,8 @@ Status eachRow(InputFile& file, const std::string& path, Take take) {
       const bool ended = stop != std::string::npos;
       if (ended) row->resize(stop);
       std::vector<std::string> fields = csvFields(*row);
-      const bool blank = std::all_of(fields.begin(), fields.end(), [](const std::string& f) { return f.empty(); });
+      const bool blank =
+          std::all_of(fields.begin(), fields.end(), [](const std::string& f) { return f.empty(); });
       if (!blank) {
         if (Status s = take(fields, line); !s.ok()) return s;
       }
@@ -77,44 +80,48 @@ Status eachRow(InputFile& file, const std::string& path, Take take) {
 Status readGrowthData(InputFile& file, const std::string& path, bool csv, GrowthData& out) {
   int timeColumn = 0, eventColumn = csv ? 1 : -1;
   bool first = true;
-  const Status status = eachRow(file, path, [&](const std::vector<std::string>& fields, int line) -> Status {
-    if (!csv) {
-      // A data file: every field is one time.
-      for (const std::string& f : fields) {
-        if (f.empty()) continue;
-        const std::optional<double> t = numberOf(f);
-        if (!t) return Status::badData(where(path, line) + csvQuoted(f) + " is not a number");
-        out.times.push_back(*t);
-        out.lines.push_back(line);
-      }
-      return {};
-    }
-    if (std::exchange(first, false) && csvIsHeader(fields)) {
-      timeColumn = columnOf(fields, {"time", "value", "t"});
-      eventColumn = columnOf(fields, {"event", "state"});
-      if (timeColumn < 0) return Status::badData(path + ": the header names no column time (or value)");
-      return {};
-    }
-    const auto field = [&](int column) { return fieldAt(fields, column); };
-    const std::optional<double> t = numberOf(field(timeColumn));
-    if (!t) return Status::badData(where(path, line) + "the time " + csvQuoted(field(timeColumn)) + " is not a number");
-    const std::string event = asciiLower(field(eventColumn));
-    if (event.empty() || event == "f") {
-      out.times.push_back(*t);
-      out.lines.push_back(line);
-    } else if (event == "s") {
-      ++out.suspendedRows;
-    } else if (event == "e") {
-      if (out.end) return Status::badData(where(path, line) + "a second end of the test (the first on line " +
-                                          std::to_string(out.endLine) + ")");
-      out.end = *t;
-      out.endLine = line;
-    } else {
-      return Status::badData(where(path, line) + "the event " + csvQuoted(field(eventColumn)) +
-                             " is none of F (a failure), E (the end of the test) or S");
-    }
-    return {};
-  });
+  const Status status =
+      eachRow(file, path, [&](const std::vector<std::string>& fields, int line) -> Status {
+        if (!csv) {
+          // A data file: every field is one time.
+          for (const std::string& f : fields) {
+            if (f.empty()) continue;
+            const std::optional<double> t = numberOf(f);
+            if (!t) return Status::badData(where(path, line) + csvQuoted(f) + " is not a number");
+            out.times.push_back(*t);
+            out.lines.push_back(line);
+          }
+          return {};
+        }
+        if (std::exchange(first, false) && csvIsHeader(fields)) {
+          timeColumn = columnOf(fields, {"time", "value", "t"});
+          eventColumn = columnOf(fields, {"event", "state"});
+          if (timeColumn < 0) return Status::badData(path + ": the header names no column time (or value)");
+          return {};
+        }
+        const auto field = [&](int column) { return fieldAt(fields, column); };
+        const std::optional<double> t = numberOf(field(timeColumn));
+        if (!t)
+          return Status::badData(where(path, line) + "the time " + csvQuoted(field(timeColumn)) +
+                                 " is not a number");
+        const std::string event = asciiLower(field(eventColumn));
+        if (event.empty() || event == "f") {
+          out.times.push_back(*t);
+          out.lines.push_back(line);
+        } else if (event == "s") {
+          ++out.suspendedRows;
+        } else if (event == "e") {
+          if (out.end)
+            return Status::badData(where(path, line) + "a second end of the test (the first on line " +
+                                   std::to_string(out.endLine) + ")");
+          out.end = *t;
+          out.endLine = line;
+        } else {
+          return Status::badData(where(path, line) + "the event " + csvQuoted(field(eventColumn)) +
+                                 " is none of F (a failure), E (the end of the test) or S");
+        }
+        return {};
+      });
   return status;
 }
 
@@ -136,7 +143,9 @@ Status readSystemEvents(InputFile& file, const std::string& path, std::vector<Sy
     e.line = line;
     if (e.system.empty()) return Status::badData(where(path, line) + "no system named");
     const std::optional<double> t = numberOf(field(timeColumn));
-    if (!t) return Status::badData(where(path, line) + "the time " + csvQuoted(field(timeColumn)) + " is not a number");
+    if (!t)
+      return Status::badData(where(path, line) + "the time " + csvQuoted(field(timeColumn)) +
+                             " is not a number");
     e.time = *t;
     const std::string event = asciiLower(field(eventColumn));
     if (event != "f" && event != "e")

@@ -16,7 +16,8 @@ constexpr uint32_t kPaper = 0xFFFFFF;
 
 class Canvas {
  public:
-  Canvas(int width, int height) : width_(width), height_(height), pixels_(static_cast<size_t>(width) * height, 0) {}
+  Canvas(int width, int height)
+      : width_(width), height_(height), pixels_(static_cast<size_t>(width) * height, 0) {}
 
   // A line two pixels wide (the 0.3 mm tip at 100 to the inch), by
   // Bresenham's steps between the rounded ends.
@@ -49,7 +50,8 @@ class Canvas {
     for (int ox = 0; ox < 2; ++ox)
       for (int oy = 0; oy < 2; ++oy) {
         const int px = x + ox, py = y + oy;
-        if (px >= 0 && py >= 0 && px < width_ && py < height_) pixels_[static_cast<size_t>(py) * width_ + px] = index;
+        if (px >= 0 && py >= 0 && px < width_ && py < height_)
+          pixels_[static_cast<size_t>(py) * width_ + px] = index;
       }
   }
 
@@ -72,8 +74,8 @@ std::string plotPagePng(const PlotPage& page, const PenTable& pens, int width) {
     if (stroke.pen < 1 || stroke.pen > kPlotterPenCount || stroke.points.empty()) continue;
     const auto index = static_cast<uint8_t>(stroke.pen);
     if (stroke.points.size() == 1)
-      canvas.line(px(stroke.points[0].x), py(stroke.points[0].y), px(stroke.points[0].x), py(stroke.points[0].y),
-                  index);
+      canvas.line(px(stroke.points[0].x), py(stroke.points[0].y), px(stroke.points[0].x),
+                  py(stroke.points[0].y), index);
     for (size_t i = 1; i < stroke.points.size(); ++i)
       canvas.line(px(stroke.points[i - 1].x), py(stroke.points[i - 1].y), px(stroke.points[i].x),
                   py(stroke.points[i].y), index);
@@ -81,8 +83,8 @@ std::string plotPagePng(const PlotPage& page, const PenTable& pens, int width) {
   std::array<uint32_t, 16> palette{};
   palette.fill(kPaper);
   for (int pen = 1; pen <= kPlotterPenCount; ++pen)
-    palette[pen] = static_cast<uint32_t>(pens[pen].red) << 16 | static_cast<uint32_t>(pens[pen].green) << 8 |
-                   pens[pen].blue;
+    palette[pen] = static_cast<uint32_t>(pens[pen].red) << 16 |
+                   static_cast<uint32_t>(pens[pen].green) << 8 | pens[pen].blue;
   return encodePng(width, height, canvas.pixels(), palette);
 }
 

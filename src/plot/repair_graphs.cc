@@ -72,7 +72,9 @@ class Page {
       if (kept.size() >= 2) {
         const PlotPoint& a = kept[kept.size() - 2];
         const PlotPoint& b = kept.back();
-        const auto between = [](double u, double v, double w) { return (u <= v && v <= w) || (w <= v && v <= u); };
+        const auto between = [](double u, double v, double w) {
+          return (u <= v && v <= w) || (w <= v && v <= u);
+        };
         if ((a.x == b.x && b.x == q.x && between(a.y, b.y, q.y)) ||
             (a.y == b.y && b.y == q.y && between(a.x, b.x, q.x)))
           kept.pop_back();
@@ -189,7 +191,8 @@ std::string growthGraphHpgl(const GrowthRecord& r, const std::string& title) {
   titles(page, title, "Cumulative time", "MTBF");
   page.clipToFrame();
   page.pen(2);
-  for (size_t i = 0; i < t.size(); ++i) page.circle({page.px(t[i]), page.py(t[i] / static_cast<double>(i + 1))});
+  for (size_t i = 0; i < t.size(); ++i)
+    page.circle({page.px(t[i]), page.py(t[i] / static_cast<double>(i + 1))});
   page.pen(3);
   page.polyline(curve(page, x, t.front(), xHigh, cumulative));
   page.pen(4);
@@ -269,8 +272,8 @@ std::string mcfGraphHpgl(const McfRecord& r, const std::string& title) {
   page.pen(2);
   page.label({kLeft, kTop + 120}, "MCF (Nelson)");
   page.pen(4);
-  page.label({kLeft + 1550, kTop + 120}, std::to_string(static_cast<int>(std::lround(r.confidence * 100))) +
-                                             " % log bounds (dashed)");
+  page.label({kLeft + 1550, kTop + 120},
+             std::to_string(static_cast<int>(std::lround(r.confidence * 100))) + " % log bounds (dashed)");
   if (parametric) {
     page.pen(3);
     // Three digits: the key has the room of the frame's width.

@@ -9,7 +9,9 @@
 namespace velmora {
 namespace {
 
-JsonValue estimateJson(double value) { return JsonValue::object().set("estimate", JsonValue::number(value)); }
+JsonValue estimateJson(double value) {
+  return JsonValue::object().set("estimate", JsonValue::number(value));
+}
 
 JsonValue optionalNumber(const std::optional<double>& value) {
   return value ? JsonValue::number(*value) : JsonValue();
@@ -24,7 +26,8 @@ std::string bounded(const stats::BoundedValue& v) {
 std::string trendWords(const stats::LaplaceTest& trend, double confidence) {
   const std::string level = std::to_string(100 - confidencePercent(confidence)) + " %";
   if (!(trend.p < 1 - confidence)) return "no significant trend at " + level;
-  return (trend.statistic < 0 ? "improving: failures further apart" : "deteriorating: failures closer together") +
+  return (trend.statistic < 0 ? "improving: failures further apart"
+                              : "deteriorating: failures closer together") +
          std::string(", significant at ") + level;
 }
 
@@ -42,22 +45,34 @@ const CsvColumn kCsvColumns[] = {
     {"end", [](const GrowthRecord& r) { return some(r.end); }},
     {"trend.statistic", [](const GrowthRecord& r) { return some(r.trend.statistic); }},
     {"trend.p", [](const GrowthRecord& r) { return some(r.trend.p); }},
-    {"beta", [](const GrowthRecord& r) { return r.crowAmsaa ? some(r.crowAmsaa->beta.estimate) : std::nullopt; }},
-    {"beta.lower", [](const GrowthRecord& r) { return r.crowAmsaa ? some(r.crowAmsaa->beta.lower) : std::nullopt; }},
-    {"beta.upper", [](const GrowthRecord& r) { return r.crowAmsaa ? some(r.crowAmsaa->beta.upper) : std::nullopt; }},
-    {"lambda", [](const GrowthRecord& r) { return r.crowAmsaa ? some(r.crowAmsaa->lambda.estimate) : std::nullopt; }},
+    {"beta",
+     [](const GrowthRecord& r) { return r.crowAmsaa ? some(r.crowAmsaa->beta.estimate) : std::nullopt; }},
+    {"beta.lower",
+     [](const GrowthRecord& r) { return r.crowAmsaa ? some(r.crowAmsaa->beta.lower) : std::nullopt; }},
+    {"beta.upper",
+     [](const GrowthRecord& r) { return r.crowAmsaa ? some(r.crowAmsaa->beta.upper) : std::nullopt; }},
+    {"lambda",
+     [](const GrowthRecord& r) { return r.crowAmsaa ? some(r.crowAmsaa->lambda.estimate) : std::nullopt; }},
     {"alpha", [](const GrowthRecord& r) { return r.duane ? some(r.duane->alpha) : std::nullopt; }},
     {"A", [](const GrowthRecord& r) { return r.duane ? some(r.duane->A) : std::nullopt; }},
     {"mtbf.cumulative", [](const GrowthRecord& r) { return some(r.cumulativeMtbf); }},
     {"mtbf.cumulative.lower",
-     [](const GrowthRecord& r) { return r.crowAmsaa ? some(r.crowAmsaa->cumulativeMtbf.lower) : std::nullopt; }},
+     [](const GrowthRecord& r) {
+       return r.crowAmsaa ? some(r.crowAmsaa->cumulativeMtbf.lower) : std::nullopt;
+     }},
     {"mtbf.cumulative.upper",
-     [](const GrowthRecord& r) { return r.crowAmsaa ? some(r.crowAmsaa->cumulativeMtbf.upper) : std::nullopt; }},
+     [](const GrowthRecord& r) {
+       return r.crowAmsaa ? some(r.crowAmsaa->cumulativeMtbf.upper) : std::nullopt;
+     }},
     {"mtbf.instantaneous", [](const GrowthRecord& r) { return some(r.instantaneousMtbf); }},
     {"mtbf.instantaneous.lower",
-     [](const GrowthRecord& r) { return r.crowAmsaa ? some(r.crowAmsaa->instantaneousMtbf.lower) : std::nullopt; }},
+     [](const GrowthRecord& r) {
+       return r.crowAmsaa ? some(r.crowAmsaa->instantaneousMtbf.lower) : std::nullopt;
+     }},
     {"mtbf.instantaneous.upper",
-     [](const GrowthRecord& r) { return r.crowAmsaa ? some(r.crowAmsaa->instantaneousMtbf.upper) : std::nullopt; }},
+     [](const GrowthRecord& r) {
+       return r.crowAmsaa ? some(r.crowAmsaa->instantaneousMtbf.upper) : std::nullopt;
+     }},
     {"growthRate", [](const GrowthRecord& r) { return some(r.growthRate); }},
     {"targetMtbf", [](const GrowthRecord& r) { return r.request.targetMtbf; }},
     {"timeToTarget.cumulative", [](const GrowthRecord& r) { return r.timeToTarget.cumulative; }},
@@ -118,8 +133,8 @@ std::string growthText(const GrowthRecord& r) {
   const std::string pct = std::to_string(confidencePercent(r.request.confidence));
   std::string out = r.name + ": " + countOf(r.request.times.size(), "failure") + ", " +
                     (r.timeTerminated ? "time" : "failure") + "-terminated at " + sixDigits(r.end) + "\n";
-  out += "Laplace trend test  U = " + sixDigits(r.trend.statistic) + "  p = " + sixDigits(r.trend.p) + "  (" +
-         trendWords(r.trend, r.request.confidence) + ")\n";
+  out += "Laplace trend test  U = " + sixDigits(r.trend.statistic) + "  p = " + sixDigits(r.trend.p) +
+         "  (" + trendWords(r.trend, r.request.confidence) + ")\n";
   if (r.crowAmsaa) {
     const stats::CrowAmsaaFit& f = *r.crowAmsaa;
     out += "Crow-AMSAA (power-law process, maximum likelihood; " + pct + " % two-sided bounds)\n";
@@ -136,9 +151,12 @@ std::string growthText(const GrowthRecord& r) {
   }
   out += "  growth rate = " + sixDigits(r.growthRate) + "\n";
   if (r.request.targetMtbf) {
-    auto when = [](const std::optional<double>& t) { return t ? sixDigits(*t) : std::string("never (no growth)"); };
+    auto when = [](const std::optional<double>& t) {
+      return t ? sixDigits(*t) : std::string("never (no growth)");
+    };
     out += "  MTBF " + sixDigits(*r.request.targetMtbf) + " reached: cumulative at " +
-           when(r.timeToTarget.cumulative) + ", instantaneous at " + when(r.timeToTarget.instantaneous) + "\n";
+           when(r.timeToTarget.cumulative) + ", instantaneous at " + when(r.timeToTarget.instantaneous) +
+           "\n";
   }
   return out;
 }

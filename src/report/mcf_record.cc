@@ -62,19 +62,19 @@ JsonValue mcfJsonTree(const McfRecord& r) {
 
 std::string mcfText(const McfRecord& r) {
   const std::string pct = std::to_string(confidencePercent(r.confidence));
-  std::string out =
-      r.name + ": " + countOf(r.systems.size(), "system") + ", " + countOf(failureCount(r), "failure") + "\n";
+  std::string out = r.name + ": " + countOf(r.systems.size(), "system") + ", " +
+                    countOf(failureCount(r), "failure") + "\n";
   // The z of the bounds said outright: one-sided z at a two-sided level
   // is the mistake a reader should be able to rule out.
-  out += "Mean cumulative function (Nelson's variance, " + pct + " % two-sided log bounds, z = " +
-         sixDigits(stats::normalQuantile(0.5 + r.confidence / 2)) + ")\n";
+  out += "Mean cumulative function (Nelson's variance, " + pct +
+         " % two-sided log bounds, z = " + sixDigits(stats::normalQuantile(0.5 + r.confidence / 2)) + ")\n";
   const size_t w = 12;
   out += column("  t", w) + column("at risk", 8) + column("events", 7) + column("MCF", w) +
          column("variance", w) + column("lower", w) + "upper\n";
   for (const stats::McfStep& s : r.rows)
     out += column("  " + sixDigits(s.t), w) + column(std::to_string(s.atRisk), 8) +
-           column(std::to_string(s.events), 7) + column(sixDigits(s.mcf), w) + column(sixDigits(s.variance), w) +
-           column(sixDigits(s.lower), w) + sixDigits(s.upper) + "\n";
+           column(std::to_string(s.events), 7) + column(sixDigits(s.mcf), w) +
+           column(sixDigits(s.variance), w) + column(sixDigits(s.lower), w) + sixDigits(s.upper) + "\n";
   if (r.parametric.converged) {
     const stats::PowerLawFleetFit& p = r.parametric;
     out += "Power-law process of all systems, M(t) = (t/scale)^shape (maximum likelihood, " + pct +
@@ -96,13 +96,12 @@ std::string mcfCsv(const McfRecord& r) {
   auto number = [](double v) { return JsonValue::number(v).plainText(); };
   for (size_t i = 0; i < r.rows.size(); ++i) {
     const stats::McfStep& s = r.rows[i];
-    out += number(s.t) + "," + std::to_string(s.atRisk) + "," + std::to_string(s.events) + "," + number(s.mcf) +
-           "," + number(s.variance) + "," + number(s.lower) + "," + number(s.upper);
+    out += number(s.t) + "," + std::to_string(s.atRisk) + "," + std::to_string(s.events) + "," +
+           number(s.mcf) + "," + number(s.variance) + "," + number(s.lower) + "," + number(s.upper);
     if (i < r.parametricAtRows.size())
-      out += "," + number(r.parametricAtRows[i].estimate) + "," + number(r.parametricAtRows[i].lower) + "," +
-             number(r.parametricAtRows[i].upper);
-    else
-      out += ",,,";
+      out += "," + number(r.parametricAtRows[i].estimate) + "," + number(r.parametricAtRows[i].lower) +
+             "," + number(r.parametricAtRows[i].upper);
+    else out += ",,,";
     out += "\n";
   }
   return out;

@@ -21,7 +21,8 @@ std::vector<McfStep> meanCumulativeFunction(const std::vector<SystemHistory>& sy
   // passes its end.
   std::vector<size_t> byEnd(systems.size());
   for (size_t i = 0; i < byEnd.size(); ++i) byEnd[i] = i;
-  std::sort(byEnd.begin(), byEnd.end(), [&](size_t a, size_t b) { return systems[a].end < systems[b].end; });
+  std::sort(byEnd.begin(), byEnd.end(),
+            [&](size_t a, size_t b) { return systems[a].end < systems[b].end; });
   const double z = normalQuantile(0.5 + confidence / 2);
   // System i's deviation at a step is A_i - C: A_i sums d_ij / r_j over its
   // own events, C sums d_j / r_j^2 over the steps it was at risk. C is the

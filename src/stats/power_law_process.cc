@@ -68,8 +68,11 @@ CrowAmsaaFit fitCrowAmsaa(const std::vector<double>& times, double end, bool tim
   const double alpha = 1 - confidence;
   const double df = timeTerminated ? 2 * n : 2 * (n - 1);
   // The standard error from the observed information, beta / sqrt(n).
-  fit.beta = {beta, beta / std::sqrt(n), beta * chiSquareQuantile(alpha / 2, df) / (2 * n),
-              beta * chiSquareQuantile(1 - alpha / 2, df) / (2 * n), {}};
+  fit.beta = {beta,
+              beta / std::sqrt(n),
+              beta * chiSquareQuantile(alpha / 2, df) / (2 * n),
+              beta * chiSquareQuantile(1 - alpha / 2, df) / (2 * n),
+              {}};
   const double z = twoSidedZ(confidence);
   // The observed information of (ln lambda, beta) at the estimate is
   // n [[1, ln T], [ln T, 1/beta^2 + ln^2 T]], determinant n^2 / beta^2.

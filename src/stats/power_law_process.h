@@ -17,10 +17,10 @@ namespace velmora::stats {
 // ended at T: failure-terminated (T = t_n) or time-terminated at T >= t_n.
 struct CrowAmsaaFit {
   size_t failures = 0;
-  double end = 0;            // T
+  double end = 0;  // T
   bool timeTerminated = false;
-  BoundedValue beta;         // chi-square bounds
-  BoundedValue lambda;       // Wald bounds on ln lambda
+  BoundedValue beta;               // chi-square bounds
+  BoundedValue lambda;             // Wald bounds on ln lambda
   BoundedValue cumulativeMtbf;     // T^(1-beta)/lambda, Wald bounds on ln M
   BoundedValue instantaneousMtbf;  // 1/(lambda beta T^(beta-1)), the same
 };

@@ -20,12 +20,16 @@ struct GrowthCase {
 
 TEST(GrowthChecks, RefusesWithTheLine) {
   const GrowthCase cases[] = {
-      {"decreasing", {1, 5, 4, 9}, std::nullopt,
+      {"decreasing",
+       {1, 5, 4, 9},
+       std::nullopt,
        "F: line 3: the time 4 is before the one before it (5, line 2); cumulative times increase"},
       {"two failures", {1, 5}, std::nullopt, "F: a growth fit needs at least 3 failures, not 2"},
       {"end before the last", {1, 5, 9}, 8, "F: the end 8 is before the last failure, 9 (line 3)"},
       {"zero time", {0, 5, 9}, std::nullopt, "F: line 1: the time 0 is not above 0"},
-      {"all at the end", {9, 9, 9}, std::nullopt,
+      {"all at the end",
+       {9, 9, 9},
+       std::nullopt,
        "F: every failure is at the end of the test; there is no growth to fit"},
   };
   for (const GrowthCase& c : cases) {
@@ -63,10 +67,12 @@ TEST(McfChecks, RefusesWithTheLine) {
       {"second end",
        {{"A", 5, false, 2}, {"A", 9, true, 3}, {"A", 9, true, 4}},
        "F: line 4: system A: a second end (the first is on line 3)"},
-      {"no end", {{"A", 5, false, 2}, {"B", 9, true, 3}},
+      {"no end",
+       {{"A", 5, false, 2}, {"B", 9, true, 3}},
        "F: system A has no end of observation (a row with event E)"},
       {"no failure", {{"A", 5, true, 2}}, "F: no failure (event F) to count"},
-      {"zero failure time", {{"A", 0, false, 2}, {"A", 5, true, 3}},
+      {"zero failure time",
+       {{"A", 0, false, 2}, {"A", 5, true, 3}},
        "F: line 2: system A: the time 0 of a failure is not above 0"},
   };
   for (const McfCase& c : cases) {
@@ -76,10 +82,12 @@ TEST(McfChecks, RefusesWithTheLine) {
 }
 
 TEST(McfChecks, SystemsMayInterleaveAndFailAtTheirEnd) {
-  const McfRecord r = analyzeMcf(
-      "F", McfRequest{{{"A", 2, false, 2}, {"B", 3, false, 3}, {"A", 4, true, 4}, {"A", 4, false, 5},
-                       {"B", 6, true, 6}},
-                      0.95});
+  const McfRecord r = analyzeMcf("F", McfRequest{{{"A", 2, false, 2},
+                                                  {"B", 3, false, 3},
+                                                  {"A", 4, true, 4},
+                                                  {"A", 4, false, 5},
+                                                  {"B", 6, true, 6}},
+                                                 0.95});
   ASSERT_TRUE(r.status.ok()) << r.status.message();
   EXPECT_EQ(r.systems, (std::vector<std::string>{"A", "B"}));
   ASSERT_EQ(r.rows.size(), 3u);

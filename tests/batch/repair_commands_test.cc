@@ -27,14 +27,16 @@ TEST_F(RepairCommands, GrowthJsonHoldsThePublishedFit) {
   const auto run = runVelmora(folder, "growth system_growth.DAT --target-mtbf=35 --format=json");
   ASSERT_EQ(run.exitStatus, 0) << run.err;
   for (const char* field :
-       {"\"model\":\"crow-amsaa\"", "\"confidence\":90", "\"terminated\":\"failure\"", "\"beta\":{\"estimate\":0.61421",
-        "\"lower\":0.39287", "\"cumulative\":{\"estimate\":28.18181818", "\"instantaneous\":{\"estimate\":45.883",
-        "\"growthRate\":0.38578", "\"timeToTarget\":{\"cumulative\":1087.1876", "\"trend\":{\"test\":\"laplace\""})
+       {"\"model\":\"crow-amsaa\"", "\"confidence\":90", "\"terminated\":\"failure\"",
+        "\"beta\":{\"estimate\":0.61421", "\"lower\":0.39287", "\"cumulative\":{\"estimate\":28.18181818",
+        "\"instantaneous\":{\"estimate\":45.883", "\"growthRate\":0.38578",
+        "\"timeToTarget\":{\"cumulative\":1087.1876", "\"trend\":{\"test\":\"laplace\""})
     EXPECT_NE(run.out.find(field), std::string::npos) << field << " in " << run.out;
-  const auto duane = runVelmora(folder, "growth system_growth.DAT --model duane --target-mtbf 35 --format=json");
+  const auto duane =
+      runVelmora(folder, "growth system_growth.DAT --model duane --target-mtbf 35 --format=json");
   ASSERT_EQ(duane.exitStatus, 0) << duane.err;
-  for (const char* field : {"\"alpha\":{\"estimate\":0.42531", "\"A\":{\"estimate\":0.57338",
-                            "\"cumulative\":1154.7786"})
+  for (const char* field :
+       {"\"alpha\":{\"estimate\":0.42531", "\"A\":{\"estimate\":0.57338", "\"cumulative\":1154.7786"})
     EXPECT_NE(duane.out.find(field), std::string::npos) << field << " in " << duane.out;
 }
 
@@ -58,7 +60,8 @@ TEST_F(RepairCommands, RefusalsAndTheirExitStatuses) {
   const Case cases[] = {
       {"growth down.csv", 1, "down.csv: line 4: the time 5 is before the one before it (7, line 3)"},
       {"growth system_growth.DAT --end=600", 1, "the end 600 is before the last failure, 620 (line 22)"},
-      {"mcf fleet.csv", 1, "fleet.csv: line 4: system A: a failure at 9, after the system's end at 8 (line 3)"},
+      {"mcf fleet.csv", 1,
+       "fleet.csv: line 4: system A: a failure at 9, after the system's end at 8 (line 3)"},
       {"growth system_growth.DAT --model=weibull", 2, "--model wants crow-amsaa or duane"},
       {"mcf systems.csv --confidence=100", 2, "--confidence wants a whole number from 50 to 99"},
       {"growth missing.DAT", 1, "missing.DAT"},
@@ -76,10 +79,11 @@ TEST_F(RepairCommands, RefusalsAndTheirExitStatuses) {
 TEST_F(RepairCommands, McfRowsInJsonAndCsv) {
   const auto json = runVelmora(folder, "mcf systems.csv --format=json");
   ASSERT_EQ(json.exitStatus, 0) << json.err;
-  for (const char* field : {"\"variance\":\"nelson\",\"bounds\":\"log\",\"confidence\":95",
-                            "{\"t\":5,\"atRisk\":5,\"events\":1,\"mcf\":0.2,\"variance\":0.032,",
-                            "{\"t\":20,\"atRisk\":3,\"events\":1,\"mcf\":2.333333333333333",
-                            "\"lower\":1.61852", "\"upper\":3.36383", "\"parametric\":{\"model\":\"power-law\""})
+  for (const char* field :
+       {"\"variance\":\"nelson\",\"bounds\":\"log\",\"confidence\":95",
+        "{\"t\":5,\"atRisk\":5,\"events\":1,\"mcf\":0.2,\"variance\":0.032,",
+        "{\"t\":20,\"atRisk\":3,\"events\":1,\"mcf\":2.333333333333333", "\"lower\":1.61852",
+        "\"upper\":3.36383", "\"parametric\":{\"model\":\"power-law\""})
     EXPECT_NE(json.out.find(field), std::string::npos) << field;
   const auto csv = runVelmora(folder, "mcf systems.csv --format=csv");
   ASSERT_EQ(csv.exitStatus, 0) << csv.err;

@@ -19,7 +19,10 @@ Status readGrowth(const std::string& bytes, bool csv, GrowthData& data) {
 
 TEST(ReadGrowthData, DataFileListsAndCsvColumns) {
   GrowthData list;
-  ASSERT_TRUE(readGrowth("2.7, 10.3\n\n12.5\x1a" "99\n", false, list).ok());
+  ASSERT_TRUE(readGrowth("2.7, 10.3\n\n12.5\x1a"
+                         "99\n",
+                         false, list)
+                  .ok());
   EXPECT_EQ(list.times, (std::vector<double>{2.7, 10.3, 12.5}));  // the Ctrl-Z ends the file
   EXPECT_EQ(list.lines, (std::vector<int>{1, 1, 3}));
 
@@ -63,7 +66,8 @@ TEST(ReadSystemEvents, ColumnsByTheirNamesOrInOrder) {
 
   MemoryInputFile bare("S1,5,F\nS1,,E\n");
   events.clear();
-  EXPECT_EQ(readSystemEvents(bare, "F", events), Status::badData("F: line 2: the time \"\" is not a number"));
+  EXPECT_EQ(readSystemEvents(bare, "F", events),
+            Status::badData("F: line 2: the time \"\" is not a number"));
 }
 
 }  // namespace

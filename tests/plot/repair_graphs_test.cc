@@ -19,7 +19,8 @@ bool hasLabel(const PlotPage& page, const std::string& text) {
 
 TEST(RepairGraphs, GrowthPageIsWholeHpgl) {
   GrowthRequest request;
-  request.times = {2.7, 10.3, 12.5, 30.6, 57, 61.3, 80, 109.5, 125, 128.6, 143.8, 167.9, 229.2, 296.7, 320.6};
+  request.times = {2.7, 10.3,  12.5,  30.6,  57,    61.3,  80,   109.5,
+                   125, 128.6, 143.8, 167.9, 229.2, 296.7, 320.6};
   request.targetMtbf = 35;
   const PlotPage page = interpretHpgl(growthGraphHpgl(analyzeGrowth("G", request), "G growth"), nullptr);
   EXPECT_EQ(page.skippedInstructions, 0) << (page.warnings.empty() ? "" : page.warnings[0]);

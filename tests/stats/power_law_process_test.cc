@@ -15,7 +15,8 @@ namespace {
 const std::vector<double> kGrowth = {2.7,   10.3,  12.5,  30.6,  57,    61.3,  80,    109.5,
                                      125,   128.6, 143.8, 167.9, 229.2, 296.7, 320.6, 328.2,
                                      366.2, 396.7, 421.1, 438.2, 501.2, 620};
-const std::vector<double> kAutomotive = {5248, 7454, 16890, 17200, 38700, 45000, 49390, 69040, 72280, 131900};
+const std::vector<double> kAutomotive = {5248,  7454,  16890, 17200, 38700,
+                                         45000, 49390, 69040, 72280, 131900};
 
 TEST(CrowAmsaa, PublishedFailureTerminatedValues) {
   const CrowAmsaaFit f = fitCrowAmsaa(kGrowth, 620, false, 0.90);
