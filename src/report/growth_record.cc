@@ -142,6 +142,7 @@ std::string growthText(const GrowthRecord& r) {
     out += "  lambda = " + bounded(f.lambda) + "\n";
     out += "  cumulative MTBF    = " + bounded(f.cumulativeMtbf) + "\n";
     out += "  instantaneous MTBF = " + bounded(f.instantaneousMtbf) + "\n";
+    out += "  (lambda and the MTBFs: Fisher bounds on the log scale)\n";
   } else {
     const stats::DuaneFit& f = *r.duane;
     out += "Duane (least squares of ln cumulative MTBF on ln t)\n";
