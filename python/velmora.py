@@ -1026,3 +1026,76 @@ def read_data(path):
 from velmora.frames import fit_frame, fit_group  # noqa: E402  (they call back into this module)
 
 __all__ += ["fit_frame", "fit_group"]
+
+
+# --- Repairable systems: reliability growth and the mean cumulative function ---
+
+import json as _json
+
+__all__ += ["crow_amsaa", "duane", "mcf"]
+
+
+def _growth_times(times):
+    array = np.asarray(times, dtype=np.float64)
+    if array.ndim != 1:
+        raise ValueError("times must be one-dimensional")
+    return [float(t) for t in array]
+
+
+def _growth_confidence(confidence):
+    if isinstance(confidence, bool) or not isinstance(confidence, numbers.Real) or not 50 <= confidence <= 99:
+        raise ValueError(f"confidence must be a percentage from 50 to 99, not {confidence!r}")
+    return float(confidence) / 100
+
+
+def crow_amsaa(times, end=None, *, confidence=90, target_mtbf=None):
+    """Crow-AMSAA (the power-law process) of one system's cumulative failure times.
+
+    ``end`` None: failure-terminated at the last failure; else the test ran to
+    ``end``. Returns the record of ``velmora growth --format=json`` as a dict:
+    parameters beta (chi-square bounds) and lambda, mtbf cumulative and
+    instantaneous (Fisher bounds on ln M), growthRate, trend (Laplace) and,
+    with ``target_mtbf``, timeToTarget. Bounds are two-sided at
+    ``confidence`` %. Raises ValueError for bad data (times out of order,
+    fewer than 3, an end before the last failure).
+    """
+    return _json.loads(_velmora.crow_amsaa(_growth_times(times), None if end is None else float(end),
+                                           _growth_confidence(confidence),
+                                           None if target_mtbf is None else float(target_mtbf)))
+
+
+def duane(times, *, end=None, target_mtbf=None):
+    """Duane's least-squares fit of ln(cumulative MTBF) on ln t: a dict as crow_amsaa's.
+
+    parameters alpha and A (cumulative MTBF t^alpha / A), the two MTBFs at
+    the end of the test, growthRate (alpha), trend and timeToTarget.
+    """
+    # Duane's fit has no bounds; the confidence only sets the trend test's
+    # level, which the record does not carry.
+    return _json.loads(_velmora.duane(_growth_times(times), None if end is None else float(end), 0.9,
+                                      None if target_mtbf is None else float(target_mtbf)))
+
+
+def mcf(systems, times, events, *, confidence=95):
+    """The mean cumulative function of a fleet of repairable systems, as a pandas DataFrame.
+
+    One row per event: its system, time and event, "F" a failure or "E" the
+    end of that system's observation. Columns t, atRisk, events, mcf,
+    variance (Nelson's, equal to R's survfit(..., id = system, robust =
+    TRUE)), lower and upper (log bounds, two-sided at ``confidence`` %), a row
+    per distinct failure time. ``attrs`` holds "variance" ("nelson"),
+    "bounds" ("log"), "confidence" and "parametric" (the power-law process
+    of all systems: shape, scale with bounds, and its curve), or None.
+    Raises ValueError for bad data, naming the row (counted from 1).
+    """
+    import pandas as pd  # only this function needs it
+    systems = [str(s) for s in systems]
+    times = _growth_times(times)
+    events = [str(e) for e in events]
+    if not len(systems) == len(times) == len(events):
+        raise ValueError("systems, times and events must have the same length")
+    record = _json.loads(_velmora.mcf(systems, times, events, _growth_confidence(confidence)))
+    frame = pd.DataFrame(record["rows"], columns=["t", "atRisk", "events", "mcf", "variance", "lower", "upper"])
+    for key in ("variance", "bounds", "confidence", "parametric"):
+        frame.attrs[key] = record[key]
+    return frame

@@ -260,3 +260,24 @@ def fit_frame(
 ) -> pd.DataFrame:
     """fit_group over a pandas DataFrame, or over a Dask DataFrame on its cluster: the same
     pandas frame, sorted by the keys."""
+
+# --- Repairable systems: reliability growth and the mean cumulative function ---
+
+def crow_amsaa(
+    times: Sequence[float] | npt.ArrayLike,
+    end: float | None = None,
+    *,
+    confidence: float = 90,
+    target_mtbf: float | None = None,
+) -> dict[str, Any]:
+    """Crow-AMSAA of one system's cumulative failure times: the growth record."""
+
+def duane(
+    times: Sequence[float] | npt.ArrayLike, *, end: float | None = None, target_mtbf: float | None = None
+) -> dict[str, Any]:
+    """Duane's least-squares growth fit: the growth record."""
+
+def mcf(
+    systems: Sequence[str], times: Sequence[float] | npt.ArrayLike, events: Sequence[str], *, confidence: float = 95
+) -> Any:
+    """The mean cumulative function as a pandas DataFrame (Nelson's variance, log bounds)."""

@@ -27,6 +27,7 @@
 #include "report_bindings.h"
 #include "sample_workers.h"
 #include "velmora_adapter.h"
+#include "growth_bindings.h"
 
 namespace py = pybind11;
 using velmora::python::AdapterError;
@@ -584,4 +585,5 @@ PYBIND11_MODULE(_velmora, m) {
   m.def("cdf", &overArray<velmora::python::cdf>);
   m.def("survival", &overArray<velmora::python::survival>);
   m.def("quantile", &overArray<velmora::python::quantile>);
+  bindGrowth(m);
 }

@@ -9,6 +9,9 @@
 #include "batch/import_command.h"
 #include "batch/plan_command.h"
 #include "batch/report_command.h"
+// Repairable systems: reliability growth and the mean cumulative function.
+#include "batch/growth_command.h"
+#include "batch/mcf_command.h"
 #include "model/exit_status.h"
 
 namespace velmora {
@@ -16,6 +19,8 @@ int runBatchCommand(const std::string& name, const std::vector<std::string>& arg
   const int status = name == "import" ? runImportCommand(args, std::cout, std::cerr)
                      : name == "plan" ? runPlanCommand(args, std::cout, std::cerr)
                      : name == "report" ? runReportCommand(args, std::cout, std::cerr)
+                     : name == "growth" ? runGrowthCommand(args, std::cout, std::cerr)
+                     : name == "mcf"    ? runMcfCommand(args, std::cout, std::cerr)
                                       : runAnalyzeCommand(args, std::cout, std::cerr);
   // Results that did not reach their file (a full disk, a closed output) are
   // a failure, whatever the command made of them.

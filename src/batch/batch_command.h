@@ -1,5 +1,6 @@
 // The batch commands beside the interactive program: `velmora analyze`,
-// `velmora import` and `velmora plan`, chosen by the first argument.
+// `velmora import`, `velmora plan`, `velmora growth` and `velmora mcf`,
+// chosen by the first argument.
 #pragma once
 
 #include <string>

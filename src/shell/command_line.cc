@@ -11,7 +11,7 @@ namespace velmora {
 namespace {
 
 // The commands that the dispatcher runs without the interactive program.
-constexpr std::string_view kCommandNames[] = {"analyze", "import", "plan", "report"};
+constexpr std::string_view kCommandNames[] = {"analyze", "import", "plan", "report", "growth", "mcf"};
 
 bool takeValue(const std::string& arg, const char* name, std::string& value) {
   const std::string prefix = std::string(name) + "=";
@@ -165,6 +165,10 @@ std::string usageText() {
          "  plan                  units to run without a failure to show a reliability\n"
          "  report FILE... --output=REPORT.html\n"
          "                        the analyses as one HTML report with its plots\n"
+         "  growth FILE           reliability growth of a repaired system (Crow-AMSAA,\n"
+         "                        Duane), the Laplace trend test, time to an MTBF\n"
+         "  mcf FILE.csv          mean cumulative function of a fleet of repaired\n"
+         "                        systems (Nelson's variance) and its power-law fit\n"
          "\n"
          "  (cc,cc,cc,cc,cc,cc)   graph colours: background, text, grid, points,\n"
          "                        fitted line, bounds (default (01,15,10,12,14,11))\n"
