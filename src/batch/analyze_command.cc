@@ -1,5 +1,6 @@
 #include "batch/analyze_command.h"
 
+#include <memory>
 #include <thread>
 
 #include "batch/analyze_options.h"
@@ -98,6 +99,8 @@ int runAnalyzeCommand(const std::vector<std::string>& args, std::ostream& out, s
     out << analyzeUsageText();
     return kExitDone;
   }
+  // Files of one size share the percentile bound's ranks.
+  options.request.percentileRanks = std::make_shared<PercentileRankCache>();
   std::optional<PlotNames> plotNames;
   if (!options.plotsDir.empty()) {
     if (const Status prepared = preparePlotFolder(options.plotsDir); !prepared.ok()) {
