@@ -205,9 +205,13 @@ ProbabilityPaper fittedPaper(Distribution distribution, const FitValues& fit) {
 }
 
 PercentileResult estimatePercentile(const Sample& sample, const AnalysisOptions& options,
-                                    Distribution distribution, const FitValues& fit) {
-  return percentileBound(observationCount(sample), options.percentile, options.confidencePct,
-                         fittedPaper(distribution, fit));
+                                    Distribution distribution, const FitValues& fit,
+                                    const PercentileRankCache* ranks) {
+  const int16_t n = observationCount(sample);
+  if (ranks == nullptr)
+    return percentileBound(n, options.percentile, options.confidencePct, fittedPaper(distribution, fit));
+  return percentileBound(n, options.percentile, fittedPaper(distribution, fit),
+                         ranks->ranks(n, options.percentile, options.confidencePct));
 }
 
 AnalysisResult startAnalysis(const Sample& sample, const AnalysisOptions& options) {
@@ -241,7 +245,8 @@ AnalysisResult startAnalysis(const Sample& sample, const AnalysisOptions& option
   return result;
 }
 
-void fitAtLocation(AnalysisResult& result, const Sample& sample, const AnalysisOptions& options, float xo) {
+void fitAtLocation(AnalysisResult& result, const Sample& sample, const AnalysisOptions& options, float xo,
+                   const PercentileRankCache* ranks) {
   if (result.stopped()) return;
   result.xo = result.distribution == Distribution::Normal ? 0.0f : xo;
   // The search has summed the line at its steps and its suggestion already.
@@ -265,7 +270,7 @@ void fitAtLocation(AnalysisResult& result, const Sample& sample, const AnalysisO
   if (options.analysisMode != AnalysisMode::PreRanked) {
     result.maxllhd = fitMaxLikelihood(sample, result.distribution, *result.graph);
   }
-  result.percentile = estimatePercentile(sample, options, result.distribution, result.finalFit());
+  result.percentile = estimatePercentile(sample, options, result.distribution, result.finalFit(), ranks);
 }
 
 AnalysisResult analyseSample(const Sample& sample, const AnalysisOptions& options, float xo) {

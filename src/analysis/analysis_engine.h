@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "analysis/analysis_result.h"
+#include "analysis/percentile_rank_cache.h"
 #include "stats/percentile_bound.h"
 
 namespace velmora {
@@ -34,7 +35,9 @@ float acceptedLocation(float xo, float x1);
 // as given (see acceptedLocation). Does nothing to a result that has stopped.
 // At a location the search has summed, GRAPH takes the search's sums.
 // REQUIRES: the sample of step 1.
-void fitAtLocation(AnalysisResult& result, const Sample& sample, const AnalysisOptions& options, float xo);
+// The percentile bound's ranks come from `ranks` when given.
+void fitAtLocation(AnalysisResult& result, const Sample& sample, const AnalysisOptions& options, float xo,
+                   const PercentileRankCache* ranks = nullptr);
 
 // Both steps; xo (ignored by Normal) is first accepted as the prompt
 // accepts it.
@@ -61,7 +64,8 @@ MaxLikelihoodFit fitMaxLikelihood(const Sample& sample, Distribution distributio
 // The percentile estimate and its lower bound at the options' percentile and
 // confidence for the fit's parameters.
 PercentileResult estimatePercentile(const Sample& sample, const AnalysisOptions& options,
-                                    Distribution distribution, const FitValues& fit);
+                                    Distribution distribution, const FitValues& fit,
+                                    const PercentileRankCache* ranks = nullptr);
 
 // The probability paper of a fit's parameters, for the percentile bound.
 ProbabilityPaper fittedPaper(Distribution distribution, const FitValues& fit);

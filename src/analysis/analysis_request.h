@@ -4,11 +4,13 @@
 // Python module from its keywords; the engine reads nothing else.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "analysis/fitted_distribution.h"
+#include "analysis/percentile_rank_cache.h"
 #include "model/option_choices.h"
 #include "stats/likelihood_bounds.h"
 
@@ -44,6 +46,10 @@ struct AnalysisRequest {
   // screens read it as the prompt reads a typed text.
   std::string locationAnswer;
   MleQuestions questions;
+  // The percentile bound's ranks shared by the samples of one run (a batch
+  // of many files); none: each sample searches its own. The same answers
+  // either way.
+  std::shared_ptr<const PercentileRankCache> percentileRanks;
 };
 
 // Whether the request's parts fit together: --shape only with Weibull alone,

@@ -166,7 +166,7 @@ DistributionRecord analyse(const Sample& ranked, const AnalysisOptions& formDeri
   a.result = startAnalysis(a.sample, a.options);
   const float xo = chooseLocation(a.result, request, a.locationAnswer, a.note);
   a.locationSearched = a.result.asksLocation() && request.location == LocationChoice::Search;
-  fitAtLocation(a.result, a.sample, a.options, xo);
+  fitAtLocation(a.result, a.sample, a.options, xo, request.percentileRanks.get());
 
   a.fit = plotFitResults(a.result);
   // The plot points are filled where a plot is drawn (batch_plots).

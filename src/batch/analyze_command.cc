@@ -1,12 +1,12 @@
 #include "batch/analyze_command.h"
 
-#include <cerrno>
-#include <cstring>
+#include <memory>
 #include <thread>
 
 #include "batch/analyze_options.h"
 #include "batch/batch_plots.h"
 #include "batch/file_analysis.h"
+#include "batch/gathered_output.h"
 #include "batch/ordered_jobs.h"
 #include "model/exit_status.h"
 #include "platform/stop_signals.h"
@@ -37,10 +37,13 @@ JobOutput analyzeOne(const std::string& path, const AnalyzeOptions& options, boo
   switch (options.format) {
     case OutputFormat::Text: output.out = textBlock(file, named); break;
     case OutputFormat::Json:
-      for (const DistributionRecord& a : file.analyses) output.out += jsonRecordText(file, a) + "\n";
+      for (const DistributionRecord& a : file.analyses) {
+        appendJsonRecordText(output.out, file, a);
+        output.out += '\n';
+      }
       break;
     case OutputFormat::Csv:
-      for (const DistributionRecord& a : file.analyses) output.out += csvRecordRow(file, a);
+      for (const DistributionRecord& a : file.analyses) appendCsvRecordRow(output.out, file, a);
       break;
   }
   auto say = [&](const DistributionRecord& a, const std::string& what) {
@@ -96,6 +99,8 @@ int runAnalyzeCommand(const std::vector<std::string>& args, std::ostream& out, s
     out << analyzeUsageText();
     return kExitDone;
   }
+  // Files of one size share the percentile bound's ranks.
+  options.request.percentileRanks = std::make_shared<PercentileRankCache>();
   std::optional<PlotNames> plotNames;
   if (!options.plotsDir.empty()) {
     if (const Status prepared = preparePlotFolder(options.plotsDir); !prepared.ok()) {
@@ -112,7 +117,7 @@ int runAnalyzeCommand(const std::vector<std::string>& args, std::ostream& out, s
   if (options.format == OutputFormat::Csv) out << csvHeader();
   const bool named = options.files.size() > 1;
   bool allAnalysed = true;
-  bool writeFailed = false;
+  GatheredOutput gathered(out, err, "velmora analyze");
   runOrderedJobs(
       options.files.size(), jobs,
       [&](size_t i) {
@@ -121,24 +126,14 @@ int runAnalyzeCommand(const std::vector<std::string>& args, std::ostream& out, s
       },
       [&](size_t i, const JobOutput& output) {
         if (pendingStopSignal() != 0) return;
-        if (!writeFailed) {
-          errno = 0;
-          // Text blocks of several files stand apart by an empty line.
-          if (named && options.format == OutputFormat::Text && i > 0) out << "\n";
-          out << output.out;
-          out.flush();
-          if (!out) {
-            // A full disk or a closed output: the rest would be lost as well.
-            writeFailed = true;
-            err << "velmora analyze: cannot write the results" << (errno ? ": " : "")
-                << (errno ? std::strerror(errno) : "") << "\n";
-          }
-        }
-        err << output.err;
+        // Text blocks of several files stand apart by an empty line.
+        if (named && options.format == OutputFormat::Text && i > 0) gathered.add("\n", "");
+        gathered.add(output.out, output.err);
         allAnalysed = allAnalysed && output.ok;
-      });
+      },
+      [&](bool willWait) { gathered.idle(willWait); });
   if (const int signal = pendingStopSignal()) return kExitSignalBase + signal;
-  if (writeFailed) return kExitFailure;
+  if (gathered.failed()) return kExitFailure;
   return allAnalysed ? kExitDone : kExitFailure;
 }
 

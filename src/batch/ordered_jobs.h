@@ -21,4 +21,13 @@ struct JobOutput {
 void runOrderedJobs(size_t count, int threads, const std::function<JobOutput(size_t)>& work,
                     const std::function<void(size_t, const JobOutput&)>& emit);
 
+// The same, and idle(willWait) on the calling thread whenever it has emitted
+// all that is done: before it waits for a piece other threads are still at
+// (true) or, with one thread, before it runs the next piece itself (false);
+// and once after the last piece (true). A caller that gathers what emit
+// gets writes it out there.
+void runOrderedJobs(size_t count, int threads, const std::function<JobOutput(size_t)>& work,
+                    const std::function<void(size_t, const JobOutput&)>& emit,
+                    const std::function<void(bool willWait)>& idle);
+
 }  // namespace velmora

@@ -235,8 +235,11 @@ void CursesFrontend::present(Machine& machine) {
 
 }  // namespace tui
 
-std::unique_ptr<Frontend> makeCursesFrontend(const CursesOptions& options) {
-  return std::make_unique<tui::CursesFrontend>(options);
-}
-
 }  // namespace velmora
+
+// The entry of the terminal library (loaded by terminal_library.cc): the front end,
+// owned by the caller; throws TerminalUnavailable.
+extern "C" __attribute__((visibility("default"))) velmora::Frontend* velmora_open_curses_frontend(
+    const velmora::CursesOptions& options) {
+  return new velmora::tui::CursesFrontend(options);
+}

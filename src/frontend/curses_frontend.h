@@ -22,7 +22,9 @@ class TerminalUnavailable : public std::runtime_error {
 };
 
 // Takes over the terminal (stdin and stdout when both are terminals, else
-// /dev/tty) and returns the front end. Throws TerminalUnavailable.
+// /dev/tty) and returns the front end, from the terminal library loaded
+// then (terminal_library.cc). Throws TerminalUnavailable, also when the
+// library cannot be loaded.
 // Only one can be active at a time; its destructor gives the terminal back.
 std::unique_ptr<Frontend> makeCursesFrontend(const CursesOptions& options);
 

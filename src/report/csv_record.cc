@@ -1,7 +1,9 @@
 #include "report/csv_record.h"
 
+#include <algorithm>
+#include <charconv>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "analysis/location_search.h"
@@ -83,54 +85,119 @@ const std::vector<std::string>& columns() {
   return all;
 }
 
+// The columns as a tree of their dotted names' parts ("graph", then
+// "shape"; array entries by their number from 1), each leaf with its column.
+struct ColumnNode {
+  std::string key;
+  int column = -1;
+  std::vector<ColumnNode> children;
+};
+
+const ColumnNode& columnTree() {
+  static const ColumnNode root = [] {
+    ColumnNode tree;
+    for (size_t i = 0; i < columns().size(); ++i) {
+      ColumnNode* node = &tree;
+      std::string_view rest = columns()[i];
+      for (;;) {
+        const size_t dot = rest.find('.');
+        const std::string_view part = rest.substr(0, dot);
+        auto child = std::find_if(node->children.begin(), node->children.end(),
+                                  [&](const ColumnNode& c) { return c.key == part; });
+        if (child == node->children.end()) {
+          node->children.push_back({std::string(part), -1, {}});
+          child = node->children.end() - 1;
+        }
+        node = &*child;
+        if (dot == std::string_view::npos) break;
+        rest.remove_prefix(dot + 1);
+      }
+      node->column = static_cast<int>(i);
+    }
+    return tree;
+  }();
+  return root;
+}
+
 // Puts each leaf of the record into its column by its dotted name
 // ("graph.shape", "location_search.3.cc", arrays counted from 1); leaves
-// without a column (the covariance) are left out.
+// without a column (the covariance) are left out. The names are followed
+// down the column tree as the walk opens objects and arrays, never built as
+// strings; the fields' texts go into one buffer.
 class CsvSink : public RecordSink {
  public:
-  explicit CsvSink(std::vector<std::string>& fields) : fields_(fields) { path_.push_back({"", false, 0}); }
+  CsvSink() : spans_(columns().size()) {
+    text_.reserve(2048);
+    path_.reserve(8);
+    path_.push_back({&columnTree(), 0, false, 0});
+  }
 
   void openObject(std::string_view key) override { open(key, false); }
   void openArray(std::string_view key) override { open(key, true); }
   void close() override { path_.pop_back(); }
-  void null(std::string_view key) override { name(key); }
+  void null(std::string_view key) override { column(key); }
   void boolean(std::string_view key, bool v) override { put(key, v ? "true" : "false"); }
   void number(std::string_view key, double v, bool single) override {
-    std::string text;
-    appendJsonNumber(text, v, single);
-    put(key, text);
+    const int c = column(key);
+    if (c < 0) return;
+    const size_t start = text_.size();
+    appendJsonNumber(text_, v, single);
+    spans_[c] = {start, text_.size() - start};
   }
   void text(std::string_view key, std::string_view v) override { put(key, v); }
 
+  // The row, each field in its column, appended to out with its line end.
+  void appendRow(std::string& out) const {
+    for (size_t i = 0; i < spans_.size(); ++i) {
+      if (i) out += ',';
+      out.append(text_, spans_[i].first, spans_[i].second);
+    }
+    out += '\n';
+  }
+
  private:
   struct Level {
-    std::string prefix;  // with its trailing dot, empty at the top
+    const ColumnNode* node;  // nullptr: nothing under it has a column
+    size_t next;             // the child after the last one found
     bool array;
     int count;
   };
-  std::string name(std::string_view key) {
+
+  // The node of the next member of the innermost level: looked for first
+  // where the last one was found, as the walk goes in column order.
+  const ColumnNode* member(std::string_view key) {
     Level& level = path_.back();
     ++level.count;
-    return level.prefix + (level.array ? std::to_string(level.count) : std::string(key));
+    if (level.node == nullptr) return nullptr;
+    char number[16];
+    if (level.array) {
+      const auto written = std::to_chars(number, number + sizeof number, level.count);
+      key = std::string_view(number, static_cast<size_t>(written.ptr - number));
+    }
+    const std::vector<ColumnNode>& children = level.node->children;
+    for (size_t k = 0; k < children.size(); ++k) {
+      const size_t i = (level.next + k) % children.size();
+      if (children[i].key != key) continue;
+      level.next = i + 1;
+      return &children[i];
+    }
+    return nullptr;
+  }
+  int column(std::string_view key) {
+    const ColumnNode* node = member(key);
+    return node == nullptr ? -1 : node->column;
   }
   void put(std::string_view key, std::string_view text) {
-    const auto it = index().find(name(key));
-    if (it != index().end()) fields_[it->second] = csvField(std::string(text));
+    const int c = column(key);
+    if (c < 0) return;
+    const size_t start = text_.size();
+    appendCsvField(text_, text);
+    spans_[c] = {start, text_.size() - start};
   }
-  void open(std::string_view key, bool array) {
-    std::string prefix = name(key) + ".";
-    path_.push_back({std::move(prefix), array, 0});
-  }
-  static const std::unordered_map<std::string, size_t>& index() {
-    static const std::unordered_map<std::string, size_t> byName = [] {
-      std::unordered_map<std::string, size_t> m;
-      for (size_t i = 0; i < columns().size(); ++i) m.emplace(columns()[i], i);
-      return m;
-    }();
-    return byName;
-  }
+  void open(std::string_view key, bool array) { path_.push_back({member(key), 0, array, 0}); }
 
-  std::vector<std::string>& fields_;
+  std::vector<std::pair<size_t, size_t>> spans_;  // each column's field in text_
+  std::string text_;
   std::vector<Level> path_;
 };
 
@@ -142,16 +209,16 @@ std::string csvHeader() {
   return line + "\n";
 }
 
-std::string csvRecordRow(const SampleRecord& sample, const DistributionRecord& record) {
-  std::vector<std::string> fields(columns().size());
-  CsvSink sink(fields);
+void appendCsvRecordRow(std::string& out, const SampleRecord& sample, const DistributionRecord& record) {
+  CsvSink sink;
   writeRecordFields(sample, record, sink);
+  sink.appendRow(out);
+}
+
+std::string csvRecordRow(const SampleRecord& sample, const DistributionRecord& record) {
   std::string line;
-  for (size_t i = 0; i < fields.size(); ++i) {
-    if (i) line += ',';
-    line += fields[i];
-  }
-  return line + "\n";
+  appendCsvRecordRow(line, sample, record);
+  return line;
 }
 
 }  // namespace velmora

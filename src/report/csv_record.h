@@ -15,5 +15,7 @@ std::string csvHeader();
 // A record's row under the header, with its line end; fields it lacks are
 // empty.
 std::string csvRecordRow(const SampleRecord& sample, const DistributionRecord& record);
+// The same row appended to out.
+void appendCsvRecordRow(std::string& out, const SampleRecord& sample, const DistributionRecord& record);
 
 }  // namespace velmora

@@ -92,11 +92,17 @@ class JsonTreeSink : public RecordSink {
 
 }  // namespace
 
-std::string jsonRecordText(const SampleRecord& sample, const DistributionRecord& record) {
-  std::string out = "{";
+void appendJsonRecordText(std::string& out, const SampleRecord& sample, const DistributionRecord& record) {
+  out += '{';
   JsonTextSink sink(out);
   writeRecordFields(sample, record, sink);
-  return out + "}";
+  out += '}';
+}
+
+std::string jsonRecordText(const SampleRecord& sample, const DistributionRecord& record) {
+  std::string out;
+  appendJsonRecordText(out, sample, record);
+  return out;
 }
 
 JsonValue jsonRecordTree(const SampleRecord& sample, const DistributionRecord& record) {

@@ -11,6 +11,8 @@ namespace velmora {
 
 // The record's JSON text, without a line end.
 std::string jsonRecordText(const SampleRecord& sample, const DistributionRecord& record);
+// The same text appended to out.
+void appendJsonRecordText(std::string& out, const SampleRecord& sample, const DistributionRecord& record);
 
 // The record as a JSON value.
 JsonValue jsonRecordTree(const SampleRecord& sample, const DistributionRecord& record);

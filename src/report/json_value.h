@@ -80,5 +80,7 @@ void appendJsonNumber(std::string& out, double value, bool single);
 
 // One CSV field: quoted when it holds a comma, a quote or a line end.
 std::string csvField(const std::string& text);
+// The same field appended to out.
+void appendCsvField(std::string& out, std::string_view text);
 
 }  // namespace velmora

@@ -1,6 +1,8 @@
 #include "report/result_lines.h"
 
+#include <algorithm>
 #include <limits>
+#include <string_view>
 
 #include "analysis/analysis_notices.h"
 #include "model/program_state.h"
@@ -256,33 +258,48 @@ ResultLine percentileLine(const AnalysisOptions& options, const PercentileResult
   return line;
 }
 
-std::vector<std::string> screenRows(const ResultLines& lines, int columns) {
+namespace {
+
+// The rows of the lines (only the result lines when resultsOnly) on a
+// screen `columns` wide: a text runs on into the next row, a number that
+// does not fit goes to the next row whole, a zone moves to the next
+// 14-column zone.
+std::vector<std::string> rowsOf(const ResultLines& lines, int columns, bool resultsOnly) {
   std::vector<std::string> rows(1);
   int col = 1;
   auto lineFeed = [&] {
     rows.emplace_back();
     col = 1;
   };
-  auto put = [&](char c) {
-    if (col > columns) lineFeed();
-    rows.back().push_back(c);
-    ++col;
+  // The text, as much of it in each row as the row takes.
+  auto put = [&](std::string_view text) {
+    while (!text.empty()) {
+      if (col > columns) lineFeed();
+      // At least one character a row, as on a screen narrower than one.
+      const size_t room = static_cast<size_t>(std::max(columns - col + 1, 1));
+      const size_t n = std::min(room, text.size());
+      rows.back().append(text.data(), n);
+      col += static_cast<int>(n);
+      text.remove_prefix(n);
+    }
   };
   for (const ResultLine& line : lines) {
+    if (resultsOnly && line.role != ResultLine::Role::Result) continue;
     for (const LinePiece& piece : line.pieces) {
       switch (piece.kind) {
         case LinePiece::Kind::Number:
           if (col > 1 && col - 1 + static_cast<int>(piece.text.size()) > columns) lineFeed();
           [[fallthrough]];
         case LinePiece::Kind::Text:
-          for (char c : piece.text) put(c);
+          put(piece.text);
           break;
         case LinePiece::Kind::Zone: {
           const int next = ((col - 1) / kZoneWidth + 1) * kZoneWidth + 1;
           if (col > columns || next > columns) {
             lineFeed();
           } else {
-            while (col < next) put(' ');
+            rows.back().append(static_cast<size_t>(next - col), ' ');
+            col = next;
           }
           break;
         }
@@ -298,11 +315,14 @@ std::vector<std::string> screenRows(const ResultLines& lines, int columns) {
   return rows;
 }
 
+}  // namespace
+
+std::vector<std::string> screenRows(const ResultLines& lines, int columns) {
+  return rowsOf(lines, columns, false);
+}
+
 std::vector<std::string> resultTexts(const ResultLines& lines) {
-  ResultLines results;
-  for (const ResultLine& line : lines)
-    if (line.role == ResultLine::Role::Result) results.push_back(line);
-  return screenRows(results, std::numeric_limits<int>::max());
+  return rowsOf(lines, std::numeric_limits<int>::max(), true);
 }
 
 }  // namespace velmora

@@ -23,18 +23,34 @@ float plottingPosition(Extended rank, int16_t n) {
 
 }  // namespace
 
-PercentileResult percentileBound(int16_t n, int16_t percentile, int16_t confidencePct,
-                                 const ProbabilityPaper& paper) {
-  PercentileResult result;
+PercentileRanks percentileRanks(int16_t n, int16_t percentile, int16_t confidencePct) {
+  PercentileRanks ranks;
   const float P = static_cast<float>(static_cast<Extended>(percentile) / 100);
   const float C = static_cast<float>(static_cast<Extended>(confidencePct) / 100);
-  result.Pa = P;
-  result.Pb = P;
+  ranks.Pa = P;
+  ranks.Pb = P;
+  if (n >= 1) rankSearch(ranks.r, n, C, ranks.Pa, ranks.Pb, RANK_TOLERANCE);
+  if (ranks.r == 0 && n >= 1 && n <= SMALL_SAMPLE_LIMIT)
+    ranks.fractional = BINOMIAL(0, n, P, C, RANK_TOLERANCE, ranks.Q) && ranks.Q >= 0;
+  return ranks;
+}
+
+PercentileResult percentileBound(int16_t n, int16_t percentile, int16_t confidencePct,
+                                 const ProbabilityPaper& paper) {
+  return percentileBound(n, percentile, paper, percentileRanks(n, percentile, confidencePct));
+}
+
+PercentileResult percentileBound(int16_t n, int16_t percentile, const ProbabilityPaper& paper,
+                                 const PercentileRanks& ranks) {
+  PercentileResult result;
+  const float P = static_cast<float>(static_cast<Extended>(percentile) / 100);
   const Extended estimate = paper.natural(paper.line(P));
   result.estimate = static_cast<float>(estimate);
   result.estimateInRange = std::isfinite(result.estimate);
-
-  if (n >= 1) rankSearch(result.r, n, C, result.Pa, result.Pb, RANK_TOLERANCE);
+  result.r = ranks.r;
+  result.Pa = ranks.Pa;
+  result.Pb = ranks.Pb;
+  result.Q = ranks.Q;
   const int16_t r = result.r;
   if (r > 0 && r >= n) {
     // The bound would interpolate towards rank n + 1, whose plotting position
@@ -54,8 +70,7 @@ PercentileResult percentileBound(int16_t n, int16_t percentile, int16_t confiden
     result.bound =
         static_cast<float>(paper.natural(xa + (result.xb - xa) * (result.tp - ta) / (result.tb - ta)));
     result.kind = BoundKind::Interpolated;
-  } else if (n >= 1 && n <= SMALL_SAMPLE_LIMIT && BINOMIAL(0, n, P, C, RANK_TOLERANCE, result.Q) &&
-             result.Q >= 0) {
+  } else if (ranks.fractional) {
     result.bound = static_cast<float>(paper.natural(paper.line(result.Q)));
     result.kind = BoundKind::FractionalRank;
   }

@@ -45,10 +45,26 @@ struct PercentileResult {
   bool estimateInRange = true;
 };
 
+// What the bound takes from the sample's size, the percentile and the
+// confidence alone, whatever the fit: the ranks r and r + 1 with their
+// C-ranks, and for a small sample without them the fractional rank. Samples
+// of one size share it.
+struct PercentileRanks {
+  int16_t r = 0;
+  float Pa = 0, Pb = 0;     // P when r = 0
+  float Q = 0;              // the fractional rank's plotting position
+  bool fractional = false;  // Q found (r = 0, n small)
+};
+
+PercentileRanks percentileRanks(int16_t n, int16_t percentile, int16_t confidencePct);
+
 // The bound and estimate of the percentile (1..99) at the confidence level
 // (50..99) for a sample of n observations, suspended ones included.
 PercentileResult percentileBound(int16_t n, int16_t percentile, int16_t confidencePct,
                                  const ProbabilityPaper& paper);
+// The same from the ranks percentileRanks(n, percentile, confidence) gave.
+PercentileResult percentileBound(int16_t n, int16_t percentile, const ProbabilityPaper& paper,
+                                 const PercentileRanks& ranks);
 
 // The note of an estimate that leaves the single range.
 inline constexpr std::string_view kPercentileEstimateOutOfRange =
