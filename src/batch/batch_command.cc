@@ -5,6 +5,7 @@
 #include <cstring>
 #include <iostream>
 
+#include "batch/alt_command.h"
 #include "batch/analyze_command.h"
 #include "batch/import_command.h"
 #include "batch/plan_command.h"
@@ -14,6 +15,7 @@ namespace velmora {
 int runBatchCommand(const std::string& name, const std::vector<std::string>& args) {
   const int status = name == "import" ? runImportCommand(args, std::cout, std::cerr)
                      : name == "plan" ? runPlanCommand(args, std::cout, std::cerr)
+                     : name == "alt"  ? runAltCommand(args, std::cout, std::cerr)
                                       : runAnalyzeCommand(args, std::cout, std::cerr);
   // Results that did not reach their file (a full disk, a closed output) are
   // a failure, whatever the command made of them.

@@ -339,6 +339,30 @@ std::vector<LifeStressParameter> lifeStressParameters(const LifeStressFit& fit, 
   return out;
 }
 
+NamedCovariance lifeStressCovariance(const LifeStressFit& fit) {
+  NamedCovariance c;
+  // The signs that carry (beta0, beta1, ln sigma) to the reported scales.
+  double sign[3] = {1, 1, 1};
+  switch (fit.relation) {
+    case LifeStress::Power: c.names = {"ln(a)", "n"}; break;
+    case LifeStress::Arrhenius: c.names = {"ln(b)", "a"}; break;
+    case LifeStress::Eyring:
+      c.names = {"c", "a"};
+      sign[0] = -1;
+      break;
+  }
+  const int k = fit.model.fixedSigma ? 2 : 3;
+  if (k == 3) {
+    const bool weibull = fit.model.family == Family::SmallestExtremeValue;
+    c.names.push_back(weibull ? "ln(shape)" : "ln(lnSigma)");
+    if (weibull) sign[2] = -1;
+  }
+  c.matrix.assign(k, std::vector<double>(k, 0));
+  for (int i = 0; i < k; ++i)
+    for (int j = 0; j < k; ++j) c.matrix[i][j] = sign[i] * sign[j] * fit.covariance[i][j];
+  return c;
+}
+
 CommonShapeTest commonShapeTest(const LocationScaleModel& model, std::span<const StressLevel> levels) {
   CommonShapeTest test;
   test.ownSigma.assign(levels.size(), std::numeric_limits<double>::quiet_NaN());

@@ -18,6 +18,7 @@
 #include "stats/likelihood_bounds.h"
 #include "stats/location_scale_fit.h"
 #include "stats/location_scale_model.h"
+#include "stats/reported_parameters.h"
 
 namespace velmora::stats {
 
@@ -76,6 +77,11 @@ struct LifeStressParameter {
   BoundedValue value;
 };
 std::vector<LifeStressParameter> lifeStressParameters(const LifeStressFit& fit, const BoundSettings& settings);
+
+// The covariance of the fit on the scales the parameters are bounded on:
+// ln(a) and n (power), ln(b) and a (Arrhenius), c and a (Eyring), then
+// ln(shape) (Weibull) or ln(lnSigma) (Lognormal) when sigma is fitted.
+NamedCovariance lifeStressCovariance(const LifeStressFit& fit);
 
 // The likelihood-ratio test of one sigma (one Weibull shape, one Lognormal
 // sigma) at every level against each level's own, the locations free at
