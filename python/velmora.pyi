@@ -178,3 +178,20 @@ def analyze_csv(
 
 def read_data(path: _Path) -> npt.NDArray[np.float64]:
     """The values of a data or CSV file, suspended units negative."""
+
+# Accelerated life tests
+
+def fit_alt(
+    values: npt.ArrayLike,
+    stress: npt.ArrayLike,
+    *,
+    model: Literal["power", "arrhenius", "eyring", "all"] = "all",
+    dist: Literal["weibull", "lognormal", "exponential", "all"] = "all",
+    use: float | None = None,
+    life: float | Sequence[float] | None = None,
+    at: float | Sequence[float] | None = None,
+    confidence: int = 95,
+    sides: Literal["two", "lower", "upper"] = "two",
+    stress_unit: Literal["celsius"] | None = None,
+) -> list[dict[str, Any]]:
+    """Life-stress models fitted to units at several stresses, ranked by AICc."""
