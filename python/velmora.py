@@ -853,6 +853,9 @@ def read_data(path):
 # Accelerated life tests
 # ---------------------------------------------------------------------------
 
+__all__ += ["fit_alt"]
+
+
 def fit_alt(values, stress, *, model="all", dist="all", use=None, life=None, at=None, confidence=95,
             sides="two", stress_unit=None):
     """Life-stress models fitted to units run at several stresses, as ``velmora alt --format=json``.
