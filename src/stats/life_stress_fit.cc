@@ -375,7 +375,8 @@ CommonShapeTest commonShapeTest(const LocationScaleModel& model, std::span<const
   std::vector<double> w;
   for (size_t k = 0; k < levels.size(); ++k) {
     LocationScaleLikelihood likelihood(model, levels[k].observations);
-    if (!likelihood.problem().empty() || !(likelihood.failures() > 0)) continue;
+    // A spread of its own takes two failures at least.
+    if (!likelihood.problem().empty() || !(likelihood.failures() >= 2)) continue;
     const LocationScaleFit fit = fitLocationScale(likelihood);
     if (!fit.problem.empty()) continue;
     test.ownSigma[k] = fit.sigma;
