@@ -202,6 +202,37 @@ TEST(AltAnalysis, CommonShapeTestMatchesSurvreg) {
   EXPECT_FALSE(analyzeAlt(published("alt_load2.csv"), exponential).fits.front().commonShape.problem.empty());
 }
 
+// alt_load2 as inspection data (each failure in its 100-hour interval,
+// left censored before the first inspection): the interval and
+// left-censored terms in the regression, against survreg(Surv(L, R, type =
+// "interval2") ~ log(stress)) in life_stress_reference.R.
+TEST(AltAnalysis, InspectionDataMatchSurvreg) {
+  std::vector<StressedObservation> inspected = published("alt_load2.csv");
+  for (StressedObservation& u : inspected) {
+    if (u.observation.upper == stats::kUnbounded) continue;
+    const double lower = std::floor(u.observation.lower / 100) * 100;
+    u.observation = lower == 0 ? stats::leftCensored(100) : stats::intervalCensored(lower, lower + 100);
+  }
+  const struct {
+    FittedDistribution dist;
+    double logLikelihood, intercept, slope, sigma;
+  } cases[] = {{FittedDistribution::Weibull, -18.60034608, 12.945272, -1.41934, 0.3138321},
+               {FittedDistribution::Lognormal, -18.70157752, 12.686661, -1.399232, 0.38427845}};
+  for (const auto& c : cases) {
+    AltRequest request;
+    request.distributions = {c.dist};
+    request.relations = {LifeStress::Power};
+    const AltRecord r = analyzeAlt(inspected, request);
+    ASSERT_TRUE(r.status.ok()) << r.status.message();
+    const stats::LifeStressFit& f = r.fits.front().fit;
+    ASSERT_TRUE(f.problem.empty()) << f.problem;
+    EXPECT_NEAR(f.logLikelihood, c.logLikelihood, 1e-6);
+    EXPECT_NEAR(f.beta0, c.intercept, 1e-5);
+    EXPECT_NEAR(f.beta1, c.slope, 2e-6);
+    EXPECT_NEAR(f.sigma, c.sigma, 1e-7);
+  }
+}
+
 TEST(AltAnalysis, RefusesWhatCannotBeFitted) {
   using stats::exactFailure;
   using stats::rightCensored;

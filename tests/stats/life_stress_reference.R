@@ -42,3 +42,15 @@ x <- survreg(Surv(value, d) ~ I(1/stress), d, dist = "lognormal")
 p <- predict(x, data.frame(stress = 283.15), type = "quantile", p = 0.1, se.fit = TRUE)
 cat(sprintf("device_a lognormal arrhenius B10 at 283.15 %.8g [%.8g, %.8g]\n", p$fit,
             p$fit * exp(-1.959964 * p$se.fit / p$fit), p$fit * exp(1.959964 * p$se.fit / p$fit)))
+# alt_load2 as inspection data: each failure known only to the 100-hour
+# inspection interval it fell in (before the first inspection: left
+# censored), the suspended units as they are.
+d <- read.csv(file.path(dir, "alt_load2.csv"))
+f <- d$state == "F"
+L <- ifelse(f, floor(d$value / 100) * 100, d$value); L[f & L == 0] <- NA
+R <- ifelse(f, floor(d$value / 100) * 100 + 100, NA)
+for (dist in c("weibull", "lognormal")) {
+  x <- survreg(Surv(L, R, type = "interval2") ~ log(stress), d, dist = dist)
+  cat(sprintf("alt_load2 inspected %s power ll=%.8f b0=%.8g b1=%.8g scale=%.8g\n", dist, x$loglik[2],
+              coef(x)[1], coef(x)[2], x$scale))
+}
