@@ -37,7 +37,8 @@ std::vector<std::string> fitAlt(const std::vector<double>& values, const std::ve
     if (!std::isfinite(v) || v == 0)
       throw py::value_error("values[" + std::to_string(i) + "] is " + (v == 0 ? "0" : "not a number") +
                             ": a failure time, or minus a suspended unit's time");
-    units.push_back({v > 0 ? velmora::stats::exactFailure(v) : velmora::stats::rightCensored(-v), stress[i]});
+    units.push_back(
+        {v > 0 ? velmora::stats::exactFailure(v) : velmora::stats::rightCensored(-v), stress[i]});
   }
   velmora::AltRecord record;
   {
@@ -46,7 +47,8 @@ std::vector<std::string> fitAlt(const std::vector<double>& values, const std::ve
   }
   if (!record.status.ok()) throw py::value_error(record.status.message());
   std::vector<std::string> out;
-  for (const velmora::AltFitRecord& f : record.fits) out.push_back(velmora::altRecordJson(record, f).text());
+  for (const velmora::AltFitRecord& f : record.fits)
+    out.push_back(velmora::altRecordJson(record, f).text());
   return out;
 }
 

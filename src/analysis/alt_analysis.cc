@@ -34,7 +34,8 @@ std::string stressProblem(double stress, bool celsius) {
   return "";
 }
 
-UseAnswers useAnswers(const AltFitRecord& r, const AltRequest& request, std::span<const AltRecord::Level> levels) {
+UseAnswers useAnswers(const AltFitRecord& r, const AltRequest& request,
+                      std::span<const AltRecord::Level> levels) {
   UseAnswers u;
   const stats::LifeStressFit& fit = r.fit;
   u.stress = *request.useStress;
@@ -57,10 +58,12 @@ std::string altRequestProblem(const AltRequest& request) {
   if (request.distributions.empty()) return "no distribution asked";
   if (request.relations.empty()) return "no life-stress model asked";
   for (FittedDistribution d : request.distributions)
-    if (std::find(std::begin(kAltDistributions), std::end(kAltDistributions), d) == std::end(kAltDistributions))
+    if (std::find(std::begin(kAltDistributions), std::end(kAltDistributions), d) ==
+        std::end(kAltDistributions))
       return "a life-stress model takes a Weibull, Lognormal or Exponential life";
   if (request.useStress) {
-    if (std::string p = stressProblem(*request.useStress, request.celsius); !p.empty()) return "--use: " + p;
+    if (std::string p = stressProblem(*request.useStress, request.celsius); !p.empty())
+      return "--use: " + p;
     for (stats::LifeStress relation : request.relations)
       if (!(relationStress(relation, *request.useStress, request.celsius) > 0))
         return "--use: a stress at or below 0 (kelvin for Arrhenius and Eyring)";
@@ -132,10 +135,11 @@ AltRecord analyzeAlt(std::span<const StressedObservation> units, const AltReques
       record.fits.push_back(std::move(r));
     }
   }
-  std::stable_sort(record.fits.begin(), record.fits.end(), [](const AltFitRecord& a, const AltFitRecord& b) {
-    if (a.problem.empty() != b.problem.empty()) return a.problem.empty();
-    return a.problem.empty() && a.criteria.aicc < b.criteria.aicc;
-  });
+  std::stable_sort(record.fits.begin(), record.fits.end(),
+                   [](const AltFitRecord& a, const AltFitRecord& b) {
+                     if (a.problem.empty() != b.problem.empty()) return a.problem.empty();
+                     return a.problem.empty() && a.criteria.aicc < b.criteria.aicc;
+                   });
   return record;
 }
 

@@ -19,8 +19,8 @@ namespace velmora {
 // Life distributions with a life-stress relation.
 inline constexpr FittedDistribution kAltDistributions[] = {
     FittedDistribution::Weibull, FittedDistribution::Lognormal, FittedDistribution::Exponential};
-inline constexpr stats::LifeStress kAltRelations[] = {stats::LifeStress::Power, stats::LifeStress::Arrhenius,
-                                                      stats::LifeStress::Eyring};
+inline constexpr stats::LifeStress kAltRelations[] = {
+    stats::LifeStress::Power, stats::LifeStress::Arrhenius, stats::LifeStress::Eyring};
 
 // Kelvin less Celsius.
 inline constexpr double kCelsiusZero = 273.15;

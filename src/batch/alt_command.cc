@@ -75,9 +75,12 @@ std::string parseArguments(const std::vector<std::string>& args, AltOptions& out
       else if (lower == "eyring") out.request.relations = {stats::LifeStress::Eyring};
       else return bad("power, arrhenius, eyring or all");
     } else if (name == "dist") {
-      if (lower == "all") out.request.distributions = {std::begin(kAltDistributions), std::end(kAltDistributions)};
-      else if (lower == "weibull" || lower == "w") out.request.distributions = {FittedDistribution::Weibull};
-      else if (lower == "lognormal" || lower == "l") out.request.distributions = {FittedDistribution::Lognormal};
+      if (lower == "all")
+        out.request.distributions = {std::begin(kAltDistributions), std::end(kAltDistributions)};
+      else if (lower == "weibull" || lower == "w")
+        out.request.distributions = {FittedDistribution::Weibull};
+      else if (lower == "lognormal" || lower == "l")
+        out.request.distributions = {FittedDistribution::Lognormal};
       else if (lower == "exponential" || lower == "e")
         out.request.distributions = {FittedDistribution::Exponential};
       else return bad("weibull, lognormal, exponential or all");
@@ -213,14 +216,16 @@ int runAltCommand(const std::vector<std::string>& args, std::ostream& out, std::
     if (options.format == AltFormat::Json) out << altJsonLines(record);
     else out << (i > 0 ? "\n" : "") << altText(record);
     for (const AltFitRecord& f : record.fits) {
-      const std::string what = std::string(fittedName(f.distribution)) + " " + stats::lifeStressName(f.fit.relation);
+      const std::string what =
+          std::string(fittedName(f.distribution)) + " " + stats::lifeStressName(f.fit.relation);
       if (!f.problem.empty()) {
         err << "velmora alt: " << path << " (" << what << "): " << f.problem << "\n";
         status = kExitFailure;
       }
     }
     if (!options.plotsDir.empty()) {
-      const Status plotted = writeAltPlots(record, sample.units, names.stem(i), options.plotsDir, options.force);
+      const Status plotted =
+          writeAltPlots(record, sample.units, names.stem(i), options.plotsDir, options.force);
       if (!plotted.ok()) {
         err << "velmora alt: " << path << ": " << plotted.message() << "\n";
         status = kExitFailure;

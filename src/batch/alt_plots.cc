@@ -14,15 +14,15 @@
 
 namespace velmora {
 
-Status writeAltPlots(const AltRecord& record, std::span<const StressedObservation> units, const std::string& stem,
-                     const std::string& dir, bool force) {
+Status writeAltPlots(const AltRecord& record, std::span<const StressedObservation> units,
+                     const std::string& stem, const std::string& dir, bool force) {
   if (Status prepared = preparePlotFolder(dir); !prepared.ok()) return prepared;
   const std::optional<HersheyFont> font = HersheyFont::load(kPlotterFontPath);
   const ExistingFile existing = force ? ExistingFile::kReplace : ExistingFile::kKeep;
   for (const AltFitRecord& f : record.fits) {
     if (!f.problem.empty()) continue;
-    const std::string base = dir + "/" + stem + "-" + asciiLower(std::string(fittedName(f.distribution))) + "-" +
-                             stats::lifeStressName(f.fit.relation) + "-";
+    const std::string base = dir + "/" + stem + "-" + asciiLower(std::string(fittedName(f.distribution))) +
+                             "-" + stats::lifeStressName(f.fit.relation) + "-";
     const std::pair<const char*, std::string> pages[] = {
         {"life-stress", altLifeStressHpgl(record, f, units)},
         {"probability", altProbabilityHpgl(record, f, units)}};
@@ -34,7 +34,9 @@ Status writeAltPlots(const AltRecord& record, std::span<const StressedObservatio
       const std::string pdf = plotPagePdf(page, defaultPenTable(), title);
       if (pdf.empty()) return Status::fileError("cannot render " + path + ".pdf");
       const std::pair<std::string, std::string> files[] = {
-          {path + ".hpgl", hpgl}, {path + ".svg", plotPageSvg(page, defaultPenTable(), title)}, {path + ".pdf", pdf}};
+          {path + ".hpgl", hpgl},
+          {path + ".svg", plotPageSvg(page, defaultPenTable(), title)},
+          {path + ".pdf", pdf}};
       for (const auto& [name, bytes] : files)
         if (std::optional<std::string> failed = writeFileWhole(name, bytes, existing))
           return Status::fileError(*failed);

@@ -13,7 +13,7 @@ namespace velmora {
 
 // Writes every fit's pages (fits without a maximum have none); the first
 // failure's message. A name already taken is refused unless `force`.
-Status writeAltPlots(const AltRecord& record, std::span<const StressedObservation> units, const std::string& stem,
-                     const std::string& dir, bool force);
+Status writeAltPlots(const AltRecord& record, std::span<const StressedObservation> units,
+                     const std::string& stem, const std::string& dir, bool force);
 
 }  // namespace velmora

@@ -19,8 +19,8 @@ StressedSample fromLabelled(const LabelledSample& labelled, const std::string& f
     const char* end = begin + r.label.size();
     const auto [stop, ec] = std::from_chars(begin, end, stress);
     if (r.label.empty() || ec != std::errc() || stop != end || !std::isfinite(stress)) {
-      out.status = Status::badData(fileName + " row " + std::to_string(r.row) + ": the stress \"" + r.label +
-                                   "\" is not a number");
+      out.status = Status::badData(fileName + " row " + std::to_string(r.row) + ": the stress \"" +
+                                   r.label + "\" is not a number");
       out.units.clear();
       return out;
     }

@@ -21,7 +21,9 @@ constexpr int kLevelPens = 5;
 
 struct Axis {
   double low, high;  // on the drawn scale (log10 or the ordinate itself)
-  double at(double v, double from, double to) const { return from + (v - low) / (high - low) * (to - from); }
+  double at(double v, double from, double to) const {
+    return from + (v - low) / (high - low) * (to - from);
+  }
 };
 
 std::string hpglNumber(double v) {
@@ -78,8 +80,8 @@ class Page {
   }
   void frame() {
     pen(1);
-    const std::pair<double, double> box[] = {{kLeft, kBottom}, {kRight, kBottom}, {kRight, kTop}, {kLeft, kTop},
-                                             {kLeft, kBottom}};
+    const std::pair<double, double> box[] = {
+        {kLeft, kBottom}, {kRight, kBottom}, {kRight, kTop}, {kLeft, kTop}, {kLeft, kBottom}};
     line(box);
   }
   std::string take() { return out_ + "PU;SP0;"; }
@@ -97,7 +99,8 @@ std::vector<std::pair<double, bool>> tickValues(const Axis& axis) {
     const double rough = (high - low) / 5;
     const double decade = std::pow(10.0, std::floor(std::log10(rough)));
     const double step = rough / decade < 2 ? decade : rough / decade < 5 ? 2 * decade : 5 * decade;
-    for (double v = std::ceil(low / step) * step; v <= high; v += step) ticks.push_back({std::log10(v), true});
+    for (double v = std::ceil(low / step) * step; v <= high; v += step)
+      ticks.push_back({std::log10(v), true});
     return ticks;
   }
   for (int d = static_cast<int>(std::floor(axis.low)); d <= static_cast<int>(std::ceil(axis.high)); ++d)
@@ -142,12 +145,13 @@ double shownTime(const stats::Observation& o) {
 }
 
 double relationStress(const AltRecord& record, const AltFitRecord& f, double stress) {
-  return record.request.celsius && f.fit.relation != stats::LifeStress::Power ? stress + kCelsiusZero : stress;
+  return record.request.celsius && f.fit.relation != stats::LifeStress::Power ? stress + kCelsiusZero
+                                                                              : stress;
 }
 
 std::string title(const AltRecord& record, const AltFitRecord& f, const std::string& what) {
-  return std::string(fittedName(f.distribution)) + " " + stats::lifeStressName(f.fit.relation) + " " + what +
-         (record.path.empty() ? "" : ": " + record.path);
+  return std::string(fittedName(f.distribution)) + " " + stats::lifeStressName(f.fit.relation) + " " +
+         what + (record.path.empty() ? "" : ": " + record.path);
 }
 
 }  // namespace
@@ -196,7 +200,8 @@ std::string altLifeStressHpgl(const AltRecord& record, const AltFitRecord& f,
   page.pen(4);
   for (const StressedObservation& u : units)
     if (u.stress > 0)
-      page.mark(x.at(std::log10(u.stress), kLeft, kRight), y.at(std::log10(shownTime(u.observation)), kBottom, kTop),
+      page.mark(x.at(std::log10(u.stress), kLeft, kRight),
+                y.at(std::log10(shownTime(u.observation)), kBottom, kTop),
                 u.observation.upper == stats::kUnbounded);
   page.pen(2);
   std::vector<std::pair<double, double>> curve;
@@ -210,7 +215,8 @@ std::string altLifeStressHpgl(const AltRecord& record, const AltFitRecord& f,
     page.pen(3);
     const double ux = x.at(std::log10(f.use->stress), kLeft, kRight);
     page.segment(ux, kBottom, ux, kTop);
-    const double lo = y.at(std::log10(life->lower), kBottom, kTop), hi = y.at(std::log10(life->upper), kBottom, kTop);
+    const double lo = y.at(std::log10(life->lower), kBottom, kTop),
+                 hi = y.at(std::log10(life->upper), kBottom, kTop);
     page.segment(ux - 80, lo, ux + 80, lo);
     page.segment(ux - 80, hi, ux + 80, hi);
     page.mark(ux, y.at(std::log10(life->estimate), kBottom, kTop), true);

@@ -51,7 +51,8 @@ JsonValue mleJson(const AltRecord& record, const AltFitRecord& f) {
                       .set("method", stats::boundMethodName(b.method))
                       .set("confidence", numberOf(b.confidence))
                       .set("sides", stats::boundSidesName(b.sides)));
-  m.set("fit", JsonValue::object().set("aicc", numberOf(f.criteria.aicc)).set("bic", numberOf(f.criteria.bic)));
+  m.set("fit",
+        JsonValue::object().set("aicc", numberOf(f.criteria.aicc)).set("bic", numberOf(f.criteria.bic)));
   m.set("note", JsonValue());
   return m;
 }
@@ -89,7 +90,9 @@ std::string g6(double v) { return format("%.6g", v); }
 
 std::string percentText(double confidence) { return format("%g", confidence * 100) + " %"; }
 
-std::string boundsText(const stats::BoundedValue& v) { return "[" + g6(v.lower) + ", " + g6(v.upper) + "]"; }
+std::string boundsText(const stats::BoundedValue& v) {
+  return "[" + g6(v.lower) + ", " + g6(v.upper) + "]";
+}
 
 void fitBlock(std::string& out, const AltRecord& record, const AltFitRecord& f, size_t rank) {
   out += "\n" + std::to_string(rank) + ". " + std::string(fittedName(f.distribution)) + " life, " +
@@ -106,24 +109,25 @@ void fitBlock(std::string& out, const AltRecord& record, const AltFitRecord& f, 
                   boundsText(p.value).c_str());
     out += line;
   }
-  out += "  log-likelihood " + format("%.4f", f.fit.logLikelihood) + ", AICc " + format("%.3f", f.criteria.aicc) +
-         ", BIC " + format("%.3f", f.criteria.bic) + "\n";
+  out += "  log-likelihood " + format("%.4f", f.fit.logLikelihood) + ", AICc " +
+         format("%.3f", f.criteria.aicc) + ", BIC " + format("%.3f", f.criteria.bic) + "\n";
   if (f.use) {
     out += "  at the use stress " + g6(f.use->stress) + ": mean life " + g6(f.use->meanLife) + "\n";
     for (const stats::LifeAnswer& l : f.use->lives)
       out += "    " + format("%g", l.percent) + " % life " + g6(l.estimate) + "   " + level + " bounds [" +
              g6(l.lower) + ", " + g6(l.upper) + "]\n";
     for (const stats::ReliabilityAnswer& a : f.use->reliabilities)
-      out += "    R(" + g6(a.t) + ") " + g6(a.reliability) + "   " + level + " bounds [" + g6(a.lower) + ", " +
-             g6(a.upper) + "]\n";
+      out += "    R(" + g6(a.t) + ") " + g6(a.reliability) + "   " + level + " bounds [" + g6(a.lower) +
+             ", " + g6(a.upper) + "]\n";
     out += "    acceleration factors:";
     for (const AccelerationFactor& a : f.use->factors) out += "  " + g6(a.stress) + ": " + g6(a.factor);
     out += "\n";
   }
   const stats::CommonShapeTest& t = f.commonShape;
   if (t.problem.empty()) {
-    out += "  one " + std::string(shapeWord(f)) + " at every stress: likelihood ratio " + format("%.4f", t.statistic) +
-           " on " + std::to_string(t.df) + " df, p = " + format("%.4g", t.p) + "\n";
+    out += "  one " + std::string(shapeWord(f)) + " at every stress: likelihood ratio " +
+           format("%.4f", t.statistic) + " on " + std::to_string(t.df) + " df, p = " + format("%.4g", t.p) +
+           "\n";
     if (std::string note = commonShapeNote(f); !note.empty()) out += "  note: " + note + "\n";
   }
 }
@@ -133,8 +137,8 @@ void fitBlock(std::string& out, const AltRecord& record, const AltFitRecord& f, 
 std::string commonShapeNote(const AltFitRecord& f) {
   const stats::CommonShapeTest& t = f.commonShape;
   if (!t.problem.empty() || !(t.p < kCommonShapeLevel)) return "";
-  return std::string("the stress levels' own ") + shapeWord(f) +
-         "s differ (p < 0.05): one " + shapeWord(f) + " at every stress may not hold";
+  return std::string("the stress levels' own ") + shapeWord(f) + "s differ (p < 0.05): one " +
+         shapeWord(f) + " at every stress may not hold";
 }
 
 JsonValue altRecordJson(const AltRecord& record, const AltFitRecord& f) {
@@ -197,8 +201,9 @@ std::string altJsonLines(const AltRecord& record) {
 
 std::string altText(const AltRecord& record) {
   std::string out = record.path.empty() ? std::string() : record.path + ": ";
-  out += g6(record.units) + " units, " + g6(record.failures) + " failed, at " + std::to_string(record.levels.size()) +
-         " stress levels" + (record.request.celsius ? " (degrees Celsius)" : "") + "\n";
+  out += g6(record.units) + " units, " + g6(record.failures) + " failed, at " +
+         std::to_string(record.levels.size()) + " stress levels" +
+         (record.request.celsius ? " (degrees Celsius)" : "") + "\n";
   for (const AltRecord::Level& l : record.levels)
     out += "  stress " + g6(l.stress) + ": " + g6(l.units) + " units, " + g6(l.failures) + " failed\n";
   out += "\n  #  distribution  model        log-likelihood        AICc         BIC\n";

@@ -294,7 +294,8 @@ LifeStressFit fitLifeStress(const LocationScaleModel& model, LifeStress relation
   return out;
 }
 
-std::vector<LifeStressParameter> lifeStressParameters(const LifeStressFit& fit, const BoundSettings& settings) {
+std::vector<LifeStressParameter> lifeStressParameters(const LifeStressFit& fit,
+                                                      const BoundSettings& settings) {
   const BoundSettings fisher{BoundMethod::Fisher, settings.sides, settings.confidence};
   const LocationScaleLikelihood none(fit.model, {});
   // Normal bounds on one coefficient, through the bounds on a mu.
@@ -333,7 +334,8 @@ std::vector<LifeStressParameter> lifeStressParameters(const LifeStressFit& fit, 
   if (!fit.model.fixedSigma) {
     const LocationScaleFit f = fit.at(1);
     const LikelihoodBounds bounds(none, f, fisher);
-    if (fit.model.family == Family::SmallestExtremeValue) out.push_back({"shape", bounds.sigmaReciprocal()});
+    if (fit.model.family == Family::SmallestExtremeValue)
+      out.push_back({"shape", bounds.sigmaReciprocal()});
     else out.push_back({"lnSigma", bounds.sigma()});
   }
   return out;

@@ -76,7 +76,8 @@ struct LifeStressParameter {
   std::string name;
   BoundedValue value;
 };
-std::vector<LifeStressParameter> lifeStressParameters(const LifeStressFit& fit, const BoundSettings& settings);
+std::vector<LifeStressParameter> lifeStressParameters(const LifeStressFit& fit,
+                                                      const BoundSettings& settings);
 
 // The covariance of the fit on the scales the parameters are bounded on:
 // ln(a) and n (power), ln(b) and a (Arrhenius), c and a (Eyring), then

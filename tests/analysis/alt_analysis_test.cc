@@ -3,14 +3,15 @@
 // life_stress_reference.R prints them; survreg's intercept is ln a, ln b or
 // -c, its slope n or a), the answers at the use stress and the test of one
 // shape against the published values, and the refusals.
+#include "analysis/alt_analysis.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <string>
-
-#include "analysis/alt_analysis.h"
 
 namespace velmora {
 namespace {
@@ -61,23 +62,24 @@ struct Reference {
 
 // survreg(Surv(t, d) ~ log(S) | I(1/S) | I(1/S) + offset(-log(S)), dist = ...).
 constexpr Reference kReferences[] = {
-    {"alt_temperature.csv", FittedDistribution::Weibull, LifeStress::Power, -340.389796, 23.952619, -3.7372726,
-     0.69071899},
+    {"alt_temperature.csv", FittedDistribution::Weibull, LifeStress::Power, -340.389796, 23.952619,
+     -3.7372726, 0.69071899},
     {"alt_temperature.csv", FittedDistribution::Weibull, LifeStress::Arrhenius, -341.591178, 5.0598929,
      208.33404, 0.71437142},
-    {"alt_temperature.csv", FittedDistribution::Weibull, LifeStress::Eyring, -341.205533, 10.136654, 151.09075,
-     0.70364455},
+    {"alt_temperature.csv", FittedDistribution::Weibull, LifeStress::Eyring, -341.205533, 10.136654,
+     151.09075, 0.70364455},
     {"alt_temperature.csv", FittedDistribution::Lognormal, LifeStress::Power, -339.182955, 23.216637,
      -3.6401521, 0.96196058},
-    {"alt_temperature.csv", FittedDistribution::Lognormal, LifeStress::Eyring, -339.835153, 9.948057, 142.2935,
-     0.97660671},
+    {"alt_temperature.csv", FittedDistribution::Lognormal, LifeStress::Eyring, -339.835153, 9.948057,
+     142.2935, 0.97660671},
     {"alt_temperature.csv", FittedDistribution::Exponential, LifeStress::Arrhenius, -343.990762, 4.2657352,
      266.15005, 1},
     {"alt_load2.csv", FittedDistribution::Weibull, LifeStress::Power, -76.854105, 12.896256, -1.4173056,
      0.33142243},
-    {"alt_load2.csv", FittedDistribution::Exponential, LifeStress::Eyring, -84.079146, 10.053821, 137.29921, 1},
-    {"device_a.csv", FittedDistribution::Lognormal, LifeStress::Arrhenius, -321.702778, -13.468649, 7286.2336,
-     0.97782331},
+    {"alt_load2.csv", FittedDistribution::Exponential, LifeStress::Eyring, -84.079146, 10.053821, 137.29921,
+     1},
+    {"device_a.csv", FittedDistribution::Lognormal, LifeStress::Arrhenius, -321.702778, -13.468649,
+     7286.2336, 0.97782331},
     {"device_a.csv", FittedDistribution::Weibull, LifeStress::Arrhenius, -323.618710, -13.316832, 7355.2304,
      0.70698366},
     {"device_a.csv", FittedDistribution::Weibull, LifeStress::Power, -323.600314, 137.14393, -22.097714,
@@ -148,8 +150,8 @@ TEST(AltAnalysis, AnswersAtTheUseStress) {
   // survreg gives it, mu = 12.896256 - 1.4173056 ln 60.
   const double mu = 12.896256 - 1.4173056 * std::log(60.0);
   ASSERT_EQ(load.use->reliabilities.size(), 1u);
-  EXPECT_NEAR(load.use->reliabilities[0].reliability, std::exp(-std::pow(500 / std::exp(mu), 1 / 0.33142243)),
-              1e-6);
+  EXPECT_NEAR(load.use->reliabilities[0].reliability,
+              std::exp(-std::pow(500 / std::exp(mu), 1 / 0.33142243)), 1e-6);
   EXPECT_LT(load.use->reliabilities[0].lower, load.use->reliabilities[0].reliability);
   // The factors: (S / 60)^-n at each test stress, 1 at none of them.
   ASSERT_EQ(load.use->factors.size(), 3u);
@@ -172,6 +174,31 @@ TEST(AltAnalysis, AnswersAtTheUseStress) {
   EXPECT_NEAR(d.use->lives[0].estimate, 60535.708, 0.05);
   EXPECT_NEAR(d.use->lives[0].lower, 25583.012, 0.05);
   EXPECT_NEAR(d.use->lives[0].upper, 143242.4, 0.5);
+}
+
+// A lower one-sided bound at 95 % is the two-sided 90 % one, the other side
+// open, for the coefficients, the positive parameters and the lives alike.
+TEST(AltAnalysis, OneSidedBoundsAreTheTwoSidedOnesOpened) {
+  AltRequest two;
+  two.distributions = {FittedDistribution::Weibull};
+  two.relations = {LifeStress::Power};
+  two.useStress = 60;
+  two.lives = {10};
+  two.bounds.confidence = 0.90;
+  AltRequest lower = two;
+  lower.bounds = {stats::BoundMethod::Fisher, stats::BoundSides::Lower, 0.95};
+  const std::vector<StressedObservation> units = published("alt_load2.csv");
+  const AltFitRecord a = analyzeAlt(units, two).fits.front();
+  const AltFitRecord b = analyzeAlt(units, lower).fits.front();
+  ASSERT_EQ(a.parameters.size(), 3u);
+  for (size_t i = 0; i < a.parameters.size(); ++i) {
+    SCOPED_TRACE(a.parameters[i].name);
+    EXPECT_NEAR(b.parameters[i].value.lower, a.parameters[i].value.lower,
+                1e-9 * std::abs(a.parameters[i].value.lower));
+    EXPECT_EQ(b.parameters[i].value.upper, std::numeric_limits<double>::infinity());
+  }
+  EXPECT_NEAR(b.use->lives[0].lower, a.use->lives[0].lower, 1e-9 * a.use->lives[0].lower);
+  EXPECT_EQ(b.use->lives[0].upper, std::numeric_limits<double>::infinity());
 }
 
 // Each level's own fit against one shape, locations free: survreg of each
@@ -199,7 +226,8 @@ TEST(AltAnalysis, CommonShapeTestMatchesSurvreg) {
   }
   AltRequest exponential;
   exponential.distributions = {FittedDistribution::Exponential};
-  EXPECT_FALSE(analyzeAlt(published("alt_load2.csv"), exponential).fits.front().commonShape.problem.empty());
+  EXPECT_FALSE(
+      analyzeAlt(published("alt_load2.csv"), exponential).fits.front().commonShape.problem.empty());
 }
 
 // alt_load2 as inspection data (each failure in its 100-hour interval,

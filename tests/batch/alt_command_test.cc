@@ -23,7 +23,9 @@
 namespace velmora {
 namespace {
 
-std::string dataPath(const std::string& name) { return std::string(VELMORA_SOURCE_DIR) + "/tests/data/" + name; }
+std::string dataPath(const std::string& name) {
+  return std::string(VELMORA_SOURCE_DIR) + "/tests/data/" + name;
+}
 
 struct AltRun {
   int status;
@@ -53,7 +55,8 @@ double numberAfter(const std::string& line, const std::string& object, const std
 }
 
 TEST(AltCommand, JsonRecordOfTheLoadTest) {
-  const AltRun r = alt({dataPath("alt_load2.csv"), "--dist=weibull", "--model=power", "--use=60", "--format=json"});
+  const AltRun r =
+      alt({dataPath("alt_load2.csv"), "--dist=weibull", "--model=power", "--use=60", "--format=json"});
   ASSERT_EQ(r.status, kExitDone) << r.err;
   EXPECT_EQ(r.err, "");
   ASSERT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1);
@@ -90,7 +93,8 @@ TEST(AltCommand, CelsiusStressesTakeKelvinInTheArrheniusTerm) {
   }
   folder.write("device_c.csv", text);
   const std::string path = (folder.path() / "device_c.csv").string();
-  AltRun r = alt({path, "--dist=lognormal", "--model=arrhenius", "--use=10", "--stress-unit=celsius", "--format=json"});
+  AltRun r = alt({path, "--dist=lognormal", "--model=arrhenius", "--use=10", "--stress-unit=celsius",
+                  "--format=json"});
   ASSERT_EQ(r.status, kExitDone) << r.err;
   EXPECT_NEAR(numberAfter(r.out, "a", "estimate"), 7286.23, 5e-3);
   EXPECT_NEAR(numberAfter(r.out, "lnSigma", "estimate"), 0.97782, 5e-6);
@@ -108,9 +112,11 @@ TEST(AltCommand, TextTableRanksEveryPairByAicc) {
   const AltRun r = alt({dataPath("alt_temperature.csv")});
   ASSERT_EQ(r.status, kExitDone) << r.err;
   EXPECT_NE(r.out.find("137 units, 35 failed, at 3 stress levels"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("  1  Lognormal     power             -339.1830     684.546"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("  1  Lognormal     power             -339.1830     684.546"), std::string::npos)
+      << r.out;
   EXPECT_NE(r.out.find("  9  Exponential   arrhenius         -343.9908"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("one shape at every stress: likelihood ratio 1.8819 on 2 df, p = 0.3903"), std::string::npos);
+  EXPECT_NE(r.out.find("one shape at every stress: likelihood ratio 1.8819 on 2 df, p = 0.3903"),
+            std::string::npos);
 }
 
 // Inspection data in the interval layout: the same units as exact failures
@@ -127,11 +133,13 @@ TEST(AltCommand, IntervalLayout) {
     std::getline(row, state, ',');
     std::getline(row, stress);
     const double t = std::stod(value);
-    text += state == "F" ? std::to_string(t * 0.999) + "," + std::to_string(t * 1.001) + ",1," + stress + "\n"
-                         : value + ",,1," + stress + "\n";
+    text += state == "F"
+                ? std::to_string(t * 0.999) + "," + std::to_string(t * 1.001) + ",1," + stress + "\n"
+                : value + ",,1," + stress + "\n";
   }
   folder.write("load.csv", text);
-  const AltRun r = alt({(folder.path() / "load.csv").string(), "--dist=weibull", "--model=power", "--format=json"});
+  const AltRun r =
+      alt({(folder.path() / "load.csv").string(), "--dist=weibull", "--model=power", "--format=json"});
   ASSERT_EQ(r.status, kExitDone) << r.err;
   EXPECT_NEAR(numberAfter(r.out, "n", "estimate"), -1.4173056, 1e-3);
   EXPECT_NEAR(numberAfter(r.out, "shape", "estimate"), 3.0173, 1e-2);
@@ -155,7 +163,9 @@ TEST(AltCommand, BadInputIsToldClearly) {
       {{in("word.csv")}, kExitFailure, "row 2: the stress \"hot\" is not a number"},
       {{in("cold.csv"), "--stress-unit=celsius"}, kExitFailure, "below -273.15 degrees Celsius"},
       {{in("plain.csv")}, kExitFailure, "stress"},
-      {{in("one.csv"), "--life=10"}, kExitUsage, "--life and --at are answers at the use stress: give it with --use"},
+      {{in("one.csv"), "--life=10"},
+       kExitUsage,
+       "--life and --at are answers at the use stress: give it with --use"},
       {{in("one.csv"), "--use=-300", "--stress-unit=celsius"}, kExitUsage, "below -273.15"},
       {{in("one.csv"), "--use=0"}, kExitUsage, "--use: a stress at or below 0"},
       {{in("one.csv"), "--model=linear"}, kExitUsage, "--model wants power, arrhenius, eyring or all"},
@@ -184,7 +194,8 @@ TEST(AltCommand, PlotsThroughTheProgram) {
   for (const char* model : {"power", "arrhenius", "eyring"})
     for (const char* page : {"life-stress", "probability"})
       for (const char* ending : {".hpgl", ".svg", ".pdf"}) {
-        const std::string name = std::string("plots/alt_load2-weibull-") + model + "-" + page + "-page" + ending;
+        const std::string name =
+            std::string("plots/alt_load2-weibull-") + model + "-" + page + "-page" + ending;
         EXPECT_TRUE(std::filesystem::exists(folder.path() / name)) << name;
       }
   const std::string hpgl = folder.read("plots/alt_load2-weibull-power-life-stress-page.hpgl");
