@@ -1,5 +1,6 @@
 #include "input/stressed_sample.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -14,9 +15,13 @@ StressedSample fromLabelled(const LabelledSample& labelled, const std::string& f
   if (!out.status.ok()) return out;
   out.units.reserve(labelled.rows.size());
   for (const LabelledRow& r : labelled.rows) {
+    // A semicolon-separated file writes a decimal comma, as in its values.
+    std::string text = r.label;
+    if (text.find('.') == std::string::npos && std::count(text.begin(), text.end(), ',') == 1)
+      std::replace(text.begin(), text.end(), ',', '.');
     double stress = 0;
-    const char* begin = r.label.data();
-    const char* end = begin + r.label.size();
+    const char* begin = text.data();
+    const char* end = begin + text.size();
     const auto [stop, ec] = std::from_chars(begin, end, stress);
     if (r.label.empty() || ec != std::errc() || stop != end || !std::isfinite(stress)) {
       out.status = Status::badData(fileName + " row " + std::to_string(r.row) + ": the stress \"" +
