@@ -16,7 +16,8 @@ namespace {
 
 constexpr double kLeft = 1500, kRight = 9800, kBottom = 1200, kTop = 7300;
 constexpr int kCurvePoints = 120;
-// Pens: 1 frame and text, 2 the fitted line, 3 the bounds, 4 up the levels.
+// Pens: 1 frame and text, 2 the fitted line and its bounds (dashed), 3 the
+// use stress, 4 the units; on the probability plot 2 up, the levels.
 constexpr int kLevelPens = 5;
 
 struct Axis {
@@ -48,6 +49,7 @@ class Page {
  public:
   Page() { out_ = "IN;SI0.19,0.27;"; }
   void pen(int p) { out_ += "SP" + std::to_string(p) + ";"; }
+  void dashed(bool on) { out_ += on ? "LT2,2;" : "LT;"; }
   void line(std::span<const std::pair<double, double>> points) {
     bool down = false;
     for (const auto& [x, y] : points) {
@@ -196,7 +198,7 @@ std::string altLifeStressHpgl(const AltRecord& record, const AltFitRecord& f,
   logTicks(page, y, false);
   page.label(kLeft, kTop + 250, title(record, f, "life against stress"));
   page.label(0.5 * (kLeft + kRight) - 300, kBottom - 650, "stress");
-  page.label(kLeft - 1100, kTop + 250 - 600, "time");
+  page.label(kLeft - 1100, kTop + 250, "time");
   page.pen(4);
   for (const StressedObservation& u : units)
     if (u.stress > 0)
@@ -211,6 +213,22 @@ std::string altLifeStressHpgl(const AltRecord& record, const AltFitRecord& f,
   }
   page.line(curve);
   page.label(kRight - 2600, kBottom + 200, g4(percent) + " % life, fitted");
+  // Its bounds at every stress, dashed.
+  const stats::LocationScaleLikelihood none(f.fit.model, {});
+  std::vector<std::pair<double, double>> lower, upper;
+  for (int i = 0; i <= kCurvePoints; ++i) {
+    const double v = x.low + (x.high - x.low) * i / kCurvePoints;
+    const stats::LocationScaleFit at = f.fit.at(relationStress(record, f, std::pow(10.0, v)));
+    const stats::BoundedValue b =
+        stats::LikelihoodBounds(none, at, record.request.bounds).life(percent / 100);
+    lower.push_back({x.at(v, kLeft, kRight), b.lower > 0 ? y.at(std::log10(b.lower), kBottom, kTop) : NAN});
+    upper.push_back(
+        {x.at(v, kLeft, kRight), std::isfinite(b.upper) ? y.at(std::log10(b.upper), kBottom, kTop) : NAN});
+  }
+  page.dashed(true);
+  page.line(lower);
+  page.line(upper);
+  page.dashed(false);
   if (useShown && life) {
     page.pen(3);
     const double ux = x.at(std::log10(f.use->stress), kLeft, kRight);
