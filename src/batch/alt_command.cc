@@ -26,85 +26,90 @@ std::optional<double> number(const std::string& text) {
   return value;
 }
 
+// Takes one option (its name without "--"); the message of a bad one, or
+// empty.
+std::string takeOption(const std::string& name, const std::string& value, MleQuestions& questions,
+                       AltOptions& out) {
+  const std::string lower = asciiLower(value);
+  auto bad = [&](const std::string& wanted) {
+    return "--" + name + " wants " + wanted + ", not \"" + value + "\"";
+  };
+  if (name == "shape") return "--shape is not an option of alt: the shape is fitted";
+  if (auto taken = takeMleQuestion(name, value, questions)) {
+    if (!taken->empty()) return *taken;
+    if (questions.method != stats::BoundMethod::Fisher)
+      return "--bounds: alt takes Fisher bounds (the delta method) only";
+    return "";
+  }
+  if (name == "model") {
+    if (lower == "all") out.request.relations = {std::begin(kAltRelations), std::end(kAltRelations)};
+    else if (lower == "power") out.request.relations = {stats::LifeStress::Power};
+    else if (lower == "arrhenius") out.request.relations = {stats::LifeStress::Arrhenius};
+    else if (lower == "eyring") out.request.relations = {stats::LifeStress::Eyring};
+    else return bad("power, arrhenius, eyring or all");
+  } else if (name == "dist") {
+    if (lower == "all")
+      out.request.distributions = {std::begin(kAltDistributions), std::end(kAltDistributions)};
+    else if (lower == "weibull" || lower == "w") out.request.distributions = {FittedDistribution::Weibull};
+    else if (lower == "lognormal" || lower == "l")
+      out.request.distributions = {FittedDistribution::Lognormal};
+    else if (lower == "exponential" || lower == "e")
+      out.request.distributions = {FittedDistribution::Exponential};
+    else return bad("weibull, lognormal, exponential or all");
+  } else if (name == "use") {
+    const std::optional<double> v = number(value);
+    if (!v) return bad("a stress (a number)");
+    out.request.useStress = *v;
+  } else if (name == "stress-unit") {
+    if (lower == "celsius" || lower == "c") out.request.celsius = true;
+    else if (lower == "kelvin" || lower == "k" || lower == "none") out.request.celsius = false;
+    else return bad("celsius, kelvin or none");
+  } else if (name == "confidence") {
+    const std::optional<double> v = number(value);
+    if (!v || *v != std::floor(*v) || *v < 50 || *v > 99) return bad("a whole number from 50 to 99");
+    out.request.bounds.confidence = *v / 100;
+  } else if (name == "format") {
+    if (lower == "text") out.format = AltFormat::Text;
+    else if (lower == "json") out.format = AltFormat::Json;
+    else return bad("text or json");
+  } else if (name == "plots") {
+    if (value.empty()) return bad("a folder");
+    out.plotsDir = value;
+  } else {
+    return "unknown option --" + name;
+  }
+  return "";
+}
+
 // The message of the first bad argument; empty when all were taken.
 std::string parseArguments(const std::vector<std::string>& args, AltOptions& out) {
   bool optionsEnded = false;
   MleQuestions questions;
   for (size_t at = 0; at < args.size(); ++at) {
-    std::string arg = args[at];
-    if (optionsEnded || arg.empty() || arg[0] != '-' || arg == "-") {
+    const std::string& arg = args[at];
+    // Files: every word after "--", and words not led by a dash ("-" too).
+    if (optionsEnded || arg.size() < 2 || arg.front() != '-') {
       out.files.push_back(arg);
-      continue;
-    }
-    if (arg == "--") {
+    } else if (arg == "--") {
       optionsEnded = true;
-      continue;
-    }
-    if (arg == "--help" || arg == "-h") {
+    } else if (arg == "-h" || arg == "--help") {
       out.help = true;
-      continue;
-    }
-    if (arg == "--force") {
+    } else if (arg == "--force") {
       out.force = true;
-      continue;
-    }
-    if (!arg.starts_with("--")) return "unknown option " + arg;
-    // "--name value" as well as "--name=value".
-    if (arg.find('=') == std::string::npos) {
-      if (at + 1 == args.size()) return arg + " needs a value";
-      arg += "=" + args[++at];
-    }
-    const size_t eq = arg.find('=');
-    const std::string name = arg.substr(2, eq - 2);
-    const std::string value = arg.substr(eq + 1);
-    const std::string lower = asciiLower(value);
-    auto bad = [&](const std::string& wanted) {
-      return "--" + name + " wants " + wanted + ", not \"" + value + "\"";
-    };
-    if (name == "shape") return "--shape is not an option of alt: the shape is fitted";
-    if (auto taken = takeMleQuestion(name, value, questions)) {
-      if (!taken->empty()) return *taken;
-      if (questions.method != stats::BoundMethod::Fisher)
-        return "--bounds: alt takes Fisher bounds (the delta method) only";
-      continue;
-    }
-    if (name == "model") {
-      if (lower == "all") out.request.relations = {std::begin(kAltRelations), std::end(kAltRelations)};
-      else if (lower == "power") out.request.relations = {stats::LifeStress::Power};
-      else if (lower == "arrhenius") out.request.relations = {stats::LifeStress::Arrhenius};
-      else if (lower == "eyring") out.request.relations = {stats::LifeStress::Eyring};
-      else return bad("power, arrhenius, eyring or all");
-    } else if (name == "dist") {
-      if (lower == "all")
-        out.request.distributions = {std::begin(kAltDistributions), std::end(kAltDistributions)};
-      else if (lower == "weibull" || lower == "w")
-        out.request.distributions = {FittedDistribution::Weibull};
-      else if (lower == "lognormal" || lower == "l")
-        out.request.distributions = {FittedDistribution::Lognormal};
-      else if (lower == "exponential" || lower == "e")
-        out.request.distributions = {FittedDistribution::Exponential};
-      else return bad("weibull, lognormal, exponential or all");
-    } else if (name == "use") {
-      const std::optional<double> v = number(value);
-      if (!v) return bad("a stress (a number)");
-      out.request.useStress = *v;
-    } else if (name == "stress-unit") {
-      if (lower == "celsius" || lower == "c") out.request.celsius = true;
-      else if (lower == "kelvin" || lower == "k" || lower == "none") out.request.celsius = false;
-      else return bad("celsius, kelvin or none");
-    } else if (name == "confidence") {
-      const std::optional<double> v = number(value);
-      if (!v || *v != std::floor(*v) || *v < 50 || *v > 99) return bad("a whole number from 50 to 99");
-      out.request.bounds.confidence = *v / 100;
-    } else if (name == "format") {
-      if (lower == "text") out.format = AltFormat::Text;
-      else if (lower == "json") out.format = AltFormat::Json;
-      else return bad("text or json");
-    } else if (name == "plots") {
-      if (value.empty()) return bad("a folder");
-      out.plotsDir = value;
+    } else if (!arg.starts_with("--")) {
+      return "unknown option " + arg;
     } else {
-      return "unknown option --" + name;
+      // --name=value, or --name value.
+      std::string name = arg.substr(2), value;
+      if (const size_t eq = name.find('='); eq != std::string::npos) {
+        value = name.substr(eq + 1);
+        name.resize(eq);
+      } else if (at + 1 < args.size()) {
+        value = args[++at];
+      } else {
+        return arg + " needs a value";
+      }
+      if (std::string problem = takeOption(name, value, questions, out); !problem.empty()) return problem;
     }
   }
   out.request.bounds.sides = questions.sides;
