@@ -74,6 +74,9 @@ TEST(AltCommand, JsonRecordOfTheLoadTest) {
   // (100 / 60)^1.4173 at the first test stress.
   EXPECT_NEAR(numberAfter(r.out, "accelerationFactors", "factor"), std::pow(100 / 60.0, 1.4173056), 1e-5);
   EXPECT_EQ(field(r.out, "df"), "2");
+  // The first level's own shape: 1 / scale of survreg(Surv(value, d) ~ 1)
+  // on the units at 100 (life_stress_reference.R).
+  EXPECT_NEAR(numberAfter(r.out, "commonShapeTest", "shape"), 2.679199, 1e-6);
   EXPECT_NE(r.out.find("\"fit\":{\"aicc\":"), std::string::npos);
   EXPECT_EQ(field(r.out, "note"), "null");
 }

@@ -54,3 +54,8 @@ for (dist in c("weibull", "lognormal")) {
   cat(sprintf("alt_load2 inspected %s power ll=%.8f b0=%.8g b1=%.8g scale=%.8g\n", dist, x$loglik[2],
               coef(x)[1], coef(x)[2], x$scale))
 }
+# alt_load2: each level's own Weibull shape.
+d <- read.csv(file.path(dir, "alt_load2.csv")); d$d <- as.integer(d$state == "F")
+for (s in unique(d$stress))
+  cat(sprintf("alt_load2 own shape at %g: %.7g\n", s,
+              1 / survreg(Surv(value, d) ~ 1, d[d$stress == s, ], dist = "weibull")$scale))
