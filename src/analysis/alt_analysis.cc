@@ -17,12 +17,6 @@ stats::LocationScaleModel altModel(FittedDistribution d) {
   return stats::weibullModel();
 }
 
-// The stress the relation takes: kelvin for Arrhenius and Eyring when the
-// stresses are in Celsius.
-double relationStress(stats::LifeStress relation, double stress, bool celsius) {
-  return celsius && relation != stats::LifeStress::Power ? stress + kCelsiusZero : stress;
-}
-
 double meanLife(const stats::LocationScaleModel& model, double mu, double sigma) {
   if (model.family == stats::Family::Normal) return std::exp(mu + 0.5 * sigma * sigma);
   return std::exp(mu + std::lgamma(1 + sigma));

@@ -40,6 +40,12 @@ struct AltRequest {
   stats::BoundSettings bounds{stats::BoundMethod::Fisher, stats::BoundSides::Two, 0.95};
 };
 
+// The stress a relation takes: in kelvin for Arrhenius and Eyring when the
+// request's stresses are in Celsius, else as given.
+inline double relationStress(stats::LifeStress relation, double stress, bool celsius) {
+  return celsius && relation != stats::LifeStress::Power ? stress + kCelsiusZero : stress;
+}
+
 // One unit (or `observation.weight` alike) and the stress it ran at, in the
 // request's unit.
 struct StressedObservation {

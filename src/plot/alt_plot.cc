@@ -146,11 +146,6 @@ double shownTime(const stats::Observation& o) {
   return 0.5 * (o.lower + o.upper);
 }
 
-double relationStress(const AltRecord& record, const AltFitRecord& f, double stress) {
-  return record.request.celsius && f.fit.relation != stats::LifeStress::Power ? stress + kCelsiusZero
-                                                                              : stress;
-}
-
 std::string title(const AltRecord& record, const AltFitRecord& f, const std::string& what) {
   return std::string(fittedName(f.distribution)) + " " + stats::lifeStressName(f.fit.relation) + " " +
          what + (record.path.empty() ? "" : ": " + record.path);
@@ -167,7 +162,8 @@ std::string altLifeStressHpgl(const AltRecord& record, const AltFitRecord& f,
   const double percent = altPlottedPercent(record);
   const double zp = stats::standardQuantile(f.fit.model.family, percent / 100);
   auto lifeAt = [&](double stress) {
-    return std::exp(f.fit.muAt(relationStress(record, f, stress)) + zp * f.fit.sigma);
+    return std::exp(f.fit.muAt(relationStress(f.fit.relation, stress, record.request.celsius)) +
+                    zp * f.fit.sigma);
   };
   // The stresses drawn must be positive on a log axis.
   double sLow = std::numeric_limits<double>::infinity(), sHigh = 0;
@@ -218,7 +214,8 @@ std::string altLifeStressHpgl(const AltRecord& record, const AltFitRecord& f,
   std::vector<std::pair<double, double>> lower, upper;
   for (int i = 0; i <= kCurvePoints; ++i) {
     const double v = x.low + (x.high - x.low) * i / kCurvePoints;
-    const stats::LocationScaleFit at = f.fit.at(relationStress(record, f, std::pow(10.0, v)));
+    const stats::LocationScaleFit at =
+        f.fit.at(relationStress(f.fit.relation, std::pow(10.0, v), record.request.celsius));
     const stats::BoundedValue b =
         stats::LikelihoodBounds(none, at, record.request.bounds).life(percent / 100);
     lower.push_back({x.at(v, kLeft, kRight), b.lower > 0 ? y.at(std::log10(b.lower), kBottom, kTop) : NAN});
@@ -287,7 +284,7 @@ std::string altProbabilityHpgl(const AltRecord& record, const AltFitRecord& f,
         page.mark(x.at(std::log10(l.steps.times[i]), kLeft, kRight),
                   y.at(stats::standardQuantile(family, l.steps.positions[i]), kBottom, kTop), false);
     // The fit at this level: z = (ln t - mu) / sigma, straight on this paper.
-    const double mu = f.fit.muAt(relationStress(record, f, l.stress));
+    const double mu = f.fit.muAt(relationStress(f.fit.relation, l.stress, record.request.celsius));
     std::vector<std::pair<double, double>> fitted;
     for (int i = 0; i <= kCurvePoints; ++i) {
       const double v = x.low + (x.high - x.low) * i / kCurvePoints;
