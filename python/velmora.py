@@ -1099,3 +1099,60 @@ def mcf(systems, times, events, *, confidence=95):
     for key in ("variance", "bounds", "confidence", "parametric"):
         frame.attrs[key] = record[key]
     return frame
+
+
+# ---------------------------------------------------------------------------
+# Accelerated life tests
+# ---------------------------------------------------------------------------
+
+__all__ += ["fit_alt"]
+
+
+def fit_alt(values, stress, *, model="all", dist="all", use=None, life=None, at=None, confidence=95,
+            sides="two", stress_unit=None):
+    """Life-stress models fitted to units run at several stresses, as ``velmora alt --format=json``.
+
+    The life L (Weibull scale, Lognormal median, Exponential mean) follows
+    the stress S: ``power`` L = a S^n, ``arrhenius`` L = b e^(a/S),
+    ``eyring`` L = (1/S) e^-(c - a/S) (S in kelvin for the last two), with
+    one shape (or sigma) at every stress, by maximum likelihood.
+
+    Args:
+        values: failure times, suspended units as minus their running time.
+        stress: the stress each unit ran at, as long as values.
+        model: "power", "arrhenius", "eyring" or "all".
+        dist: "weibull", "lognormal", "exponential" or "all".
+        use: the use stress: its lives (``life``, default 10 %), mean life,
+            reliabilities (``at``) and the acceleration factors.
+        life, at: a number or a sequence of them (percentages failed;
+            times), answered at ``use``.
+        confidence: of the bounds (Fisher, the delta method), 50 to 99.
+        sides: "two", "lower" or "upper".
+        stress_unit: "celsius" to take stresses and ``use`` in degrees
+            Celsius (Arrhenius and Eyring add 273.15), or None.
+
+    Returns:
+        One dict per distribution and model in increasing AICc, with
+        ``distribution``, ``lifeStress``, ``mle`` (``parameters`` each
+        ``{estimate, se, lower, upper}``, ``logLikelihood``, ``fit``
+        ``{aicc, bic}``), ``use``, ``accelerationFactors`` and
+        ``commonShapeTest`` ``{statistic, df, p}``. Raises ValueError for
+        bad data or options.
+    """
+    import json
+
+    times = _array("values", values)
+    stresses = _array("stress", stress)
+    options = [f"--model={model}", f"--dist={dist}", f"--sides={sides}"]
+    if isinstance(confidence, bool) or not isinstance(confidence, numbers.Integral):
+        raise ValueError(f"confidence must be a whole number from 50 to 99, not {confidence!r}")
+    options.append(f"--confidence={int(confidence)}")
+    if use is not None:
+        options.append(f"--use={_numbers('use', use)[0]!r}")
+    if life is not None:
+        options.append("--life=" + ",".join(repr(x) for x in _numbers("life", life)))
+    if at is not None:
+        options.append("--at=" + ",".join(repr(x) for x in _numbers("at", at)))
+    if stress_unit is not None:
+        options.append(f"--stress-unit={stress_unit}")
+    return [json.loads(text) for text in _velmora.fit_alt(times, stresses, options)]

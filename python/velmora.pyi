@@ -281,3 +281,20 @@ def mcf(
     systems: Sequence[str], times: Sequence[float] | npt.ArrayLike, events: Sequence[str], *, confidence: float = 95
 ) -> Any:
     """The mean cumulative function as a pandas DataFrame (Nelson's variance, log bounds)."""
+
+# Accelerated life tests
+
+def fit_alt(
+    values: npt.ArrayLike,
+    stress: npt.ArrayLike,
+    *,
+    model: Literal["power", "arrhenius", "eyring", "all"] = "all",
+    dist: Literal["weibull", "lognormal", "exponential", "all"] = "all",
+    use: float | None = None,
+    life: float | Sequence[float] | None = None,
+    at: float | Sequence[float] | None = None,
+    confidence: int = 95,
+    sides: Literal["two", "lower", "upper"] = "two",
+    stress_unit: Literal["celsius"] | None = None,
+) -> list[dict[str, Any]]:
+    """Life-stress models fitted to units at several stresses, ranked by AICc."""

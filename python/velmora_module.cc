@@ -22,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "alt_bindings.h"
 #include "distribution_functions.h"
 #include "fleet_bindings.h"
 #include "report_bindings.h"
@@ -321,6 +322,7 @@ py::array_t<double> overArray(const std::string& dist, double xo, const std::vec
 
 PYBIND11_MODULE(_velmora, m) {
   m.doc() = "The compiled part of velmora; use the module velmora.";
+  bindAlt(m);
   // The thread that runs Python's signal handlers, for SignalCheck.
   const auto mainThread =
       py::module_::import("threading").attr("main_thread")().attr("ident").cast<unsigned long>();

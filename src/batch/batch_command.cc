@@ -5,6 +5,7 @@
 #include <cstring>
 #include <iostream>
 
+#include "batch/alt_command.h"
 #include "batch/analyze_command.h"
 #include "batch/import_command.h"
 #include "batch/plan_command.h"
@@ -21,6 +22,7 @@ int runBatchCommand(const std::string& name, const std::vector<std::string>& arg
                      : name == "report" ? runReportCommand(args, std::cout, std::cerr)
                      : name == "growth" ? runGrowthCommand(args, std::cout, std::cerr)
                      : name == "mcf"    ? runMcfCommand(args, std::cout, std::cerr)
+                     : name == "alt"    ? runAltCommand(args, std::cout, std::cerr)
                                       : runAnalyzeCommand(args, std::cout, std::cerr);
   // Results that did not reach their file (a full disk, a closed output) are
   // a failure, whatever the command made of them.

@@ -11,7 +11,8 @@ namespace velmora {
 namespace {
 
 // The commands that the dispatcher runs without the interactive program.
-constexpr std::string_view kCommandNames[] = {"analyze", "import", "plan", "report", "growth", "mcf"};
+constexpr std::string_view kCommandNames[] = {"analyze", "import", "plan", "report",
+                                               "growth",  "mcf",    "alt"};
 
 bool takeValue(const std::string& arg, const char* name, std::string& value) {
   const std::string prefix = std::string(name) + "=";
@@ -169,6 +170,8 @@ std::string usageText() {
          "                        Duane), the Laplace trend test, time to an MTBF\n"
          "  mcf FILE.csv          mean cumulative function of a fleet of repaired\n"
          "                        systems (Nelson's variance) and its power-law fit\n"
+         "  alt FILE.csv          accelerated life tests: life-stress models, the life\n"
+         "                        at the use stress\n"
          "\n"
          "  (cc,cc,cc,cc,cc,cc)   graph colours: background, text, grid, points,\n"
          "                        fitted line, bounds (default (01,15,10,12,14,11))\n"
