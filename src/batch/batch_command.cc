@@ -6,6 +6,8 @@
 #include <iostream>
 
 #include "batch/analyze_command.h"
+#include "batch/compare_command.h"
+#include "batch/survival_command.h"
 #include "batch/import_command.h"
 #include "batch/plan_command.h"
 #include "model/exit_status.h"
@@ -14,6 +16,8 @@ namespace velmora {
 int runBatchCommand(const std::string& name, const std::vector<std::string>& args) {
   const int status = name == "import" ? runImportCommand(args, std::cout, std::cerr)
                      : name == "plan" ? runPlanCommand(args, std::cout, std::cerr)
+                     : name == "survival" ? runSurvivalCommand(args, std::cout, std::cerr)
+                     : name == "compare"  ? runCompareCommand(args, std::cout, std::cerr)
                                       : runAnalyzeCommand(args, std::cout, std::cerr);
   // Results that did not reach their file (a full disk, a closed output) are
   // a failure, whatever the command made of them.

@@ -11,7 +11,7 @@ namespace velmora {
 namespace {
 
 // The commands that the dispatcher runs without the interactive program.
-constexpr std::string_view kCommandNames[] = {"analyze", "import", "plan"};
+constexpr std::string_view kCommandNames[] = {"analyze", "import", "plan", "survival", "compare"};
 
 bool takeValue(const std::string& arg, const char* name, std::string& value) {
   const std::string prefix = std::string(name) + "=";
@@ -163,6 +163,9 @@ std::string usageText() {
          "  analyze FILE...       the same analyses of data files, as text, JSON or CSV\n"
          "  import FILE.csv       writes a CSV sample as a data file that the menu lists\n"
          "  plan                  units to run without a failure to show a reliability\n"
+         "  survival FILE...      Kaplan-Meier or Nelson-Aalen table with its bounds\n"
+         "  compare FILE --by=G   whether the groups of a file share one fit, one\n"
+         "                        shape, one hazard (likelihood ratio, log-rank)\n"
          "\n"
          "  (cc,cc,cc,cc,cc,cc)   graph colours: background, text, grid, points,\n"
          "                        fitted line, bounds (default (01,15,10,12,14,11))\n"

@@ -212,6 +212,7 @@ GroupFitComparison compareGroupFits(const DistributionEntry& row, double locatio
   out.pooled = fitParametric(pooled);
   if (!out.pooled.problem.empty()) {
     out.problem = "all groups together: " + out.pooled.problem;
+    out.problemGroup = k;
     return out;
   }
   const int p = static_cast<int>(row.parameters.size());

@@ -45,7 +45,9 @@ struct GroupFitComparison {
   // Why there is no comparison (fewer than two groups, a group whose fit
   // failed: "group 2: no failure to fit"); empty when there is one.
   std::string problem;
-  size_t problemGroup = 0;  // the group the problem is in, from 0
+  // The group the problem is in, from 0; the number of groups for the fit
+  // of all together.
+  size_t problemGroup = 0;
 };
 
 // Compares the groups under a row at location xo (0 for rows on the whole

@@ -1,0 +1,67 @@
+#include "batch/group_input.h"
+
+#include "input/csv_data.h"
+#include "input/interval_csv.h"
+#include "input/labelled_csv.h"
+#include "input/sample_groups.h"
+#include "platform/program_error.h"
+
+namespace velmora {
+
+FileOpener hostFileOpener(const std::string& path) {
+  return [path](std::string& why) { return openHostFile(path, 0, why); };
+}
+
+std::optional<std::vector<SampleGroup>> readGroups(const std::string& path, const FileOpener& open,
+                                                   const std::string& column, Status& status) {
+  const bool csv = isCsvFileName(path);
+  if (!column.empty() && !csv) {
+    status = Status::badData(path + ": a data file has no " + column +
+                             " column; groups come from a CSV file with a header value,state," + column +
+                             " or start,end,count," + column);
+    return std::nullopt;
+  }
+  std::string why;
+  try {
+    if (csv) {
+      const std::unique_ptr<InputFile> file = open(why);
+      if (!file) {
+        status = Status::fileError("cannot read " + path + ": " + why);
+        return std::nullopt;
+      }
+      if (!column.empty()) {
+        const LabelledSample read = readLabelledCsv(*file, path, column);
+        if (!read.status.ok()) {
+          status = read.status;
+          return std::nullopt;
+        }
+        std::vector<SampleGroup> groups = sampleGroups(read, path, column, status);
+        if (!status.ok()) return std::nullopt;
+        return groups;
+      }
+      const IntervalSample intervals = readIntervalCsv(*file, path);
+      if (intervals.intervalLayout) {
+        if (!intervals.error.empty()) {
+          status = Status::badData(intervals.error);
+          return std::nullopt;
+        }
+        SampleGroup all;
+        for (const IntervalRow& r : intervals.rows) all.observations.push_back(r.observation);
+        return std::vector<SampleGroup>{std::move(all)};
+      }
+    }
+    // A data file or a value,state CSV: its values as written, suspended
+    // units negative.
+    const std::optional<Sample> sample = readSample(path, open, readingOptions(AnalysisRequest{}), status);
+    if (!sample) return std::nullopt;
+    SampleGroup all;
+    for (double v : sample->writtenValues)
+      all.observations.push_back(v < 0 ? stats::rightCensored(-v) : stats::exactFailure(v));
+    return std::vector<SampleGroup>{std::move(all)};
+  } catch (const ProgramError& error) {
+    status = Status::fileError("cannot read " + path + ": read error # " + std::to_string(error.code()));
+  }
+  return std::nullopt;
+}
+
+}  // namespace velmora
