@@ -25,6 +25,9 @@ struct CompareRequest {
 struct SampleGroup {
   std::string label;
   std::vector<stats::Observation> observations;
+  // Rows of values (not intervals): each unit's value as the program's
+  // single, negative when suspended, a row of count k k times.
+  std::vector<float> values;
 };
 
 struct GroupComparisonRecord {

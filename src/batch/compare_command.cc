@@ -1,6 +1,8 @@
 #include "batch/compare_command.h"
 
+#include "batch/batch_plots.h"
 #include "batch/group_input.h"
+#include "batch/group_plots.h"
 #include "batch/group_options.h"
 #include "model/exit_status.h"
 #include "report/survival_json.h"
@@ -17,6 +19,14 @@ int runCompareCommand(const std::vector<std::string>& args, std::ostream& out, s
   if (options.help) {
     out << compareUsageText();
     return kExitDone;
+  }
+  std::optional<PlotNames> plotNames;
+  if (!options.plotsDir.empty()) {
+    if (const Status prepared = preparePlotFolder(options.plotsDir); !prepared.ok()) {
+      err << "velmora compare: " << prepared.message() << "\n";
+      return kExitUsage;
+    }
+    plotNames = PlotNames(options.files);
   }
   bool allCompared = true;
   for (size_t i = 0; i < options.files.size(); ++i) {
@@ -36,6 +46,14 @@ int runCompareCommand(const std::vector<std::string>& args, std::ostream& out, s
     }
     if (options.json) out << comparisonJson(record).text() << "\n";
     else out << (i > 0 ? "\n" : "") << comparisonText(record);
+    if (plotNames) {
+      const ExistingFile existing = options.force ? ExistingFile::kReplace : ExistingFile::kKeep;
+      if (const Status drawn = writeContourPlot(record, *groups, plotNames->stem(i), options.plotsDir, existing);
+          !drawn.ok()) {
+        err << "velmora compare: " << path << ": " << drawn.message() << "\n";
+        allCompared = false;
+      }
+    }
   }
   out.flush();
   return allCompared && out ? kExitDone : kExitFailure;

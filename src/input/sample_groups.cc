@@ -16,7 +16,10 @@ std::vector<SampleGroup> sampleGroups(const LabelledSample& sample, const std::s
     }
     const auto [at, added] = index.emplace(r.label, groups.size());
     if (added) groups.push_back({r.label, {}});
-    groups[at->second].observations.push_back(r.observation);
+    SampleGroup& group = groups[at->second];
+    group.observations.push_back(r.observation);
+    if (!sample.intervalLayout)
+      group.values.insert(group.values.end(), static_cast<size_t>(r.observation.weight), r.value);
   }
   return groups;
 }

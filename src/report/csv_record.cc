@@ -136,9 +136,12 @@ class CsvSink : public RecordSink {
 
 }  // namespace
 
-std::string csvHeader() {
+std::string csvHeader(bool grouped) {
   std::string line;
-  for (const std::string& c : columns()) line += (line.empty() ? "" : ",") + csvField(c);
+  for (const std::string& c : columns()) {
+    line += (line.empty() ? "" : ",") + csvField(c);
+    if (grouped && c == "file") line += ",group";
+  }
   return line + "\n";
 }
 
@@ -150,6 +153,8 @@ std::string csvRecordRow(const SampleRecord& sample, const DistributionRecord& r
   for (size_t i = 0; i < fields.size(); ++i) {
     if (i) line += ',';
     line += fields[i];
+    // The group's column follows the file's.
+    if (i == 0 && !sample.group.empty()) line += "," + csvField(sample.group);
   }
   return line + "\n";
 }
