@@ -7,6 +7,20 @@
 #include "platform/program_error.h"
 
 namespace velmora {
+namespace {
+
+// The column a whole-file table reads past when the header names it: the
+// groups of compare's files pooled.
+constexpr std::string_view kGroupColumn = "group";
+
+std::string wholeText(InputFile& file) {
+  std::string text;
+  char buffer[1 << 16];
+  for (size_t n; (n = file.read(buffer, sizeof buffer)) > 0;) text.append(buffer, n);
+  return text;
+}
+
+}  // namespace
 
 FileOpener hostFileOpener(const std::string& path) {
   return [path](std::string& why) { return openHostFile(path, 0, why); };
@@ -29,17 +43,24 @@ std::optional<std::vector<SampleGroup>> readGroups(const std::string& path, cons
         status = Status::fileError("cannot read " + path + ": " + why);
         return std::nullopt;
       }
-      if (!column.empty()) {
-        const LabelledSample read = readLabelledCsv(*file, path, column);
+      const std::string text = wholeText(*file);
+      const bool pooled = column.empty() && csvHeaderNames(text, kGroupColumn);
+      if (!column.empty() || pooled) {
+        const LabelledSample read = readLabelledCsv(text, path, pooled ? kGroupColumn : column);
         if (!read.status.ok()) {
           status = read.status;
           return std::nullopt;
+        }
+        if (pooled) {
+          SampleGroup all;
+          for (const LabelledRow& r : read.rows) all.observations.push_back(r.observation);
+          return std::vector<SampleGroup>{std::move(all)};
         }
         std::vector<SampleGroup> groups = sampleGroups(read, path, column, status);
         if (!status.ok()) return std::nullopt;
         return groups;
       }
-      const IntervalSample intervals = readIntervalCsv(*file, path);
+      const IntervalSample intervals = readIntervalCsv(text, path);
       if (intervals.intervalLayout) {
         if (!intervals.error.empty()) {
           status = Status::badData(intervals.error);

@@ -17,7 +17,8 @@ namespace velmora {
 // The groups of the file at `path` by `column`, in the order of their first
 // rows; without a column, one group with an empty label holding every
 // observation (a data file, a value or an interval CSV). Nothing, with why
-// in `status`, when the file cannot be read or has no such column.
+// in `status`, when the file cannot be read or has no such column. A CSV
+// file whose header names a group column is read whole without one.
 std::optional<std::vector<SampleGroup>> readGroups(const std::string& path, const FileOpener& open,
                                                    const std::string& column, Status& status);
 
