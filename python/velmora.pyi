@@ -178,3 +178,36 @@ def analyze_csv(
 
 def read_data(path: _Path) -> npt.NDArray[np.float64]:
     """The values of a data or CSV file, suspended units negative."""
+
+# --- The nonparametric view and the comparison of groups ---------------------
+
+import pandas as _pd
+
+def kaplan_meier(
+    values: Sequence[float] | npt.ArrayLike | None = None,
+    *,
+    failures: Sequence[float] | npt.ArrayLike | None = None,
+    right_censored: Sequence[float] | npt.ArrayLike | None = None,
+    bounds: Literal["plain", "log", "loglog"] = "loglog",
+    confidence: int = 95,
+) -> _pd.DataFrame:
+    """The Kaplan-Meier table: t, atRisk, failed, censored, R, lower, upper."""
+
+def nelson_aalen(
+    values: Sequence[float] | npt.ArrayLike | None = None,
+    *,
+    failures: Sequence[float] | npt.ArrayLike | None = None,
+    right_censored: Sequence[float] | npt.ArrayLike | None = None,
+    bounds: Literal["plain", "log", "loglog"] = "loglog",
+    confidence: int = 95,
+) -> _pd.DataFrame:
+    """The Nelson-Aalen table: kaplan_meier's columns and H."""
+
+def compare(
+    values: Sequence[float] | npt.ArrayLike,
+    groups: Sequence[Any],
+    *,
+    dist: str = "weibull",
+    confidence: int = 95,
+) -> dict[str, Any]:
+    """The record of ``velmora compare``: equalParameters, equalShape, logRank, contoursOverlap."""

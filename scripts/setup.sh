@@ -13,6 +13,8 @@ packages=(build-essential cmake pkg-config libncurses-dev ncurses-term libchafa-
           libgmock-dev libbenchmark-dev tmux hp2xx groff-base man-db clang libclang-rt-14-dev
           python3-dev pybind11-dev python3-pybind11 python3-numpy python3-scipy python3-pytest
           python3-dask python3-distributed)
+# pandas: velmora.kaplan_meier and velmora.nelson_aalen return DataFrames.
+packages+=(python3-pandas)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
