@@ -15,7 +15,7 @@ std::vector<SampleGroup> sampleGroups(const LabelledSample& sample, const std::s
       return {};
     }
     const auto [at, added] = index.emplace(r.label, groups.size());
-    if (added) groups.push_back({r.label, {}});
+    if (added) groups.push_back({r.label, {}, {}});
     SampleGroup& group = groups[at->second];
     group.observations.push_back(r.observation);
     if (!sample.intervalLayout)

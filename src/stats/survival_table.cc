@@ -7,6 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <utility>
 
 #include "stats/standard_normal.h"
 
@@ -24,14 +27,108 @@ const char* survivalDataProblem(std::span<const Observation> observations) {
   return nullptr;
 }
 
-std::vector<TimedUnits> sortedUnits(std::span<const Observation> observations) {
-  std::vector<TimedUnits> units;
+namespace {
+
+// A million units sort in a fraction of the comparison sort's time by a
+// least-significant-digit radix sort of the times' bits: six passes of 11
+// bits (each digit's counts stay in the first-level cache), all six digits'
+// counts taken in one read. Units of weight 1 (the usual case) sort as bare
+// 8-byte keys, failures and suspensions apart, and are counted by time as
+// they are merged.
+constexpr int kRadixBits = 11;
+constexpr int kRadixPasses = (64 + kRadixBits - 1) / kRadixBits;
+constexpr uint64_t kDigitMask = (uint64_t{1} << kRadixBits) - 1;
+// Below this a comparison sort is quicker than clearing the counts.
+constexpr size_t kRadixMinimum = 4096;
+
+// The bits of t as an unsigned number in the order of the doubles (negative
+// ones reversed), -0 taken as +0; and back.
+uint64_t orderedBits(double t) {
+  if (t == 0) t = 0;
+  uint64_t b;
+  std::memcpy(&b, &t, sizeof b);
+  return (b >> 63) ? ~b : b | (uint64_t{1} << 63);
+}
+double fromOrderedBits(uint64_t b) {
+  b = (b >> 63) ? b & ~(uint64_t{1} << 63) : ~b;
+  double t;
+  std::memcpy(&t, &b, sizeof t);
+  return t;
+}
+
+// Sorts items by key(item), stably.
+template <class T, class Key>
+void radixSort(std::vector<T>& items, Key key) {
+  if (items.size() < kRadixMinimum) {
+    std::stable_sort(items.begin(), items.end(), [&](const T& a, const T& b) { return key(a) < key(b); });
+    return;
+  }
+  std::vector<size_t> counts(kRadixPasses << kRadixBits, 0);
+  for (const T& item : items) {
+    const uint64_t k = key(item);
+    for (int pass = 0; pass < kRadixPasses; ++pass)
+      ++counts[(static_cast<size_t>(pass) << kRadixBits) + ((k >> (pass * kRadixBits)) & kDigitMask)];
+  }
+  std::vector<T> spare(items.size());
+  for (int pass = 0; pass < kRadixPasses; ++pass) {
+    size_t* digit = counts.data() + (static_cast<size_t>(pass) << kRadixBits);
+    const int shift = pass * kRadixBits;
+    // A digit that every item shares leaves the order as it is.
+    if (digit[(key(items[0]) >> shift) & kDigitMask] == items.size()) continue;
+    size_t sum = 0;
+    for (size_t d = 0; d <= kDigitMask; ++d) sum += std::exchange(digit[d], sum);
+    for (const T& item : items) spare[digit[(key(item) >> shift) & kDigitMask]++] = item;
+    items.swap(spare);
+  }
+}
+
+}  // namespace
+
+std::vector<TimeCounts> countsByTime(std::span<const Observation> observations) {
+  std::vector<TimeCounts> rows;
+  auto add = [&rows](double t, double failed, double censored) {
+    if (!rows.empty() && rows.back().t == t) {
+      rows.back().failed += failed;
+      rows.back().censored += censored;
+    } else {
+      rows.push_back({t, failed, censored});
+    }
+  };
+  const bool unitWeights =
+      std::all_of(observations.begin(), observations.end(), [](const Observation& o) { return o.weight == 1; });
+  if (unitWeights) {
+    const size_t exact = static_cast<size_t>(std::count_if(
+        observations.begin(), observations.end(), [](const Observation& o) { return o.lower == o.upper; }));
+    std::vector<uint64_t> failed, suspended;
+    failed.reserve(exact);
+    suspended.reserve(observations.size() - exact);
+    for (const Observation& o : observations) (o.lower == o.upper ? failed : suspended).push_back(orderedBits(o.lower));
+    const auto bits = [](uint64_t k) { return k; };
+    radixSort(failed, bits);
+    radixSort(suspended, bits);
+    // Runs of equal keys are one time; failures before suspensions at it.
+    size_t f = 0, s = 0;
+    while (f < failed.size() || s < suspended.size()) {
+      const uint64_t key = s == suspended.size() || (f < failed.size() && failed[f] <= suspended[s]) ? failed[f]
+                                                                                                  : suspended[s];
+      size_t nf = 0, ns = 0;
+      for (; f < failed.size() && failed[f] == key; ++f) ++nf;
+      for (; s < suspended.size() && suspended[s] == key; ++s) ++ns;
+      add(fromOrderedBits(key), static_cast<double>(nf), static_cast<double>(ns));
+    }
+    return rows;
+  }
+  struct Unit {
+    double t;
+    double weight;
+    bool failed;
+  };
+  std::vector<Unit> units;
   units.reserve(observations.size());
   for (const Observation& o : observations) units.push_back({o.lower, o.weight, o.lower == o.upper});
-  std::sort(units.begin(), units.end(), [](const TimedUnits& a, const TimedUnits& b) {
-    return a.t < b.t || (a.t == b.t && a.failed > b.failed);
-  });
-  return units;
+  radixSort(units, [](const Unit& u) { return orderedBits(u.t); });
+  for (const Unit& u : units) add(u.t == 0 ? 0 : u.t, u.failed ? u.weight : 0, u.failed ? 0 : u.weight);
+  return rows;
 }
 
 SurvivalBand survivalBand(double R, double logSe, double z, SurvivalBounds bounds) {
@@ -63,17 +160,17 @@ SurvivalTable survivalTable(std::span<const Observation> observations, SurvivalM
     return table;
   }
   const double z = normalQuantile(1 - (1 - confidence) / 2);
-  const std::vector<TimedUnits> units = sortedUnits(observations);
+  const std::vector<TimeCounts> times = countsByTime(observations);
   long double atRisk = 0;
-  for (const TimedUnits& u : units) atRisk += u.weight;
+  for (const TimeCounts& c : times) atRisk += c.failed + c.censored;
+  table.rows.reserve(times.size());
   // Sums in the extended format: a million small terms.
   long double R = 1, H = 0, greenwood = 0, nelsonVariance = 0;
-  for (size_t i = 0; i < units.size();) {
+  for (const TimeCounts& c : times) {
     SurvivalRow row;
-    row.t = units[i].t;
+    row.t = c.t;
     row.atRisk = static_cast<double>(atRisk);
-    long double failed = 0, censored = 0;
-    for (; i < units.size() && units[i].t == row.t; ++i) (units[i].failed ? failed : censored) += units[i].weight;
+    const long double failed = c.failed;
     if (failed > 0) {
       R *= 1 - failed / atRisk;
       H += failed / atRisk;
@@ -82,8 +179,8 @@ SurvivalTable survivalTable(std::span<const Observation> observations, SurvivalM
       greenwood = failed < atRisk ? greenwood + failed / (atRisk * (atRisk - failed))
                                   : std::numeric_limits<long double>::infinity();
     }
-    row.failed = static_cast<double>(failed);
-    row.censored = static_cast<double>(censored);
+    row.failed = c.failed;
+    row.censored = c.censored;
     if (method == SurvivalMethod::KaplanMeier) {
       row.R = static_cast<double>(R);
       row.H = R > 0 ? static_cast<double>(-std::log(R)) : kUnbounded;
@@ -97,7 +194,7 @@ SurvivalTable survivalTable(std::span<const Observation> observations, SurvivalM
     row.lower = band.lower;
     row.upper = band.upper;
     table.rows.push_back(row);
-    atRisk -= failed + censored;
+    atRisk -= c.failed + c.censored;
   }
   return table;
 }

@@ -59,15 +59,15 @@ struct SurvivalBand {
 };
 SurvivalBand survivalBand(double R, double logSe, double z, SurvivalBounds bounds);
 
-// Exact failures and right-censored units, sorted by time: failures
-// (failed = true) before suspensions at the same time.
-struct TimedUnits {
+// The distinct times of exact failures and right-censored units, in order,
+// with the weight failed and suspended at each.
+struct TimeCounts {
   double t;
-  double weight;
-  bool failed;
+  double failed;
+  double censored;
 };
 // REQUIRES: every observation exact or right censored.
-std::vector<TimedUnits> sortedUnits(std::span<const Observation> observations);
+std::vector<TimeCounts> countsByTime(std::span<const Observation> observations);
 
 // Why observations cannot go into a product-limit table; null when they can.
 const char* survivalDataProblem(std::span<const Observation> observations);

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "stats/group_samples.h"
 
@@ -121,6 +123,47 @@ TEST(Survival, RefusesIntervalsAndEmptyData) {
   EXPECT_NE(survivalTable({}, SurvivalMethod::KaplanMeier, SurvivalBounds::Log, 0.95).problem, "");
   const std::vector<Observation> interval = {intervalCensored(1, 2)};
   EXPECT_NE(survivalTable(interval, SurvivalMethod::KaplanMeier, SurvivalBounds::Log, 0.95).problem, "");
+}
+
+}  // namespace
+}  // namespace velmora::stats
+
+namespace velmora::stats {
+namespace {
+
+// Past the size where the times are radix sorted: units one by one and the
+// same units as weighted rows (which sort by another path) give one table,
+// and each row's counts are those of a direct count.
+TEST(Survival, LargeSamplesSortByEitherPathAlike) {
+  std::vector<Observation> single;
+  std::map<std::pair<double, bool>, double> counts;
+  for (int i = 0; i < 20000; ++i) {
+    const double t = (i * 7919) % 1013 / 4.0 + 0.25;  // many ties
+    const bool failed = i % 3 != 0;
+    single.push_back(failed ? exactFailure(t) : rightCensored(t));
+    counts[{t, failed}] += 1;
+  }
+  std::vector<Observation> weighted;
+  for (const auto& [key, n] : counts)
+    weighted.push_back(key.second ? exactFailure(key.first, n) : rightCensored(key.first, n));
+  std::reverse(weighted.begin(), weighted.end());
+  const SurvivalTable a = survivalTable(single, SurvivalMethod::KaplanMeier, SurvivalBounds::LogLog, 0.95);
+  const SurvivalTable b = survivalTable(weighted, SurvivalMethod::KaplanMeier, SurvivalBounds::LogLog, 0.95);
+  ASSERT_EQ(a.rows.size(), b.rows.size());
+  double atRisk = 20000;
+  for (size_t i = 0; i < a.rows.size(); ++i) {
+    const SurvivalRow& r = a.rows[i];
+    if (i > 0) {
+      EXPECT_LT(a.rows[i - 1].t, r.t);
+    }
+    EXPECT_EQ(r.t, b.rows[i].t);
+    EXPECT_EQ(r.atRisk, atRisk);
+    EXPECT_EQ(r.failed, (counts[{r.t, true}]));
+    EXPECT_EQ(r.censored, (counts[{r.t, false}]));
+    EXPECT_DOUBLE_EQ(r.R, b.rows[i].R);
+    EXPECT_DOUBLE_EQ(r.upper, b.rows[i].upper);
+    atRisk -= r.failed + r.censored;
+  }
 }
 
 }  // namespace
