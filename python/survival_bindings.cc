@@ -8,7 +8,6 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
-#include <map>
 #include <string>
 #include <vector>
 
@@ -66,13 +65,10 @@ std::string compareText(const DoubleArray& values, const std::vector<std::string
                           " groups for " + std::to_string(observations.size()) + " values");
   const stats::DistributionEntry* row = stats::findDistribution(dist);
   if (!row) throw py::value_error("dist must name a distribution of the table, not \"" + dist + "\"");
-  std::vector<SampleGroup> groups;
-  std::map<std::string, size_t> index;
-  for (size_t i = 0; i < labels.size(); ++i) {
-    const auto [at, added] = index.emplace(labels[i], groups.size());
-    if (added) groups.push_back({labels[i], {}, {}});
-    groups[at->second].observations.push_back(observations[i]);
-  }
+  GroupGatherer gatherer;
+  for (size_t i = 0; i < labels.size(); ++i)
+    gatherer.groupOf(labels[i]).observations.push_back(observations[i]);
+  const std::vector<SampleGroup> groups = gatherer.take();
   CompareRequest request;
   request.distribution = row->id;
   request.confidencePct = confidence;
@@ -89,8 +85,8 @@ std::string compareText(const DoubleArray& values, const std::vector<std::string
 }  // namespace velmora
 
 void bindSurvival(pybind11::module_& m) {
-  m.def("survival_table", &velmora::survivalText, py::arg("values"), py::arg("nelson_aalen"), py::arg("bounds"),
-        py::arg("confidence"));
+  m.def("survival_table", &velmora::survivalText, py::arg("values"), py::arg("nelson_aalen"),
+        py::arg("bounds"), py::arg("confidence"));
   m.def("compare", &velmora::compareText, py::arg("values"), py::arg("groups"), py::arg("dist"),
         py::arg("confidence"));
 }

@@ -2,6 +2,12 @@
 
 namespace velmora {
 
+SampleGroup& GroupGatherer::groupOf(const std::string& label) {
+  const auto [at, added] = index_.emplace(label, groups_.size());
+  if (added) groups_.push_back({label, {}, {}});
+  return groups_[at->second];
+}
+
 Status groupsStatus(const std::string& path, const std::vector<SampleGroup>& groups) {
   if (groups.empty()) return Status::badData(path + ": no row names a group");
   for (const SampleGroup& g : groups) {
@@ -42,8 +48,8 @@ GroupComparisonRecord compareGroups(const std::string& path, const std::vector<S
   record.fits = stats::compareGroupFits(row, 0, observations);
   if (!record.fits.problem.empty()) {
     const size_t g = record.fits.problemGroup;
-    record.status = Status::noFit(path + ": " + (g < groups.size() ? "group " + groups[g].label + ": " : "") +
-                                  record.fits.problem);
+    record.status = Status::noFit(
+        path + ": " + (g < groups.size() ? "group " + groups[g].label + ": " : "") + record.fits.problem);
     return record;
   }
   if (exactOrSuspended) record.logRank = stats::logRankTest(observations);

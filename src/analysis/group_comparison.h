@@ -4,6 +4,7 @@
 // confidence asked. Nothing here prints.
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,6 +29,19 @@ struct SampleGroup {
   // Rows of values (not intervals): each unit's value as the program's
   // single, negative when suspended, a row of count k k times.
   std::vector<float> values;
+};
+
+// Gathers a sample's rows into groups by their labels, in the order of each
+// label's first row.
+class GroupGatherer {
+ public:
+  // The group of `label`, begun when the label is new.
+  SampleGroup& groupOf(const std::string& label);
+  std::vector<SampleGroup> take() { return std::move(groups_); }
+
+ private:
+  std::vector<SampleGroup> groups_;
+  std::map<std::string, size_t> index_;
 };
 
 struct GroupComparisonRecord {

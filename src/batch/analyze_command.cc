@@ -50,7 +50,8 @@ std::string groupStem(const std::string& stem, const std::string& label) {
 JobOutput analyzeOne(const std::string& path, const AnalyzeOptions& options, bool named,
                      const std::string* plotStem) {
   if (pendingStopSignal() != 0) return JobOutput{"", "", false};
-  if (options.by.empty()) return recordOutput(path, analyzeFile(path, options.request), options, named, plotStem);
+  if (options.by.empty())
+    return recordOutput(path, analyzeFile(path, options.request), options, named, plotStem);
   JobOutput all{"", "", true};
   std::vector<SampleRecord> records = analyzeGroups(path, hostFileOpener(path), options.by, options.request);
   for (size_t i = 0; i < records.size(); ++i) {

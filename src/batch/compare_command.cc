@@ -2,8 +2,8 @@
 
 #include "batch/batch_plots.h"
 #include "batch/group_input.h"
-#include "batch/group_plots.h"
 #include "batch/group_options.h"
+#include "batch/group_plots.h"
 #include "model/exit_status.h"
 #include "report/survival_json.h"
 #include "report/survival_text.h"
@@ -32,7 +32,8 @@ int runCompareCommand(const std::vector<std::string>& args, std::ostream& out, s
   for (size_t i = 0; i < options.files.size(); ++i) {
     const std::string& path = options.files[i];
     Status status;
-    const std::optional<std::vector<SampleGroup>> groups = readGroups(path, hostFileOpener(path), options.by, status);
+    const std::optional<std::vector<SampleGroup>> groups =
+        readGroups(path, hostFileOpener(path), options.by, status);
     if (!groups) {
       err << "velmora compare: " << status.message() << "\n";
       allCompared = false;
@@ -48,7 +49,8 @@ int runCompareCommand(const std::vector<std::string>& args, std::ostream& out, s
     else out << (i > 0 ? "\n" : "") << comparisonText(record);
     if (plotNames) {
       const ExistingFile existing = options.force ? ExistingFile::kReplace : ExistingFile::kKeep;
-      if (const Status drawn = writeContourPlot(record, *groups, plotNames->stem(i), options.plotsDir, existing);
+      if (const Status drawn =
+              writeContourPlot(record, *groups, plotNames->stem(i), options.plotsDir, existing);
           !drawn.ok()) {
         err << "velmora compare: " << path << ": " << drawn.message() << "\n";
         allCompared = false;

@@ -9,7 +9,8 @@
 namespace velmora {
 namespace {
 
-std::optional<std::string> parse(GroupCommand command, const std::vector<std::string>& args, GroupOptions& out) {
+std::optional<std::string> parse(GroupCommand command, const std::vector<std::string>& args,
+                                 GroupOptions& out) {
   const bool survival = command == GroupCommand::Survival;
   const std::set<std::string> valueOptions =
       survival ? std::set<std::string>{"method", "bounds", "confidence", "by", "format"}
@@ -72,7 +73,8 @@ std::optional<std::string> parse(GroupCommand command, const std::vector<std::st
       else return bad("text or json");
     } else if (name == "dist") {
       const stats::DistributionEntry* row = stats::findDistribution(v);
-      if (!row) return bad("weibull, normal, lognormal, exponential, loglogistic, logistic, gumbel or gamma");
+      if (!row)
+        return bad("weibull, normal, lognormal, exponential, loglogistic, logistic, gumbel or gamma");
       out.compare.distribution = row->id;
     } else if (name == "plots") {
       if (value.empty()) return bad("a folder");

@@ -18,10 +18,10 @@ struct GroupOptions {
   std::vector<std::string> files;
   SurvivalRequest survival;
   CompareRequest compare;
-  std::string by;         // the grouping column, lower case; empty: none
-  bool json = false;      // JSON Lines; else text
-  std::string plotsDir;   // compare: the contours' page; empty: none
-  bool force = false;     // plots replace files already there
+  std::string by;        // the grouping column, lower case; empty: none
+  bool json = false;     // JSON Lines; else text
+  std::string plotsDir;  // compare: the contours' page; empty: none
+  bool force = false;    // plots replace files already there
   bool help = false;
 };
 

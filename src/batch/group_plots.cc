@@ -1,9 +1,9 @@
 #include "batch/group_plots.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
-#include <algorithm>
 #include "stats/chi_square.h"
 #include "stats/likelihood_contour.h"
 #include "stats/standard_normal.h"
@@ -39,7 +39,8 @@ double timeX(const stats::DistributionEntry& row, double t) {
 
 // The exact fit's natural parameters in the row's order, the location taken
 // off those reported with it added.
-std::optional<std::vector<double>> fittedNatural(const stats::DistributionEntry& row, const MleReport& report) {
+std::optional<std::vector<double>> fittedNatural(const stats::DistributionEntry& row,
+                                                 const MleReport& report) {
   std::vector<double> natural;
   for (const stats::DistributionParameter& p : row.parameters) {
     const auto it = std::find_if(report.parameters.begin(), report.parameters.end(),
@@ -69,7 +70,8 @@ std::vector<std::pair<double, double>> groupPoints(const SampleRecord& group, co
 }
 
 Status writeSvg(const std::string& path, const std::string& svg, ExistingFile existing) {
-  if (std::optional<std::string> problem = writeFileWhole(path, svg, existing)) return Status::fileError(*problem);
+  if (std::optional<std::string> problem = writeFileWhole(path, svg, existing))
+    return Status::fileError(*problem);
   return {};
 }
 
@@ -79,7 +81,8 @@ Chart groupProbabilityChart(const std::vector<SampleRecord>& groups, size_t anal
   Chart chart;
   if (groups.empty() || analysis >= groups[0].analyses.size()) return chart;
   const stats::DistributionEntry& row = stats::distributionEntry(groups[0].analyses[analysis].fitted);
-  chart.title = fs::path(groups[0].path).filename().string() + ": " + std::string(row.displayName) + " probability plot by group";
+  chart.title = fs::path(groups[0].path).filename().string() + ": " + std::string(row.displayName) +
+                " probability plot by group";
   chart.xLabel = "t";
   chart.yLabel = "F(t), %";
   double tLow = INFINITY, tHigh = -INFINITY;
@@ -99,7 +102,8 @@ Chart groupProbabilityChart(const std::vector<SampleRecord>& groups, size_t anal
         const double from = points.front().first, to = points.back().first;
         for (int i = 0; i <= kCurvePoints; ++i) {
           const double u = static_cast<double>(i) / kCurvePoints;
-          const double t = row.positiveSupport && from > 0 ? from * std::pow(to / from, u) : from + (to - from) * u;
+          const double t =
+              row.positiveSupport && from > 0 ? from * std::pow(to / from, u) : from + (to - from) * u;
           s.line.push_back({timeX(row, t), paperY(row, row.cdf(*natural, a.mleReport->xo, t))});
         }
       }
@@ -126,8 +130,8 @@ Chart groupProbabilityChart(const std::vector<SampleRecord>& groups, size_t anal
 Chart contourChart(const GroupComparisonRecord& record, const std::vector<SampleGroup>& groups) {
   Chart chart;
   const stats::DistributionEntry& row = stats::distributionEntry(record.request.distribution);
-  chart.title = fs::path(record.path).filename().string() + ": " + std::string(row.displayName) + " likelihood regions at " +
-                std::to_string(record.request.confidencePct) + " %";
+  chart.title = fs::path(record.path).filename().string() + ": " + std::string(row.displayName) +
+                " likelihood regions at " + std::to_string(record.request.confidencePct) + " %";
   if (row.parameters.size() != 2 || record.fits.groups.size() != groups.size()) return chart;
   // Parameters on a log scale are drawn on log axes.
   auto axis = [&](int i, double v) { return row.parameters[i].logScale ? std::log10(v) : v; };
@@ -140,7 +144,8 @@ Chart contourChart(const GroupComparisonRecord& record, const std::vector<Sample
     const stats::ParametricFit& fit = record.fits.groups[g];
     ChartSeries s;
     s.name = groups[g].label;
-    for (const std::array<double, 2>& p : stats::likelihoodContour(likelihood, fit, level, kContourPoints)) {
+    for (const std::array<double, 2>& p :
+         stats::likelihoodContour(likelihood, fit, level, kContourPoints)) {
       s.line.push_back({axis(1, p[1]), axis(0, p[0])});
       for (int i = 0; i < 2; ++i) lows[i] = std::min(lows[i], p[i]), highs[i] = std::max(highs[i], p[i]);
     }
@@ -156,8 +161,9 @@ Chart contourChart(const GroupComparisonRecord& record, const std::vector<Sample
   auto ticks = [&](int i) {
     // A little past the regions, so that a tick stands beyond each edge.
     const double pad = (highs[i] - lows[i]) * kTickPadding;
-    return row.parameters[i].logScale ? logTicks(lows[i] / (1 + kTickPadding), highs[i] * (1 + kTickPadding))
-                                      : linearTicks(lows[i] - pad, highs[i] + pad);
+    return row.parameters[i].logScale
+               ? logTicks(lows[i] / (1 + kTickPadding), highs[i] * (1 + kTickPadding))
+               : linearTicks(lows[i] - pad, highs[i] + pad);
   };
   if (std::isfinite(lows[0])) {
     chart.yTicks = ticks(0);
@@ -166,12 +172,13 @@ Chart contourChart(const GroupComparisonRecord& record, const std::vector<Sample
   return chart;
 }
 
-Status writeGroupPlots(const std::vector<SampleRecord>& groups, const std::string& stem, const std::string& dir,
-                       ExistingFile existing) {
+Status writeGroupPlots(const std::vector<SampleRecord>& groups, const std::string& stem,
+                       const std::string& dir, ExistingFile existing) {
   if (groups.empty()) return {};
   for (size_t i = 0; i < groups[0].analyses.size(); ++i) {
     const stats::DistributionEntry& row = stats::distributionEntry(groups[0].analyses[i].fitted);
-    const std::string path = (fs::path(dir) / (stem + "-" + std::string(row.optionName) + "-groups.svg")).string();
+    const std::string path =
+        (fs::path(dir) / (stem + "-" + std::string(row.optionName) + "-groups.svg")).string();
     if (Status s = writeSvg(path, chartSvg(groupProbabilityChart(groups, i)), existing); !s.ok()) return s;
   }
   return {};
@@ -180,8 +187,10 @@ Status writeGroupPlots(const std::vector<SampleRecord>& groups, const std::strin
 Status writeContourPlot(const GroupComparisonRecord& record, const std::vector<SampleGroup>& groups,
                         const std::string& stem, const std::string& dir, ExistingFile existing) {
   const stats::DistributionEntry& row = stats::distributionEntry(record.request.distribution);
-  if (row.parameters.size() != 2) return Status::noFit("no contours: " + std::string(row.displayName) + " has one parameter");
-  const std::string path = (fs::path(dir) / (stem + "-" + std::string(row.optionName) + "-contours.svg")).string();
+  if (row.parameters.size() != 2)
+    return Status::noFit("no contours: " + std::string(row.displayName) + " has one parameter");
+  const std::string path =
+      (fs::path(dir) / (stem + "-" + std::string(row.optionName) + "-contours.svg")).string();
   return writeSvg(path, chartSvg(contourChart(record, groups)), existing);
 }
 

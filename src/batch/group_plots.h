@@ -25,8 +25,8 @@ Chart groupProbabilityChart(const std::vector<SampleRecord>& groups, size_t anal
 Chart contourChart(const GroupComparisonRecord& record, const std::vector<SampleGroup>& groups);
 
 // Writes STEM-DIST-groups.svg for each distribution of the records into dir.
-Status writeGroupPlots(const std::vector<SampleRecord>& groups, const std::string& stem, const std::string& dir,
-                       ExistingFile existing);
+Status writeGroupPlots(const std::vector<SampleRecord>& groups, const std::string& stem,
+                       const std::string& dir, ExistingFile existing);
 
 // Writes STEM-DIST-contours.svg into dir.
 Status writeContourPlot(const GroupComparisonRecord& record, const std::vector<SampleGroup>& groups,

@@ -13,24 +13,30 @@ SampleRecord failedRecord(const std::string& path, const AnalysisRequest& reques
 
 // Exact failures and suspended units alone: the whole analysis, as for a
 // file of values.
-bool exactOrSuspended(const SampleGroup& g) { return stats::survivalDataProblem(g.observations) == nullptr; }
+bool exactOrSuspended(const SampleGroup& g) {
+  return stats::survivalDataProblem(g.observations) == nullptr;
+}
 
 SampleRecord groupRecord(const std::string& path, const SampleGroup& g, const AnalysisRequest& request) {
   if (!exactOrSuspended(g)) {
-    if (request.choices.mode == AnalysisMode::PreRanked) return analyzeIntervals(path, intervalData({}, path, request), request);
+    if (request.choices.mode == AnalysisMode::PreRanked)
+      return analyzeIntervals(path, intervalData({}, path, request), request);
     return analyzeIntervals(path, intervalData(g.observations, path, request), request);
   }
   std::vector<double> written;
   std::vector<float> values = g.values;
   for (const stats::Observation& o : g.observations)
-    written.insert(written.end(), static_cast<size_t>(o.weight), o.upper == stats::kUnbounded ? -o.lower : o.lower);
+    written.insert(written.end(), static_cast<size_t>(o.weight),
+                   o.upper == stats::kUnbounded ? -o.lower : o.lower);
   Status status;
   if (values.empty()) {
     // Interval rows that are exact or still running: each time as the single
     // a data file's item of its shortest digits reads as.
     for (double v : written) {
       const std::optional<float> single = shortestItemSingle(v);
-      if (!single) return failedRecord(path, request, Status::badData(path + ": a time beyond the range the analysis holds"));
+      if (!single)
+        return failedRecord(path, request,
+                            Status::badData(path + ": a time beyond the range the analysis holds"));
       values.push_back(*single);
     }
   }

@@ -22,7 +22,8 @@ int runSurvivalCommand(const std::vector<std::string>& args, std::ostream& out, 
   bool first = true;
   for (const std::string& path : options.files) {
     Status status;
-    const std::optional<std::vector<SampleGroup>> groups = readGroups(path, hostFileOpener(path), options.by, status);
+    const std::optional<std::vector<SampleGroup>> groups =
+        readGroups(path, hostFileOpener(path), options.by, status);
     if (!groups) {
       err << "velmora survival: " << status.message() << "\n";
       allMade = false;

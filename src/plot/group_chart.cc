@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <limits>
 
-
 namespace velmora {
 namespace {
 
@@ -13,7 +12,8 @@ namespace {
 constexpr double kWidth = 800, kHeight = 600;
 constexpr double kLeft = 80, kRight = 180, kTop = 50, kBottom = 60;
 // Colours of the groups in turn, chosen to stay apart for most readers.
-constexpr const char* kColours[] = {"#0072b2", "#d55e00", "#009e73", "#cc79a7", "#e69f00", "#56b4e9", "#000000"};
+constexpr const char* kColours[] = {"#0072b2", "#d55e00", "#009e73", "#cc79a7",
+                                    "#e69f00", "#56b4e9", "#000000"};
 // Ticks at most, so that their labels do not run together.
 constexpr int kMaxTicks = 12;
 constexpr double kInnerMargin = 0.03;
@@ -67,7 +67,8 @@ std::vector<ChartTick> linearTicks(double low, double high) {
   const double raw = (high - low) / 6;
   const double p = std::pow(10.0, std::floor(std::log10(raw)));
   const double step = raw / p < 2 ? 2 * p : raw / p < 5 ? 5 * p : 10 * p;
-  for (double v = std::ceil(low / step) * step; v <= high + step * 1e-9 && ticks.size() < kMaxTicks; v += step)
+  for (double v = std::ceil(low / step) * step; v <= high + step * 1e-9 && ticks.size() < kMaxTicks;
+       v += step)
     ticks.push_back({v, tickLabel(std::abs(v) < step * 1e-9 ? 0 : v)});
   return ticks;
 }
@@ -101,19 +102,19 @@ std::string chartSvg(const Chart& chart) {
   out += "<text x=\"" + num(kWidth / 2) + "\" y=\"28\" text-anchor=\"middle\" font-size=\"16\">" +
          escaped(chart.title) + "</text>\n";
   for (const ChartTick& t : chart.xTicks) {
-    out += "<line x1=\"" + num(px(t.at)) + "\" y1=\"" + num(kTop) + "\" x2=\"" + num(px(t.at)) + "\" y2=\"" +
-           num(kTop + h) + "\" stroke=\"#dddddd\"/>\n";
+    out += "<line x1=\"" + num(px(t.at)) + "\" y1=\"" + num(kTop) + "\" x2=\"" + num(px(t.at)) +
+           "\" y2=\"" + num(kTop + h) + "\" stroke=\"#dddddd\"/>\n";
     out += "<text x=\"" + num(px(t.at)) + "\" y=\"" + num(kTop + h + 16) + "\" text-anchor=\"middle\">" +
            escaped(t.label) + "</text>\n";
   }
   for (const ChartTick& t : chart.yTicks) {
-    out += "<line x1=\"" + num(kLeft) + "\" y1=\"" + num(py(t.at)) + "\" x2=\"" + num(kLeft + w) + "\" y2=\"" +
-           num(py(t.at)) + "\" stroke=\"#dddddd\"/>\n";
+    out += "<line x1=\"" + num(kLeft) + "\" y1=\"" + num(py(t.at)) + "\" x2=\"" + num(kLeft + w) +
+           "\" y2=\"" + num(py(t.at)) + "\" stroke=\"#dddddd\"/>\n";
     out += "<text x=\"" + num(kLeft - 6) + "\" y=\"" + num(py(t.at) + 4) + "\" text-anchor=\"end\">" +
            escaped(t.label) + "</text>\n";
   }
-  out += "<rect x=\"" + num(kLeft) + "\" y=\"" + num(kTop) + "\" width=\"" + num(w) + "\" height=\"" + num(h) +
-         "\" fill=\"none\" stroke=\"black\"/>\n";
+  out += "<rect x=\"" + num(kLeft) + "\" y=\"" + num(kTop) + "\" width=\"" + num(w) + "\" height=\"" +
+         num(h) + "\" fill=\"none\" stroke=\"black\"/>\n";
   out += "<text x=\"" + num(kLeft + w / 2) + "\" y=\"" + num(kHeight - 18) + "\" text-anchor=\"middle\">" +
          escaped(chart.xLabel) + "</text>\n";
   out += "<text transform=\"translate(22 " + num(kTop + h / 2) + ") rotate(-90)\" text-anchor=\"middle\">" +
@@ -130,8 +131,8 @@ std::string chartSvg(const Chart& chart) {
       out += "<path d=\"" + path + "\" fill=\"none\" stroke=\"" + colour + "\" stroke-width=\"1.5\"/>\n";
     for (const ChartPoint& p : s.points)
       if (std::isfinite(p.x) && std::isfinite(p.y))
-        out += "<circle cx=\"" + num(px(p.x)) + "\" cy=\"" + num(py(p.y)) + "\" r=\"3\" fill=\"none\" stroke=\"" +
-               colour + "\"/>\n";
+        out += "<circle cx=\"" + num(px(p.x)) + "\" cy=\"" + num(py(p.y)) +
+               "\" r=\"3\" fill=\"none\" stroke=\"" + colour + "\"/>\n";
     for (const ChartPoint& p : s.marks)
       if (std::isfinite(p.x) && std::isfinite(p.y))
         out += "<path d=\"M" + num(px(p.x) - 4) + " " + num(py(p.y)) + " h8 M" + num(px(p.x)) + " " +
@@ -139,7 +140,8 @@ std::string chartSvg(const Chart& chart) {
     const double ly = kTop + 10 + 20 * static_cast<double>(i);
     out += "<line x1=\"" + num(kLeft + w + 15) + "\" y1=\"" + num(ly) + "\" x2=\"" + num(kLeft + w + 40) +
            "\" y2=\"" + num(ly) + "\" stroke=\"" + colour + "\" stroke-width=\"2\"/>\n";
-    out += "<text x=\"" + num(kLeft + w + 46) + "\" y=\"" + num(ly + 4) + "\">" + escaped(s.name) + "</text>\n";
+    out += "<text x=\"" + num(kLeft + w + 46) + "\" y=\"" + num(ly + 4) + "\">" + escaped(s.name) +
+           "</text>\n";
   }
   return out + "</svg>\n";
 }

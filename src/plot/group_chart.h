@@ -14,10 +14,10 @@ struct ChartPoint {
 };
 
 struct ChartSeries {
-  std::string name;                  // in the legend
-  std::vector<ChartPoint> points;    // drawn as marks
-  std::vector<ChartPoint> line;      // drawn as a polyline (one curve)
-  std::vector<ChartPoint> marks;     // single marked points (a fit's top)
+  std::string name;                // in the legend
+  std::vector<ChartPoint> points;  // drawn as marks
+  std::vector<ChartPoint> line;    // drawn as a polyline (one curve)
+  std::vector<ChartPoint> marks;   // single marked points (a fit's top)
 };
 
 struct ChartTick {

@@ -37,7 +37,8 @@ JsonValue survivalJson(const SurvivalRecord& record) {
   JsonValue out = JsonValue::object().set("file", record.path);
   if (!record.group.empty()) out.set("group", record.group);
   out.set("method", std::string(survivalMethodName(record)));
-  out.set("bounds", record.turnbull ? JsonValue() : JsonValue(std::string(survivalBoundsName(record.request.bounds))));
+  out.set("bounds", record.turnbull ? JsonValue()
+                                    : JsonValue(std::string(survivalBoundsName(record.request.bounds))));
   out.set("confidence", record.request.confidencePct);
   JsonValue rows = JsonValue::array();
   if (record.turnbull) {

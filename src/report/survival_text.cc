@@ -18,11 +18,11 @@ std::string cell(double v, int width) {
 }
 
 std::string boundsWords(const SurvivalRecord& r) {
-  const std::string variance = r.request.method == stats::SurvivalMethod::KaplanMeier
-                                   ? "Greenwood's variance"
-                                   : "Var H = sum d/r^2";
+  const std::string variance =
+      r.request.method == stats::SurvivalMethod::KaplanMeier ? "Greenwood's variance" : "Var H = sum d/r^2";
   switch (r.request.bounds) {
-    case stats::SurvivalBounds::Plain: return "plain bounds R +- z se (" + variance + "), clipped to [0, 1]";
+    case stats::SurvivalBounds::Plain:
+      return "plain bounds R +- z se (" + variance + "), clipped to [0, 1]";
     case stats::SurvivalBounds::Log: return "log bounds exp(ln R +- z se) (" + variance + ")";
     case stats::SurvivalBounds::LogLog: return "log-log bounds R^exp(+-z se / ln R) (" + variance + ")";
   }
@@ -46,7 +46,8 @@ std::string survivalText(const SurvivalRecord& r) {
     out += r.turnbull->converged ? "\n" : ", not converged\n";
     out += "       start          end         mass            R\n";
     for (const stats::TurnbullInterval& c : r.turnbull->intervals)
-      out += cell(c.left, 12) + " " + cell(c.right, 12) + " " + cell(c.mass, 12) + " " + cell(1 - c.cdf, 12) + "\n";
+      out += cell(c.left, 12) + " " + cell(c.right, 12) + " " + cell(c.mass, 12) + " " +
+             cell(1 - c.cdf, 12) + "\n";
     return out;
   }
   const bool nelson = r.request.method == stats::SurvivalMethod::NelsonAalen;
@@ -75,7 +76,8 @@ std::string comparisonText(const GroupComparisonRecord& r) {
     out += name;
   }
   out += "      logLik\n";
-  auto fitLine = [&](const std::string& name, double units, double failed, const stats::ParametricFit& fit) {
+  auto fitLine = [&](const std::string& name, double units, double failed,
+                     const stats::ParametricFit& fit) {
     char label[64];
     std::snprintf(label, sizeof label, "  %-16.16s", name.c_str());
     std::string line = label + cell(units, 9) + cell(failed, 10);
@@ -97,14 +99,15 @@ std::string comparisonText(const GroupComparisonRecord& r) {
   }
   if (r.logRank && r.logRank->problem.empty())
     out += testLine("Log-rank", r.logRank->statistic, r.logRank->df, r.logRank->p);
-  else
-    out += "Log-rank                             - (inspection data)\n";
-  const double c = stats::chiSquareQuantile(r.request.confidencePct / 100.0, static_cast<double>(row.parameters.size()));
+  else out += "Log-rank                             - (inspection data)\n";
+  const double c =
+      stats::chiSquareQuantile(r.request.confidencePct / 100.0, static_cast<double>(row.parameters.size()));
   char buffer[200];
-  std::snprintf(buffer, sizeof buffer,
-                "Likelihood regions at %d %%: %s (min over theta of the largest deviance %.6g %s chi-square %.6g)\n",
-                r.request.confidencePct, r.contoursOverlap ? "overlap" : "apart", f.minMaxDeviance,
-                r.contoursOverlap ? "<=" : ">", c);
+  std::snprintf(
+      buffer, sizeof buffer,
+      "Likelihood regions at %d %%: %s (min over theta of the largest deviance %.6g %s chi-square %.6g)\n",
+      r.request.confidencePct, r.contoursOverlap ? "overlap" : "apart", f.minMaxDeviance,
+      r.contoursOverlap ? "<=" : ">", c);
   out += buffer;
   return out;
 }

@@ -171,7 +171,8 @@ std::optional<SharedShapeFit> fitSharedShape(std::span<const ParametricLikelihoo
   }
   if (!converged || !std::isfinite(current)) return std::nullopt;
   result.logLikelihood = current;
-  for (size_t g = 0; g < k; ++g) result.natural.push_back(naturalParameters(groups[g].row(), pointOf(x, g)));
+  for (size_t g = 0; g < k; ++g)
+    result.natural.push_back(naturalParameters(groups[g].row(), pointOf(x, g)));
   return result;
 }
 
@@ -224,7 +225,8 @@ GroupFitComparison compareGroupFits(const DistributionEntry& row, double locatio
   if (p == 2) {
     // The shape: the row's spread where it is a location-scale one, else
     // its first parameter (Gamma's shape).
-    const int shared = row.locationScaleModel && row.locationScaleMap.sIndex >= 0 ? row.locationScaleMap.sIndex : 0;
+    const int shared =
+        row.locationScaleModel && row.locationScaleMap.sIndex >= 0 ? row.locationScaleMap.sIndex : 0;
     out.sharedShape = fitSharedShape(likelihoods, out.groups, shared);
     if (out.sharedShape) {
       const double s = 2 * (separate - out.sharedShape->logLikelihood);
@@ -239,9 +241,9 @@ GroupFitComparison compareGroupFits(const DistributionEntry& row, double locatio
     for (int i = 0; i < p; ++i) start[i] += f.working[i] / k;
   for (const ParametricFit& f : out.groups)
     for (int i = 0; i < p; ++i) spread = std::max(spread, std::abs(f.working[i] - start[i]));
-  const auto [point, value] = simplexMinimum(
-      [&](std::span<const double> w) { return deviancesMax(likelihoods, out.groups, w); }, start,
-      std::max(spread, 0.01));
+  const auto [point, value] =
+      simplexMinimum([&](std::span<const double> w) { return deviancesMax(likelihoods, out.groups, w); },
+                     start, std::max(spread, 0.01));
   out.minMaxDeviance = value;
   out.minMaxPoint = naturalParameters(row, point);
   return out;

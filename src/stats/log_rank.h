@@ -12,9 +12,9 @@
 namespace velmora::stats {
 
 struct LogRankTest {
-  double statistic = 0;  // (O - E)' V^-1 (O - E) over the first k - 1 groups
-  int df = 0;            // groups - 1
-  double p = 1;          // the chi-square upper tail
+  double statistic = 0;          // (O - E)' V^-1 (O - E) over the first k - 1 groups
+  int df = 0;                    // groups - 1
+  double p = 1;                  // the chi-square upper tail
   std::vector<double> observed;  // failures per group
   std::vector<double> expected;  // their expectation under equal hazards
   // Why there is no test (fewer than two groups, a group without units, a

@@ -94,23 +94,25 @@ std::vector<TimeCounts> countsByTime(std::span<const Observation> observations) 
       rows.push_back({t, failed, censored});
     }
   };
-  const bool unitWeights =
-      std::all_of(observations.begin(), observations.end(), [](const Observation& o) { return o.weight == 1; });
+  const bool unitWeights = std::all_of(observations.begin(), observations.end(),
+                                       [](const Observation& o) { return o.weight == 1; });
   if (unitWeights) {
     const size_t exact = static_cast<size_t>(std::count_if(
         observations.begin(), observations.end(), [](const Observation& o) { return o.lower == o.upper; }));
     std::vector<uint64_t> failed, suspended;
     failed.reserve(exact);
     suspended.reserve(observations.size() - exact);
-    for (const Observation& o : observations) (o.lower == o.upper ? failed : suspended).push_back(orderedBits(o.lower));
+    for (const Observation& o : observations)
+      (o.lower == o.upper ? failed : suspended).push_back(orderedBits(o.lower));
     const auto bits = [](uint64_t k) { return k; };
     radixSort(failed, bits);
     radixSort(suspended, bits);
     // Runs of equal keys are one time; failures before suspensions at it.
     size_t f = 0, s = 0;
     while (f < failed.size() || s < suspended.size()) {
-      const uint64_t key = s == suspended.size() || (f < failed.size() && failed[f] <= suspended[s]) ? failed[f]
-                                                                                                  : suspended[s];
+      const uint64_t key = s == suspended.size() || (f < failed.size() && failed[f] <= suspended[s])
+                               ? failed[f]
+                               : suspended[s];
       size_t nf = 0, ns = 0;
       for (; f < failed.size() && failed[f] == key; ++f) ++nf;
       for (; s < suspended.size() && suspended[s] == key; ++s) ++ns;

@@ -44,12 +44,14 @@ double jsonNumber(const std::string& json, const std::string& key, size_t from =
 }
 
 TEST(SurvivalCommand, TheRecordNamesItsMethodBoundsAndConfidence) {
-  const Output r = runIn(runSurvivalCommand, {dataPath("automotive.csv"), "--format=json", "--bounds=plain"});
+  const Output r =
+      runIn(runSurvivalCommand, {dataPath("automotive.csv"), "--format=json", "--bounds=plain"});
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out.rfind("{\"file\":\"" + dataPath("automotive.csv") +
-                            "\",\"method\":\"kaplan-meier\",\"bounds\":\"plain\",\"confidence\":95,\"rows\":[",
-                        0),
-            0u)
+  EXPECT_EQ(
+      r.out.rfind("{\"file\":\"" + dataPath("automotive.csv") +
+                      "\",\"method\":\"kaplan-meier\",\"bounds\":\"plain\",\"confidence\":95,\"rows\":[",
+                  0),
+      0u)
       << r.out;
   // The published plain bounds at the last failure: .269858 [0, .662446].
   const size_t last = r.out.find("{\"t\":131900,");
@@ -60,10 +62,11 @@ TEST(SurvivalCommand, TheRecordNamesItsMethodBoundsAndConfidence) {
   EXPECT_NEAR(jsonNumber(r.out, "upper", last), .662446, 1e-6);
   EXPECT_EQ(r.out.find("\"H\""), std::string::npos);
 
-  const Output na = runIn(runSurvivalCommand, {dataPath("automotive.csv"), "--format=json", "--method=nelson-aalen",
-                                          "--confidence=90"});
+  const Output na = runIn(runSurvivalCommand, {dataPath("automotive.csv"), "--format=json",
+                                               "--method=nelson-aalen", "--confidence=90"});
   ASSERT_EQ(na.status, 0) << na.err;
-  EXPECT_NE(na.out.find("\"method\":\"nelson-aalen\",\"bounds\":\"loglog\",\"confidence\":90"), std::string::npos);
+  EXPECT_NE(na.out.find("\"method\":\"nelson-aalen\",\"bounds\":\"loglog\",\"confidence\":90"),
+            std::string::npos);
   EXPECT_NEAR(jsonNumber(na.out, "H", na.out.find("{\"t\":131900,")), 1.09206036504, 1e-10);
 }
 
@@ -75,8 +78,9 @@ TEST(SurvivalCommand, ATableForEachGroupAndTurnbullForIntervals) {
   // The text table's title says what it is.
   const Output text = runIn(runSurvivalCommand, {dataPath("automotive.csv"), "--bounds=log"});
   EXPECT_NE(text.out.find("Kaplan-Meier estimate of R, 95 % two-sided log bounds"), std::string::npos);
-  EXPECT_NE(text.out.find("      131900         2         1          0    0.269858   0.0629975           1\n"),
-            std::string::npos)
+  EXPECT_NE(
+      text.out.find("      131900         2         1          0    0.269858   0.0629975           1\n"),
+      std::string::npos)
       << text.out;
 
   e2e::Folder folder;
@@ -106,7 +110,8 @@ TEST(CompareCommand, DesignsAndDemocracyMatchThePublishedTests) {
       runIn(runCompareCommand, {dataPath("designs.csv"), "--by=group", "--format=json", "--confidence=90"});
   EXPECT_NE(ninety.out.find("\"contoursOverlap\":false"), std::string::npos);
 
-  const Output democracy = runIn(runCompareCommand, {dataPath("democracy.csv"), "--by=group", "--format=json"});
+  const Output democracy =
+      runIn(runCompareCommand, {dataPath("democracy.csv"), "--by=group", "--format=json"});
   ASSERT_EQ(democracy.status, 0) << democracy.err;
   const size_t logRank = democracy.out.find("\"logRank\"");
   EXPECT_NEAR(jsonNumber(democracy.out, "statistic", logRank), 260.4695391, 1e-6);
@@ -125,7 +130,8 @@ TEST(GroupCommands, BadInputIsToldClearly) {
     std::string err;
   } cases[] = {
       {"nofail.csv", "velmora compare: " + dir + "nofail.csv: group b has no failure\n"},
-      {"one.csv", "velmora compare: " + dir + "one.csv: one group only (a); a comparison needs two or more\n"},
+      {"one.csv",
+       "velmora compare: " + dir + "one.csv: one group only (a); a comparison needs two or more\n"},
       {"unnamed.csv", "velmora compare: " + dir + "unnamed.csv row 3: no group given\n"},
       {"plain.csv", "velmora compare: " + dir +
                         "plain.csv row 1: the header names the columns value,state[,count],group or "
@@ -150,7 +156,8 @@ TEST(GroupCommands, BadInputIsToldClearly) {
 // group's field after the file's.
 TEST(AnalyzeByGroup, EachGroupIsAnalysedAsASampleOfItsOwn) {
   e2e::Folder folder;
-  folder.write("lots.csv", "value,state,count,lot\n10,F,1,A\n20,F,2,B\n30,S,1,A\n35,F,1,B\n40,F,2,A\n50,F,1,B\n");
+  folder.write("lots.csv",
+               "value,state,count,lot\n10,F,1,A\n20,F,2,B\n30,S,1,A\n35,F,1,B\n40,F,2,A\n50,F,1,B\n");
   folder.write("lots.A.csv", "value,state,count\n10,F,1\n30,S,1\n40,F,2\n");
   const std::string lots = (folder.path() / "lots.csv").string();
   const std::string alone = (folder.path() / "lots.A.csv").string();
@@ -184,7 +191,9 @@ TEST(GroupCommands, PlotsDrawTheGroupsOnOnePage) {
   EXPECT_EQ(std::count(contours.begin(), contours.end(), 'M') >= 2, true);
   // A second run keeps the page unless told to replace it.
   EXPECT_EQ(runIn(runCompareCommand, {dataPath("designs.csv"), "--by=group", "--plots=" + dir}).status, 1);
-  EXPECT_EQ(runIn(runCompareCommand, {dataPath("designs.csv"), "--by=group", "--plots=" + dir, "--force"}).status, 0);
+  EXPECT_EQ(
+      runIn(runCompareCommand, {dataPath("designs.csv"), "--by=group", "--plots=" + dir, "--force"}).status,
+      0);
 
   ASSERT_EQ(runIn(runAnalyzeCommand, {dataPath("designs.csv"), "--by=group", "--plots=" + dir}).status, 0);
   const std::string groups = folder.read("plots/designs-weibull-groups.svg");

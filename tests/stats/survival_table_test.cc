@@ -30,7 +30,8 @@ class AutomotiveBands : public testing::TestWithParam<BandCase> {};
 
 TEST_P(AutomotiveBands, MatchSurvfit) {
   const BandCase& c = GetParam();
-  const SurvivalTable table = survivalTable(samples::automotive(), SurvivalMethod::KaplanMeier, c.bounds, 0.95);
+  const SurvivalTable table =
+      survivalTable(samples::automotive(), SurvivalMethod::KaplanMeier, c.bounds, 0.95);
   ASSERT_EQ(table.problem, "");
   const SurvivalRow* r = rowAt(table, c.t);
   ASSERT_NE(r, nullptr);
@@ -148,7 +149,8 @@ TEST(Survival, LargeSamplesSortByEitherPathAlike) {
     weighted.push_back(key.second ? exactFailure(key.first, n) : rightCensored(key.first, n));
   std::reverse(weighted.begin(), weighted.end());
   const SurvivalTable a = survivalTable(single, SurvivalMethod::KaplanMeier, SurvivalBounds::LogLog, 0.95);
-  const SurvivalTable b = survivalTable(weighted, SurvivalMethod::KaplanMeier, SurvivalBounds::LogLog, 0.95);
+  const SurvivalTable b =
+      survivalTable(weighted, SurvivalMethod::KaplanMeier, SurvivalBounds::LogLog, 0.95);
   ASSERT_EQ(a.rows.size(), b.rows.size());
   double atRisk = 20000;
   for (size_t i = 0; i < a.rows.size(); ++i) {
