@@ -116,6 +116,9 @@ TEST(CompareCommand, DesignsAndDemocracyMatchThePublishedTests) {
   const size_t logRank = democracy.out.find("\"logRank\"");
   EXPECT_NEAR(jsonNumber(democracy.out, "statistic", logRank), 260.4695391, 1e-6);
   EXPECT_EQ(jsonNumber(democracy.out, "df", logRank), 1);
+  // The profile of tests/stats/survival_reference.R: 253.9563, far apart.
+  EXPECT_NEAR(jsonNumber(democracy.out, "minMaxDeviance"), 253.9563, 1e-4);
+  EXPECT_NE(democracy.out.find("\"contoursOverlap\":false"), std::string::npos);
 }
 
 TEST(GroupCommands, BadInputIsToldClearly) {

@@ -37,6 +37,25 @@ TEST(GroupFits, DesignsMatchThePublishedComparison) {
   EXPECT_TRUE(likelihoodRegionsOverlap(weibull, c.minMaxDeviance, 0.95));
 }
 
+// The same tests under other rows: survreg on each group, on all, and with
+// the group as a covariate (one scale) in tests/stats/survival_reference.R.
+TEST(GroupFits, OtherFamiliesMatchSurvreg) {
+  const std::vector<std::vector<Observation>> groups = {samples::oldDesign(), samples::newDesign()};
+  const struct {
+    FamilyId family;
+    double equalParameters, equalShape;
+  } cases[] = {{FamilyId::Weibull, 10.63556328, 2.863083213},
+               {FamilyId::Lognormal, 10.43203878, 2.106552947},
+               {FamilyId::Loglogistic, 10.19386537, 1.609415742}};
+  for (const auto& c : cases) {
+    const GroupFitComparison g = compareGroupFits(distributionEntry(c.family), 0, groups);
+    ASSERT_EQ(g.problem, "");
+    EXPECT_NEAR(g.equalParameters.statistic, c.equalParameters, 1e-6) << static_cast<int>(c.family);
+    ASSERT_TRUE(g.equalShape);
+    EXPECT_NEAR(g.equalShape->statistic, c.equalShape, 1e-6) << static_cast<int>(c.family);
+  }
+}
+
 TEST(GroupFits, OneParameterRowsHaveNoShapeTest) {
   const std::vector<std::vector<Observation>> groups = {samples::oldDesign(), samples::newDesign()};
   const GroupFitComparison c = compareGroupFits(distributionEntry(FamilyId::Exponential), 0, groups);

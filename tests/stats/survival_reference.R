@@ -75,3 +75,17 @@ des3 <- des
 des3$group[des3$group == "old"][1:10] <- "first"
 print(survdiff(Surv(value, status) ~ group, data = des3))
 cat("three-group log-rank", survdiff(Surv(value, status) ~ group, data = des3)$chisq, "\n")
+# One shape with a scale per group is survreg with the group as a covariate
+# (a common scale); a fit per group is survreg on each group alone.
+for (d in c("weibull", "lognormal", "loglogistic")) {
+  shared <- survreg(Surv(value, status) ~ group, data = des, dist = d)$loglik[2]
+  separate <- sum(sapply(split(des, des$group), function(g) survreg(Surv(value, status) ~ 1, data = g, dist = d)$loglik[1]))
+  pooled <- survreg(Surv(value, status) ~ 1, data = des, dist = d)$loglik[1]
+  cat(d, "equal parameters", 2 * (separate - pooled), "equal shape", 2 * (separate - shared), "\n")
+}
+# democracy.csv: the min-max deviance of the two groups' Weibull fits.
+groups <- split(dem, dem$group)
+fits <- lapply(groups, fitOne)
+best <- optim(rowMeans(sapply(fits, function(f) f$par)), dev, control = list(reltol = 1e-14, maxit = 20000))
+for (k in 1:5) best <- optim(best$par, dev, control = list(reltol = 1e-14, maxit = 20000))
+cat("democracy min-max deviance", best$value, "\n")

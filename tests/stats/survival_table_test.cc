@@ -170,3 +170,45 @@ TEST(Survival, LargeSamplesSortByEitherPathAlike) {
 
 }  // namespace
 }  // namespace velmora::stats
+
+namespace velmora::stats {
+namespace {
+
+// Every failure row of automotive.csv at 95 % against survfit(Surv(value,
+// status) ~ 1, conf.type = ...) as printed by tests/stats/survival_reference.R.
+TEST(Survival, EveryFailureRowOfAutomotiveMatchesSurvfit) {
+  const struct {
+    SurvivalBounds bounds;
+    double lower[10], upper[10];
+  } scales[] = {
+      {SurvivalBounds::Plain,
+       {0.8955483419, 0.8265127538, 0.7631704015, 0.7053335609, 0.6334171535, 0.5608934820, 0.4862099503,
+        0.3969035113, 0.3009492756, 0},
+       {1, 1, 1, 0.9851012217, 0.9575802890, 0.9240374643, 0.8844955386, 0.8367314287, 0.7784812969,
+        0.6624463124}},
+      {SurvivalBounds::Log,
+       {0.89794106221, 0.83164319081, 0.77124002575, 0.71629596859, 0.64886252626, 0.58139105033, 0.51253237721,
+        0.43183479800, 0.34676566105, 0.06299752403},
+       {1, 1, 1, 0.9973425370, 0.9752731740, 0.9481655737, 0.9164462680, 0.8810401409, 0.8400272084, 1}},
+      {SurvivalBounds::LogLog,
+       {0.77243733761, 0.73390365033, 0.68481470965, 0.63767042467, 0.57267472781, 0.50816106651,
+        0.44253106125, 0.36401030982, 0.28262637680, 0.01873843908},
+       {0.9948907766, 0.9809254645, 0.9616720705, 0.9390844744, 0.9103743165, 0.8772295202, 0.8393732423,
+        0.7937217226, 0.7400876703, 0.6496022282}},
+  };
+  for (const auto& s : scales) {
+    const SurvivalTable table = survivalTable(samples::automotive(), SurvivalMethod::KaplanMeier, s.bounds, 0.95);
+    size_t k = 0;
+    for (const SurvivalRow& r : table.rows) {
+      if (r.failed == 0) continue;
+      ASSERT_LT(k, 10u);
+      EXPECT_NEAR(r.lower, s.lower[k], 1e-9) << static_cast<int>(s.bounds) << " t " << r.t;
+      EXPECT_NEAR(r.upper, s.upper[k], 1e-9) << static_cast<int>(s.bounds) << " t " << r.t;
+      ++k;
+    }
+    EXPECT_EQ(k, 10u);
+  }
+}
+
+}  // namespace
+}  // namespace velmora::stats
