@@ -96,7 +96,8 @@ JobOutput recordOutput(const std::string& path, SampleRecord file, const Analyze
   }
   auto say = [&](const DistributionRecord& a, const std::string& what) {
     output.err +=
-        "velmora analyze: " + path + " (" + std::string(fittedName(a.fitted)) + "): " + what + "\n";
+        "velmora analyze: " + path + (file.group.empty() ? "" : " group " + file.group) + " (" +
+        std::string(fittedName(a.fitted)) + "): " + what + "\n";
   };
   // What the read noticed comes first; it stops nothing.
   for (const std::string& warning : file.readWarnings) output.err += "velmora analyze: " + warning + "\n";

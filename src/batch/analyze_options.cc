@@ -176,6 +176,8 @@ std::optional<std::string> parseArguments(const std::vector<std::string>& args, 
   // In pre-ranked mode the form's count field is the plots' fitted-line flag.
   if (out.request.choices.mode != AnalysisMode::PreRanked && extraGiven != censorGiven)
     return extraGiven ? "--extra needs --censor-value above 0" : "--censor-value needs --extra";
+  if (!out.by.empty() && out.request.choices.mode == AnalysisMode::PreRanked)
+    return "--by groups the observations of a CSV file, which --pre-ranked points are not";
   if (std::string problem = requestProblem(out.request); !problem.empty()) return problem;
   return std::nullopt;
 }

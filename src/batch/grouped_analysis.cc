@@ -3,6 +3,7 @@
 #include "analysis/interval_analysis.h"
 #include "batch/group_input.h"
 #include "input/sample_reader.h"
+#include "model/analysis_vocabulary.h"
 
 namespace velmora {
 namespace {
@@ -18,16 +19,24 @@ bool exactOrSuspended(const SampleGroup& g) {
 }
 
 SampleRecord groupRecord(const std::string& path, const SampleGroup& g, const AnalysisRequest& request) {
-  if (!exactOrSuspended(g)) {
-    if (request.choices.mode == AnalysisMode::PreRanked)
-      return analyzeIntervals(path, intervalData({}, path, request), request);
+  // REQUIRES (the options see to it): not pre-ranked points.
+  if (!exactOrSuspended(g))
     return analyzeIntervals(path, intervalData(g.observations, path, request), request);
-  }
   std::vector<double> written;
   std::vector<float> values = g.values;
   for (const stats::Observation& o : g.observations)
     written.insert(written.end(), static_cast<size_t>(o.weight),
                    o.upper == stats::kUnbounded ? -o.lower : o.lower);
+  if (written.size() > static_cast<size_t>(kMaxReadItems)) {
+    // More units than a file of values holds: inspection rows keep their
+    // interval analysis, value rows are refused as such a file is.
+    if (g.values.empty())
+      return analyzeIntervals(path, intervalData(g.observations, path, request), request);
+    return failedRecord(
+        path, request,
+        Status::badData(path + ": group " + g.label + " holds more than " + std::to_string(kMaxReadItems) +
+                        " values, the most a sample holds"));
+  }
   Status status;
   if (values.empty()) {
     // Interval rows that are exact or still running: each time as the single

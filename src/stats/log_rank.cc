@@ -10,6 +10,7 @@
 
 #include "stats/chi_square.h"
 #include "stats/parametric_fit.h"
+#include "stats/time_sort.h"
 
 namespace velmora::stats {
 
@@ -38,7 +39,7 @@ LogRankTest logRankTest(std::span<const std::vector<Observation>> groups) {
       atRisk[g] += o.weight;
     }
   }
-  std::sort(units.begin(), units.end(), [](const Unit& a, const Unit& b) { return a.t < b.t; });
+  radixSort(units, [](const Unit& u) { return orderedBits(u.t); });
   std::vector<long double> observed(k, 0), expected(k, 0), variance(k * k, 0), failedAt(k, 0),
       leaving(k, 0);
   for (size_t i = 0; i < units.size();) {
