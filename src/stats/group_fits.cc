@@ -25,11 +25,14 @@ constexpr int kMaxHalvings = 60;
 // A Newton decrement below this is the top to rounding.
 constexpr double kSharedConverged = 1e-14;
 // Simplex passes per run, and fresh simplices around the best point: the
-// kink stalls a simplex short of the minimum, and a new one around its best
-// point moves on; 40 runs reach 1e-12 on every case tried.
+// kink can stall a simplex short of the minimum, and a new one around its
+// best point moves on. A run that gains nothing quarters the next simplex;
+// the search ends once it is below 1e-9 of the first (15 such runs), where
+// the deviance no longer moves in its reported digits, or after 40 runs.
 constexpr int kSimplexPassCap = 4000;
 constexpr int kSimplexRestarts = 40;
 constexpr double kSimplexTolerance = 1e-13;
+constexpr double kSimplexSmallest = 1e-9;
 
 double deviancesMax(std::span<const ParametricLikelihood> groups, std::span<const ParametricFit> fits,
                     std::span<const double> w) {
@@ -47,6 +50,7 @@ template <class F>
 std::pair<std::vector<double>, double> simplexMinimum(F f, std::vector<double> start, double size) {
   const size_t k = start.size();
   double best = f(start);
+  const double smallest = size * kSimplexSmallest;
   for (int run = 0; run < kSimplexRestarts; ++run) {
     std::vector<std::vector<double>> p(k + 1, start);
     std::vector<double> v(k + 1, best);
@@ -99,7 +103,7 @@ std::pair<std::vector<double>, double> simplexMinimum(F f, std::vector<double> s
       start = p[lo];
     }
     size /= improved ? 1 : 4;
-    if (size < 1e-9) break;
+    if (size < smallest) break;
   }
   return {start, best};
 }

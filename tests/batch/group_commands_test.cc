@@ -106,6 +106,14 @@ TEST(CompareCommand, DesignsAndDemocracyMatchThePublishedTests) {
   // The published four decimals, to the fits' convergence.
   EXPECT_NEAR(jsonNumber(d, "shape", d.find("\"group\":\"new\"")), 1.7420, 1e-4);
   EXPECT_NEAR(jsonNumber(d, "scale", d.find("\"group\":\"new\"")), 118.2043, 1e-4);
+  // The text names each test and the verdict at the confidence asked.
+  const Output text = runIn(runCompareCommand, {dataPath("designs.csv"), "--by=group"});
+  EXPECT_NE(text.out.find("Equal parameters (likelihood ratio)     10.6356 on 2 df, p = 0.004904\n"),
+            std::string::npos)
+      << text.out;
+  EXPECT_NE(text.out.find("Equal shape (likelihood ratio)          2.86308 on 1 df, p = 0.09063\n"),
+            std::string::npos);
+  EXPECT_NE(text.out.find("Likelihood regions at 95 %: overlap"), std::string::npos);
   const Output ninety =
       runIn(runCompareCommand, {dataPath("designs.csv"), "--by=group", "--format=json", "--confidence=90"});
   EXPECT_NE(ninety.out.find("\"contoursOverlap\":false"), std::string::npos);
