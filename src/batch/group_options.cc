@@ -4,6 +4,7 @@
 #include <optional>
 #include <set>
 
+#include "batch/command_words.h"
 #include "platform/cp437.h"
 
 namespace velmora {
@@ -15,40 +16,20 @@ std::optional<std::string> parse(GroupCommand command, const std::vector<std::st
   const std::set<std::string> valueOptions =
       survival ? std::set<std::string>{"method", "bounds", "confidence", "by", "format"}
                : std::set<std::string>{"dist", "confidence", "by", "format", "plots"};
-  bool optionsEnded = false;
-  for (size_t at = 0; at < args.size(); ++at) {
-    std::string arg = args[at];
-    if (optionsEnded || arg.empty() || arg[0] != '-' || arg == "-") {
-      out.files.push_back(arg);
-      continue;
-    }
-    if (arg == "--") {
-      optionsEnded = true;
-      continue;
-    }
-    if (arg == "--help" || arg == "-h") {
-      out.help = true;
-      continue;
-    }
-    if (arg == "--force" && !survival) {
-      out.force = true;
-      continue;
-    }
-    if (!arg.starts_with("--")) return "unknown option " + arg;
-    if (arg.find('=') == std::string::npos) {
-      if (!valueOptions.contains(arg.substr(2))) return "unknown option " + arg;
-      if (at + 1 == args.size()) return arg + " needs a value";
-      arg += "=" + args[++at];
-    }
-    const size_t eq = arg.find('=');
-    const std::string name = arg.substr(2, eq - 2);
-    const std::string value = arg.substr(eq + 1);
+  CommandWords words;
+  if (std::optional<std::string> problem = splitCommandWords(
+          args, survival ? std::set<std::string>{} : std::set<std::string>{"force"}, valueOptions, words))
+    return problem;
+  out.files = words.files;
+  out.help = words.help;
+  for (const auto& [name, value] : words.options) {
     const std::string v = asciiLower(value);
     auto bad = [&](const std::string& wanted) {
       return "--" + name + " wants " + wanted + ", not \"" + value + "\"";
     };
-    if (!valueOptions.contains(name)) return "unknown option " + arg;
-    if (name == "method") {
+    if (name == "force") {
+      out.force = true;
+    } else if (name == "method") {
       if (v == "kaplan-meier") out.survival.method = stats::SurvivalMethod::KaplanMeier;
       else if (v == "nelson-aalen") out.survival.method = stats::SurvivalMethod::NelsonAalen;
       else return bad("kaplan-meier or nelson-aalen");
