@@ -1,5 +1,7 @@
 #include "batch/group_input.h"
 
+#include <charconv>
+
 #include "input/csv_data.h"
 #include "input/interval_csv.h"
 #include "input/labelled_csv.h"
@@ -12,6 +14,9 @@ namespace {
 // The column a whole-file table reads past when the header names it: the
 // groups of compare's files pooled.
 constexpr std::string_view kGroupColumn = "group";
+// Units of a value,state CSV that a table reads at most (its rows, counts
+// summed), as many as an interval CSV's rows.
+constexpr size_t kMaxTableUnits = kMaxIntervalRows;
 
 std::string wholeText(InputFile& file) {
   std::string text;
@@ -70,9 +75,23 @@ std::optional<std::vector<SampleGroup>> readGroups(const std::string& path, cons
         for (const IntervalRow& r : intervals.rows) all.observations.push_back(r.observation);
         return std::vector<SampleGroup>{std::move(all)};
       }
+      // A value,state CSV: each value in the row's own digits, far more
+      // units than one analysis reads.
+      const CsvSample values = readCsvSample(text, path, kMaxTableUnits);
+      if (!values.error.empty()) {
+        status = Status::badData(values.error);
+        return std::nullopt;
+      }
+      SampleGroup all;
+      all.observations.reserve(values.values.size());
+      for (size_t i = 0; i < values.values.size(); ++i) {
+        double v = 0;
+        std::from_chars(values.texts[i].data(), values.texts[i].data() + values.texts[i].size(), v);
+        all.observations.push_back(values.values[i] < 0 ? stats::rightCensored(v) : stats::exactFailure(v));
+      }
+      return std::vector<SampleGroup>{std::move(all)};
     }
-    // A data file or a value,state CSV: its values as written, suspended
-    // units negative.
+    // A data file: its values as written, suspended units negative.
     const std::optional<Sample> sample = readSample(path, open, readingOptions(AnalysisRequest{}), status);
     if (!sample) return std::nullopt;
     SampleGroup all;
