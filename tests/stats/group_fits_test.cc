@@ -6,6 +6,7 @@
 
 #include "stats/chi_square.h"
 #include "stats/group_samples.h"
+#include "stats/likelihood_contour.h"
 #include "stats/log_rank.h"
 
 namespace velmora::stats {
@@ -54,6 +55,21 @@ TEST(GroupFits, OtherFamiliesMatchSurvreg) {
     ASSERT_TRUE(g.equalShape);
     EXPECT_NEAR(g.equalShape->statistic, c.equalShape, 1e-6) << static_cast<int>(c.family);
   }
+}
+
+// Each point of a traced contour lies on the level: 2 (l_top - l) = level.
+TEST(LikelihoodContour, PointsLieOnTheLevel) {
+  const std::vector<Observation> old = samples::oldDesign();
+  const ParametricLikelihood likelihood(distributionEntry(FamilyId::Weibull), 0, old);
+  const ParametricFit fit = fitParametric(likelihood);
+  const double level = chiSquareQuantile(0.95, 2);
+  const std::vector<std::array<double, 2>> contour = likelihoodContour(likelihood, fit, level, 36);
+  ASSERT_EQ(contour.size(), 37u);  // closed: the first point again at the end
+  for (const auto& p : contour) {
+    const std::vector<double> w = workingParameters(likelihood.row(), std::vector<double>{p[0], p[1]});
+    EXPECT_NEAR(2 * (fit.logLikelihood - likelihood.value(w)), level, 1e-8);
+  }
+  EXPECT_EQ(contour.front(), contour.back());
 }
 
 TEST(GroupFits, OneParameterRowsHaveNoShapeTest) {
