@@ -1156,3 +1156,76 @@ def fit_alt(values, stress, *, model="all", dist="all", use=None, life=None, at=
     if stress_unit is not None:
         options.append(f"--stress-unit={stress_unit}")
     return [json.loads(text) for text in _velmora.fit_alt(times, stresses, options)]
+
+
+# --- The nonparametric view and the comparison of groups ---------------------
+# velmora.kaplan_meier, velmora.nelson_aalen and velmora.compare: the records
+# of `velmora survival` and `velmora compare` read from their JSON text.
+
+import json as _json
+
+__all__ += ["kaplan_meier", "nelson_aalen", "compare"]
+
+_SURVIVAL_BOUNDS = ("plain", "log", "loglog")
+
+
+def _survival_frame(values, failures, right_censored, bounds, confidence, nelson_aalen):
+    import pandas as pd
+
+    array, parts = _values(values, failures, right_censored)
+    for argument, part, positive in parts:
+        _refuse_values(argument, part, positive)
+    if bounds not in _SURVIVAL_BOUNDS:
+        raise ValueError(f"bounds must be one of {', '.join(_SURVIVAL_BOUNDS)}, not {bounds!r}")
+    confidence = _whole("confidence", confidence, 50, 99)
+    record = _json.loads(_velmora.survival_table(array, nelson_aalen, bounds, confidence))
+    columns = ["t", "atRisk", "failed", "censored", "R", "lower", "upper"] + (["H"] if nelson_aalen else [])
+    frame = pd.DataFrame(record["rows"], columns=columns, dtype=float)
+    frame.attrs = {key: record[key] for key in ("method", "bounds", "confidence")}
+    return frame
+
+
+def kaplan_meier(values=None, *, failures=None, right_censored=None, bounds="loglog", confidence=95):
+    """The Kaplan-Meier table of a sample (suspended units negative): a pandas DataFrame.
+
+    One row per time at which a unit failed or was suspended, with the
+    columns of ``velmora survival --format=json``: t, atRisk, failed,
+    censored, R (just after t), lower, upper. bounds: "plain" (R +- z se,
+    Greenwood's variance, clipped to [0, 1]), "log" (exp(ln R +- z se)) or
+    "loglog" (the exponential Greenwood bounds, default); confidence: two-sided,
+    in per cent, 50 to 99. NaN where a bound does not exist (log-log where R is
+    1; every scale once the last unit failed). ``frame.attrs`` names the
+    method, the bounds and the confidence.
+    """
+    return _survival_frame(values, failures, right_censored, bounds, confidence, False)
+
+
+def nelson_aalen(values=None, *, failures=None, right_censored=None, bounds="loglog", confidence=95):
+    """The Nelson-Aalen table of a sample: kaplan_meier's columns and H.
+
+    H = sum d / r, R = exp(-H), and the bounds from Var H = sum d / r^2 on the
+    scale asked for.
+    """
+    return _survival_frame(values, failures, right_censored, bounds, confidence, True)
+
+
+def compare(values, groups, *, dist="weibull", confidence=95):
+    """Whether groups of a sample share one fitted distribution: the record of ``velmora compare``.
+
+    values: the sample (suspended units negative); groups: the group of each
+    value (any labels, two or more distinct). Returns a dict with the fit of
+    each group and of all together, "equalParameters" and "equalShape" (the
+    likelihood-ratio tests, each {statistic, df, p}; equalShape None for
+    one-parameter families), "logRank" and "contoursOverlap" (whether the
+    groups' likelihood regions at ``confidence`` per cent meet). Raises
+    ValueError for a group without a failure or one group only.
+    """
+    array = _sample("values", values, False)
+    labels = [str(g) for g in groups]
+    if len(labels) != array.size:
+        raise ValueError(f"groups must name the group of each value: {len(labels)} groups for {array.size} values")
+    family = _distribution(dist, False)
+    confidence = _whole("confidence", confidence, 50, 99)
+    record = _json.loads(_velmora.compare(array, labels, family, confidence))
+    del record["file"]
+    return record

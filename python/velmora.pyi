@@ -298,3 +298,36 @@ def fit_alt(
     stress_unit: Literal["celsius"] | None = None,
 ) -> list[dict[str, Any]]:
     """Life-stress models fitted to units at several stresses, ranked by AICc."""
+
+# --- The nonparametric view and the comparison of groups ---------------------
+
+import pandas as _pd
+
+def kaplan_meier(
+    values: Sequence[float] | npt.ArrayLike | None = None,
+    *,
+    failures: Sequence[float] | npt.ArrayLike | None = None,
+    right_censored: Sequence[float] | npt.ArrayLike | None = None,
+    bounds: Literal["plain", "log", "loglog"] = "loglog",
+    confidence: int = 95,
+) -> _pd.DataFrame:
+    """The Kaplan-Meier table: t, atRisk, failed, censored, R, lower, upper."""
+
+def nelson_aalen(
+    values: Sequence[float] | npt.ArrayLike | None = None,
+    *,
+    failures: Sequence[float] | npt.ArrayLike | None = None,
+    right_censored: Sequence[float] | npt.ArrayLike | None = None,
+    bounds: Literal["plain", "log", "loglog"] = "loglog",
+    confidence: int = 95,
+) -> _pd.DataFrame:
+    """The Nelson-Aalen table: kaplan_meier's columns and H."""
+
+def compare(
+    values: Sequence[float] | npt.ArrayLike,
+    groups: Sequence[Any],
+    *,
+    dist: str = "weibull",
+    confidence: int = 95,
+) -> dict[str, Any]:
+    """The record of ``velmora compare``: equalParameters, equalShape, logRank, contoursOverlap."""

@@ -31,6 +31,7 @@
 #include "growth_bindings.h"
 
 namespace py = pybind11;
+void bindSurvival(pybind11::module_& m);  // survival_bindings.cc
 using velmora::python::AdapterError;
 using velmora::python::FitOptions;
 using velmora::python::FitRecord;
@@ -323,6 +324,7 @@ py::array_t<double> overArray(const std::string& dist, double xo, const std::vec
 PYBIND11_MODULE(_velmora, m) {
   m.doc() = "The compiled part of velmora; use the module velmora.";
   bindAlt(m);
+  bindSurvival(m);
   // The thread that runs Python's signal handlers, for SignalCheck.
   const auto mainThread =
       py::module_::import("threading").attr("main_thread")().attr("ident").cast<unsigned long>();

@@ -61,6 +61,9 @@ struct DistributionRecord {
 
 struct SampleRecord {
   std::string path;  // the sample's name: its file's path as given
+  // The group of the file's rows the record is of (analyze --by); empty for
+  // the whole file.
+  std::string group;
   // The data's name in titles: the file's base name in the menu's 8
   // characters, code page 437.
   std::string title;

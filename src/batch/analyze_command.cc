@@ -7,6 +7,9 @@
 #include "batch/batch_plots.h"
 #include "batch/file_analysis.h"
 #include "batch/gathered_output.h"
+#include "batch/group_input.h"
+#include "batch/group_plots.h"
+#include "batch/grouped_analysis.h"
 #include "batch/ordered_jobs.h"
 #include "model/exit_status.h"
 #include "platform/stop_signals.h"
@@ -20,11 +23,46 @@ namespace {
 JobOutput analyzeOne(const std::string& path, const AnalyzeOptions& options, bool named,
                      const std::string* plotStem);
 
+JobOutput recordOutput(const std::string& path, SampleRecord file, const AnalyzeOptions& options, bool named,
+                       const std::string* plotStem);
+
+// A group's plots: the file's stem and the label, the label's characters
+// that a file name should not hold as _.
+std::string groupStem(const std::string& stem, const std::string& label) {
+  std::string out = stem + "-";
+  for (char c : label) out += std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' ? c : '_';
+  return out;
+}
+
 JobOutput analyzeOne(const std::string& path, const AnalyzeOptions& options, bool named,
                      const std::string* plotStem) {
-  JobOutput output;
   if (pendingStopSignal() != 0) return JobOutput{"", "", false};
-  SampleRecord file = analyzeFile(path, options.request);
+  if (options.by.empty())
+    return recordOutput(path, analyzeFile(path, options.request), options, named, plotStem);
+  JobOutput all{"", "", true};
+  std::vector<SampleRecord> records = analyzeGroups(path, hostFileOpener(path), options.by, options.request);
+  for (size_t i = 0; i < records.size(); ++i) {
+    const std::string stem = plotStem ? groupStem(*plotStem, records[i].group) : "";
+    JobOutput one = recordOutput(path, records[i], options, false, plotStem ? &stem : nullptr);
+    // The groups' text blocks stand apart by an empty line.
+    if (i > 0 && options.format == OutputFormat::Text) all.out += "\n";
+    all.out += one.out;
+    all.err += one.err;
+    all.ok = all.ok && one.ok;
+  }
+  if (plotStem && all.ok) {
+    const ExistingFile existing = options.force ? ExistingFile::kReplace : ExistingFile::kKeep;
+    if (const Status drawn = writeGroupPlots(records, *plotStem, options.plotsDir, existing); !drawn.ok()) {
+      all.err += "velmora analyze: " + path + ": " + drawn.message() + "\n";
+      all.ok = false;
+    }
+  }
+  return all;
+}
+
+JobOutput recordOutput(const std::string& path, SampleRecord file, const AnalyzeOptions& options, bool named,
+                       const std::string* plotStem) {
+  JobOutput output;
   // The plots first: a plot that failed is its record's error too.
   if (plotStem && file.status.ok()) {
     const ExistingFile existing = options.force ? ExistingFile::kReplace : ExistingFile::kKeep;
@@ -48,7 +86,8 @@ JobOutput analyzeOne(const std::string& path, const AnalyzeOptions& options, boo
   }
   auto say = [&](const DistributionRecord& a, const std::string& what) {
     output.err +=
-        "velmora analyze: " + path + " (" + std::string(fittedName(a.fitted)) + "): " + what + "\n";
+        "velmora analyze: " + path + (file.group.empty() ? "" : " group " + file.group) + " (" +
+        std::string(fittedName(a.fitted)) + "): " + what + "\n";
   };
   // What the read noticed comes first; it stops nothing.
   for (const std::string& warning : file.readWarnings) output.err += "velmora analyze: " + warning + "\n";
@@ -114,7 +153,7 @@ int runAnalyzeCommand(const std::vector<std::string>& args, std::ostream& out, s
   installStopSignalHandlers();
   const int jobs =
       options.jobs > 0 ? options.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-  if (options.format == OutputFormat::Csv) out << csvHeader();
+  if (options.format == OutputFormat::Csv) out << csvHeader(!options.by.empty());
   const bool named = options.files.size() > 1;
   bool allAnalysed = true;
   GatheredOutput gathered(out, err, "velmora analyze");

@@ -20,7 +20,7 @@ constexpr int kMaxJobs = 1024;
 // The options that take a value.
 const std::set<std::string> kValueOptions = {
     "dist", "confidence", "percentile", "extra", "censor-value", "right-censor", "right-censor-pct",
-    "xo",   "format",     "plots",      "jobs"};
+    "xo",   "format",     "plots",      "jobs", "by"};
 
 std::optional<long> wholeNumber(const std::string& text) {
   long value = 0;
@@ -163,6 +163,9 @@ std::optional<std::string> parseArguments(const std::vector<std::string>& args, 
       const std::optional<long> v = wholeNumber(value);
       if (!v || *v < 1 || *v > kMaxJobs) return bad("a whole number from 1 to " + std::to_string(kMaxJobs));
       out.jobs = static_cast<int>(*v);
+    } else if (name == "by") {
+      if (value.empty()) return bad("a column name");
+      out.by = asciiLower(value);
     } else {
       return "unknown option " + arg;
     }
@@ -173,6 +176,8 @@ std::optional<std::string> parseArguments(const std::vector<std::string>& args, 
   // In pre-ranked mode the form's count field is the plots' fitted-line flag.
   if (out.request.choices.mode != AnalysisMode::PreRanked && extraGiven != censorGiven)
     return extraGiven ? "--extra needs --censor-value above 0" : "--censor-value needs --extra";
+  if (!out.by.empty() && out.request.choices.mode == AnalysisMode::PreRanked)
+    return "--by groups the observations of a CSV file, which --pre-ranked points are not";
   if (std::string problem = requestProblem(out.request); !problem.empty()) return problem;
   return std::nullopt;
 }
@@ -238,6 +243,11 @@ std::string analyzeUsageText() {
          "  --plots=DIR              write the graph screens (PNG) and plotter pages\n"
          "  --force                  let --plots replace files already in DIR\n"
          "  --jobs=N                 files analysed at once, default one per core\n"
+         "  --by=COLUMN              each group of a CSV file with a header\n"
+         "                           value,state[,count],COLUMN or start,end[,count],COLUMN\n"
+         "                           analysed alone: a record per group, its field group;\n"
+         "                           with --plots also STEM-DIST-groups.svg, the groups\n"
+         "                           on one probability plot\n"
          "  --help                   this text\n"
          "\n"
          "Results come in the order of the files. Exit status: 0 every file analysed,\n"

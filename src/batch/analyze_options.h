@@ -25,6 +25,9 @@ struct AnalyzeOptions {
   bool force = false;    // plots replace files already there
   int jobs = 0;          // 0: one per core
   bool help = false;
+  // The column whose groups are analysed one by one (lower case); empty:
+  // each file as one sample.
+  std::string by;
 };
 
 // Parses the arguments after "analyze"; ok, or the first bad one's message.

@@ -7,6 +7,8 @@
 
 #include "batch/alt_command.h"
 #include "batch/analyze_command.h"
+#include "batch/compare_command.h"
+#include "batch/survival_command.h"
 #include "batch/import_command.h"
 #include "batch/plan_command.h"
 #include "batch/report_command.h"
@@ -23,6 +25,8 @@ int runBatchCommand(const std::string& name, const std::vector<std::string>& arg
                      : name == "growth" ? runGrowthCommand(args, std::cout, std::cerr)
                      : name == "mcf"    ? runMcfCommand(args, std::cout, std::cerr)
                      : name == "alt"    ? runAltCommand(args, std::cout, std::cerr)
+                     : name == "survival" ? runSurvivalCommand(args, std::cout, std::cerr)
+                     : name == "compare"  ? runCompareCommand(args, std::cout, std::cerr)
                                       : runAnalyzeCommand(args, std::cout, std::cerr);
   // Results that did not reach their file (a full disk, a closed output) are
   // a failure, whatever the command made of them.

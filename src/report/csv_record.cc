@@ -147,10 +147,13 @@ class CsvSink : public RecordSink {
   void text(std::string_view key, std::string_view v) override { put(key, v); }
 
   // The row, each field in its column, appended to out with its line end.
-  void appendRow(std::string& out) const {
+  // `group`: the group's field, which follows the file's; empty for a
+  // record of a whole file.
+  void appendRow(std::string& out, const std::string& group) const {
     for (size_t i = 0; i < spans_.size(); ++i) {
       if (i) out += ',';
       out.append(text_, spans_[i].first, spans_[i].second);
+      if (i == 0 && !group.empty()) appendCsvField(out += ',', group);
     }
     out += '\n';
   }
@@ -203,16 +206,19 @@ class CsvSink : public RecordSink {
 
 }  // namespace
 
-std::string csvHeader() {
+std::string csvHeader(bool grouped) {
   std::string line;
-  for (const std::string& c : columns()) line += (line.empty() ? "" : ",") + csvField(c);
+  for (const std::string& c : columns()) {
+    line += (line.empty() ? "" : ",") + csvField(c);
+    if (grouped && c == "file") line += ",group";
+  }
   return line + "\n";
 }
 
 void appendCsvRecordRow(std::string& out, const SampleRecord& sample, const DistributionRecord& record) {
   CsvSink sink;
   writeRecordFields(sample, record, sink);
-  sink.appendRow(out);
+  sink.appendRow(out, sample.group);
 }
 
 std::string csvRecordRow(const SampleRecord& sample, const DistributionRecord& record) {

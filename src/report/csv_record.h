@@ -9,8 +9,9 @@
 
 namespace velmora {
 
-// The header line, with its line end.
-std::string csvHeader();
+// The header line, with its line end; `grouped`: a group column after the
+// file's, for the records of analyze --by.
+std::string csvHeader(bool grouped = false);
 
 // A record's row under the header, with its line end; fields it lacks are
 // empty.

@@ -301,6 +301,7 @@ void writeRecordFields(const SampleRecord& sample, const DistributionRecord& a, 
   const AnalysisRequest& request = sample.request;
   const bool exactOnly = exactFitOnly(a.fitted);
   f.text("file", sample.path);
+  if (!sample.group.empty()) f.text("group", sample.group);
   f.text("distribution", fittedName(a.fitted));
   f.object("options", [&] {
     f.integer("confidence", a.options.confidencePct);

@@ -107,10 +107,11 @@ std::vector<std::string> exactFitLines(const MleReport& r) {
 
 std::string textBlock(const SampleRecord& file, bool named) {
   std::string out;
-  if (named) out += "==> " + file.path + " <==\n";
+  if (named || !file.group.empty())
+    out += "==> " + file.path + (file.group.empty() ? "" : "  group " + file.group) + " <==\n";
   // A lone file's error goes to standard error only; among several, its
   // block says it too, so that the blocks follow the arguments.
-  if (!file.status.ok()) return named ? out + file.status.message() + "\n" : "";
+  if (!file.status.ok()) return named || !file.group.empty() ? out + file.status.message() + "\n" : "";
   for (size_t i = 0; i < file.analyses.size(); ++i) {
     const DistributionRecord& a = file.analyses[i];
     if (i > 0) out += "\n";

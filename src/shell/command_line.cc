@@ -11,8 +11,8 @@ namespace velmora {
 namespace {
 
 // The commands that the dispatcher runs without the interactive program.
-constexpr std::string_view kCommandNames[] = {"analyze", "import", "plan", "report",
-                                               "growth",  "mcf",    "alt"};
+constexpr std::string_view kCommandNames[] = {"analyze", "import", "plan", "report", "growth",
+                                               "mcf",     "alt",    "survival", "compare"};
 
 bool takeValue(const std::string& arg, const char* name, std::string& value) {
   const std::string prefix = std::string(name) + "=";
@@ -172,6 +172,9 @@ std::string usageText() {
          "                        systems (Nelson's variance) and its power-law fit\n"
          "  alt FILE.csv          accelerated life tests: life-stress models, the life\n"
          "                        at the use stress\n"
+         "  survival FILE...      Kaplan-Meier or Nelson-Aalen table with its bounds\n"
+         "  compare FILE --by=G   whether the groups of a file share one fit, one\n"
+         "                        shape, one hazard (likelihood ratio, log-rank)\n"
          "\n"
          "  (cc,cc,cc,cc,cc,cc)   graph colours: background, text, grid, points,\n"
          "                        fitted line, bounds (default (01,15,10,12,14,11))\n"
