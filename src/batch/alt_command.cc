@@ -18,14 +18,6 @@
 namespace velmora {
 namespace {
 
-std::optional<double> number(const std::string& text) {
-  double value = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
-    return std::nullopt;
-  return value;
-}
-
 // Takes one option (its name without "--"); the message of a bad one, or
 // empty.
 std::string takeOption(const std::string& name, const std::string& value, MleQuestions& questions,
@@ -57,7 +49,7 @@ std::string takeOption(const std::string& name, const std::string& value, MleQue
       out.request.distributions = {FittedDistribution::Exponential};
     else return bad("weibull, lognormal, exponential or all");
   } else if (name == "use") {
-    const std::optional<double> v = number(value);
+    const std::optional<double> v = optionNumber(value);
     if (!v) return bad("a stress (a number)");
     out.request.useStress = *v;
   } else if (name == "stress-unit") {
@@ -65,7 +57,7 @@ std::string takeOption(const std::string& name, const std::string& value, MleQue
     else if (lower == "kelvin" || lower == "k" || lower == "none") out.request.celsius = false;
     else return bad("celsius, kelvin or none");
   } else if (name == "confidence") {
-    const std::optional<double> v = number(value);
+    const std::optional<double> v = optionNumber(value);
     if (!v || *v != std::floor(*v) || *v < 50 || *v > 99) return bad("a whole number from 50 to 99");
     out.request.bounds.confidence = *v / 100;
   } else if (name == "format") {

@@ -12,13 +12,6 @@ namespace {
 constexpr double kSmallestShape = 1e-307;
 constexpr double kLargestShape = 1e307;
 
-std::optional<double> number(const std::string& text) {
-  double value = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
-    return std::nullopt;
-  return value;
-}
 
 // "a,b,c" as numbers; the message of the first item that is not one.
 std::optional<std::string> numberList(const std::string& name, const std::string& value,
@@ -28,7 +21,7 @@ std::optional<std::string> numberList(const std::string& name, const std::string
     const size_t comma = value.find(',', start);
     const std::string item =
         value.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-    const std::optional<double> v = number(item);
+    const std::optional<double> v = optionNumber(item);
     if (!v) return "--" + name + " needs numbers separated by commas, not '" + item + "'";
     out.push_back(*v);
     if (comma == std::string::npos) return std::nullopt;
@@ -37,6 +30,14 @@ std::optional<std::string> numberList(const std::string& name, const std::string
 }
 
 }  // namespace
+
+std::optional<double> optionNumber(const std::string& text) {
+  double value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
+    return std::nullopt;
+  return value;
+}
 
 std::optional<std::string> takeMleQuestion(const std::string& name, const std::string& value,
                                            MleQuestions& out) {
@@ -70,7 +71,7 @@ std::optional<std::string> takeMleQuestion(const std::string& name, const std::s
     return "";
   }
   if (name == "shape") {
-    const std::optional<double> shape = number(value);
+    const std::optional<double> shape = optionNumber(value);
     if (!shape) return "--shape needs a number, not '" + value + "'";
     if (!(*shape > 0)) return "--shape: a fixed shape must be above 0";
     // The fit works on sigma = 1 / shape, which must stay a full-precision

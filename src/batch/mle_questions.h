@@ -11,6 +11,10 @@
 
 namespace velmora {
 
+// An option's value as a finite number written whole (no blanks, nothing
+// after it); nothing when it is not one.
+std::optional<double> optionNumber(const std::string& text);
+
 // Takes one option (its name without "--" and its value) into `out`.
 // Nothing when the name is not one of these options; else the message of a
 // bad value, or an empty string when it was taken.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/cp437.h"
+#include "platform/xml_escape.h"
 
 namespace velmora {
 namespace {
@@ -30,19 +31,7 @@ void appendStroke(std::string& d, const PlotStroke& stroke) {
 }
 
 // Text of the page (code page 437 bytes) as XML character data.
-std::string xmlText(std::string_view cp437) {
-  std::string out;
-  for (char c : cp437ToUtf8(cp437)) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
+std::string xmlText(std::string_view cp437) { return xmlEscaped(cp437ToUtf8(cp437)); }
 
 void appendPath(std::string& out, int pen, const PenTable& pens, const std::string& d) {
   if (d.empty()) return;

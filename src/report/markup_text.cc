@@ -4,23 +4,11 @@
 #include <cstdio>
 
 #include "platform/number_format.h"
+#include "platform/xml_escape.h"
 
 namespace velmora {
 
-std::string markupEscaped(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
+std::string markupEscaped(std::string_view text) { return xmlEscaped(text); }
 
 std::string coordinate(double value) {
   double v = std::round(value * 10) / 10;
