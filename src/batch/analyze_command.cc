@@ -6,11 +6,13 @@
 
 #include "batch/analyze_options.h"
 #include "batch/batch_plots.h"
+#include "batch/failure_mode_command.h"
 #include "batch/file_analysis.h"
 #include "batch/ordered_jobs.h"
 #include "model/exit_status.h"
 #include "platform/stop_signals.h"
 #include "report/csv_record.h"
+#include "report/failure_mode_report.h"
 #include "report/json_record.h"
 #include "report/text_record.h"
 
@@ -37,6 +39,7 @@ JobOutput analyzeOne(const std::string& path, const AnalyzeOptions& options, boo
                      const std::string* plotStem) {
   JobOutput output;
   if (pendingStopSignal() != 0) return JobOutput{"", "", false};
+  if (options.failureModel) return analyzeFailureModesJob(path, options, named, plotStem);
   SampleRecord file = analyzeFile(path, options.request);
   // The plots first: a plot that failed is its record's error too.
   if (plotStem && file.status.ok()) {
@@ -109,7 +112,7 @@ int runAnalyzeCommand(const std::vector<std::string>& args, std::ostream& out, s
   installStopSignalHandlers();
   const int jobs =
       options.jobs > 0 ? options.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-  if (options.format == OutputFormat::Csv) out << csvHeader();
+  if (options.format == OutputFormat::Csv) out << (options.failureModel ? failureModeCsvHeader() : csvHeader());
   const bool named = options.files.size() > 1;
   bool allAnalysed = true;
   bool writeFailed = false;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "analysis/analysis_request.h"
+#include "analysis/failure_mode_analysis.h"
 #include "batch/mle_questions.h"
 #include "model/option_choices.h"
 #include "platform/status.h"
@@ -25,6 +26,9 @@ struct AnalyzeOptions {
   bool force = false;    // plots replace files already there
   int jobs = 0;          // 0: one per core
   bool help = false;
+  // --model=mixture|competing: the failure-mode analysis in place of the
+  // distributions' (nothing: the distributions').
+  std::optional<FailureModeModel> failureModel;
 };
 
 // Parses the arguments after "analyze"; ok, or the first bad one's message.

@@ -15,4 +15,7 @@ std::string jsonRecordText(const SampleRecord& sample, const DistributionRecord&
 // The record as a JSON value.
 JsonValue jsonRecordTree(const SampleRecord& sample, const DistributionRecord& record);
 
+// An exact fit's report as an object (writeMleReportFields' fields).
+JsonValue jsonMleReportTree(const MleReport& report);
+
 }  // namespace velmora

@@ -1,0 +1,43 @@
+#include "batch/failure_mode_command.h"
+
+#include "batch/failure_mode_file.h"
+#include "report/failure_mode_report.h"
+
+namespace velmora {
+
+FailureModeRequest failureModeRequest(const AnalyzeOptions& options) {
+  FailureModeRequest r;
+  r.model = *options.failureModel;
+  r.questions = options.request.questions;
+  r.confidence = options.request.choices.confidencePct / 100.0;
+  return r;
+}
+
+JobOutput analyzeFailureModesJob(const std::string& path, const AnalyzeOptions& options, bool named,
+                                 const std::string* plotStem) {
+  JobOutput output;
+  const FailureModeRecord record = analyzeFailureModeFile(path, failureModeRequest(options));
+  (void)plotStem;
+  switch (options.format) {
+    case OutputFormat::Text: output.out = failureModeText(record, named); break;
+    case OutputFormat::Json: output.out = failureModeJsonText(record); break;
+    case OutputFormat::Csv: output.out = failureModeCsvRows(record); break;
+  }
+  const std::string who = "velmora analyze: ";
+  if (!record.status.ok()) {
+    const bool named = record.status.message().starts_with(path);
+    output.err += who + (named ? "" : path + " (" + failureModeModelName(record.model) + "): ") +
+                  record.status.message() + "\n";
+    output.ok = false;
+  }
+  for (const ModeFitRecord& m : record.modes)
+    if (!m.report && record.status.ok()) {
+      output.err += who + path + " (mode " + m.mode + "): " + m.problem + "\n";
+      output.ok = false;
+    }
+  if (record.report)
+    for (const std::string& p : record.report->problems) output.err += who + path + ": " + p + "\n";
+  return output;
+}
+
+}  // namespace velmora
