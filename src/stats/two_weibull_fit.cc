@@ -18,8 +18,8 @@ namespace velmora::stats {
 namespace {
 
 constexpr double kEulerGamma = 0.57721566490153286;
-// The quartiles of the failures as further splits.
-constexpr double kSplitFractions[] = {0.25, 0.5, 0.75};
+// The deciles of the failures as further splits.
+constexpr double kSplitFractions[] = {0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9};
 // EM steps from each start of the mixture: enough to let the modes sort the
 // units, Newton takes it from there.
 constexpr int kEmSteps = 10;
@@ -28,9 +28,18 @@ constexpr int kMaxHalvings = 60;
 constexpr double kArmijo = 1e-4;
 constexpr double kMaxStep = 2;
 // A Newton decrement (the step's squared length in standard errors) this
-// small is the top.
+// small is the top, as is one this small relative to the log-likelihood,
+// which its sum over many units cannot resolve further.
 constexpr double kConvergedDecrement = 1e-16;
+constexpr double kRoundingGain = 1e-13;
 constexpr double kStalledDecrement = 1e-9;
+// The starts are screened on at most about this many rows (every k-th of
+// each kind, weighted for the rows it stands for); the best two of their
+// tops then climb the whole likelihood. 400 rows place a mode's top to a
+// few hundredths of its standard errors, which two or three Newton passes
+// on the whole take from there.
+constexpr size_t kScreenRows = 400;
+constexpr size_t kWholeClimbs = 2;
 // A part whose ln t hardly spreads takes at least this sd.
 constexpr double kMinPartSd = 0.05;
 
@@ -106,7 +115,7 @@ ParametricPoint climb(const TwoWeibullLikelihood& likelihood, std::vector<double
     if (largest > kMaxStep)
       for (double& x : d) x *= kMaxStep / largest;
     const double gain = dot(e.gradient, d);
-    if (gain <= kConvergedDecrement) {
+    if (gain <= std::max(kConvergedDecrement, kRoundingGain * (1 + std::abs(e.value)))) {
       converged = true;
       break;
     }
@@ -161,8 +170,7 @@ TwoWeibullFit fitTwoWeibull(const TwoWeibullLikelihood& likelihood) {
   TwoWeibullFit fit;
   fit.model = likelihood.model();
   const bool mixture = fit.model == TwoWeibullModel::Mixture;
-  const std::vector<Point> points = failurePoints(likelihood.observations());
-  if (points.size() < 2 || likelihood.failures() < kMinTwoModeFailures) {
+  if (likelihood.failures() < kMinTwoModeFailures || failurePoints(likelihood.observations()).size() < 2) {
     fit.problem = "two failure modes need at least " + std::to_string(kMinTwoModeFailures) +
                   " failures at two or more times";
     return fit;
@@ -170,9 +178,19 @@ TwoWeibullFit fitTwoWeibull(const TwoWeibullLikelihood& likelihood) {
   double largestTime = 0;
   for (const Observation& o : likelihood.observations())
     largestTime = std::max(largestTime, o.upper == kUnbounded ? o.lower : o.upper);
+  // The starts climb a thinned likelihood; the best of its tops then climb
+  // the whole one (which they are when it has few rows).
+  const TwoWeibullLikelihood screen = likelihood.thinned(kScreenRows);
+  const bool thinned = screen.observations().size() < likelihood.observations().size();
+  const std::vector<Point> points = failurePoints(screen.observations());
   double failureWeight = 0;
   for (const Point& p : points) failureWeight += p.weight;
-  double best = -kUnbounded;
+  struct Top {
+    ParametricPoint point;
+    std::vector<double> w;
+    int iterations;
+  };
+  std::vector<Top> tops;
   for (size_t split : splits(points)) {
     ++fit.starts;
     const auto [mu1, s1] = partStart(points, 0, split);
@@ -183,22 +201,34 @@ TwoWeibullFit fitTwoWeibull(const TwoWeibullLikelihood& likelihood) {
       for (size_t i = 0; i < split; ++i) below += points[i].weight;
       const double p = below / failureWeight;
       w.push_back(std::log(p / (1 - p)));
-      for (int step = 0; step < kEmSteps && likelihood.expectationMaximisationStep(w); ++step) {
+      for (int step = 0; step < kEmSteps && screen.expectationMaximisationStep(w); ++step) {
       }
     }
     int iterations = 0;
     bool converged = false;
-    const ParametricPoint top = climb(likelihood, w, iterations, converged);
-    if (!converged || !(top.value > best)) continue;
-    std::vector<double> covariance = inverseInformation(top.hessian);
-    const std::vector<double> natural = twoWeibullNatural(fit.model, w);
-    if (covariance.empty() || !properTop(fit.model, natural, largestTime)) continue;
-    best = top.value;
-    fit.working = w;
+    ParametricPoint top = climb(screen, w, iterations, converged);
+    if (converged && properTop(fit.model, twoWeibullNatural(fit.model, w), largestTime))
+      tops.push_back({std::move(top), w, iterations});
+  }
+  std::sort(tops.begin(), tops.end(), [](const Top& a, const Top& b) { return a.point.value > b.point.value; });
+  if (thinned && tops.size() > kWholeClimbs) tops.resize(kWholeClimbs);
+  double best = -kUnbounded;
+  for (Top& t : tops) {
+    if (thinned) {
+      bool converged = false;
+      t.point = climb(likelihood, t.w, t.iterations, converged);
+      if (!converged) continue;
+    }
+    const std::vector<double> natural = twoWeibullNatural(fit.model, t.w);
+    if (!(t.point.value > best) || !properTop(fit.model, natural, largestTime)) continue;
+    std::vector<double> covariance = inverseInformation(t.point.hessian);
+    if (covariance.empty()) continue;
+    best = t.point.value;
+    fit.working = t.w;
     fit.natural = natural;
-    fit.logLikelihood = top.value;
+    fit.logLikelihood = t.point.value;
     fit.covariance = std::move(covariance);
-    fit.iterations = iterations;
+    fit.iterations = t.iterations;
   }
   if (fit.working.empty()) {
     fit.problem = "the likelihood of two failure modes has no maximum here";

@@ -33,84 +33,89 @@ constexpr double kEmProportionFloor = 1e-6;
 // shape) and is halved at most this often.
 constexpr double kEmMaxStep = 2;
 constexpr int kEmHalvings = 30;
+// A predicted gain this small, relative to the likelihood, is rounding.
+constexpr double kEmRoundingGain = 1e-13;
 
+// N: the number of working parameters carried, 0 for the value alone.
+template <int N>
 struct Jet {
   double v = 0;
-  std::array<double, kJetSize> g{};
-  std::array<double, kJetSize * kJetSize> h{};
+  std::array<double, N> g{};
+  std::array<double, N * N> h{};
 };
 
 // The jet of z or of ln h of one mode at y, the mode's parameters at
-// working indices o and o + 1.
-template <bool D>
-Jet cumulativeHazard(double y, std::span<const double> w, int o) {
-  Jet j;
-  const double beta = std::exp(w[o + 1]);
+// working indices o and o + 1, beta = e^w[o + 1].
+template <int N>
+Jet<N> cumulativeHazard(double y, std::span<const double> w, int o, double beta) {
+  Jet<N> j;
   const double lz = beta * (y - w[o]);
   const double z = std::exp(lz);
   j.v = z;
-  if constexpr (D) {
-    j.g[o] = -beta * z;
-    j.g[o + 1] = lz * z;
-    j.h[o * kJetSize + o] = beta * beta * z;
-    j.h[o * kJetSize + o + 1] = j.h[(o + 1) * kJetSize + o] = -beta * z * (1 + lz);
-    j.h[(o + 1) * kJetSize + o + 1] = lz * z * (1 + lz);
+  if constexpr (N > 0) {
+    // A jet of the mode alone (N = 2) holds its parameters at 0 and 1.
+    const int a = N == 2 ? 0 : o;
+    j.g[a] = -beta * z;
+    j.g[a + 1] = lz * z;
+    j.h[a * N + a] = beta * beta * z;
+    j.h[a * N + a + 1] = j.h[(a + 1) * N + a] = -beta * z * (1 + lz);
+    j.h[(a + 1) * N + a + 1] = lz * z * (1 + lz);
   }
   return j;
 }
 
-template <bool D>
-Jet logHazard(double y, std::span<const double> w, int o) {
-  Jet j;
-  const double beta = std::exp(w[o + 1]);
+template <int N>
+Jet<N> logHazard(double y, std::span<const double> w, int o, double beta) {
+  Jet<N> j;
   const double lz = beta * (y - w[o]);
   j.v = w[o + 1] + lz - y;
-  if constexpr (D) {
-    j.g[o] = -beta;
-    j.g[o + 1] = 1 + lz;
-    j.h[o * kJetSize + o + 1] = j.h[(o + 1) * kJetSize + o] = -beta;
-    j.h[(o + 1) * kJetSize + o + 1] = lz;
+  if constexpr (N > 0) {
+    const int a = N == 2 ? 0 : o;
+    j.g[a] = -beta;
+    j.g[a + 1] = 1 + lz;
+    j.h[a * N + a + 1] = j.h[(a + 1) * N + a] = -beta;
+    j.h[(a + 1) * N + a + 1] = lz;
   }
   return j;
 }
 
 // a + sign b.
-template <bool D>
-Jet combine(const Jet& a, double sign, const Jet& b) {
-  Jet r;
+template <int N>
+Jet<N> combine(const Jet<N>& a, double sign, const Jet<N>& b) {
+  Jet<N> r;
   r.v = a.v + sign * b.v;
-  if constexpr (D) {
-    for (int i = 0; i < kJetSize; ++i) r.g[i] = a.g[i] + sign * b.g[i];
-    for (int i = 0; i < kJetSize * kJetSize; ++i) r.h[i] = a.h[i] + sign * b.h[i];
+  if constexpr (N > 0) {
+    for (int i = 0; i < N; ++i) r.g[i] = a.g[i] + sign * b.g[i];
+    for (int i = 0; i < N * N; ++i) r.h[i] = a.h[i] + sign * b.h[i];
   }
   return r;
 }
 
-template <bool D>
-Jet negated(const Jet& a) {
-  return combine<D>(Jet{}, -1, a);
+template <int N>
+Jet<N> negated(const Jet<N>& a) {
+  return combine<N>(Jet<N>{}, -1, a);
 }
 
 // ln(1 - e^-x): derivative r = 1 / (e^x - 1), second -r (1 + r).
-template <bool D>
-Jet logOneMinusExp(const Jet& x) {
-  Jet r;
+template <int N>
+Jet<N> logOneMinusExp(const Jet<N>& x) {
+  Jet<N> r;
   r.v = std::log(-std::expm1(-x.v));
-  if constexpr (D) {
+  if constexpr (N > 0) {
     const double d1 = 1 / std::expm1(x.v);
     const double d2 = -d1 * (1 + d1);
-    for (int i = 0; i < kJetSize; ++i) r.g[i] = d1 * x.g[i];
-    for (int i = 0; i < kJetSize; ++i)
-      for (int k = 0; k < kJetSize; ++k)
-        r.h[i * kJetSize + k] = d1 * x.h[i * kJetSize + k] + d2 * x.g[i] * x.g[k];
+    for (int i = 0; i < N; ++i) r.g[i] = d1 * x.g[i];
+    for (int i = 0; i < N; ++i)
+      for (int k = 0; k < N; ++k)
+        r.h[i * N + k] = d1 * x.h[i * N + k] + d2 * x.g[i] * x.g[k];
   }
   return r;
 }
 
 // ln(e^a + e^b); `share` takes e^a / (e^a + e^b).
-template <bool D>
-Jet logSumExp(const Jet& a, const Jet& b, double* share = nullptr) {
-  Jet r;
+template <int N>
+Jet<N> logSumExp(const Jet<N>& a, const Jet<N>& b, double* share = nullptr) {
+  Jet<N> r;
   const double m = std::max(a.v, b.v);
   if (!std::isfinite(m)) {
     r.v = m;
@@ -121,87 +126,132 @@ Jet logSumExp(const Jet& a, const Jet& b, double* share = nullptr) {
   const double pi = ea / (ea + eb);
   if (share) *share = pi;
   r.v = m + std::log(ea + eb);
-  if constexpr (D) {
-    std::array<double, kJetSize> d{};
-    for (int i = 0; i < kJetSize; ++i) {
+  if constexpr (N > 0) {
+    std::array<double, N> d{};
+    for (int i = 0; i < N; ++i) {
       r.g[i] = pi * a.g[i] + (1 - pi) * b.g[i];
       d[i] = a.g[i] - b.g[i];
     }
     const double cross = pi * (1 - pi);
-    for (int i = 0; i < kJetSize; ++i)
-      for (int k = 0; k < kJetSize; ++k)
-        r.h[i * kJetSize + k] =
-            pi * a.h[i * kJetSize + k] + (1 - pi) * b.h[i * kJetSize + k] + cross * d[i] * d[k];
+    for (int i = 0; i < N; ++i)
+      for (int k = 0; k < N; ++k)
+        r.h[i * N + k] =
+            pi * a.h[i * N + k] + (1 - pi) * b.h[i * N + k] + cross * d[i] * d[k];
   }
   return r;
 }
 
-// ln p (or ln(1 - p) with `other`) for p = 1 / (1 + e^-q), q = w[4].
-template <bool D>
-Jet logProportion(std::span<const double> w, bool other) {
-  Jet j;
-  const double q = w[4];
-  const double p = 1 / (1 + std::exp(-q));
-  j.v = other ? -std::log1p(std::exp(q)) : -std::log1p(std::exp(-q));
-  if constexpr (D) {
-    j.g[4] = other ? -p : 1 - p;
-    j.h[4 * kJetSize + 4] = -p * (1 - p);
+// The parameters of one evaluation, with what every row needs of them.
+struct Modes {
+  std::span<const double> w;
+  double beta[2];
+  double logP = 0, logQ = 0, p = 0;  // ln p1, ln(1 - p1), p1 (mixture)
+  Modes(std::span<const double> working, bool mixture) : w(working) {
+    beta[0] = std::exp(w[1]);
+    beta[1] = std::exp(w[3]);
+    if (mixture) {
+      p = 1 / (1 + std::exp(-w[4]));
+      logP = -std::log1p(std::exp(-w[4]));
+      logQ = -std::log1p(std::exp(w[4]));
+    }
+  }
+};
+
+// ln p1 (or ln(1 - p1) with `other`) as a jet in q = logit p1 = w[4].
+template <int N>
+Jet<N> logProportion(const Modes& m, bool other) {
+  Jet<N> j;
+  j.v = other ? m.logQ : m.logP;
+  if constexpr (N > 0) {
+    j.g[4] = other ? -m.p : 1 - m.p;
+    j.h[4 * N + 4] = -m.p * (1 - m.p);
   }
   return j;
 }
 
-enum class Kind { Exact, Right, Left, Interval };
+enum Kind { kExact, kRight, kLeft, kInterval };
 
-Kind kindOf(const Observation& o) {
-  if (o.upper == kUnbounded) return Kind::Right;
-  if (!(o.lower > 0)) return Kind::Left;
-  if (o.lower == o.upper) return Kind::Exact;
-  return Kind::Interval;
+int kindOf(const Observation& o) {
+  if (o.upper == kUnbounded) return kRight;
+  if (!(o.lower > 0)) return kLeft;
+  if (o.lower == o.upper) return kExact;
+  return kInterval;
 }
 
 // The censored term of a row from the cumulative hazard at its ends (z of
 // one mode, or the sum of both): -z(L), ln F(R) or ln(S(L) - S(R)).
-template <bool D, typename Z>
-Jet censoredTerm(Kind kind, const Observation& o, Z hazardAt) {
-  if (kind == Kind::Right) return negated<D>(hazardAt(std::log(o.lower)));
-  if (kind == Kind::Left) return logOneMinusExp<D>(hazardAt(std::log(o.upper)));
-  const Jet zl = hazardAt(std::log(o.lower));
-  return combine<D>(logOneMinusExp<D>(combine<D>(hazardAt(std::log(o.upper)), -1, zl)), -1, zl);
+template <int N, typename Row, typename Z>
+Jet<N> censoredTerm(const Row& r, Z hazardAt) {
+  if (r.kind == kRight) return negated<N>(hazardAt(r.lower));
+  if (r.kind == kLeft) return logOneMinusExp<N>(hazardAt(r.upper));
+  const Jet<N> zl = hazardAt(r.lower);
+  return combine<N>(logOneMinusExp<N>(combine<N>(hazardAt(r.upper), -1, zl)), -1, zl);
 }
 
 // The term of a row under one mode alone (ln f, ln S, ln F or the
-// interval's ln), the mode's parameters at o and o + 1.
-template <bool D>
-Jet modeTerm(const Observation& o, std::span<const double> w, int offset) {
-  const Kind kind = kindOf(o);
-  if (kind == Kind::Exact) {
-    const double y = std::log(o.lower);
-    return combine<D>(logHazard<D>(y, w, offset), -1, cumulativeHazard<D>(y, w, offset));
-  }
-  return censoredTerm<D>(kind, o, [&](double y) { return cumulativeHazard<D>(y, w, offset); });
+// interval's ln), the mode's parameters at offset and offset + 1.
+template <int N, typename Row>
+Jet<N> modeTerm(const Row& r, const Modes& m, int offset) {
+  const double beta = m.beta[offset / 2];
+  if (r.kind == kExact)
+    return combine<N>(logHazard<N>(r.lower, m.w, offset, beta), -1, cumulativeHazard<N>(r.lower, m.w, offset, beta));
+  return censoredTerm<N>(r, [&](double y) { return cumulativeHazard<N>(y, m.w, offset, beta); });
 }
 
 // A row's term; `share` takes the probability of mode 1 that goes with it.
-template <bool D>
-Jet rowTerm(TwoWeibullModel model, std::span<const double> w, const Observation& o, double* share) {
-  const Kind kind = kindOf(o);
+template <int N, typename Row>
+Jet<N> rowTerm(TwoWeibullModel model, const Modes& m, const Row& r, double* share) {
   if (model == TwoWeibullModel::Mixture)
-    return logSumExp<D>(combine<D>(logProportion<D>(w, false), 1, modeTerm<D>(o, w, 0)),
-                        combine<D>(logProportion<D>(w, true), 1, modeTerm<D>(o, w, 2)), share);
+    return logSumExp<N>(combine<N>(logProportion<N>(m, false), 1, modeTerm<N>(r, m, 0)),
+                        combine<N>(logProportion<N>(m, true), 1, modeTerm<N>(r, m, 2)), share);
   auto total = [&](double y) {
-    return combine<D>(cumulativeHazard<D>(y, w, 0), 1, cumulativeHazard<D>(y, w, 2));
+    return combine<N>(cumulativeHazard<N>(y, m.w, 0, m.beta[0]), 1, cumulativeHazard<N>(y, m.w, 2, m.beta[1]));
   };
   if (share) {
     double y = std::numeric_limits<double>::quiet_NaN();
-    if (kind == Kind::Exact || kind == Kind::Left) y = std::log(o.upper);
-    if (kind == Kind::Interval) y = 0.5 * (std::log(o.lower) + std::log(o.upper));
-    *share = 1 / (1 + std::exp(logHazard<false>(y, w, 2).v - logHazard<false>(y, w, 0).v));
+    if (r.kind == kExact || r.kind == kLeft) y = r.upper;
+    if (r.kind == kInterval) y = 0.5 * (r.lower + r.upper);
+    *share = 1 / (1 + std::exp(logHazard<0>(y, m.w, 2, m.beta[1]).v - logHazard<0>(y, m.w, 0, m.beta[0]).v));
   }
-  if (kind == Kind::Exact) {
-    const double y = std::log(o.lower);
-    return combine<D>(logSumExp<D>(logHazard<D>(y, w, 0), logHazard<D>(y, w, 2)), -1, total(y));
+  if (r.kind == kExact)
+    return combine<N>(logSumExp<N>(logHazard<N>(r.lower, m.w, 0, m.beta[0]), logHazard<N>(r.lower, m.w, 2, m.beta[1])),
+                      -1, total(r.lower));
+  return censoredTerm<N>(r, total);
+}
+
+// Adds a row's mixture term to `total` from the two modes' own jets: with
+// u1 = ln p1 + c1, u2 = ln(1 - p1) + c2 and pi = e^u1 / (e^u1 + e^u2) the
+// logsumexp's gradient is (pi g1, (1 - pi) g2, pi - p1) and its Hessian
+// pi Hu1 + (1 - pi) Hu2 + pi (1 - pi) d d' with d = (g1, -g2, 1), so that
+// only the modes' 2 x 2 blocks are built per row.
+template <typename Row>
+void addMixtureRow(Jet<kJetSize>& total, const Modes& m, const Row& r) {
+  constexpr int N = kJetSize;
+  const Jet<2> c1 = modeTerm<2>(r, m, 0), c2 = modeTerm<2>(r, m, 2);
+  const double u1 = m.logP + c1.v, u2 = m.logQ + c2.v;
+  const double top = std::max(u1, u2);
+  if (!std::isfinite(top)) {
+    total.v += r.weight * top;
+    return;
   }
-  return censoredTerm<D>(kind, o, total);
+  const double e1 = std::exp(u1 - top), e2 = std::exp(u2 - top);
+  const double pi = e1 / (e1 + e2), cross = pi * (1 - pi);
+  const double w = r.weight;
+  total.v += w * (top + std::log(e1 + e2));
+  const double d[5] = {c1.g[0], c1.g[1], -c2.g[0], -c2.g[1], 1};
+  total.g[0] += w * pi * c1.g[0];
+  total.g[1] += w * pi * c1.g[1];
+  total.g[2] += w * (1 - pi) * c2.g[0];
+  total.g[3] += w * (1 - pi) * c2.g[1];
+  total.g[4] += w * (pi - m.p);
+  for (int i = 0; i < 2; ++i)
+    for (int j = 0; j < 2; ++j) {
+      total.h[i * N + j] += w * pi * c1.h[i * 2 + j];
+      total.h[(i + 2) * N + j + 2] += w * (1 - pi) * c2.h[i * 2 + j];
+    }
+  total.h[4 * N + 4] -= w * m.p * (1 - m.p);
+  for (int i = 0; i < N; ++i)
+    for (int j = 0; j < N; ++j) total.h[i * N + j] += w * cross * d[i] * d[j];
 }
 
 }  // namespace
@@ -273,22 +323,69 @@ TwoWeibullLikelihood::TwoWeibullLikelihood(TwoWeibullModel model, std::span<cons
     else merged.push_back(o);
   }
   rows_ = std::move(merged);
+  prepare();
+}
+
+TwoWeibullLikelihood::TwoWeibullLikelihood(TwoWeibullModel model, std::vector<Observation> rows, bool)
+    : model_(model), rows_(std::move(rows)) {
+  prepare();
+}
+
+void TwoWeibullLikelihood::prepare() {
+  logRows_.clear();
+  units_ = failures_ = 0;
   for (const Observation& o : rows_) {
     units_ += o.weight;
     if (o.upper != kUnbounded) failures_ += o.weight;
+    logRows_.push_back({kindOf(o), o.lower > 0 ? std::log(o.lower) : -kInfinity,
+                        o.upper == kUnbounded ? kInfinity : std::log(o.upper), o.weight});
   }
 }
 
+TwoWeibullLikelihood TwoWeibullLikelihood::thinned(size_t rows) const {
+  if (rows_.size() <= rows || rows == 0) return *this;
+  const size_t every = (rows_.size() + rows - 1) / rows;
+  std::vector<Observation> kept;
+  for (int kind : {kExact, kRight, kLeft, kInterval}) {
+    size_t seen = 0;
+    double weight = 0;
+    for (const Observation& o : rows_) {
+      if (kindOf(o) != kind) continue;
+      weight += o.weight;
+      // The middle row of each run of `every` stands for the run.
+      if (++seen % every == 0 || &o == &rows_.back()) {
+        kept.push_back(o);
+        kept.back().weight = weight;
+        weight = 0;
+      }
+    }
+    if (weight > 0 && !kept.empty()) kept.back().weight += weight;
+  }
+  std::sort(kept.begin(), kept.end(), [](const Observation& a, const Observation& b) {
+    return a.lower != b.lower ? a.lower < b.lower : a.upper < b.upper;
+  });
+  TwoWeibullLikelihood t(model_, std::move(kept), true);
+  t.problem_ = problem_;
+  return t;
+}
+
 double TwoWeibullLikelihood::value(std::span<const double> w) const {
+  const Modes m(w, model_ == TwoWeibullModel::Mixture);
   double sum = 0;
-  for (const Observation& o : rows_) sum += o.weight * rowTerm<false>(model_, w, o, nullptr).v;
+  for (const LogRow& r : logRows_) sum += r.weight * rowTerm<0>(model_, m, r, nullptr).v;
   return std::isfinite(sum) ? sum : -kInfinity;
 }
 
 ParametricPoint TwoWeibullLikelihood::at(std::span<const double> w) const {
   const int k = parameters();
-  Jet total;
-  for (const Observation& o : rows_) total = combine<true>(total, o.weight, rowTerm<true>(model_, w, o, nullptr));
+  const Modes m(w, model_ == TwoWeibullModel::Mixture);
+  Jet<kJetSize> total;
+  if (model_ == TwoWeibullModel::Mixture) {
+    for (const LogRow& r : logRows_) addMixtureRow(total, m, r);
+  } else {
+    for (const LogRow& r : logRows_)
+      total = combine<kJetSize>(total, r.weight, rowTerm<kJetSize>(model_, m, r, nullptr));
+  }
   ParametricPoint p;
   p.value = std::isfinite(total.v) ? total.v : -kInfinity;
   p.gradient.assign(total.g.begin(), total.g.begin() + k);
@@ -299,51 +396,54 @@ ParametricPoint TwoWeibullLikelihood::at(std::span<const double> w) const {
 }
 
 double TwoWeibullLikelihood::modeOneProbability(std::span<const double> w, const Observation& o) const {
-  Observation kept = o;
-  if (!(kept.lower > 0)) kept.lower = -kUnbounded;
+  const LogRow r{kindOf(o), o.lower > 0 ? std::log(o.lower) : -kInfinity,
+                 o.upper == kUnbounded ? kInfinity : std::log(o.upper), o.weight};
   double share = 0;
-  rowTerm<false>(model_, w, kept, &share);
+  rowTerm<0>(model_, Modes(w, model_ == TwoWeibullModel::Mixture), r, &share);
   return share;
 }
 
 bool TwoWeibullLikelihood::expectationMaximisationStep(std::vector<double>& w) const {
   std::vector<double> shares;
-  shares.reserve(rows_.size());
+  shares.reserve(logRows_.size());
   double modeOne = 0;
-  for (const Observation& o : rows_) {
-    double share = 0;
-    rowTerm<false>(model_, w, o, &share);
-    if (!std::isfinite(share)) return false;
-    shares.push_back(share);
-    modeOne += o.weight * share;
+  {
+    const Modes m(w, true);
+    for (const LogRow& r : logRows_) {
+      double share = 0;
+      rowTerm<0>(model_, m, r, &share);
+      if (!std::isfinite(share)) return false;
+      shares.push_back(share);
+      modeOne += r.weight * share;
+    }
   }
   const double p = std::clamp(modeOne / units_, kEmProportionFloor, 1 - kEmProportionFloor);
   w[4] = std::log(p / (1 - p));
   bool climbed = false;
   for (int offset : {0, 2}) {
-    // The weighted likelihood of one mode and its Newton step.
-    auto weighted = [&]<bool D>(std::span<const double> at) {
-      Jet sum;
-      for (size_t i = 0; i < rows_.size(); ++i) {
+    // The likelihood of one mode with the rows weighted by their shares.
+    auto weighted = [&]<int N>(std::span<const double> at) {
+      const Modes m(at, true);
+      Jet<N> sum;
+      for (size_t i = 0; i < logRows_.size(); ++i) {
         const double share = offset == 0 ? shares[i] : 1 - shares[i];
-        if (share > 0) sum = combine<D>(sum, rows_[i].weight * share, modeTerm<D>(rows_[i], at, offset));
+        if (share > 0) sum = combine<N>(sum, logRows_[i].weight * share, modeTerm<N>(logRows_[i], m, offset));
       }
       return sum;
     };
-    const Jet top = weighted.template operator()<true>(w);
-    const std::array<double, 4> h = {top.h[offset * kJetSize + offset], top.h[offset * kJetSize + offset + 1],
-                                     top.h[(offset + 1) * kJetSize + offset],
-                                     top.h[(offset + 1) * kJetSize + offset + 1]};
-    const std::array<double, 2> g = {top.g[offset], top.g[offset + 1]};
-    std::vector<double> d = ascentStep(h, g);
+    const Jet<2> top = weighted.template operator()<2>(w);
+    std::vector<double> d = ascentStep(top.h, top.g);
+    const std::array<double, 2>& g = top.g;
     if (d.empty()) continue;
+    // A step the rounding of the sum hides is no step.
+    if (!(g[0] * d[0] + g[1] * d[1] > kEmRoundingGain * (1 + std::abs(top.v)))) continue;
     const double largest = std::max(std::abs(d[0]), std::abs(d[1]));
     if (largest > kEmMaxStep) d = {d[0] * kEmMaxStep / largest, d[1] * kEmMaxStep / largest};
     std::vector<double> next = w;
     for (int halving = 0; halving < kEmHalvings; ++halving) {
       next[offset] = w[offset] + d[0];
       next[offset + 1] = w[offset + 1] + d[1];
-      const double v = weighted.template operator()<false>(next).v;
+      const double v = weighted.template operator()<0>(next).v;
       if (std::isfinite(v) && v > top.v) {
         w = next;
         climbed = true;

@@ -42,6 +42,12 @@ class TwoWeibullLikelihood {
   // suspensions piled on one time cost one term.
   TwoWeibullLikelihood(TwoWeibullModel model, std::span<const Observation> observations);
 
+  // A likelihood of at most about `rows` rows standing for this one's: of
+  // each kind of row (exact, right-, left-, interval-censored) in time
+  // order every k-th, weighted by the units of the k rows it stands for.
+  // This one itself when it has no more rows. For screening starts.
+  TwoWeibullLikelihood thinned(size_t rows) const;
+
   TwoWeibullModel model() const { return model_; }
   int parameters() const { return twoWeibullParameters(model_); }
   const std::string& problem() const { return problem_; }
@@ -67,8 +73,18 @@ class TwoWeibullLikelihood {
   bool expectationMaximisationStep(std::vector<double>& w) const;
 
  private:
+  // A row on ln t: its kind and the logs of its ends (ln 0 = -inf).
+  struct LogRow {
+    int kind;
+    double lower, upper, weight;
+  };
+  // Rows already merged and in order.
+  TwoWeibullLikelihood(TwoWeibullModel model, std::vector<Observation> rows, bool merged);
+  void prepare();
+
   TwoWeibullModel model_;
   std::vector<Observation> rows_;
+  std::vector<LogRow> logRows_;
   double units_ = 0;
   double failures_ = 0;
   std::string problem_;
