@@ -66,10 +66,16 @@ LifeAnswer boundedLife(const BoundedLifeModel& model, const BoundSettings& setti
 }
 
 ReliabilityAnswer boundedReliability(const BoundedLifeModel& model, const BoundSettings& settings, double t) {
-  const BoundedValue r =
-      deltaMethodBound([&](std::span<const double> w) { return 1 - model.cdf(w, t); }, model.working,
-                       model.covariance, settings, BoundScale::Logit);
-  return {t, r.estimate, model.cdf(model.working, t), r.lower, r.upper, r.problem};
+  // Through ln H(t) = ln(-ln R(t)), the standardised z of a single Weibull:
+  // H rises as R falls, so R's lower side is H's upper one.
+  BoundSettings sides = settings;
+  if (settings.sides == BoundSides::Lower) sides.sides = BoundSides::Upper;
+  if (settings.sides == BoundSides::Upper) sides.sides = BoundSides::Lower;
+  const BoundedValue h =
+      deltaMethodBound([&](std::span<const double> w) { return -std::log1p(-model.cdf(w, t)); }, model.working,
+                       model.covariance, sides, BoundScale::Log);
+  const double r = std::exp(-h.estimate);
+  return {t, r, model.cdf(model.working, t), std::exp(-h.upper), std::exp(-h.lower), h.problem};
 }
 
 BoundedLifeModel twoWeibullLifeModel(const TwoWeibullFit& fit) {

@@ -1,6 +1,6 @@
 // Confidence bounds on fits of failure modes by the Fisher matrix: Wald
-// limits on a scale where the quantity is unbounded (ln of a scale, shape
-// or life, logit of a proportion or of R), the delta method on all the
+// limits on a scale where the quantity is unbounded (ln of a scale, shape,
+// life or cumulative hazard, logit of a proportion), the delta method on all the
 // working parameters at once. For the two-Weibull fits (mixture, competing
 // risks with unknown modes) and for a series system of modes fitted apart
 // (competing risks with known modes), whose covariance is block diagonal
@@ -35,8 +35,9 @@ struct BoundedLifeModel {
   std::function<double(std::span<const double> w, double q)> quantile;
 };
 
-// The time by which `percent` % fail and R(t) with F(t), bounded as the
-// settings ask. REQUIRES: lifeQuestionProblem(percent) is empty; t > 0.
+// The time by which `percent` % fail (bounded through its ln) and R(t)
+// with F(t) (through ln(-ln R), the standardised z of a single Weibull),
+// bounded as the settings ask. REQUIRES: lifeQuestionProblem(percent) is empty; t > 0.
 LifeAnswer boundedLife(const BoundedLifeModel& model, const BoundSettings& settings, double percent);
 ReliabilityAnswer boundedReliability(const BoundedLifeModel& model, const BoundSettings& settings, double t);
 
