@@ -77,6 +77,7 @@ class Fit:
     def _repr_html_(self) -> str:
         """A small table of the fit for notebooks."""
 
+@overload
 def fit(
     values: _Values | None = None,
     dist: _Distribution = "weibull",
@@ -178,3 +179,35 @@ def analyze_csv(
 
 def read_data(path: _Path) -> npt.NDArray[np.float64]:
     """The values of a data or CSV file, suspended units negative."""
+
+# Failure modes: two-Weibull mixtures and competing risks (velmora analyze --model).
+FAILURE_MODELS: tuple[str, ...]
+
+@overload
+def fit(
+    values: _Values | None = None,
+    dist: Literal["weibull"] = "weibull",
+    *,
+    failures: _Values | None = None,
+    right_censored: _Values | None = None,
+    xo: None = None,
+    confidence: int = 75,
+    percentile: int = 5,
+    name: str | None = None,
+    bounds: Literal["fisher"] | None = None,
+    sides: Literal["two", "lower", "upper"] | None = None,
+    shape: None = None,
+    life: float | Sequence[float] | None = None,
+    at: float | Sequence[float] | None = None,
+    left_censored: _Values | None = None,
+    intervals: Sequence[tuple[float, float]] | None = None,
+    counts: _Values | None = None,
+    model: Literal["mixture", "competing"],
+    modes: Sequence[str | None] | None = None,
+) -> dict[str, Any]:
+    """Two Weibull failure modes: model="mixture" (S = p S1 + (1-p) S2) or "competing"
+    (S = S1 S2; modes= the mode of each unit, None for a suspension, else two hazards that
+    add). The record as a dict: mle.parameters scale1, shape1, scale2, shape2[, proportion1]
+    with estimate, se, lower, upper; life, reliability; weibull (one Weibull's criteria);
+    failures with each one's probability of mode 1 and 2; known modes: the system's record
+    with modeFits, the modes' records. Raises ValueError for bad data."""

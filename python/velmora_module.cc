@@ -26,6 +26,8 @@
 #include "velmora_adapter.h"
 
 namespace py = pybind11;
+// Failure modes: mixtures and competing risks (failure_modes_bindings.cc).
+void bindFailureModes(py::module_& m);
 using velmora::python::AdapterError;
 using velmora::python::FitOptions;
 using velmora::python::FitRecord;
@@ -311,6 +313,7 @@ PYBIND11_MODULE(_velmora, m) {
   });
 
   py::class_<ExactFits>(m, "_ExactFits");
+  bindFailureModes(m);
 
   py::class_<FitRecord>(m, "_Record")
       .def("to_dict",
