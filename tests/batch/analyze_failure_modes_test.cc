@@ -119,3 +119,28 @@ TEST(AnalyzeFailureModes, RefusedRuns) {
 
 }  // namespace
 }  // namespace velmora
+
+namespace velmora {
+namespace {
+
+// --plots: the probability page of the fit, its HP-GL with the modes' pens
+// (4 and 2) beside the fit's (1), rendered as SVG and PDF; a second run
+// keeps the set without --force.
+TEST(AnalyzeFailureModes, PlotsTheProbabilityPage) {
+  e2e::Folder folder;
+  folder.write("voltage.csv", sample("voltage.csv"));
+  const auto run = runVelmora(folder, "analyze voltage.csv --model=mixture --plots=out");
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  const std::string hpgl = folder.read("out/voltage-mixture-probability-page.hpgl");
+  for (const char* part : {"SP1;", "SP4;", "SP2;", "LBmode 1: scale 69.66, shape 0.8234\x03"})
+    EXPECT_NE(hpgl.find(part), std::string::npos) << part;
+  EXPECT_NE(folder.read("out/voltage-mixture-probability-page.svg").find("<svg"), std::string::npos);
+  EXPECT_EQ(folder.read("out/voltage-mixture-probability-page.pdf").substr(0, 5), "%PDF-");
+  const auto again = runVelmora(folder, "analyze voltage.csv --model=mixture --plots=out");
+  EXPECT_EQ(again.exitStatus, 1);
+  EXPECT_NE(again.err.find("exists"), std::string::npos) << again.err;
+  EXPECT_EQ(runVelmora(folder, "analyze voltage.csv --model=mixture --plots=out --force").exitStatus, 0);
+}
+
+}  // namespace
+}  // namespace velmora
