@@ -15,6 +15,11 @@
 #include <vector>
 
 #include "analysis/failure_mode_analysis.h"
+#include "platform/hershey_font.h"
+#include "platform/hpgl_interpreter.h"
+#include "platform/pen_table.h"
+#include "platform/plot_page_svg.h"
+#include "plot/failure_mode_plot.h"
 #include "report/failure_mode_report.h"
 
 namespace py = pybind11;
@@ -37,6 +42,27 @@ velmora::stats::BoundSides sidesOf(const std::optional<std::string>& sides) {
   throw py::value_error("sides must be 'two', 'lower' or 'upper', not '" + *sides + "'");
 }
 
+velmora::FailureModeData dataOf(const DoubleArray& lower, const DoubleArray& upper, const DoubleArray& counts,
+                                const std::optional<std::vector<std::string>>& modes) {
+  const std::vector<double> l = columnOf(lower), u = columnOf(upper), c = columnOf(counts);
+  if (u.size() != l.size() || c.size() != l.size() || (modes && modes->size() != l.size()))
+    throw py::value_error("the rows' columns differ in length");
+  velmora::FailureModeData data;
+  for (size_t i = 0; i < l.size(); ++i)
+    data.observations.push_back({l[i] > 0 ? l[i] : -velmora::stats::kUnbounded, u[i], c[i]});
+  if (modes) {
+    data.modesKnown = true;
+    data.modes = *modes;
+  }
+  return data;
+}
+
+velmora::FailureModeModel modelOf(const std::string& model) {
+  if (model == "mixture") return velmora::FailureModeModel::Mixture;
+  if (model == "competing") return velmora::FailureModeModel::Competing;
+  throw py::value_error("model must be 'mixture' or 'competing', not '" + model + "'");
+}
+
 }  // namespace
 
 void bindFailureModes(py::module_& m) {
@@ -46,20 +72,9 @@ void bindFailureModes(py::module_& m) {
          const std::optional<std::vector<std::string>>& modes, const std::string& model,
          const std::string& name, int confidence, const std::optional<std::string>& sides,
          const std::vector<double>& lives, const std::vector<double>& times) {
-        const std::vector<double> l = columnOf(lower), u = columnOf(upper), c = columnOf(counts);
-        if (u.size() != l.size() || c.size() != l.size() || (modes && modes->size() != l.size()))
-          throw py::value_error("the rows' columns differ in length");
-        velmora::FailureModeData data;
-        for (size_t i = 0; i < l.size(); ++i)
-          data.observations.push_back({l[i] > 0 ? l[i] : -velmora::stats::kUnbounded, u[i], c[i]});
-        if (modes) {
-          data.modesKnown = true;
-          data.modes = *modes;
-        }
+        const velmora::FailureModeData data = dataOf(lower, upper, counts, modes);
         velmora::FailureModeRequest request;
-        if (model == "mixture") request.model = velmora::FailureModeModel::Mixture;
-        else if (model == "competing") request.model = velmora::FailureModeModel::Competing;
-        else throw py::value_error("model must be 'mixture' or 'competing', not '" + model + "'");
+        request.model = modelOf(model);
         request.confidence = confidence / 100.0;
         request.questions.sides = sidesOf(sides);
         request.questions.lives = lives;
@@ -77,4 +92,31 @@ void bindFailureModes(py::module_& m) {
       },
       py::arg("lower"), py::arg("upper"), py::arg("counts"), py::arg("modes"), py::arg("model"),
       py::arg("name"), py::arg("confidence"), py::arg("sides"), py::arg("life"), py::arg("at"));
+
+  // The page of `velmora analyze --model=... --plots` as SVG text.
+  m.def(
+      "failure_mode_plot_svg",
+      [](const DoubleArray& lower, const DoubleArray& upper, const DoubleArray& counts,
+         const std::optional<std::vector<std::string>>& modes, const std::string& model, const std::string& name) {
+        const velmora::FailureModeData data = dataOf(lower, upper, counts, modes);
+        velmora::FailureModeRequest request;
+        request.model = modelOf(model);
+        std::string svg, error;
+        {
+          py::gil_scoped_release release;
+          const velmora::FailureModeRecord record = velmora::analyzeFailureModes(name, data, request);
+          if (!record.report) {
+            error = record.status.message();
+          } else {
+            const std::string title = name + " " + model + " probability plot";
+            const std::optional<velmora::HersheyFont> font = velmora::HersheyFont::load(velmora::kPlotterFontPath);
+            const velmora::PlotPage page =
+                velmora::interpretHpgl(velmora::failureModePlotHpgl(record, data, title), font ? &*font : nullptr);
+            svg = velmora::plotPageSvg(page, velmora::defaultPenTable(), title);
+          }
+        }
+        if (!error.empty()) throw py::value_error(error);
+        return svg;
+      },
+      py::arg("lower"), py::arg("upper"), py::arg("counts"), py::arg("modes"), py::arg("model"), py::arg("name"));
 }

@@ -894,12 +894,7 @@ def _fit_failure_modes(values, dist, model, modes, failures=None, right_censored
     _whole("percentile", percentile, *_PERCENTILE_RANGE)
     questions = _questions(None, sides, None, life, at)
     lower, upper, weight = _failure_mode_rows(values, failures, right_censored, left_censored, intervals, counts)
-    if modes is not None:
-        if model != "competing":
-            raise ValueError("modes= goes with model='competing'")
-        modes = ["" if m is None else str(m).strip() for m in modes]
-        if len(modes) != lower.size:
-            raise ValueError(f"modes must give one mode for each of the {lower.size} units, not {len(modes)}")
+    modes = _failure_modes_of(modes, model, lower.size)
     text = _velmora.fit_failure_modes(lower, upper, weight, modes, model, name if name is not None else "values",
                                       _whole("confidence", confidence, *_CONFIDENCE_RANGE), questions["sides"],
                                       questions["life"], questions["at"])
@@ -908,6 +903,36 @@ def _fit_failure_modes(values, dist, model, modes, failures=None, right_censored
     if len(records) > 1:
         result["modeFits"] = records[:-1]
     return result
+
+
+def plot_failure_modes(values=None, *, model, modes=None, failures=None, right_censored=None, left_censored=None,
+                       intervals=None, counts=None, name=None):
+    """The probability page of a failure-mode fit as SVG text, the page of ``velmora analyze
+    --model=... --plots``: the data on Weibull paper with the fitted mixture or system curve,
+    each mode's line and the points in their most likely mode's colour. The sample and
+    model= and modes= as ``fit`` takes them; ValueError for data without a fit."""
+    if model not in FAILURE_MODELS:
+        raise ValueError(f"model must be 'mixture' or 'competing', not {model!r}")
+    if name is not None and not isinstance(name, str):
+        raise TypeError(f"name must be a string, not {name!r}")
+    lower, upper, weight = _failure_mode_rows(values, failures, right_censored, left_censored, intervals, counts)
+    return _velmora.failure_mode_plot_svg(lower, upper, weight, _failure_modes_of(modes, model, lower.size),
+                                          model, name if name is not None else "values")
+
+
+def _failure_modes_of(modes, model, units):
+    """modes= as the compiled part takes them: a string for each unit ("" for a suspension), or None."""
+    if modes is None:
+        return None
+    if model != "competing":
+        raise ValueError("modes= goes with model='competing'")
+    modes = ["" if m is None else str(m).strip() for m in modes]
+    if len(modes) != units:
+        raise ValueError(f"modes must give one mode for each of the {units} units, not {len(modes)}")
+    return modes
+
+
+__all__ += ["plot_failure_modes"]
 
 
 def fit(values=None, dist="weibull", *, model=None, modes=None, **keywords):

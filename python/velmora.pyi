@@ -211,3 +211,17 @@ def fit(
     with estimate, se, lower, upper; life, reliability; weibull (one Weibull's criteria);
     failures with each one's probability of mode 1 and 2; known modes: the system's record
     with modeFits, the modes' records. Raises ValueError for bad data."""
+
+def plot_failure_modes(
+    values: _Values | None = None,
+    *,
+    model: Literal["mixture", "competing"],
+    modes: Sequence[str | None] | None = None,
+    failures: _Values | None = None,
+    right_censored: _Values | None = None,
+    left_censored: _Values | None = None,
+    intervals: Sequence[tuple[float, float]] | None = None,
+    counts: _Values | None = None,
+    name: str | None = None,
+) -> str:
+    """The probability page of a failure-mode fit as SVG text (velmora analyze --model --plots)."""

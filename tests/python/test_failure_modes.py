@@ -78,3 +78,12 @@ def test_refused(call, error, message):
 def test_without_model_the_fit_is_unchanged():
     values, _ = voltage()
     assert velmora.fit(values).to_dict()["mle"]["logLikelihood"] == pytest.approx(-292.5281, abs=5e-4)
+
+
+def test_plot_page_in_each_modes_colour():
+    values, modes = voltage()
+    svg = velmora.plot_failure_modes(values, model="competing", modes=modes, name="voltage")
+    assert svg.startswith("<?xml") or svg.startswith("<svg")
+    assert "mode E: scale 1170, shape 0.6354" in svg
+    with pytest.raises(ValueError, match="at least 5 failures"):
+        velmora.plot_failure_modes([1, 2, -3], model="mixture")
