@@ -42,7 +42,8 @@ velmora::stats::BoundSides sidesOf(const std::optional<std::string>& sides) {
   throw py::value_error("sides must be 'two', 'lower' or 'upper', not '" + *sides + "'");
 }
 
-velmora::FailureModeData dataOf(const DoubleArray& lower, const DoubleArray& upper, const DoubleArray& counts,
+velmora::FailureModeData dataOf(const DoubleArray& lower, const DoubleArray& upper,
+                                const DoubleArray& counts,
                                 const std::optional<std::vector<std::string>>& modes) {
   const std::vector<double> l = columnOf(lower), u = columnOf(upper), c = columnOf(counts);
   if (u.size() != l.size() || c.size() != l.size() || (modes && modes->size() != l.size()))
@@ -97,7 +98,8 @@ void bindFailureModes(py::module_& m) {
   m.def(
       "failure_mode_plot_svg",
       [](const DoubleArray& lower, const DoubleArray& upper, const DoubleArray& counts,
-         const std::optional<std::vector<std::string>>& modes, const std::string& model, const std::string& name) {
+         const std::optional<std::vector<std::string>>& modes, const std::string& model,
+         const std::string& name) {
         const velmora::FailureModeData data = dataOf(lower, upper, counts, modes);
         velmora::FailureModeRequest request;
         request.model = modelOf(model);
@@ -109,14 +111,16 @@ void bindFailureModes(py::module_& m) {
             error = record.status.message();
           } else {
             const std::string title = name + " " + model + " probability plot";
-            const std::optional<velmora::HersheyFont> font = velmora::HersheyFont::load(velmora::kPlotterFontPath);
-            const velmora::PlotPage page =
-                velmora::interpretHpgl(velmora::failureModePlotHpgl(record, data, title), font ? &*font : nullptr);
+            const std::optional<velmora::HersheyFont> font =
+                velmora::HersheyFont::load(velmora::kPlotterFontPath);
+            const velmora::PlotPage page = velmora::interpretHpgl(
+                velmora::failureModePlotHpgl(record, data, title), font ? &*font : nullptr);
             svg = velmora::plotPageSvg(page, velmora::defaultPenTable(), title);
           }
         }
         if (!error.empty()) throw py::value_error(error);
         return svg;
       },
-      py::arg("lower"), py::arg("upper"), py::arg("counts"), py::arg("modes"), py::arg("model"), py::arg("name"));
+      py::arg("lower"), py::arg("upper"), py::arg("counts"), py::arg("modes"), py::arg("model"),
+      py::arg("name"));
 }

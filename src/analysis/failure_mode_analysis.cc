@@ -27,7 +27,8 @@ std::optional<std::string> modeProblem(const FailureModeData& data, const std::v
 
 // The Weibull fit of a mode: its own failures, every other unit (the other
 // modes' failures too) suspended at its time.
-ModeFitRecord modeFit(const FailureModeData& data, const std::string& mode, const FailureModeRequest& request) {
+ModeFitRecord modeFit(const FailureModeData& data, const std::string& mode,
+                      const FailureModeRequest& request) {
   ModeFitRecord r;
   r.mode = mode;
   std::vector<stats::Observation> rows;
@@ -65,8 +66,8 @@ stats::WeibullMode weibullMode(const MleReport& report) {
 }
 
 // The report of a model of failure modes with `parameters` counted.
-MleReport modelReport(const FailureModeRecord& r, const stats::BoundedLifeModel& model, const MleQuestions& q,
-                      double logLikelihood, int parameters) {
+MleReport modelReport(const FailureModeRecord& r, const stats::BoundedLifeModel& model,
+                      const MleQuestions& q, double logLikelihood, int parameters) {
   MleReport report;
   report.settings = r.settings;
   report.parameterCount = parameters;
@@ -116,8 +117,9 @@ void twoModes(FailureModeRecord& r, const FailureModeData& data, const FailureMo
     const char* what = request.model == FailureModeModel::Mixture
                            ? "a mixture of two Weibull modes needs"
                            : "competing risks of two modes not in the file need";
-    r.status = Status::badData(r.path + ": " + what + " at least " + std::to_string(stats::kMinTwoModeFailures) +
-                               " failures, the data have " + sixDigits(r.failures));
+    r.status =
+        Status::badData(r.path + ": " + what + " at least " + std::to_string(stats::kMinTwoModeFailures) +
+                        " failures, the data have " + sixDigits(r.failures));
     return;
   }
   const stats::TwoWeibullLikelihood likelihood(model, data.observations);
@@ -141,7 +143,8 @@ void twoModes(FailureModeRecord& r, const FailureModeData& data, const FailureMo
   for (int i = 0; i < k; ++i) {
     const std::string& name = report.parameters[i].name;
     report.covariance.names.push_back(i == 4 ? "logit(" + name + ")" : "ln(" + name + ")");
-    report.covariance.matrix.emplace_back(fit.covariance.begin() + i * k, fit.covariance.begin() + (i + 1) * k);
+    report.covariance.matrix.emplace_back(fit.covariance.begin() + i * k,
+                                          fit.covariance.begin() + (i + 1) * k);
   }
   r.report = std::move(report);
   for (const stats::Observation& o : data.observations)

@@ -19,8 +19,8 @@ JobOutput analyzeFailureModesJob(const std::string& path, const AnalyzeOptions& 
                                  const std::string* plotStem) {
   JobOutput output;
   Status read;
-  const FailureModeData data =
-      readFailureModeData(path, [&path](std::string& why) { return openHostFile(path, 0, why); }, read);
+  const FailureModeData data = readFailureModeData(
+      path, [&path](std::string& why) { return openHostFile(path, 0, why); }, read);
   FailureModeRecord record;
   if (read.ok()) {
     record = analyzeFailureModes(path, data, failureModeRequest(options));

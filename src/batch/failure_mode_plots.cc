@@ -24,11 +24,11 @@ constexpr std::chrono::seconds kFolderLockWait{10};
 
 }  // namespace
 
-Status writeFailureModePlots(const FailureModeRecord& record, const FailureModeData& data, const std::string& stem,
-                             const std::string& dir, ExistingFile existing) {
+Status writeFailureModePlots(const FailureModeRecord& record, const FailureModeData& data,
+                             const std::string& stem, const std::string& dir, ExistingFile existing) {
   const std::string base = (fs::path(dir) / (stem + "-" + failureModeModelName(record.model))).string();
-  const std::string title =
-      fs::path(record.path).filename().string() + " " + failureModeModelName(record.model) + " probability plot";
+  const std::string title = fs::path(record.path).filename().string() + " " +
+                            failureModeModelName(record.model) + " probability plot";
   const std::string hpgl = failureModePlotHpgl(record, data, title);
   const std::optional<HersheyFont> font = HersheyFont::load(kPlotterFontPath);
   const PlotPage page = interpretHpgl(hpgl, font ? &*font : nullptr);

@@ -13,7 +13,7 @@
 namespace velmora {
 
 // REQUIRES: a record with a fit (record.report).
-Status writeFailureModePlots(const FailureModeRecord& record, const FailureModeData& data, const std::string& stem,
-                             const std::string& dir, ExistingFile existing);
+Status writeFailureModePlots(const FailureModeRecord& record, const FailureModeData& data,
+                             const std::string& stem, const std::string& dir, ExistingFile existing);
 
 }  // namespace velmora

@@ -50,7 +50,8 @@ std::vector<Point> rankedPoints(const FailureModeRecord& r, const FailureModeDat
       mode = static_cast<int>(std::find(names.begin(), names.end(), data.modes[i]) - names.begin());
     } else if (failed) {
       for (const FailureMembership& m : r.memberships)
-        if (m.observation.lower == o.lower && m.observation.upper == o.upper) mode = m.modeOne >= 0.5 ? 0 : 1;
+        if (m.observation.lower == o.lower && m.observation.upper == o.upper)
+          mode = m.modeOne >= 0.5 ? 0 : 1;
     }
     for (double k = 0; k < o.weight; ++k) units.push_back({o.lower, failed, mode});
   }
@@ -78,7 +79,8 @@ std::vector<Point> turnbullPoints(const FailureModeData& data) {
   std::vector<Point> points;
   const stats::TurnbullEstimate e = stats::turnbullEstimate(data.observations);
   for (const stats::TurnbullInterval& i : e.intervals)
-    if (i.mass > 1e-9 && std::isfinite(i.right) && i.right > 0 && i.cdf < 1) points.push_back({i.right, i.cdf, -1});
+    if (i.mass > 1e-9 && std::isfinite(i.right) && i.right > 0 && i.cdf < 1)
+      points.push_back({i.right, i.cdf, -1});
   return points;
 }
 
@@ -118,7 +120,8 @@ class Page {
  private:
   static std::string xy(double px, double py) {
     char b[48];
-    std::snprintf(b, sizeof b, "%d,%d", static_cast<int>(std::lround(px)), static_cast<int>(std::lround(py)));
+    std::snprintf(b, sizeof b, "%d,%d", static_cast<int>(std::lround(px)),
+                  static_cast<int>(std::lround(py)));
     return b;
   }
   double x0_, x1_, y0_, y1_;
@@ -133,7 +136,8 @@ std::string shortNumber(double v) {
 
 }  // namespace
 
-std::string failureModePlotHpgl(const FailureModeRecord& r, const FailureModeData& data, std::string_view title) {
+std::string failureModePlotHpgl(const FailureModeRecord& r, const FailureModeData& data,
+                                std::string_view title) {
   if (!r.report) return "";
   const bool intervals = std::any_of(data.observations.begin(), data.observations.end(), [](const auto& o) {
     return o.upper != stats::kUnbounded && o.lower != o.upper;
@@ -170,7 +174,8 @@ std::string failureModePlotHpgl(const FailureModeRecord& r, const FailureModeDat
     fLow = std::min(fLow, p.f);
     fHigh = std::max(fHigh, p.f);
   }
-  const double x0 = std::floor(std::log10(lo)) * std::log(10.0), x1 = std::ceil(std::log10(hi)) * std::log(10.0);
+  const double x0 = std::floor(std::log10(lo)) * std::log(10.0),
+               x1 = std::ceil(std::log10(hi)) * std::log(10.0);
   Page page(x0, x1 > x0 ? x1 : x0 + std::log(10.0), paperY(fLow), paperY(fHigh));
   page.raw("IN;SP1;");
   // Frame, decades across with their values, F up at the usual percentages.
@@ -206,8 +211,9 @@ std::string failureModePlotHpgl(const FailureModeRecord& r, const FailureModeDat
   page.pen(1);
   page.curve(fitted);
   page.label(kLeft, kTop + 650,
-             r.model == FailureModeModel::Mixture ? "mixture S = p S1 + (1 - p) S2, p = " + shortNumber(r.fit->natural[4])
-                                                  : "system S = product of the modes' S");
+             r.model == FailureModeModel::Mixture
+                 ? "mixture S = p S1 + (1 - p) S2, p = " + shortNumber(r.fit->natural[4])
+                 : "system S = product of the modes' S");
   // The points: a cross for each, in its mode's pen.
   for (const Point& p : points) {
     if (!(p.t > 0) || !(p.f > 0 && p.f < 1)) continue;

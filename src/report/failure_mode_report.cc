@@ -22,7 +22,8 @@ JsonValue counts(double units, double failed) {
 JsonValue head(const FailureModeRecord& r, const std::string* mode) {
   JsonValue o = JsonValue::object();
   o.set("file", r.path).set("model", failureModeModelName(r.model));
-  o.set("modes", r.model == FailureModeModel::Mixture ? JsonValue() : JsonValue(r.modesKnown ? "known" : "unknown"));
+  o.set("modes",
+        r.model == FailureModeModel::Mixture ? JsonValue() : JsonValue(r.modesKnown ? "known" : "unknown"));
   o.set("mode", mode ? JsonValue(*mode) : JsonValue());
   return o;
 }
@@ -48,7 +49,8 @@ JsonValue mleTree(const MleReport& report, const std::vector<std::pair<std::stri
 
 const char* preferred(const FailureModeRecord& r) {
   if (!r.report || !r.singleWeibull) return nullptr;
-  return r.singleWeibull->criteria.aicc < r.report->criteria.aicc ? "weibull" : failureModeModelName(r.model);
+  return r.singleWeibull->criteria.aicc < r.report->criteria.aicc ? "weibull"
+                                                                  : failureModeModelName(r.model);
 }
 
 JsonValue membershipTree(const FailureMembership& m) {
@@ -88,7 +90,8 @@ JsonValue modeTree(const FailureModeRecord& r, const ModeFitRecord& m) {
   o.set("counts", counts(r.units, m.failures));
   std::vector<std::pair<std::string, JsonValue>> first;
   if (m.report)
-    for (const stats::NamedEstimate& p : m.report->parameters) first.push_back({p.name, number(p.value.estimate)});
+    for (const stats::NamedEstimate& p : m.report->parameters)
+      first.push_back({p.name, number(p.value.estimate)});
   o.set("mle", m.report ? mleTree(*m.report, first) : JsonValue());
   return tail(o, m.report ? Status() : Status::noFit(m.problem));
 }
@@ -157,11 +160,12 @@ std::string failureModeText(const FailureModeRecord& r, bool named) {
   append(out, exactFitLines(*r.report));
   if (r.singleWeibull) {
     const stats::InformationCriteria& c = r.singleWeibull->criteria;
-    out += "  one Weibull: logLik " + sixDigits(c.logLikelihood) + "  AICc " + sixDigits(c.aicc) + "  BIC " +
-           sixDigits(c.bic) + "; by AICc: " + preferred(r) + "\n";
+    out += "  one Weibull: logLik " + sixDigits(c.logLikelihood) + "  AICc " + sixDigits(c.aicc) +
+           "  BIC " + sixDigits(c.bic) + "; by AICc: " + preferred(r) + "\n";
   }
   double modeOne = 0, modeTwo = 0;
-  for (const FailureMembership& m : r.memberships) (m.modeOne >= 0.5 ? modeOne : modeTwo) += m.observation.weight;
+  for (const FailureMembership& m : r.memberships)
+    (m.modeOne >= 0.5 ? modeOne : modeTwo) += m.observation.weight;
   out += "  failures most likely of mode 1: " + count(modeOne) + ", of mode 2: " + count(modeTwo) + "\n";
   return out;
 }
@@ -172,7 +176,8 @@ std::string failureModeCsvRows(const FailureModeRecord& r) {
   std::string out;
   auto field = [](double v) { return JsonValue::number(v).plainText(); };
   auto rows = [&](const std::string& mode, const MleReport& m) {
-    const std::string lead = csvField(r.path) + "," + failureModeModelName(r.model) + "," + csvField(mode) + ",";
+    const std::string lead =
+        csvField(r.path) + "," + failureModeModelName(r.model) + "," + csvField(mode) + ",";
     for (const stats::NamedEstimate& p : m.parameters)
       out += lead + p.name + "," + field(p.value.estimate) + "," + field(p.value.se) + "," +
              field(p.value.lower) + "," + field(p.value.upper) + "\n";

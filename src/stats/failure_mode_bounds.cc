@@ -65,15 +65,16 @@ LifeAnswer boundedLife(const BoundedLifeModel& model, const BoundSettings& setti
   return {percent, v.estimate, v.lower, v.upper, v.problem};
 }
 
-ReliabilityAnswer boundedReliability(const BoundedLifeModel& model, const BoundSettings& settings, double t) {
+ReliabilityAnswer boundedReliability(const BoundedLifeModel& model, const BoundSettings& settings,
+                                     double t) {
   // Through ln H(t) = ln(-ln R(t)), the standardised z of a single Weibull:
   // H rises as R falls, so R's lower side is H's upper one.
   BoundSettings sides = settings;
   if (settings.sides == BoundSides::Lower) sides.sides = BoundSides::Upper;
   if (settings.sides == BoundSides::Upper) sides.sides = BoundSides::Lower;
   const BoundedValue h =
-      deltaMethodBound([&](std::span<const double> w) { return -std::log1p(-model.cdf(w, t)); }, model.working,
-                       model.covariance, sides, BoundScale::Log);
+      deltaMethodBound([&](std::span<const double> w) { return -std::log1p(-model.cdf(w, t)); },
+                       model.working, model.covariance, sides, BoundScale::Log);
   const double r = std::exp(-h.estimate);
   return {t, r, model.cdf(model.working, t), std::exp(-h.upper), std::exp(-h.lower), h.problem};
 }
@@ -92,11 +93,10 @@ std::vector<NamedEstimate> twoWeibullEstimates(const TwoWeibullFit& fit, const B
   std::vector<NamedEstimate> named;
   for (size_t i = 0; i < fit.working.size(); ++i) {
     const BoundScale scale = i == 4 ? BoundScale::Logit : BoundScale::Log;
-    named.push_back({kNames[i], deltaMethodBound(
-                                    [&](std::span<const double> w) {
-                                      return twoWeibullNatural(fit.model, w)[i];
-                                    },
-                                    fit.working, fit.covariance, settings, scale)});
+    named.push_back(
+        {kNames[i],
+         deltaMethodBound([&](std::span<const double> w) { return twoWeibullNatural(fit.model, w)[i]; },
+                          fit.working, fit.covariance, settings, scale)});
   }
   return named;
 }
@@ -127,7 +127,8 @@ BoundedLifeModel seriesSystemLifeModel(std::span<const WeibullMode> modes) {
   for (size_t m = 0; m < modes.size(); ++m) {
     model.working.insert(model.working.end(), modes[m].working.begin(), modes[m].working.end());
     for (size_t i = 0; i < 2; ++i)
-      for (size_t j = 0; j < 2; ++j) model.covariance[(2 * m + i) * k + 2 * m + j] = modes[m].covariance[i * 2 + j];
+      for (size_t j = 0; j < 2; ++j)
+        model.covariance[(2 * m + i) * k + 2 * m + j] = modes[m].covariance[i * 2 + j];
   }
   model.cdf = [](std::span<const double> w, double t) {
     return -std::expm1(-systemHazard(w, std::log(t), nullptr));
@@ -135,7 +136,8 @@ BoundedLifeModel seriesSystemLifeModel(std::span<const WeibullMode> modes) {
   model.quantile = [](std::span<const double> w, double q) {
     const double target = -std::log1p(-q);
     double y = kInfinity;
-    for (size_t m = 0; m + 1 < w.size(); m += 2) y = std::min(y, w[m + 1] + std::log(target) / std::exp(w[m]));
+    for (size_t m = 0; m + 1 < w.size(); m += 2)
+      y = std::min(y, w[m + 1] + std::log(target) / std::exp(w[m]));
     for (int pass = 0; pass < kSystemQuantilePasses; ++pass) {
       double slope = 0;
       const double excess = systemHazard(w, y, &slope) - target;

@@ -39,7 +39,8 @@ struct BoundedLifeModel {
 // with F(t) (through ln(-ln R), the standardised z of a single Weibull),
 // bounded as the settings ask. REQUIRES: lifeQuestionProblem(percent) is empty; t > 0.
 LifeAnswer boundedLife(const BoundedLifeModel& model, const BoundSettings& settings, double percent);
-ReliabilityAnswer boundedReliability(const BoundedLifeModel& model, const BoundSettings& settings, double t);
+ReliabilityAnswer boundedReliability(const BoundedLifeModel& model, const BoundSettings& settings,
+                                     double t);
 
 // A two-Weibull fit as such a model. REQUIRES: fit.problem is empty.
 BoundedLifeModel twoWeibullLifeModel(const TwoWeibullFit& fit);

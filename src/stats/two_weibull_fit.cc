@@ -87,7 +87,8 @@ std::vector<size_t> splits(const std::vector<Point>& points) {
   for (double fraction : kSplitFractions) {
     double below = 0;
     size_t i = 0;
-    while (i + 1 < points.size() && below + points[i].weight <= fraction * total) below += points[i++].weight;
+    while (i + 1 < points.size() && below + points[i].weight <= fraction * total)
+      below += points[i++].weight;
     i = std::clamp<size_t>(i, 1, points.size() - 1);
     if (std::find(at.begin(), at.end(), i) == at.end()) at.push_back(i);
   }
@@ -158,7 +159,8 @@ void orderModes(TwoWeibullFit& fit) {
   std::vector<double> working(k), covariance(k * k);
   for (int i = 0; i < k; ++i) working[i] = sign[i] * fit.working[from[i]];
   for (int i = 0; i < k; ++i)
-    for (int j = 0; j < k; ++j) covariance[i * k + j] = sign[i] * sign[j] * fit.covariance[from[i] * k + from[j]];
+    for (int j = 0; j < k; ++j)
+      covariance[i * k + j] = sign[i] * sign[j] * fit.covariance[from[i] * k + from[j]];
   fit.working = std::move(working);
   fit.covariance = std::move(covariance);
   fit.natural = twoWeibullNatural(fit.model, fit.working);
@@ -210,7 +212,8 @@ TwoWeibullFit fitTwoWeibull(const TwoWeibullLikelihood& likelihood) {
     if (converged && properTop(fit.model, twoWeibullNatural(fit.model, w), largestTime))
       tops.push_back({std::move(top), w, iterations});
   }
-  std::sort(tops.begin(), tops.end(), [](const Top& a, const Top& b) { return a.point.value > b.point.value; });
+  std::sort(tops.begin(), tops.end(),
+            [](const Top& a, const Top& b) { return a.point.value > b.point.value; });
   if (thinned && tops.size() > kWholeClimbs) tops.resize(kWholeClimbs);
   double best = -kUnbounded;
   for (Top& t : tops) {

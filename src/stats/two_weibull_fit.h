@@ -20,8 +20,8 @@ struct TwoWeibullFit {
   // The inverse of the negative Hessian at the top on the working scale,
   // k x k by rows.
   std::vector<double> covariance;
-  int starts = 0;       // the starts tried
-  int iterations = 0;   // Newton passes of the start kept
+  int starts = 0;      // the starts tried
+  int iterations = 0;  // Newton passes of the start kept
   // Why there is no fit; empty when the fields above are one.
   std::string problem;
 };

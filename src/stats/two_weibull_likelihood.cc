@@ -106,8 +106,7 @@ Jet<N> logOneMinusExp(const Jet<N>& x) {
     const double d2 = -d1 * (1 + d1);
     for (int i = 0; i < N; ++i) r.g[i] = d1 * x.g[i];
     for (int i = 0; i < N; ++i)
-      for (int k = 0; k < N; ++k)
-        r.h[i * N + k] = d1 * x.h[i * N + k] + d2 * x.g[i] * x.g[k];
+      for (int k = 0; k < N; ++k) r.h[i * N + k] = d1 * x.h[i * N + k] + d2 * x.g[i] * x.g[k];
   }
   return r;
 }
@@ -135,8 +134,7 @@ Jet<N> logSumExp(const Jet<N>& a, const Jet<N>& b, double* share = nullptr) {
     const double cross = pi * (1 - pi);
     for (int i = 0; i < N; ++i)
       for (int k = 0; k < N; ++k)
-        r.h[i * N + k] =
-            pi * a.h[i * N + k] + (1 - pi) * b.h[i * N + k] + cross * d[i] * d[k];
+        r.h[i * N + k] = pi * a.h[i * N + k] + (1 - pi) * b.h[i * N + k] + cross * d[i] * d[k];
   }
   return r;
 }
@@ -194,7 +192,8 @@ template <int N, typename Row>
 Jet<N> modeTerm(const Row& r, const Modes& m, int offset) {
   const double beta = m.beta[offset / 2];
   if (r.kind == kExact)
-    return combine<N>(logHazard<N>(r.lower, m.w, offset, beta), -1, cumulativeHazard<N>(r.lower, m.w, offset, beta));
+    return combine<N>(logHazard<N>(r.lower, m.w, offset, beta), -1,
+                      cumulativeHazard<N>(r.lower, m.w, offset, beta));
   return censoredTerm<N>(r, [&](double y) { return cumulativeHazard<N>(y, m.w, offset, beta); });
 }
 
@@ -205,17 +204,20 @@ Jet<N> rowTerm(TwoWeibullModel model, const Modes& m, const Row& r, double* shar
     return logSumExp<N>(combine<N>(logProportion<N>(m, false), 1, modeTerm<N>(r, m, 0)),
                         combine<N>(logProportion<N>(m, true), 1, modeTerm<N>(r, m, 2)), share);
   auto total = [&](double y) {
-    return combine<N>(cumulativeHazard<N>(y, m.w, 0, m.beta[0]), 1, cumulativeHazard<N>(y, m.w, 2, m.beta[1]));
+    return combine<N>(cumulativeHazard<N>(y, m.w, 0, m.beta[0]), 1,
+                      cumulativeHazard<N>(y, m.w, 2, m.beta[1]));
   };
   if (share) {
     double y = std::numeric_limits<double>::quiet_NaN();
     if (r.kind == kExact || r.kind == kLeft) y = r.upper;
     if (r.kind == kInterval) y = 0.5 * (r.lower + r.upper);
-    *share = 1 / (1 + std::exp(logHazard<0>(y, m.w, 2, m.beta[1]).v - logHazard<0>(y, m.w, 0, m.beta[0]).v));
+    *share =
+        1 / (1 + std::exp(logHazard<0>(y, m.w, 2, m.beta[1]).v - logHazard<0>(y, m.w, 0, m.beta[0]).v));
   }
   if (r.kind == kExact)
-    return combine<N>(logSumExp<N>(logHazard<N>(r.lower, m.w, 0, m.beta[0]), logHazard<N>(r.lower, m.w, 2, m.beta[1])),
-                      -1, total(r.lower));
+    return combine<N>(
+        logSumExp<N>(logHazard<N>(r.lower, m.w, 0, m.beta[0]), logHazard<N>(r.lower, m.w, 2, m.beta[1])),
+        -1, total(r.lower));
   return censoredTerm<N>(r, total);
 }
 
@@ -427,7 +429,8 @@ bool TwoWeibullLikelihood::expectationMaximisationStep(std::vector<double>& w) c
       Jet<N> sum;
       for (size_t i = 0; i < logRows_.size(); ++i) {
         const double share = offset == 0 ? shares[i] : 1 - shares[i];
-        if (share > 0) sum = combine<N>(sum, logRows_[i].weight * share, modeTerm<N>(logRows_[i], m, offset));
+        if (share > 0)
+          sum = combine<N>(sum, logRows_[i].weight * share, modeTerm<N>(logRows_[i], m, offset));
       }
       return sum;
     };

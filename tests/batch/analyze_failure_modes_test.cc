@@ -36,7 +36,8 @@ int lines(const std::string& text) { return static_cast<int>(std::count(text.beg
 TEST(AnalyzeFailureModes, MixtureJson) {
   e2e::Folder folder;
   folder.write("voltage.csv", sample("voltage.csv"));
-  const auto run = runVelmora(folder, "analyze voltage.csv --model=mixture --format=json --life=10 --at=100");
+  const auto run =
+      runVelmora(folder, "analyze voltage.csv --model=mixture --format=json --life=10 --at=100");
   ASSERT_EQ(run.exitStatus, 0) << run.err;
   EXPECT_EQ(lines(run.out), 1);
   EXPECT_NE(run.out.find("\"model\":\"mixture\""), std::string::npos);
@@ -45,8 +46,9 @@ TEST(AnalyzeFailureModes, MixtureJson) {
   EXPECT_NEAR(numberAfter(run.out, "\"logLikelihood\":"), -274.7710, 5e-4);
   EXPECT_NEAR(numberAfter(run.out, "\"weibull\":{\"logLikelihood\":"), -292.5281, 5e-4);
   EXPECT_NE(run.out.find("\"preferred\":\"mixture\""), std::string::npos);
-  for (const char* key : {"\"scale1\":{\"estimate\":", "\"shape2\":{", "\"life\":[{\"p\":10,",
-                          "\"reliability\":[{\"t\":100,", "\"aicc\":", "\"bic\":", "\"failures\":[{\"t\":2,"})
+  for (const char* key :
+       {"\"scale1\":{\"estimate\":", "\"shape2\":{", "\"life\":[{\"p\":10,", "\"reliability\":[{\"t\":100,",
+        "\"aicc\":", "\"bic\":", "\"failures\":[{\"t\":2,"})
     EXPECT_NE(run.out.find(key), std::string::npos) << key;
 }
 
@@ -77,8 +79,9 @@ TEST(AnalyzeFailureModes, UnknownModesTextAndCsv) {
   folder.write("voltage.csv", plain);
   const auto text = runVelmora(folder, "analyze voltage.csv --model=competing");
   ASSERT_EQ(text.exitStatus, 0) << text.err;
-  EXPECT_NE(text.out.find("Competing risks of two Weibull modes, unknown (58 units, 45 failed, 13 suspended)"),
-            std::string::npos)
+  EXPECT_NE(
+      text.out.find("Competing risks of two Weibull modes, unknown (58 units, 45 failed, 13 suspended)"),
+      std::string::npos)
       << text.out;
   EXPECT_NEAR(numberAfter(text.out, "logLik "), -274.572, 5e-4);
   const auto csv = runVelmora(folder, "analyze voltage.csv --model=competing --format=csv");
@@ -106,7 +109,8 @@ TEST(AnalyzeFailureModes, RefusedRuns) {
        "a suspension has no mode"},
       {"AllInOneMode", "value,state,mode\n1,F,a\n2,F,a\n3,S,\n", "--model=competing", 1,
        "competing modes need failures of two or more"},
-      {"ModeWithoutState", "value,mode\n1,a\n2,b\n", "--model=competing", 1, "the header names the columns"},
+      {"ModeWithoutState", "value,mode\n1,a\n2,b\n", "--model=competing", 1,
+       "the header names the columns"},
   };
   for (const RefusedRun& c : cases) {
     e2e::Folder folder;

@@ -124,15 +124,26 @@ TEST(FailureModes, RefusedData) {
   using stats::exactFailure;
   using stats::rightCensored;
   const Refused cases[] = {
-      {"FewFailures", FailureModeModel::Mixture,
-       {exactFailure(1), exactFailure(2), exactFailure(3), exactFailure(4), rightCensored(5)}, {},
+      {"FewFailures",
+       FailureModeModel::Mixture,
+       {exactFailure(1), exactFailure(2), exactFailure(3), exactFailure(4), rightCensored(5)},
+       {},
        "needs at least 5 failures, the data have 4"},
-      {"SuspensionWithAMode", FailureModeModel::Competing,
-       {exactFailure(1), exactFailure(2), rightCensored(3)}, {"a", "b", "b"}, "a suspension has no mode"},
-      {"OneMode", FailureModeModel::Competing,
-       {exactFailure(1), exactFailure(2), rightCensored(3)}, {"a", "a", ""}, "of the mode \"a\""},
-      {"FailureWithoutMode", FailureModeModel::Competing,
-       {exactFailure(1), exactFailure(2), exactFailure(3)}, {"a", "b", ""}, "a failure has no mode"},
+      {"SuspensionWithAMode",
+       FailureModeModel::Competing,
+       {exactFailure(1), exactFailure(2), rightCensored(3)},
+       {"a", "b", "b"},
+       "a suspension has no mode"},
+      {"OneMode",
+       FailureModeModel::Competing,
+       {exactFailure(1), exactFailure(2), rightCensored(3)},
+       {"a", "a", ""},
+       "of the mode \"a\""},
+      {"FailureWithoutMode",
+       FailureModeModel::Competing,
+       {exactFailure(1), exactFailure(2), exactFailure(3)},
+       {"a", "b", ""},
+       "a failure has no mode"},
   };
   for (const Refused& c : cases) {
     FailureModeData data;
@@ -143,7 +154,8 @@ TEST(FailureModes, RefusedData) {
     request.model = c.model;
     const FailureModeRecord r = analyzeFailureModes("f.csv", data, request);
     EXPECT_EQ(r.status.kind(), StatusKind::kBadData) << c.name;
-    EXPECT_NE(r.status.message().find(c.message), std::string::npos) << c.name << ": " << r.status.message();
+    EXPECT_NE(r.status.message().find(c.message), std::string::npos)
+        << c.name << ": " << r.status.message();
     EXPECT_FALSE(r.report) << c.name;
   }
 }

@@ -2,12 +2,13 @@
 // limits of a log-scale quantity exp(w +- z sd), se by the delta method;
 // and the parametric bounds of the same Weibull fit, which a series system
 // of one mode must reproduce by its own route.
+#include "stats/failure_mode_bounds.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
-#include "stats/failure_mode_bounds.h"
 #include "stats/parametric_bounds.h"
 #include "stats/standard_normal.h"
 
@@ -19,23 +20,23 @@ TEST(DeltaMethodBound, LogAndLogitScalesByHand) {
   const std::vector<double> w = {std::log(100.0), 0.4}, cov = {0.04, 0.01, 0.01, 0.09};
   const BoundSettings two{BoundMethod::Fisher, BoundSides::Two, 0.95};
   const double z = 1.959963984540054;
-  const BoundedValue scale =
-      deltaMethodBound([](std::span<const double> x) { return std::exp(x[0]); }, w, cov, two, BoundScale::Log);
+  const BoundedValue scale = deltaMethodBound([](std::span<const double> x) { return std::exp(x[0]); }, w,
+                                              cov, two, BoundScale::Log);
   EXPECT_NEAR(scale.estimate, 100, 1e-12);
   EXPECT_NEAR(scale.se, 100 * 0.2, 1e-6);
   EXPECT_NEAR(scale.lower, 100 * std::exp(-z * 0.2), 1e-6);
   EXPECT_NEAR(scale.upper, 100 * std::exp(z * 0.2), 1e-6);
   // p = logistic(0.4): logit p is w[1] itself, sd 0.3.
-  const BoundedValue p = deltaMethodBound([](std::span<const double> x) { return 1 / (1 + std::exp(-x[1])); },
-                                          w, cov, two, BoundScale::Logit);
+  const BoundedValue p = deltaMethodBound(
+      [](std::span<const double> x) { return 1 / (1 + std::exp(-x[1])); }, w, cov, two, BoundScale::Logit);
   const double p0 = 1 / (1 + std::exp(-0.4));
   EXPECT_NEAR(p.se, p0 * (1 - p0) * 0.3, 1e-8);
   EXPECT_NEAR(p.lower, 1 / (1 + std::exp(-(0.4 - z * 0.3))), 1e-8);
   EXPECT_NEAR(p.upper, 1 / (1 + std::exp(-(0.4 + z * 0.3))), 1e-8);
   // One-sided: the other end opens, the width is z at C.
   const BoundSettings lower{BoundMethod::Fisher, BoundSides::Lower, 0.95};
-  const BoundedValue one =
-      deltaMethodBound([](std::span<const double> x) { return std::exp(x[0]); }, w, cov, lower, BoundScale::Log);
+  const BoundedValue one = deltaMethodBound([](std::span<const double> x) { return std::exp(x[0]); }, w,
+                                            cov, lower, BoundScale::Log);
   EXPECT_NEAR(one.lower, 100 * std::exp(-1.6448536269514722 * 0.2), 1e-6);
   EXPECT_EQ(one.upper, INFINITY);
 }
@@ -43,9 +44,9 @@ TEST(DeltaMethodBound, LogAndLogitScalesByHand) {
 // A series system of one mode is that mode: its lives and reliabilities
 // with the Weibull row's own Fisher bounds.
 TEST(SeriesSystem, OneModeIsTheWeibullFit) {
-  const std::vector<Observation> data = {exactFailure(17.88), exactFailure(28.92), exactFailure(33),
-                                         exactFailure(41.52), rightCensored(45),   exactFailure(48.48),
-                                         exactFailure(51.84), rightCensored(60),   exactFailure(68.64),
+  const std::vector<Observation> data = {exactFailure(17.88), exactFailure(28.92),  exactFailure(33),
+                                         exactFailure(41.52), rightCensored(45),    exactFailure(48.48),
+                                         exactFailure(51.84), rightCensored(60),    exactFailure(68.64),
                                          exactFailure(84.12), exactFailure(105.12), rightCensored(130)};
   const DistributionEntry& row = distributionEntry(FamilyId::Weibull);
   const ParametricLikelihood likelihood(row, 0, data);

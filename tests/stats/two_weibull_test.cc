@@ -52,8 +52,9 @@ std::vector<Observation> observationsOf(const std::string& relative) {
 
 // Every kind of term, with weights.
 const std::vector<Observation> kEveryKind = {
-    exactFailure(3), exactFailure(40, 2), exactFailure(150), rightCensored(60, 3), rightCensored(300),
-    leftCensored(5, 2), intervalCensored(20, 50), intervalCensored(100, 220, 4), exactFailure(260)};
+    exactFailure(3),    exactFailure(40, 2), exactFailure(150),        rightCensored(60, 3),
+    rightCensored(300), leftCensored(5, 2),  intervalCensored(20, 50), intervalCensored(100, 220, 4),
+    exactFailure(260)};
 
 struct DerivativeCase {
   const char* name;
@@ -76,7 +77,8 @@ TEST_P(TwoWeibullDerivatives, MatchCentralDifferences) {
     std::vector<double> up = c.working, down = c.working;
     up[i] += h;
     down[i] -= h;
-    EXPECT_NEAR(p.gradient[i], (l.value(up) - l.value(down)) / (2 * h), 1e-6 * (1 + std::abs(p.gradient[i])))
+    EXPECT_NEAR(p.gradient[i], (l.value(up) - l.value(down)) / (2 * h),
+                1e-6 * (1 + std::abs(p.gradient[i])))
         << "gradient " << i;
     const ParametricPoint pu = l.at(up), pd = l.at(down);
     for (int j = 0; j < k; ++j)
@@ -86,13 +88,18 @@ TEST_P(TwoWeibullDerivatives, MatchCentralDifferences) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryKindOfTerm, TwoWeibullDerivatives,
-    ::testing::Values(
-        DerivativeCase{"Mixture", TwoWeibullModel::Mixture, {std::log(30.0), 0.1, std::log(200.0), 0.9, -0.4}},
-        DerivativeCase{"MixtureOverlapping", TwoWeibullModel::Mixture, {std::log(90.0), 0.5, std::log(110.0), 1.1, 0.7}},
-        DerivativeCase{"CompetingRisks", TwoWeibullModel::CompetingRisks, {std::log(80.0), -0.3, std::log(250.0), 1.2}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(EveryKindOfTerm, TwoWeibullDerivatives,
+                         ::testing::Values(DerivativeCase{"Mixture",
+                                                          TwoWeibullModel::Mixture,
+                                                          {std::log(30.0), 0.1, std::log(200.0), 0.9,
+                                                           -0.4}},
+                                           DerivativeCase{"MixtureOverlapping",
+                                                          TwoWeibullModel::Mixture,
+                                                          {std::log(90.0), 0.5, std::log(110.0), 1.1, 0.7}},
+                                           DerivativeCase{"CompetingRisks",
+                                                          TwoWeibullModel::CompetingRisks,
+                                                          {std::log(80.0), -0.3, std::log(250.0), 1.2}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TwoWeibullFit, VoltageMixtureAsPublished) {
   const TwoWeibullLikelihood l(TwoWeibullModel::Mixture, observationsOf("samples/voltage.csv"));
@@ -139,20 +146,22 @@ TEST_P(TwoWeibullReference, ReachesRsBestTop) {
 
 INSTANTIATE_TEST_SUITE_P(
     SeededSamples, TwoWeibullReference,
-    ::testing::Values(
-        ReferenceCase{"VoltageMixture", "samples/voltage.csv", TwoWeibullModel::Mixture, -274.7709588},
-        ReferenceCase{"VoltageCompeting", "samples/voltage.csv", TwoWeibullModel::CompetingRisks, -274.5715714},
-        ReferenceCase{"CensoredMixture", "tests/data/mixture_censored.csv", TwoWeibullModel::Mixture, -346.5097733},
-        ReferenceCase{"CensoredCompeting", "tests/data/mixture_censored.csv", TwoWeibullModel::CompetingRisks,
-                      -348.7224346},
-        ReferenceCase{"SuspendedMixture", "tests/data/mixture_suspended.csv", TwoWeibullModel::Mixture,
-                      -390.233044},
-        ReferenceCase{"SuspendedCompeting", "tests/data/mixture_suspended.csv", TwoWeibullModel::CompetingRisks,
-                      -399.3228723},
-        ReferenceCase{"InspectionsMixture", "tests/data/mixture_inspections.csv", TwoWeibullModel::Mixture,
-                      -192.2882414},
-        ReferenceCase{"InspectionsCompeting", "tests/data/mixture_inspections.csv",
-                      TwoWeibullModel::CompetingRisks, -194.5040334}),
+    ::testing::Values(ReferenceCase{"VoltageMixture", "samples/voltage.csv", TwoWeibullModel::Mixture,
+                                    -274.7709588},
+                      ReferenceCase{"VoltageCompeting", "samples/voltage.csv",
+                                    TwoWeibullModel::CompetingRisks, -274.5715714},
+                      ReferenceCase{"CensoredMixture", "tests/data/mixture_censored.csv",
+                                    TwoWeibullModel::Mixture, -346.5097733},
+                      ReferenceCase{"CensoredCompeting", "tests/data/mixture_censored.csv",
+                                    TwoWeibullModel::CompetingRisks, -348.7224346},
+                      ReferenceCase{"SuspendedMixture", "tests/data/mixture_suspended.csv",
+                                    TwoWeibullModel::Mixture, -390.233044},
+                      ReferenceCase{"SuspendedCompeting", "tests/data/mixture_suspended.csv",
+                                    TwoWeibullModel::CompetingRisks, -399.3228723},
+                      ReferenceCase{"InspectionsMixture", "tests/data/mixture_inspections.csv",
+                                    TwoWeibullModel::Mixture, -192.2882414},
+                      ReferenceCase{"InspectionsCompeting", "tests/data/mixture_inspections.csv",
+                                    TwoWeibullModel::CompetingRisks, -194.5040334}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Suspensions piled on one time are one weighted term, and however many
@@ -176,8 +185,8 @@ TEST(TwoWeibullFit, SuspensionsPiledOnOneTime) {
 }
 
 TEST(TwoWeibullFit, FewerThanFiveFailuresHaveNoFit) {
-  const std::vector<Observation> data = {exactFailure(2), exactFailure(5), exactFailure(9), exactFailure(30),
-                                         rightCensored(50)};
+  const std::vector<Observation> data = {exactFailure(2), exactFailure(5), exactFailure(9),
+                                         exactFailure(30), rightCensored(50)};
   const TwoWeibullFit f = fitTwoWeibull(TwoWeibullLikelihood(TwoWeibullModel::Mixture, data));
   EXPECT_NE(f.problem, "");
   EXPECT_TRUE(f.working.empty());
@@ -202,7 +211,9 @@ TEST(TwoWeibullFunctions, QuantileInvertsTheCdf) {
 TEST(TwoWeibullLikelihood, ThinningKeepsTheUnits) {
   std::vector<Observation> data;
   for (int i = 1; i <= 3000; ++i)
-    data.push_back(i % 3 == 0 ? rightCensored(i) : i % 7 == 0 ? intervalCensored(i, i + 5) : exactFailure(i));
+    data.push_back(i % 3 == 0   ? rightCensored(i)
+                   : i % 7 == 0 ? intervalCensored(i, i + 5)
+                                : exactFailure(i));
   const TwoWeibullLikelihood l(TwoWeibullModel::Mixture, data);
   const TwoWeibullLikelihood t = l.thinned(400);
   EXPECT_LE(t.observations().size(), 410u);
