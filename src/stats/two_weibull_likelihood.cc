@@ -1,6 +1,9 @@
 // Each term is built from jets: a value with its gradient and Hessian in
 // the working parameters, carried through sums, logsumexp and the map
-// x -> ln(1 - e^-x). On y = ln t, mode j with mu = ln scale, s = ln shape,
+// x -> ln(1 - e^-x). A row's jets are those of one mode (its two
+// parameters) or the value alone; the sums over rows add each row's two
+// 2 x 2 blocks and the rank-one part that ties the modes together, which
+// is all the full Hessian of a row holds. On y = ln t, mode j with mu = ln scale, s = ln shape,
 // beta = e^s has lz = beta (y - mu), z = e^lz (the cumulative hazard),
 // ln f = s + lz - y - z and ln h = s + lz - y; the derivatives of lz are
 // (-beta, lz) with second ones (0, -beta, lz), those of z follow by
@@ -256,6 +259,79 @@ void addMixtureRow(Jet<kJetSize>& total, const Modes& m, const Row& r) {
     for (int j = 0; j < N; ++j) total.h[i * N + j] += w * cross * d[i] * d[j];
 }
 
+// Adds a row's competing-risks term to `total` from the two modes' own
+// jets. Each term is two 2 x 2 blocks (one per mode) and a rank-one part
+// c u u': ln(h1 + h2) - z1 - z2 for a failure (c = pi (1 - pi),
+// u = (g of ln h1, -g of ln h2)), -z1 - z2 for a suspension (no rank-one
+// part), ln(1 - e^-Z) and -Z(L) + ln(1 - e^-(Z(R) - Z(L))) for the
+// censored ones, Z = z1 + z2 (c = -r (1 + r), r = 1 / (e^Z - 1), u the
+// gradient of Z or of Z(R) - Z(L)).
+template <typename Row>
+void addCompetingRow(Jet<kJetSize>& total, const Modes& m, const Row& r) {
+  constexpr int N = kJetSize;
+  auto z = [&](double y, int mode) { return cumulativeHazard<2>(y, m.w, 2 * mode, m.beta[mode]); };
+  double v = 0, c = 0;
+  double g[4] = {}, u[4] = {}, b[2][4] = {};
+  if (r.kind == kExact) {
+    const Jet<2> h1 = logHazard<2>(r.lower, m.w, 0, m.beta[0]),
+                 h2 = logHazard<2>(r.lower, m.w, 2, m.beta[1]);
+    const Jet<2> z1 = z(r.lower, 0), z2 = z(r.lower, 1);
+    const double top = std::max(h1.v, h2.v);
+    const double e1 = std::exp(h1.v - top), e2 = std::exp(h2.v - top), pi = e1 / (e1 + e2);
+    v = top + std::log(e1 + e2) - z1.v - z2.v;
+    for (int i = 0; i < 2; ++i) {
+      g[i] = pi * h1.g[i] - z1.g[i];
+      g[i + 2] = (1 - pi) * h2.g[i] - z2.g[i];
+      u[i] = h1.g[i];
+      u[i + 2] = -h2.g[i];
+    }
+    for (int i = 0; i < 4; ++i) {
+      b[0][i] = pi * h1.h[i] - z1.h[i];
+      b[1][i] = (1 - pi) * h2.h[i] - z2.h[i];
+    }
+    c = pi * (1 - pi);
+  } else if (r.kind == kRight) {
+    const Jet<2> z1 = z(r.lower, 0), z2 = z(r.lower, 1);
+    v = -z1.v - z2.v;
+    for (int i = 0; i < 2; ++i) {
+      g[i] = -z1.g[i];
+      g[i + 2] = -z2.g[i];
+    }
+    for (int i = 0; i < 4; ++i) {
+      b[0][i] = -z1.h[i];
+      b[1][i] = -z2.h[i];
+    }
+  } else {
+    // Left censoring is an interval from Z(L) = 0.
+    const bool left = r.kind == kLeft;
+    const Jet<2> r1 = z(r.upper, 0), r2 = z(r.upper, 1);
+    const Jet<2> l1 = left ? Jet<2>{} : z(r.lower, 0), l2 = left ? Jet<2>{} : z(r.lower, 1);
+    const double delta = r1.v + r2.v - l1.v - l2.v;
+    const double ratio = 1 / std::expm1(delta);
+    v = -l1.v - l2.v + std::log(-std::expm1(-delta));
+    for (int i = 0; i < 2; ++i) {
+      u[i] = r1.g[i] - l1.g[i];
+      u[i + 2] = r2.g[i] - l2.g[i];
+      g[i] = -l1.g[i] + ratio * u[i];
+      g[i + 2] = -l2.g[i] + ratio * u[i + 2];
+    }
+    for (int i = 0; i < 4; ++i) {
+      b[0][i] = -l1.h[i] + ratio * (r1.h[i] - l1.h[i]);
+      b[1][i] = -l2.h[i] + ratio * (r2.h[i] - l2.h[i]);
+    }
+    c = -ratio * (1 + ratio);
+  }
+  const double w = r.weight;
+  total.v += w * v;
+  for (int i = 0; i < 4; ++i) total.g[i] += w * g[i];
+  for (int mode = 0; mode < 2; ++mode)
+    for (int i = 0; i < 2; ++i)
+      for (int j = 0; j < 2; ++j) total.h[(2 * mode + i) * N + 2 * mode + j] += w * b[mode][i * 2 + j];
+  if (c != 0)
+    for (int i = 0; i < 4; ++i)
+      for (int j = 0; j < 4; ++j) total.h[i * N + j] += w * c * u[i] * u[j];
+}
+
 }  // namespace
 
 int twoWeibullParameters(TwoWeibullModel model) { return model == TwoWeibullModel::Mixture ? 5 : 4; }
@@ -385,8 +461,7 @@ ParametricPoint TwoWeibullLikelihood::at(std::span<const double> w) const {
   if (model_ == TwoWeibullModel::Mixture) {
     for (const LogRow& r : logRows_) addMixtureRow(total, m, r);
   } else {
-    for (const LogRow& r : logRows_)
-      total = combine<kJetSize>(total, r.weight, rowTerm<kJetSize>(model_, m, r, nullptr));
+    for (const LogRow& r : logRows_) addCompetingRow(total, m, r);
   }
   ParametricPoint p;
   p.value = std::isfinite(total.v) ? total.v : -kInfinity;
