@@ -113,3 +113,10 @@ for (file in c("samples/voltage.csv", "tests/data/mixture_censored.csv", "tests/
                 paste(sprintf("%.8g", n), collapse = " ")))
   }
 }
+cat("# voltage mixture: variances of the working parameters (ln scale1, ln shape1, ln scale2, ln shape2, logit p1)\n")
+cat("# from optimHess at the top, inverted\n")
+r <- rowsOf("samples/voltage.csv")
+fn <- function(x) -loglik(x, r, TRUE)
+top <- optim(c(log(69.66), log(0.8234), log(330.3), log(4.805), qlogis(0.2574)), fn, method = "BFGS",
+             control = list(reltol = 1e-15))
+cat(sprintf("%.8g", diag(solve(optimHess(top$par, fn)))), "\n")

@@ -111,6 +111,10 @@ TEST(TwoWeibullFit, VoltageMixtureAsPublished) {
   EXPECT_NEAR(1 / f.natural[3], 0.2081, 5e-4);
   EXPECT_NEAR(f.natural[4], 0.25740, 5e-5);
   EXPECT_NEAR(f.logLikelihood, -274.7710, 5e-4);
+  // The observed information's inverse, as R's optimHess gives it (its
+  // numerical Hessian agrees to about 1e-5).
+  const double variances[] = {0.41966084, 0.057091806, 0.0020725866, 0.040567925, 0.24749396};
+  for (int i = 0; i < 5; ++i) EXPECT_NEAR(f.covariance[i * 5 + i], variances[i], 1e-4 * variances[i]) << i;
 }
 
 TEST(TwoWeibullFit, VoltageCompetingRisksAsPublished) {
