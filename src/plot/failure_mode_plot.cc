@@ -202,7 +202,7 @@ std::string failureModePlotHpgl(const FailureModeRecord& r, const FailureModeDat
   // The modes' lines and the fit.
   for (size_t j = 0; j < modes.size(); ++j) {
     page.pen(kModePens[j % std::size(kModePens)]);
-    const auto [scale, shape] = modes[j];
+    const double scale = modes[j].first, shape = modes[j].second;
     page.curve([scale, shape](double t) { return -std::expm1(-std::pow(t / scale, shape)); });
     const std::string name = r.modesKnown ? "mode " + r.modes[j].mode : "mode " + std::to_string(j + 1);
     page.label(kLeft + 4400 * static_cast<double>(j % 2), kTop + 400 - 250 * static_cast<double>(j / 2),
