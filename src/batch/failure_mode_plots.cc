@@ -5,13 +5,13 @@
 #include <optional>
 #include <vector>
 
+#include "batch/batch_plots.h"
 #include "platform/folder_lock.h"
 #include "platform/hershey_font.h"
 #include "platform/hpgl_interpreter.h"
 #include "platform/pen_table.h"
 #include "platform/plot_page_pdf.h"
 #include "platform/plot_page_svg.h"
-#include "platform/stop_signals.h"
 #include "plot/failure_mode_plot.h"
 
 namespace velmora {
@@ -34,27 +34,14 @@ Status writeFailureModePlots(const FailureModeRecord& record, const FailureModeD
   const PlotPage page = interpretHpgl(hpgl, font ? &*font : nullptr);
   const std::string pdf = plotPagePdf(page, defaultPenTable(), title);
   if (pdf.empty()) return Status::fileError("cannot render " + base + "-probability-page.pdf");
-  const std::vector<std::pair<std::string, std::string>> outputs = {
+  const std::vector<PlotOutput> outputs = {
       {base + "-probability-page.hpgl", hpgl},
       {base + "-probability-page.svg", plotPageSvg(page, defaultPenTable(), title)},
       {base + "-probability-page.pdf", pdf}};
   const FolderLock lock(dir, kFolderLockWait);
   if (lock.error()) return Status::fileError(base + ": not written: " + *lock.error());
-  std::vector<StagedFile> staged;
-  for (const auto& [path, bytes] : outputs) {
-    throwIfStopRequested();
-    staged.emplace_back(path, bytes);
-    if (staged.back().error()) return Status::fileError(*staged.back().error());
-  }
-  for (size_t i = 0; i < staged.size(); ++i) {
-    if (std::optional<std::string> problem = staged[i].commit(existing)) {
-      // None of the set stays when a part of it cannot be put in place.
-      std::error_code ignored;
-      if (existing == ExistingFile::kKeep)
-        for (size_t k = 0; k < i; ++k) fs::remove(staged[k].path(), ignored);
-      return Status::fileError(*problem);
-    }
-  }
+  if (std::optional<std::string> problem = placePlotOutputs(outputs, existing))
+    return Status::fileError(*problem);
   return {};
 }
 
