@@ -7,9 +7,12 @@
 #include "analysis/analysis_request.h"
 #include "analysis/sample_record.h"
 #include "batch/batch_plots.h"
+#include "batch/failure_mode_file.h"
 #include "batch/file_analysis.h"
 #include "platform/file_system.h"
+#include "plot/failure_mode_plot.h"
 #include "report/csv_record.h"
+#include "report/failure_mode_report.h"
 #include "report/json_record.h"
 #include "report/text_record.h"
 
@@ -69,6 +72,19 @@ void analyzeBytes(const uint8_t* data, size_t size) {
     std::vector<PlotOutput> outputs;
     (void)plotFiles(record, a, "fuzz-", outputs);
   }
+  // The same bytes as failure modes: the model by the first byte, the
+  // file's modes (a mode column) or none.
+  FailureModeRequest modes;
+  modes.model = (data[0] & 2) ? FailureModeModel::Competing : FailureModeModel::Mixture;
+  modes.questions.lives = {10};
+  modes.questions.times = {50};
+  Status read;
+  const FailureModeData observations = readFailureModeData(
+      name, [&bytes](std::string&) { return std::make_unique<MemoryInputFile>(bytes); }, read);
+  if (!read.ok()) return;
+  const FailureModeRecord failureModes = analyzeFailureModes(name, observations, modes);
+  written += failureModeText(failureModes, true) + failureModeJsonText(failureModes) +
+             failureModeCsvRows(failureModes) + failureModePlotHpgl(failureModes, observations, name);
 }
 
 }  // namespace velmora::fuzz

@@ -1229,3 +1229,124 @@ def compare(values, groups, *, dist="weibull", confidence=95):
     record = _json.loads(_velmora.compare(array, labels, family, confidence))
     del record["file"]
     return record
+
+
+# ---------------------------------------------------------------------------
+# Failure modes: two-Weibull mixtures and competing risks
+# (``velmora analyze --model=mixture|competing``). ``fit`` takes model= and
+# modes= here and hands every other call to the single-distribution fit.
+# ---------------------------------------------------------------------------
+
+import inspect as _inspect  # noqa: E402  (this block's own)
+import json as _json  # noqa: E402
+
+FAILURE_MODELS = ("mixture", "competing")
+
+_fit_one_distribution = fit
+
+
+def _failure_mode_rows(values, failures, right_censored, left_censored, intervals, counts):
+    """The sample as rows (lower, upper, count) in the order given: values (suspended units
+    negative) in their order, else failures, right_censored, left_censored and intervals."""
+    if values is not None:
+        if any(a is not None for a in (failures, right_censored, left_censored, intervals, counts)):
+            raise TypeError("give values, or failures=, right_censored=, left_censored= and intervals=, not both")
+        array, parts = _values(values, None, None)
+        if not np.isfinite(array).all() or (array == 0).any():
+            _refuse_values("values", array, positive=False)
+        times = np.abs(array)
+        upper = np.where(array > 0, times, math.inf)
+        return times, upper, np.ones(times.size)
+    return _inspection(failures, right_censored, left_censored, intervals, counts)
+
+
+def _fit_failure_modes(values, dist, model, modes, failures=None, right_censored=None, left_censored=None,
+                       intervals=None, counts=None, confidence=75, name=None, bounds=None, sides=None,
+                       life=None, at=None, xo=None, shape=None, percentile=5):
+    if model not in FAILURE_MODELS:
+        raise ValueError(f"model must be 'mixture' or 'competing', not {model!r}")
+    if dist != "weibull":
+        raise ValueError(f"model={model!r} fits Weibull modes: dist must be 'weibull', not {dist!r}")
+    if xo is not None or shape is not None:
+        raise ValueError(f"model={model!r} fits at location 0 with both shapes free: no xo= or shape=")
+    if bounds not in (None, "fisher"):
+        raise ValueError(f"model={model!r} bounds by the Fisher matrix only, not {bounds!r}")
+    if name is not None and not isinstance(name, str):
+        raise TypeError(f"name must be a string, not {name!r}")
+    _whole("percentile", percentile, *_PERCENTILE_RANGE)
+    questions = _questions(None, sides, None, life, at)
+    lower, upper, weight = _failure_mode_rows(values, failures, right_censored, left_censored, intervals, counts)
+    modes = _failure_modes_of(modes, model, lower.size)
+    text = _velmora.fit_failure_modes(lower, upper, weight, modes, model, name if name is not None else "values",
+                                      _whole("confidence", confidence, *_CONFIDENCE_RANGE), questions["sides"],
+                                      questions["life"], questions["at"])
+    records = [_json.loads(line) for line in text.splitlines()]
+    result = records[-1]
+    if len(records) > 1:
+        result["modeFits"] = records[:-1]
+    return result
+
+
+def plot_failure_modes(values=None, *, model, modes=None, failures=None, right_censored=None, left_censored=None,
+                       intervals=None, counts=None, name=None):
+    """The probability page of a failure-mode fit as SVG text, the page of ``velmora analyze
+    --model=... --plots``: the data on Weibull paper with the fitted mixture or system curve,
+    each mode's line and the points in their most likely mode's colour. The sample and
+    model= and modes= as ``fit`` takes them; ValueError for data without a fit."""
+    if model not in FAILURE_MODELS:
+        raise ValueError(f"model must be 'mixture' or 'competing', not {model!r}")
+    if name is not None and not isinstance(name, str):
+        raise TypeError(f"name must be a string, not {name!r}")
+    lower, upper, weight = _failure_mode_rows(values, failures, right_censored, left_censored, intervals, counts)
+    return _velmora.failure_mode_plot_svg(lower, upper, weight, _failure_modes_of(modes, model, lower.size),
+                                          model, name if name is not None else "values")
+
+
+def _failure_modes_of(modes, model, units):
+    """modes= as the compiled part takes them: a string for each unit ("" for a suspension), or None."""
+    if modes is None:
+        return None
+    if model != "competing":
+        raise ValueError("modes= goes with model='competing'")
+    modes = ["" if m is None else str(m).strip() for m in modes]
+    if len(modes) != units:
+        raise ValueError(f"modes must give one mode for each of the {units} units, not {len(modes)}")
+    return modes
+
+
+__all__ += ["plot_failure_modes"]
+
+
+def fit(values=None, dist="weibull", *, model=None, modes=None, **keywords):
+    if model is None:
+        if modes is not None:
+            raise TypeError("modes= goes with model='competing'")
+        return _fit_one_distribution(values, dist, **keywords)
+    return _fit_failure_modes(values, dist, model, modes, **keywords)
+
+
+# The signature shown is the single-distribution fit's, and model= and modes=.
+fit.__signature__ = _inspect.signature(_fit_one_distribution).replace(parameters=[
+    *_inspect.signature(_fit_one_distribution).parameters.values(),
+    _inspect.Parameter("model", _inspect.Parameter.KEYWORD_ONLY, default=None),
+    _inspect.Parameter("modes", _inspect.Parameter.KEYWORD_ONLY, default=None)])
+fit.__doc__ = (_fit_one_distribution.__doc__ or "") + """
+    Failure modes (``velmora analyze --model``):
+        model: None (one distribution, as above), "mixture" (two Weibull
+            modes, S = p S1 + (1 - p) S2, five parameters) or "competing"
+            (S = S1 S2): with ``modes``, each mode fitted with the other
+            modes' failures as suspensions and the system's S the product;
+            without, two Weibull hazards that add (four parameters).
+        modes: with model="competing", the mode of each unit in the order
+            of the values (None or "" for a suspension).
+
+    With ``model`` the result is the record as a dict (the fields of
+    ``velmora analyze --model=... --format=json``): ``mle`` with
+    ``parameters`` (scale1, shape1, scale2, shape2, proportion1, each with
+    estimate, se, lower, upper), ``life``, ``reliability`` and ``fit``
+    (aicc, bic), ``weibull`` (one Weibull's log-likelihood, AICc, BIC) and
+    ``failures`` (each failure's probability of mode 1 and 2); with known
+    modes the system's record, its ``modeFits`` the records of the modes.
+    Bad data (fewer than 5 failures, a mode for a suspension, all failures
+    of one mode) raise ValueError.
+"""

@@ -109,6 +109,7 @@ class Fit:
     def plot(self, kind: Literal["probability", "reliability", "hazard"] = "probability", ax: Any = None) -> Any:
         """Draws the exact fit (probability paper, R(t) or h(t) with bands) with matplotlib; returns the axes."""
 
+@overload
 def fit(
     values: _Values | None = None,
     dist: _Distribution = "weibull",
@@ -331,3 +332,49 @@ def compare(
     confidence: int = 95,
 ) -> dict[str, Any]:
     """The record of ``velmora compare``: equalParameters, equalShape, logRank, contoursOverlap."""
+
+# Failure modes: two-Weibull mixtures and competing risks (velmora analyze --model).
+FAILURE_MODELS: tuple[str, ...]
+
+@overload
+def fit(
+    values: _Values | None = None,
+    dist: Literal["weibull"] = "weibull",
+    *,
+    failures: _Values | None = None,
+    right_censored: _Values | None = None,
+    xo: None = None,
+    confidence: int = 75,
+    percentile: int = 5,
+    name: str | None = None,
+    bounds: Literal["fisher"] | None = None,
+    sides: Literal["two", "lower", "upper"] | None = None,
+    shape: None = None,
+    life: float | Sequence[float] | None = None,
+    at: float | Sequence[float] | None = None,
+    left_censored: _Values | None = None,
+    intervals: Sequence[tuple[float, float]] | None = None,
+    counts: _Values | None = None,
+    model: Literal["mixture", "competing"],
+    modes: Sequence[str | None] | None = None,
+) -> dict[str, Any]:
+    """Two Weibull failure modes: model="mixture" (S = p S1 + (1-p) S2) or "competing"
+    (S = S1 S2; modes= the mode of each unit, None for a suspension, else two hazards that
+    add). The record as a dict: mle.parameters scale1, shape1, scale2, shape2[, proportion1]
+    with estimate, se, lower, upper; life, reliability; weibull (one Weibull's criteria);
+    failures with each one's probability of mode 1 and 2; known modes: the system's record
+    with modeFits, the modes' records. Raises ValueError for bad data."""
+
+def plot_failure_modes(
+    values: _Values | None = None,
+    *,
+    model: Literal["mixture", "competing"],
+    modes: Sequence[str | None] | None = None,
+    failures: _Values | None = None,
+    right_censored: _Values | None = None,
+    left_censored: _Values | None = None,
+    intervals: Sequence[tuple[float, float]] | None = None,
+    counts: _Values | None = None,
+    name: str | None = None,
+) -> str:
+    """The probability page of a failure-mode fit as SVG text (velmora analyze --model --plots)."""

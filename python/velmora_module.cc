@@ -32,6 +32,8 @@
 
 namespace py = pybind11;
 void bindSurvival(pybind11::module_& m);  // survival_bindings.cc
+// Failure modes: mixtures and competing risks (failure_modes_bindings.cc).
+void bindFailureModes(py::module_& m);
 using velmora::python::AdapterError;
 using velmora::python::FitOptions;
 using velmora::python::FitRecord;
@@ -339,6 +341,7 @@ PYBIND11_MODULE(_velmora, m) {
 
   py::class_<ExactFits>(m, "_ExactFits");
   velmora::bindReport(m);
+  bindFailureModes(m);
 
   py::class_<FitRecord>(m, "_Record")
       .def("to_dict",

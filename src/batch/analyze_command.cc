@@ -5,6 +5,7 @@
 
 #include "batch/analyze_options.h"
 #include "batch/batch_plots.h"
+#include "batch/failure_mode_command.h"
 #include "batch/file_analysis.h"
 #include "batch/gathered_output.h"
 #include "batch/group_input.h"
@@ -14,6 +15,7 @@
 #include "model/exit_status.h"
 #include "platform/stop_signals.h"
 #include "report/csv_record.h"
+#include "report/failure_mode_report.h"
 #include "report/json_record.h"
 #include "report/text_record.h"
 
@@ -37,6 +39,7 @@ std::string groupStem(const std::string& stem, const std::string& label) {
 JobOutput analyzeOne(const std::string& path, const AnalyzeOptions& options, bool named,
                      const std::string* plotStem) {
   if (pendingStopSignal() != 0) return JobOutput{"", "", false};
+  if (options.failureModel) return analyzeFailureModesJob(path, options, named, plotStem);
   if (options.by.empty())
     return recordOutput(path, analyzeFile(path, options.request), options, named, plotStem);
   JobOutput all{"", "", true};
@@ -153,7 +156,8 @@ int runAnalyzeCommand(const std::vector<std::string>& args, std::ostream& out, s
   installStopSignalHandlers();
   const int jobs =
       options.jobs > 0 ? options.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-  if (options.format == OutputFormat::Csv) out << csvHeader(!options.by.empty());
+  if (options.format == OutputFormat::Csv)
+    out << (options.failureModel ? failureModeCsvHeader() : csvHeader(!options.by.empty()));
   const bool named = options.files.size() > 1;
   bool allAnalysed = true;
   GatheredOutput gathered(out, err, "velmora analyze");

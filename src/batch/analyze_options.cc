@@ -20,7 +20,8 @@ constexpr int kMaxJobs = 1024;
 // The options that take a value.
 const std::set<std::string> kValueOptions = {
     "dist", "confidence", "percentile", "extra", "censor-value", "right-censor", "right-censor-pct",
-    "xo",   "format",     "plots",      "jobs", "by"};
+    "xo",   "format",     "plots",      "jobs", "by",
+    "model"};
 
 std::optional<long> wholeNumber(const std::string& text) {
   long value = 0;
@@ -50,6 +51,24 @@ std::optional<float> fieldValue(const std::string& text) {
 }  // namespace
 
 namespace {
+
+// What --model cannot go with: the failure modes are two Weibull fits by
+// maximum likelihood, with Fisher-matrix bounds.
+std::optional<std::string> failureModelProblem(const AnalyzeOptions& out) {
+  const AnalysisRequest& r = out.request;
+  const std::string model = std::string("--model=") + failureModeModelName(*out.failureModel);
+  if (r.distributions != std::vector<FittedDistribution>{FittedDistribution::Weibull})
+    return model + " fits Weibull modes: --dist cannot be given";
+  if (r.choices.mode == AnalysisMode::PreRanked) return model + " takes observations, not --pre-ranked points";
+  if (r.location != LocationChoice::Empty) return model + " fits at location 0: --xo cannot be given";
+  if (r.questions.fixedShape) return model + " cannot fix the shape (--shape)";
+  if (!out.by.empty()) return model + " fits the file as one population: --by cannot be given";
+  if (r.questions.method == stats::BoundMethod::LikelihoodRatio)
+    return model + " bounds by the Fisher matrix only: --bounds=lr cannot be given";
+  if (r.choices.censorValue > 0 || r.choices.rightCensor > 0 || r.choices.rightCensorPct > 0)
+    return model + " takes the units as the file gives them: no --extra, --right-censor or --right-censor-pct";
+  return std::nullopt;
+}
 
 // The message of the first bad argument; nothing when all were taken.
 std::optional<std::string> parseArguments(const std::vector<std::string>& args, AnalyzeOptions& out) {
@@ -159,6 +178,11 @@ std::optional<std::string> parseArguments(const std::vector<std::string>& args, 
     } else if (name == "plots") {
       if (value.empty()) return bad("a folder");
       out.plotsDir = value;
+    } else if (name == "model") {
+      const std::string v = asciiLower(value);
+      if (v == "mixture") out.failureModel = FailureModeModel::Mixture;
+      else if (v == "competing") out.failureModel = FailureModeModel::Competing;
+      else return bad("mixture or competing");
     } else if (name == "jobs") {
       const std::optional<long> v = wholeNumber(value);
       if (!v || *v < 1 || *v > kMaxJobs) return bad("a whole number from 1 to " + std::to_string(kMaxJobs));
@@ -179,6 +203,7 @@ std::optional<std::string> parseArguments(const std::vector<std::string>& args, 
   if (!out.by.empty() && out.request.choices.mode == AnalysisMode::PreRanked)
     return "--by groups the observations of a CSV file, which --pre-ranked points are not";
   if (std::string problem = requestProblem(out.request); !problem.empty()) return problem;
+  if (out.failureModel) return failureModelProblem(out);
   return std::nullopt;
 }
 
@@ -240,6 +265,12 @@ std::string analyzeUsageText() {
          "  --life=P[,P...]          the time by which P % fail, with its bounds (B10: 10)\n"
          "  --at=T[,T...]            R(T) and F(T) with the bounds of R\n"
          "  --shape=B                Weibull only: the shape fixed at B (Weibayes)\n"
+         "  --model=mixture|competing  failure modes instead of one distribution: a\n"
+         "                           mixture of two Weibull modes (S = p S1 + (1-p) S2),\n"
+         "                           or competing risks (S = S1 S2): each mode of a\n"
+         "                           mode column fitted apart (value,state,mode or\n"
+         "                           start,end,count,mode; empty for suspensions), or\n"
+         "                           two Weibull hazards that add without one\n"
          "  --plots=DIR              write the graph screens (PNG) and plotter pages\n"
          "  --force                  let --plots replace files already in DIR\n"
          "  --jobs=N                 files analysed at once, default one per core\n"

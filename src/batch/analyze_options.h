@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "analysis/analysis_request.h"
+#include "analysis/failure_mode_analysis.h"
 #include "batch/mle_questions.h"
 #include "model/option_choices.h"
 #include "platform/status.h"
@@ -28,6 +29,9 @@ struct AnalyzeOptions {
   // The column whose groups are analysed one by one (lower case); empty:
   // each file as one sample.
   std::string by;
+  // --model=mixture|competing: the failure-mode analysis in place of the
+  // distributions' (nothing: the distributions').
+  std::optional<FailureModeModel> failureModel;
 };
 
 // Parses the arguments after "analyze"; ok, or the first bad one's message.

@@ -273,4 +273,8 @@ Status writePlots(const SampleRecord& file, const DistributionRecord& a, const s
   return drawn;
 }
 
+std::optional<std::string> placePlotOutputs(const std::vector<PlotOutput>& outputs, ExistingFile existing) {
+  return placeAll(outputs, existing);
+}
+
 }  // namespace velmora

@@ -66,4 +66,8 @@ Status plotFiles(const SampleRecord& file, const DistributionRecord& analysis, c
 Status writePlots(const SampleRecord& file, const DistributionRecord& analysis, const std::string& stem,
                   const std::string& dir, ExistingFile existing);
 
+// Puts every output in place, or none: each staged beside its path first.
+// The message of a failure. REQUIRES: the folder's lock held.
+std::optional<std::string> placePlotOutputs(const std::vector<PlotOutput>& outputs, ExistingFile existing);
+
 }  // namespace velmora

@@ -111,4 +111,10 @@ JsonValue jsonRecordTree(const SampleRecord& sample, const DistributionRecord& r
   return sink.take();
 }
 
+JsonValue jsonMleReportTree(const MleReport& report) {
+  JsonTreeSink sink;
+  writeMleReportFields(report, sink);
+  return sink.take();
+}
+
 }  // namespace velmora

@@ -17,4 +17,7 @@ void appendJsonRecordText(std::string& out, const SampleRecord& sample, const Di
 // The record as a JSON value.
 JsonValue jsonRecordTree(const SampleRecord& sample, const DistributionRecord& record);
 
+// An exact fit's report as an object (writeMleReportFields' fields).
+JsonValue jsonMleReportTree(const MleReport& report);
+
 }  // namespace velmora

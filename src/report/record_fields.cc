@@ -355,4 +355,9 @@ void writeRecordFields(const SampleRecord& sample, const DistributionRecord& a, 
   f.note("error", status.message());
 }
 
+void writeMleReportFields(const MleReport& report, RecordSink& sink) {
+  Fields f(sink);
+  reportFields(f, report);
+}
+
 }  // namespace velmora

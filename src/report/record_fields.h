@@ -34,4 +34,8 @@ class RecordSink {
 // finite are null.
 void writeRecordFields(const SampleRecord& sample, const DistributionRecord& record, RecordSink& sink);
 
+// Walks an exact fit's report alone, as its record's `mle` ends: parameters
+// with bounds, covariance, bounds settings, lives, reliabilities, fit.
+void writeMleReportFields(const MleReport& report, RecordSink& sink);
+
 }  // namespace velmora

@@ -162,6 +162,8 @@ std::string usageText() {
          "\n"
          "Commands, which run without the terminal:\n"
          "  analyze FILE...       the same analyses of data files, as text, JSON or CSV\n"
+         "  analyze --model=mixture|competing FILE...\n"
+         "                        failure modes: two Weibull modes mixed, or competing\n"
          "  import FILE.csv       writes a CSV sample as a data file that the menu lists\n"
          "  plan                  units to run without a failure to show a reliability\n"
          "  report FILE... --output=REPORT.html\n"
