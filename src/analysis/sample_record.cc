@@ -111,7 +111,14 @@ DistributionRecord analyseExactOnly(const Sample& ranked, const AnalysisOptions&
   DistributionRecord a;
   a.fitted = d;
   a.options = formDerived;
-  a.sample = ranked;
+  a.screensLeftOut = !exactFitOnly(d);
+  if (a.screensLeftOut) {
+    // No plots are drawn of such a sample: the record keeps no copy of it.
+    a.distribution = formDerived.distribution;
+    a.result.distribution = formDerived.distribution;
+  } else {
+    a.sample = ranked;
+  }
   a.result.observed = ranked.sampleSize;
   a.result.failed = ranked.pointCount;
   if (formDerived.analysisMode == AnalysisMode::PreRanked) {
@@ -137,6 +144,9 @@ DistributionRecord analyseExactOnly(const Sample& ranked, const AnalysisOptions&
     } else {
       xo = typed;
     }
+  } else if (request.location == LocationChoice::Search && a.screensLeftOut) {
+    a.note = "--xo=search: the location search is the screens', for at most " +
+             std::to_string(kMaxReadItems) + " values; the fit uses xo = 0";
   } else if (request.location == LocationChoice::Search && d != FittedDistribution::Exponential) {
     a.note =
         "--xo=search: the location search is for Weibull, Lognormal and Exponential; the fit uses xo = 0";
@@ -151,6 +161,17 @@ DistributionRecord analyseExactOnly(const Sample& ranked, const AnalysisOptions&
   a.result.xo = static_cast<float>(xo);
   addExactReports(a, v, xo, request, nullptr);
   return a;
+}
+
+// Whether a sample holds more of the file's values than the screens'
+// analysis takes (the units the options add aside, as a data file of
+// kMaxReadItems values takes them).
+bool beyondScreens(const Sample& sample, const AnalysisOptions& options) {
+  size_t added = 0;
+  if (options.censorValue > 0 && options.extraCount > 0)
+    added = static_cast<size_t>(std::max(0L, roundHalfEven(options.extraCount)));
+  const size_t values = sample.dataValues.size();
+  return values > added && values - added > static_cast<size_t>(kMaxReadItems);
 }
 
 // Whether the record's exact fit is Weibayes on exact data: the Weibull
@@ -232,7 +253,7 @@ Status analysisStatus(const SampleRecord& sample, const DistributionRecord& a) {
   if (a.interval && !a.interval->problem.empty())
     return Status::noFit("no exact fit: " + a.interval->problem);
   // The exact fit is the whole analysis of the families without screens.
-  if (!a.interval && exactFitOnly(a.fitted) && !a.mleReport)
+  if (!a.interval && holdsExactFitOnly(a) && !a.mleReport)
     return Status::noFit(a.mleProblem.empty() ? std::string("no exact fit") : a.mleProblem);
   return {};
 }
@@ -246,6 +267,14 @@ std::string exactFitOnlyNote(FittedDistribution d) {
   return std::string(fittedName(d)) +
          " has the exact fit only: the screens' GRAPH, MAXLLHD and percentile bound are for Normal, "
          "Lognormal and Weibull";
+}
+
+bool holdsExactFitOnly(const DistributionRecord& a) { return exactFitOnly(a.fitted) || a.screensLeftOut; }
+
+std::string exactFitOnlyNote(const DistributionRecord& a) {
+  if (!a.screensLeftOut) return exactFitOnlyNote(a.fitted);
+  return "the screens' GRAPH, MAXLLHD and percentile bound take at most " + std::to_string(kMaxReadItems) +
+         " values: the record holds the exact fit alone";
 }
 
 std::string recordNote(const DistributionRecord& a) {
@@ -284,7 +313,7 @@ SampleRecord analyzeSample(const std::string& path, const std::optional<Sample>&
     const AnalysisOptions o = fittedOptions(request, d);
     if (!sample) {
       file.analyses.push_back(unanalysed(o, d));
-    } else if (exactFitOnly(d)) {
+    } else if (exactFitOnly(d) || beyondScreens(*sample, o)) {
       file.analyses.push_back(analyseExactOnly(*sample, o, d, request));
     } else {
       file.analyses.push_back(analyse(*sample, o, request, known));

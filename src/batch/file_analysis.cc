@@ -64,7 +64,7 @@ std::optional<Sample> readSample(const std::string& path, const FileOpener& open
         status = Status::badOptions(path + ": a CSV file holds observations, not pre-ranked points");
         return std::nullopt;
       }
-      const std::optional<CsvSample> read = readCsvInput(path, open, kMaxReadItems, why);
+      const std::optional<CsvSample> read = readCsvInput(path, open, kMaxExactUnits, why);
       if (!read) {
         status = Status::fileError("cannot read " + path + ": " + why);
         return std::nullopt;
