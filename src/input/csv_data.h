@@ -35,6 +35,18 @@ CsvSample readCsvSample(std::string_view text, const std::string& fileName, size
 // The same, read from the file piece by piece.
 CsvSample readCsvSample(InputFile& file, const std::string& fileName, size_t limit);
 
+// The same observations with each value's double as written (the row's
+// digits read as a double, the sign of the state) in place of its text: the
+// analysis's read, which holds any number of rows in 12 bytes each.
+struct CsvValues {
+  std::vector<float> values;
+  std::vector<double> written;
+  std::string error;
+  bool intervals = false;
+};
+CsvValues readCsvValues(std::string_view text, const std::string& fileName, size_t limit);
+CsvValues readCsvValues(InputFile& file, const std::string& fileName, size_t limit);
+
 // True when the file name ends in ".csv" (any case).
 bool isCsvFileName(std::string_view fileName);
 
