@@ -138,8 +138,8 @@ std::optional<Sample> valueSample(std::span<const double> values, const std::str
 SampleRecord analyseValues(std::span<const double> values, const std::string& name,
                            const AnalysisRequest& request, const KnownExactFit* known = nullptr) {
   Status status;
-  const std::optional<Sample> sample = valueSample(values, name, readingOptions(request), status);
-  return analyzeSample(name, sample, status, request, known);
+  std::optional<Sample> sample = valueSample(values, name, readingOptions(request), status);
+  return analyzeSample(name, std::move(sample), status, request, known);
 }
 
 // The observations of interval rows with the CSV reader's refusals, by row

@@ -75,6 +75,10 @@ ExactData exactData(const Sample& sample, const AnalysisOptions& options) {
                          sample.writtenValues.size() == sample.dataValues.size();
   if (asWritten) {
     data.asWritten = true;
+    const size_t suspended = static_cast<size_t>(
+        std::count_if(sample.writtenValues.begin(), sample.writtenValues.end(), [](double v) { return v < 0; }));
+    data.suspensions.reserve(suspended);
+    data.failures.reserve(sample.writtenValues.size() - suspended);
     for (double v : sample.writtenValues)
       (v < 0 ? data.suspensions : data.failures).push_back(std::fabs(v));
     std::sort(data.failures.begin(), data.failures.end());
@@ -106,26 +110,25 @@ void addExactReports(DistributionRecord& a, const ExactData& v, double xo, const
 
 // A family without a screen analysis: the exact fit alone, at the location
 // the request gives, or for Exponential its own estimate of it.
-DistributionRecord analyseExactOnly(const Sample& ranked, const AnalysisOptions& formDerived,
-                                    FittedDistribution d, const AnalysisRequest& request) {
+DistributionRecord analyseExactOnly(const Sample& ranked, const ExactData& v, const AnalysisOptions& formDerived,
+                                    FittedDistribution d, const AnalysisRequest& request, bool beyond) {
   DistributionRecord a;
   a.fitted = d;
   a.options = formDerived;
   a.screensLeftOut = !exactFitOnly(d);
   if (a.screensLeftOut) {
-    // No plots are drawn of such a sample: the record keeps no copy of it.
     a.distribution = formDerived.distribution;
     a.result.distribution = formDerived.distribution;
-  } else {
-    a.sample = ranked;
   }
+  // No plots are drawn of a sample beyond the screens: the record keeps no
+  // copy of it.
+  if (!beyond) a.sample = ranked;
   a.result.observed = ranked.sampleSize;
   a.result.failed = ranked.pointCount;
   if (formDerived.analysisMode == AnalysisMode::PreRanked) {
     a.mleProblem = "pre-ranked points have no exact fit";
     return a;
   }
-  const ExactData v = exactData(ranked, formDerived);
   double xo = 0;
   const bool located = stats::distributionEntry(d).positiveSupport;
   if (!located) {
@@ -181,7 +184,7 @@ bool weibayesAsked(const AnalysisRequest& request, const DistributionRecord& a) 
          a.options.analysisMode != AnalysisMode::PreRanked;
 }
 
-DistributionRecord analyse(const Sample& ranked, const AnalysisOptions& formDerived,
+DistributionRecord analyse(const Sample& ranked, const ExactData& v, const AnalysisOptions& formDerived,
                            const AnalysisRequest& request, const KnownExactFit* known) {
   DistributionRecord a;
   a.fitted = fittedDistribution(formDerived.distribution);
@@ -198,7 +201,7 @@ DistributionRecord analyse(const Sample& ranked, const AnalysisOptions& formDeri
   // The exact fit stands on its own: where the single-precision analysis
   // stopped it is reported all the same when it has a fit.
   if (a.options.analysisMode != AnalysisMode::PreRanked) {
-    addExactReports(a, exactData(a.sample, a.options), a.result.xo, request, known);
+    addExactReports(a, v, a.result.xo, request, known);
     // Weibayes is the answer asked for, and holds where the screens stop
     // (most often with no failure at all): the record says what the screens
     // left out. Else a stopped analysis records the exact fit only where it
@@ -301,9 +304,12 @@ AnalysisOptions readingOptions(const AnalysisRequest& request) {
   return fittedOptions(request, request.distributions.front());
 }
 
-SampleRecord analyzeSample(const std::string& path, const std::optional<Sample>& sample,
-                           const Status& readStatus, const AnalysisRequest& request,
-                           const KnownExactFit* known) {
+namespace {
+
+// The record of a sample whose exact data `v` is already taken from it.
+SampleRecord sampleRecord(const std::string& path, const std::optional<Sample>& sample, const ExactData& v,
+                          const Status& readStatus, const AnalysisRequest& request,
+                          const KnownExactFit* known) {
   SampleRecord file;
   file.path = path;
   file.title = menuTitle(path);
@@ -313,13 +319,39 @@ SampleRecord analyzeSample(const std::string& path, const std::optional<Sample>&
     const AnalysisOptions o = fittedOptions(request, d);
     if (!sample) {
       file.analyses.push_back(unanalysed(o, d));
-    } else if (exactFitOnly(d) || beyondScreens(*sample, o)) {
-      file.analyses.push_back(analyseExactOnly(*sample, o, d, request));
+    } else if (const bool beyond = beyondScreens(*sample, o); exactFitOnly(d) || beyond) {
+      file.analyses.push_back(analyseExactOnly(*sample, v, o, d, request, beyond));
     } else {
-      file.analyses.push_back(analyse(*sample, o, request, known));
+      file.analyses.push_back(analyse(*sample, v, o, request, known));
     }
   }
   return file;
+}
+
+// The exact fit's data, the same for every distribution: their censoring
+// options are the same. None for pre-ranked points, which have no exact fit.
+ExactData sampleExactData(const std::optional<Sample>& sample, const AnalysisRequest& request) {
+  const AnalysisOptions o = readingOptions(request);
+  if (!sample || o.analysisMode == AnalysisMode::PreRanked) return {};
+  return exactData(*sample, o);
+}
+
+}  // namespace
+
+SampleRecord analyzeSample(const std::string& path, const std::optional<Sample>& sample,
+                           const Status& readStatus, const AnalysisRequest& request,
+                           const KnownExactFit* known) {
+  return sampleRecord(path, sample, sampleExactData(sample, request), readStatus, request, known);
+}
+
+SampleRecord analyzeSample(const std::string& path, std::optional<Sample>&& sample, const Status& readStatus,
+                           const AnalysisRequest& request, const KnownExactFit* known) {
+  const ExactData v = sampleExactData(sample, request);
+  // Beyond the screens the values as written are the exact data's alone:
+  // a large sample is not held twice.
+  if (sample && v.asWritten && beyondScreens(*sample, readingOptions(request)))
+    std::vector<double>().swap(sample->writtenValues);
+  return sampleRecord(path, sample, v, readStatus, request, known);
 }
 
 SampleRecord analyzeIntervals(const std::string& path, const IntervalData& data,

@@ -96,6 +96,10 @@ AnalysisOptions readingOptions(const AnalysisRequest& request);
 SampleRecord analyzeSample(const std::string& path, const std::optional<Sample>& sample,
                            const Status& readStatus, const AnalysisRequest& request,
                            const KnownExactFit* known = nullptr);
+// The same of a sample handed over: one beyond the screens gives up its
+// values as written once the exact fit has taken them.
+SampleRecord analyzeSample(const std::string& path, std::optional<Sample>&& sample, const Status& readStatus,
+                           const AnalysisRequest& request, const KnownExactFit* known = nullptr);
 
 // The record of inspection data named `path`.
 SampleRecord analyzeIntervals(const std::string& path, const IntervalData& data,

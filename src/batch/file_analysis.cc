@@ -181,9 +181,9 @@ SampleRecord analyzeInput(const std::string& path, const FileOpener& open, const
       // as for the value,state layout.
       if (read->error.empty() && request.choices.mode != AnalysisMode::PreRanked) {
         if (std::optional<std::vector<double>> values = lifeDataValues(*read)) {
-          const std::optional<Sample> sample =
+          std::optional<Sample> sample =
               lifeDataSample(std::move(*values), path, readingOptions(request), status);
-          return analyzeSample(path, sample, status, request);
+          return analyzeSample(path, std::move(sample), status, request);
         }
       }
       return analyzeIntervals(path, intervalDataOf(*read, path, request), request);
@@ -192,8 +192,8 @@ SampleRecord analyzeInput(const std::string& path, const FileOpener& open, const
   Status status;
   std::vector<std::string> warnings;
   // The censoring options are the same for every distribution.
-  const std::optional<Sample> sample = readSample(path, open, readingOptions(request), status, &warnings);
-  SampleRecord record = analyzeSample(path, sample, status, request);
+  std::optional<Sample> sample = readSample(path, open, readingOptions(request), status, &warnings);
+  SampleRecord record = analyzeSample(path, std::move(sample), status, request);
   record.readWarnings = std::move(warnings);
   return record;
 }

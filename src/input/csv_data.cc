@@ -209,7 +209,11 @@ CsvValues readCsvValues(std::string_view text, const std::string& fileName, size
 
 CsvValues readCsvValues(InputFile& file, const std::string& fileName, size_t limit) {
   CsvRowReader rows([&](char* buffer, size_t size) { return file.read(buffer, size); });
-  return readRows<CsvValues, WithDoubles>(rows, fileName, limit);
+  CsvValues read = readRows<CsvValues, WithDoubles>(rows, fileName, limit);
+  // The arrays grew by doubling: a large sample is held in its own size.
+  read.values.shrink_to_fit();
+  read.written.shrink_to_fit();
+  return read;
 }
 
 bool isCsvFileName(std::string_view fileName) {

@@ -201,43 +201,74 @@ LocationScaleLikelihood::LocationScaleLikelihood(const LocationScaleModel& model
     : model_(model) {
   rows_.reserve(observations.size());
   for (const Observation& o : observations) {
-    if (const char* problem = observationProblem(o)) {
-      problem_ = problem;
-      return;
-    }
-    units_ += o.weight;
-    const double yL = modelScale(model_, o.lower);
-    const double yU = modelScale(model_, o.upper);
-    if (o.lower == o.upper) {
-      if (!std::isfinite(yL)) {
-        problem_ = "a failure at or below the location";
-        return;
-      }
-      rows_.push_back({yL, yL, o.weight, 0});
-      if (model_.logTime) logJacobian_ -= o.weight * yL;
-      exactWeight_ += o.weight;
-      failures_ += o.weight;
-      continue;
-    }
-    if (yU == kUnbounded) {
-      // Suspended at or below the location: it would have survived there with
-      // certainty, and adds nothing.
-      if (yL == -kUnbounded) continue;
-      rows_.push_back({yL, yU, o.weight, kUnbounded});
-      continue;
-    }
-    if (yU == -kUnbounded) {
+    add(o, false);
+    if (!problem_.empty()) return;
+  }
+}
+
+LocationScaleLikelihood::LocationScaleLikelihood(const LocationScaleModel& model,
+                                                 std::span<const double> failures,
+                                                 std::span<const double> suspensions)
+    : model_(model) {
+  pointY_.reserve(failures.size() + suspensions.size());
+  pointFailed_.reserve(failures.size() + suspensions.size());
+  const bool merge = std::is_sorted(failures.begin(), failures.end()) &&
+                     std::is_sorted(suspensions.begin(), suspensions.end());
+  size_t f = 0, s = 0;
+  while (problem_.empty() && (f < failures.size() || s < suspensions.size())) {
+    const bool failure = merge ? s == suspensions.size() || (f < failures.size() && failures[f] <= suspensions[s])
+                               : f < failures.size();
+    add(failure ? exactFailure(failures[f++]) : rightCensored(suspensions[s++]), true);
+  }
+}
+
+void LocationScaleLikelihood::add(const Observation& o, bool compact) {
+  if (const char* problem = observationProblem(o)) {
+    problem_ = problem;
+    return;
+  }
+  units_ += o.weight;
+  const double yL = modelScale(model_, o.lower);
+  const double yU = modelScale(model_, o.upper);
+  if (o.lower == o.upper) {
+    if (!std::isfinite(yL)) {
       problem_ = "a failure at or below the location";
       return;
     }
-    exactOrRightOnly_ = false;
+    if (compact) {
+      pointY_.push_back(yL);
+      pointFailed_.push_back(1);
+    } else {
+      rows_.push_back({yL, yL, o.weight, 0});
+    }
+    if (model_.logTime) logJacobian_ -= o.weight * yL;
+    exactWeight_ += o.weight;
     failures_ += o.weight;
-    double width = kUnbounded;
-    if (yL != -kUnbounded)
-      width = model_.logTime ? std::log1p((o.upper - o.lower) / (o.lower - model_.location))
-                             : o.upper - o.lower;
-    rows_.push_back({yL, yU, o.weight, width});
+    return;
   }
+  if (yU == kUnbounded) {
+    // Suspended at or below the location: it would have survived there with
+    // certainty, and adds nothing.
+    if (yL == -kUnbounded) return;
+    if (compact) {
+      pointY_.push_back(yL);
+      pointFailed_.push_back(0);
+    } else {
+      rows_.push_back({yL, yU, o.weight, kUnbounded});
+    }
+    return;
+  }
+  if (yU == -kUnbounded) {
+    problem_ = "a failure at or below the location";
+    return;
+  }
+  exactOrRightOnly_ = false;
+  failures_ += o.weight;
+  double width = kUnbounded;
+  if (yL != -kUnbounded)
+    width = model_.logTime ? std::log1p((o.upper - o.lower) / (o.lower - model_.location))
+                           : o.upper - o.lower;
+  rows_.push_back({yL, yU, o.weight, width});
 }
 
 LikelihoodPoint LocationScaleLikelihood::at(double mu, double s, bool derivatives) const {
@@ -250,7 +281,7 @@ LikelihoodPoint LocationScaleLikelihood::at(double mu, double s, bool derivative
   // value, stays far below the 1e-9 to which the likelihood-ratio bounds
   // meet their threshold.
   double value = 0, gMu = 0, gS = 0, hMuMu = 0, hMuS = 0, hSS = 0;
-  for (const Row& r : rows_) {
+  auto term = [&](const Row& r) {
     const double w = r.weight;
     if (r.yLower == r.yUpper) {
       const double z = (r.yLower - mu) * inv;
@@ -271,13 +302,13 @@ LikelihoodPoint LocationScaleLikelihood::at(double mu, double s, bool derivative
         h1 = -z;
         h2 = -1;
       }
-      if (!derivatives) continue;
+      if (!derivatives) return;
       gMu += w * (-h1 * inv);
       gS += w * (-h1 * z);
       hMuMu += w * h2 * inv * inv;
       hMuS += w * (h2 * z + h1) * inv;
       hSS += w * (h2 * z * z + h1 * z);
-      continue;
+      return;
     }
     const bool hasL = r.yLower != -kUnbounded;
     const bool hasR = r.yUpper != kUnbounded;
@@ -290,19 +321,19 @@ LikelihoodPoint LocationScaleLikelihood::at(double mu, double s, bool derivative
       const double m = zL + 0.5 * zWidth;
       const NarrowTerm t = narrowInterval(model_.family, m, zWidth);
       value += w * t.logP;
-      if (!derivatives) continue;
+      if (!derivatives) return;
       gMu += w * (-t.lm * inv);
       gS += w * (-t.lm * m - t.ld);
       hMuMu += w * t.lmm * inv * inv;
       hMuS += w * (t.lmm * m + t.lmd + t.lm) * inv;
       hSS += w * (t.lmm * m * m + 2 * t.lmd * m + t.ldd + t.lm * m + t.ld);
-      continue;
+      return;
     }
     const IntervalTerm t = extreme    ? extremeInterval(zL, zR, zWidth, hasL, hasR)
                            : logistic ? logisticInterval(zL, zR, zWidth, hasL, hasR)
                                       : normalInterval(zL, zR, zWidth, hasL, hasR);
     value += w * t.logP;
-    if (!derivatives) continue;
+    if (!derivatives) return;
     // d ln P / dzL = -aL, d ln P / dzR = aR, and their second derivatives.
     const double lL = -t.aL, lR = t.aR;
     const double lLL = -t.aL * t.dL - t.aL * t.aL;
@@ -313,7 +344,8 @@ LikelihoodPoint LocationScaleLikelihood::at(double mu, double s, bool derivative
     hMuMu += w * (lLL + 2 * lLR + lRR) * inv * inv;
     hMuS += w * ((lLL * zL + lLR * (zL + zR) + lRR * zR) + lL + lR) * inv;
     hSS += w * (lLL * zL * zL + 2 * lLR * zL * zR + lRR * zR * zR + lL * zL + lR * zR);
-  }
+  };
+  forEachRow(term);
   // Each exact failure's density carries 1 / sigma, and 1 / (t - xo) on a log
   // scale.
   p.value = value - exactWeight_ * s + logJacobian_;
