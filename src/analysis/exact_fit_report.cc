@@ -123,13 +123,13 @@ stats::LocationScaleFit exactFitAlone(std::span<const double> failures, std::spa
 
 KnownExactFit knownExactFit(std::span<const double> failures, std::span<const double> suspensions,
                             FittedDistribution distribution) {
-  std::vector<stats::Observation> data = inTimeOrder(failures, suspensions);
-  stats::LocationScaleLikelihood likelihood(exactFitModel(distribution, 0, std::nullopt), data);
+  stats::LocationScaleLikelihood likelihood(exactFitModel(distribution, 0, std::nullopt), failures,
+                                            suspensions);
   KnownExactFit known{distribution, {}, nullptr};
   if (!likelihood.problem().empty()) known.fit.problem = likelihood.problem();
   else known.fit = stats::fitLocationScale(likelihood);
   known.inputs =
-      std::make_shared<const ExactFitInputs>(ExactFitInputs{std::move(data), std::move(likelihood)});
+      std::make_shared<const ExactFitInputs>(ExactFitInputs{std::move(likelihood)});
   return known;
 }
 
@@ -240,9 +240,8 @@ std::optional<MleReport> exactFitReport(std::span<const double> failures,
   // likelihood and the Benard steps take the two lists themselves (the same
   // rows in the same order), so that a large sample is held once.
   const bool locationScale = stats::distributionEntry(distribution).locationScaleModel != nullptr;
-  std::vector<stats::Observation> made;
-  if (!kept && (weibayes || !locationScale)) made = inTimeOrder(failures, suspensions);
-  const std::vector<stats::Observation>& data = kept ? kept->data : made;
+  std::vector<stats::Observation> data;
+  if (weibayes || !locationScale) data = inTimeOrder(failures, suspensions);
   if (!locationScale)
     return observationsReport(data, distribution, xo, questions, confidence, locationSearched, problem);
   const stats::LocationScaleModel model = exactFitModel(distribution, xo, questions.fixedShape);
@@ -263,7 +262,7 @@ std::optional<MleReport> exactFitReport(std::span<const double> failures,
   }
   const stats::LikelihoodBounds bounds(likelihood, fit, settings);
   MleReport r = mleReport(bounds, questions, fit.parameters + (locationSearched ? 1 : 0), likelihood.units(),
-                          kept ? stats::benardSteps(data) : stats::benardSteps(failures, suspensions));
+                          stats::benardSteps(failures, suspensions));
   r.xo = xo;
   if (exactFitOnly(distribution) && distribution != FittedDistribution::Exponential)
     r.moments = tableMoments(distribution, r.parameters, xo);
