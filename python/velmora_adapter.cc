@@ -26,6 +26,7 @@
 #include "report/json_record.h"
 #include "stats/goodness_of_fit.h"
 #include "stats/life_data.h"
+#include "stats/sort_times.h"
 
 namespace velmora::python {
 namespace {
@@ -302,7 +303,7 @@ std::optional<FitRecord> exactFitOfValues(std::span<const double> values, const 
   // doubles, the failures in order.
   std::vector<double> failures, suspensions;
   for (const double v : values) (v < 0 ? suspensions : failures).push_back(std::fabs(v));
-  std::sort(failures.begin(), failures.end());
+  stats::sortTimes(failures);
   KnownExactFit fitted = keepInputs ? knownExactFit(failures, suspensions, d)
                                     : KnownExactFit{d, exactFitAlone(failures, suspensions, d, 0), nullptr};
   const stats::LocationScaleFit& m = fitted.fit;

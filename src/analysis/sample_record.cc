@@ -12,6 +12,7 @@
 #include "model/option_choices.h"
 #include "platform/file_system.h"
 #include "platform/number_format.h"
+#include "stats/sort_times.h"
 
 namespace velmora {
 namespace {
@@ -81,7 +82,7 @@ ExactData exactData(const Sample& sample, const AnalysisOptions& options) {
     data.failures.reserve(sample.writtenValues.size() - suspended);
     for (double v : sample.writtenValues)
       (v < 0 ? data.suspensions : data.failures).push_back(std::fabs(v));
-    std::sort(data.failures.begin(), data.failures.end());
+    stats::sortTimes(data.failures);
     return data;
   }
   const size_t n = static_cast<size_t>(sample.pointCount);

@@ -18,6 +18,8 @@
 #include <limits>
 #include <vector>
 
+#include "stats/sort_times.h"
+
 namespace velmora::stats {
 namespace {
 
@@ -136,7 +138,7 @@ BenardSteps benardSteps(std::span<const double> failures, std::span<const double
   const auto ascending = [](std::span<const double> times, std::vector<double>& copy) {
     if (std::is_sorted(times.begin(), times.end())) return times;
     copy.assign(times.begin(), times.end());
-    std::sort(copy.begin(), copy.end());
+    sortTimes(copy);
     return std::span<const double>(copy);
   };
   const std::span<const double> f = ascending(failures, sortedFailures);
