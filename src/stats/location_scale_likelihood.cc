@@ -345,7 +345,45 @@ LikelihoodPoint LocationScaleLikelihood::at(double mu, double s, bool derivative
     hMuS += w * ((lLL * zL + lLR * (zL + zR) + lRR * zR) + lL + lR) * inv;
     hSS += w * (lLL * zL * zL + 2 * lLR * zL * zR + lRR * zR * zR + lL * zL + lR * zR);
   };
-  forEachRow(term);
+  for (const Row& r : rows_) term(r);
+  if (extreme) {
+    // The compact rows of the smallest extreme value, each the term above
+    // of its row written out with the row's constants (weight 1; a
+    // suspended unit's interval open above: zR = 0, aR = dR = 0), so that
+    // the sums are the same bit for bit, without the general row's
+    // branches.
+    const double w = 1, zR = 0, aR = 0, dR = 0;
+    for (size_t i = 0; i < pointY_.size(); ++i) {
+      const double z = (pointY_[i] - mu) * inv;
+      const double e = std::exp(z);
+      if (pointFailed_[i]) {
+        value += w * (z - e);
+        if (!derivatives) continue;
+        const double h1 = 1 - e, h2 = -e;
+        gMu += w * (-h1 * inv);
+        gS += w * (-h1 * z);
+        hMuMu += w * h2 * inv * inv;
+        hMuS += w * (h2 * z + h1) * inv;
+        hSS += w * (h2 * z * z + h1 * z);
+        continue;
+      }
+      // extremeInterval of a right-censored unit: ln S = -HL, aL = HL.
+      const double zL = z, aL = e, dL = 1 - e;
+      value += w * -e;
+      if (!derivatives) continue;
+      const double lL = -aL, lR = aR;
+      const double lLL = -aL * dL - aL * aL;
+      const double lRR = aR * dR - aR * aR;
+      const double lLR = aL * aR;
+      gMu += w * (-(lL + lR) * inv);
+      gS += w * (-(lL * zL + lR * zR));
+      hMuMu += w * (lLL + 2 * lLR + lRR) * inv * inv;
+      hMuS += w * ((lLL * zL + lLR * (zL + zR) + lRR * zR) + lL + lR) * inv;
+      hSS += w * (lLL * zL * zL + 2 * lLR * zL * zR + lRR * zR * zR + lL * zL + lR * zR);
+    }
+  } else {
+    for (size_t i = 0; i < pointY_.size(); ++i) term(pointRow(i));
+  }
   // Each exact failure's density carries 1 / sigma, and 1 / (t - xo) on a log
   // scale.
   p.value = value - exactWeight_ * s + logJacobian_;
