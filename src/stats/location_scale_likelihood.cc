@@ -20,6 +20,7 @@
 #include <numbers>
 
 #include "stats/standard_normal.h"
+#include "stats/vector_exp.h"
 
 namespace velmora::stats {
 namespace {
@@ -27,6 +28,11 @@ namespace {
 // Below this width in z times max(1, |midpoint|) a normal interval's
 // probability comes from the Taylor series of its integral.
 constexpr double kNarrowInterval = 1e-3;
+
+// Units of compact rows up to which e^z is the library's scalar one (the
+// screens' most values), and the block of the vector e^z beyond.
+constexpr size_t kScalarExpUnits = 8000;
+constexpr size_t kExpBlock = 512;
 
 // e^-700 is 1e-304, near the smallest normal double: a difference of
 // cumulative hazards below it is taken from its logarithm.
@@ -353,9 +359,20 @@ LikelihoodPoint LocationScaleLikelihood::at(double mu, double s, bool derivative
     // the sums are the same bit for bit, without the general row's
     // branches.
     const double w = 1, zR = 0, aR = 0, dR = 0;
+    // Beyond the screens' samples e^z comes from the vector loop, a block
+    // of units at a time (the sums still run unit by unit, in order); the
+    // samples the screens take keep the scalar e^z of their records.
+    const bool vectorExp = pointY_.size() > kScalarExpUnits;
+    double zBlock[kExpBlock], eBlock[kExpBlock];
     for (size_t i = 0; i < pointY_.size(); ++i) {
+      const size_t b = i % kExpBlock;
+      if (vectorExp && b == 0) {
+        const size_t m = std::min(kExpBlock, pointY_.size() - i);
+        for (size_t k = 0; k < m; ++k) zBlock[k] = (pointY_[i + k] - mu) * inv;
+        expOfEach(zBlock, eBlock, m);
+      }
       const double z = (pointY_[i] - mu) * inv;
-      const double e = std::exp(z);
+      const double e = vectorExp ? eBlock[b] : std::exp(z);
       if (pointFailed_[i]) {
         value += w * (z - e);
         if (!derivatives) continue;
