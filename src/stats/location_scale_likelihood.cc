@@ -244,6 +244,7 @@ void LocationScaleLikelihood::add(const Observation& o, bool compact) {
     if (compact) {
       pointY_.push_back(yL);
       pointFailed_.push_back(1);
+      ++pointFailures_;
     } else {
       rows_.push_back({yL, yL, o.weight, 0});
     }
@@ -275,6 +276,38 @@ void LocationScaleLikelihood::add(const Observation& o, bool compact) {
     width = model_.logTime ? std::log1p((o.upper - o.lower) / (o.lower - model_.location))
                            : o.upper - o.lower;
   rows_.push_back({yL, yU, o.weight, width});
+}
+
+LocationScaleLikelihood::CompactSums LocationScaleLikelihood::compactSums(double mu, double inv) const {
+  constexpr size_t kLanes = 4;
+  // Padding past the last unit: e^-800 is 0 and the unit no failure.
+  constexpr double kPadZ = -800;
+  double e0[kLanes] = {}, e1[kLanes] = {}, e2[kLanes] = {}, zf[kLanes] = {};
+  alignas(32) double z[kExpBlock], e[kExpBlock], f[kExpBlock];
+  for (size_t i = 0; i < pointY_.size(); i += kExpBlock) {
+    const size_t m = std::min(kExpBlock, pointY_.size() - i);
+    const size_t padded = (m + kLanes - 1) / kLanes * kLanes;
+    for (size_t k = 0; k < m; ++k) {
+      z[k] = (pointY_[i + k] - mu) * inv;
+      f[k] = pointFailed_[i + k];
+    }
+    for (size_t k = m; k < padded; ++k) {
+      z[k] = kPadZ;
+      f[k] = 0;
+    }
+    expOfEach(z, e, padded);
+    for (size_t k = 0; k < padded; k += kLanes) {
+      for (size_t l = 0; l < kLanes; ++l) {
+        const double ez = e[k + l] * z[k + l];
+        e0[l] += e[k + l];
+        e1[l] += ez;
+        e2[l] += ez * z[k + l];
+        zf[l] += f[k + l] * z[k + l];
+      }
+    }
+  }
+  auto total = [](const double* lanes) { return (lanes[0] + lanes[1]) + (lanes[2] + lanes[3]); };
+  return {total(e0), total(e1), total(e2), total(zf)};
 }
 
 LikelihoodPoint LocationScaleLikelihood::at(double mu, double s, bool derivatives) const {
@@ -359,20 +392,29 @@ LikelihoodPoint LocationScaleLikelihood::at(double mu, double s, bool derivative
     // the sums are the same bit for bit, without the general row's
     // branches.
     const double w = 1, zR = 0, aR = 0, dR = 0;
-    // Beyond the screens' samples e^z comes from the vector loop, a block
-    // of units at a time (the sums still run unit by unit, in order); the
-    // samples the screens take keep the scalar e^z of their records.
-    const bool vectorExp = pointY_.size() > kScalarExpUnits;
-    double zBlock[kExpBlock], eBlock[kExpBlock];
-    for (size_t i = 0; i < pointY_.size(); ++i) {
-      const size_t b = i % kExpBlock;
-      if (vectorExp && b == 0) {
-        const size_t m = std::min(kExpBlock, pointY_.size() - i);
-        for (size_t k = 0; k < m; ++k) zBlock[k] = (pointY_[i + k] - mu) * inv;
-        expOfEach(zBlock, eBlock, m);
+    if (pointY_.size() > kScalarExpUnits) {
+      // Beyond the screens' samples: every term above is a sum of four,
+      // E0 = sum e, E1 = sum e z, E2 = sum e z^2 and Z = sum over failures
+      // of z (failure: z - e; suspension: -e; their derivatives likewise),
+      // taken a block at a time with e^z from the vector loop, in four
+      // lanes of fixed order, so that the sums are the same on any
+      // processor. The samples the screens take keep the scalar path below
+      // and their records bit for bit.
+      const CompactSums c = compactSums(mu, inv);
+      const double F = pointFailures_;
+      value += c.z - c.e0;
+      if (derivatives) {
+        gMu += inv * (c.e0 - F);
+        gS += c.e1 - c.z;
+        hMuMu += -inv * inv * c.e0;
+        hMuS += inv * (F - c.e1 - c.e0);
+        hSS += c.z - c.e2 - c.e1;
       }
+    }
+    const size_t scalarUnits = pointY_.size() > kScalarExpUnits ? 0 : pointY_.size();
+    for (size_t i = 0; i < scalarUnits; ++i) {
       const double z = (pointY_[i] - mu) * inv;
-      const double e = vectorExp ? eBlock[b] : std::exp(z);
+      const double e = std::exp(z);
       if (pointFailed_[i]) {
         value += w * (z - e);
         if (!derivatives) continue;

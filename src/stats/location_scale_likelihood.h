@@ -70,6 +70,12 @@ class LocationScaleLikelihood {
   }
   // One observation's row, or its problem.
   void add(const Observation& o, bool compact);
+  // Of the compact rows at (mu, 1 / sigma), z = (y - mu) / sigma: the sums
+  // of e^z, e^z z and e^z z^2 over all, and of z over the failures.
+  struct CompactSums {
+    double e0, e1, e2, z;
+  };
+  CompactSums compactSums(double mu, double inv) const;
 
   LocationScaleModel model_;
   std::vector<Row> rows_;
@@ -77,6 +83,7 @@ class LocationScaleLikelihood {
   // (else it is right-censored); rows_ is then empty.
   std::vector<double> pointY_;
   std::vector<uint8_t> pointFailed_;
+  double pointFailures_ = 0;
   // Exact failures' ln(1 / (t - xo)) summed with their weights: the density
   // in t of a log-time model.
   double logJacobian_ = 0;
