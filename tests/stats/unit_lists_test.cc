@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <span>
 #include <utility>
 #include <vector>
@@ -67,6 +68,26 @@ TEST(UnitLists, GiveTheLikelihoodAndStepsOfTheSameObservations) {
     EXPECT_EQ(a.lastTime, b.lastTime);
     EXPECT_EQ(a.units, b.units);
     EXPECT_EQ(a.usable, b.usable);
+  }
+}
+
+// Beyond the screens' 8000 units the smallest extreme value's lists take
+// the vector path: its sums are the general rows' to rounding.
+TEST(UnitLists, TheVectorPathOfALargeSampleIsTheGeneralRowsToRounding) {
+  std::vector<double> f, s;
+  for (int i = 1; i <= 10001; ++i) {
+    const double t = 1000 * std::pow(-std::log(1 - i / 10002.0), 1 / 1.7);
+    (i % 3 == 0 ? s : f).push_back(i % 3 == 0 ? 0.8 * t : t);
+  }
+  const LocationScaleLikelihood general(weibullModel(), asObservations(f, s));
+  const LocationScaleLikelihood lists(weibullModel(), f, s);
+  for (const auto& [mu, sigma] : {std::pair{7.0, -0.5}, std::pair{6.5, 0.2}}) {
+    const LikelihoodPoint a = general.at(mu, sigma), b = lists.at(mu, sigma);
+    for (const auto& [x, y] : {std::pair{a.value, b.value}, std::pair{a.gMu, b.gMu}, std::pair{a.gS, b.gS},
+                               std::pair{a.hMuMu, b.hMuMu}, std::pair{a.hMuS, b.hMuS},
+                               std::pair{a.hSS, b.hSS}})
+      EXPECT_NEAR(y, x, 1e-11 * (std::abs(a.value) + std::abs(x)));
+    EXPECT_EQ(lists.at(mu, sigma, false).value, b.value);
   }
 }
 
