@@ -100,6 +100,11 @@ struct WithDoubles {
     add(value, value < 0 ? -written : written, count);
   }
   void add(float value, double written, long count) {
+    if (count == 1) {  // the common row, without the fill's set-up
+      sample.values.push_back(value);
+      sample.written.push_back(written);
+      return;
+    }
     sample.values.insert(sample.values.end(), static_cast<size_t>(count), value);
     sample.written.insert(sample.written.end(), static_cast<size_t>(count), written);
   }
