@@ -1,11 +1,14 @@
 #include "input/csv_data.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <type_traits>
 
@@ -38,22 +41,40 @@ struct QuickRow {
   std::string_view text;  // the value's digits
 };
 
+// The single the digits read as, from their double d. A midpoint between
+// two singles is a double, so none lies between the digits and d, their
+// nearest double: the single nearest d is the single nearest the digits,
+// unless d is that midpoint itself. There, and outside the normal singles,
+// the digits are read again as a single (0 where that read fails).
+float singleOf(std::string_view digits, double d) {
+  if (d >= std::numeric_limits<float>::min() && d <= std::numeric_limits<float>::max()) {
+    const auto single = static_cast<float>(d);
+    const double back = single;
+    // The positive single on d's side of it, by its bits.
+    const auto bits = std::bit_cast<uint32_t>(single);
+    const double neighbour = std::bit_cast<float>(d > back ? bits + 1 : bits - 1);
+    if (back == d || 0.5 * (back + neighbour) != d) return single;
+  }
+  float read = 0;
+  const auto r =
+      std::from_chars(digits.data(), digits.data() + digits.size(), read, std::chars_format::general);
+  return r.ec == std::errc() && r.ptr == digits.data() + digits.size() ? read : 0;
+}
+
 bool quickRow(std::string_view row, QuickRow& out) {
   const size_t first = row.find(',');
   if (first == std::string_view::npos || first == 0) return false;
   const std::string_view value = row.substr(0, first);
   // A digit or point first: no sign (a negative value is an error), and no
-  // word, so the row is no header.
+  // word, so the row is no header; the number then the whole field, finite
+  // (from_chars takes no blank, sign or hexadecimal here, and "inf" or
+  // "nan" only after a letter first, which this is not).
   if (!(std::isdigit(static_cast<unsigned char>(value[0])) || value[0] == '.')) return false;
-  for (char c : value)
-    if (!(std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == 'e' || c == 'E' || c == '-' ||
-          c == '+'))
-      return false;
   const char* end = value.data() + value.size();
-  const auto single = std::from_chars(value.data(), end, out.value, std::chars_format::general);
-  if (single.ec != std::errc() || single.ptr != end || !(out.value > 0)) return false;
   const auto wide = std::from_chars(value.data(), end, out.written, std::chars_format::general);
-  if (wide.ec != std::errc() || wide.ptr != end) return false;
+  if (wide.ec != std::errc() || wide.ptr != end || !std::isfinite(out.written)) return false;
+  out.value = singleOf(value, out.written);
+  if (!(out.value > 0)) return false;
   std::string_view rest = row.substr(first + 1);
   const size_t second = rest.find(',');
   const std::string_view state = rest.substr(0, second);

@@ -22,6 +22,11 @@ TEST(CsvValues, TheQuickPathReadsAsTheGeneralPath) {
   const char* rows[] = {
       "1.5,F", "17.88,S", "1e5,s", "1E+3,f", "1e-3,1", "00012,0", ".5,F", "5.,S", "3,F,2", "3,S,",
       "3,F,000000007", "1.000000059604644775390625,F", "16777217,S", "3.4028235e38,F",
+      // Midpoints between singles (2^24 + 1, 1 + 2^-24), a hair off them, the
+      // ends of the normal singles, and digits that from_chars takes.
+      "16777217.0000000001,F", "1.00000005960464477539062501,S", "1.0000000596046447753906249,F",
+      "1.1754943508e-38,F", "1.1754942e-38,S", "3.40282356e38,F", "3.4028235677973366e38,S",
+      "1e400,F", "1e-400,S", "5e-324,F", "1.5x,F", "1E5,F", "0.000001,S",
       // Wrong, or for the general path: each with the general path's outcome.
       "3,F,0", "3,F,+2", "3,F,-1", "3,F,1234567890", "3,F,2,9", "3,X", "3,failed", "3,suspended",
       "1e,F", "1e39,F", "3.4028236e38,F", "1e-50,F", "1e-45,F", "1e-38,S", "0,F", "0.0e7,S", "-3,F",
