@@ -687,7 +687,8 @@ def fit(values=None, dist="weibull", *, failures=None, right_censored=None, xo=N
     Args:
         values: the sample, a list or 1-D numpy array: failures positive,
             suspended units negative (at their absolute value), as in a data
-            file. At most 8000 values, none 0, all finite.
+            file. None 0, all finite; at most 2^24 values, of which the
+            screens' analysis takes 8000 (beyond, the exact fit alone).
         dist: one of ``DISTRIBUTIONS``: "weibull" (three-parameter, location
             xo), "normal" or "lognormal", the distributions with the screens
             (GRAPH, MAXLLHD, the percentile bound and the plots); or, the

@@ -26,6 +26,7 @@
 #include "report/json_record.h"
 #include "stats/goodness_of_fit.h"
 #include "stats/life_data.h"
+#include "stats/sort_times.h"
 
 namespace velmora::python {
 namespace {
@@ -104,9 +105,9 @@ std::optional<Sample> valueSample(std::span<const double> values, const std::str
                                   const AnalysisOptions& options, Status& status) {
   try {
     // A file over the limit is refused whole, before its values are read.
-    if (values.size() > static_cast<size_t>(kMaxReadItems))
+    if (values.size() > kMaxExactUnits)
       throw BadData(
-          name, " holds more than " + std::to_string(kMaxReadItems) + " values, the most a file may hold",
+          name, " holds more than " + std::to_string(kMaxExactUnits) + " values, the most a sample may hold",
           true);
     std::vector<float> singles;
     singles.reserve(values.size());
@@ -138,8 +139,8 @@ std::optional<Sample> valueSample(std::span<const double> values, const std::str
 SampleRecord analyseValues(std::span<const double> values, const std::string& name,
                            const AnalysisRequest& request, const KnownExactFit* known = nullptr) {
   Status status;
-  const std::optional<Sample> sample = valueSample(values, name, readingOptions(request), status);
-  return analyzeSample(name, sample, status, request, known);
+  std::optional<Sample> sample = valueSample(values, name, readingOptions(request), status);
+  return analyzeSample(name, std::move(sample), status, request, known);
 }
 
 // The observations of interval rows with the CSV reader's refusals, by row
@@ -293,7 +294,7 @@ std::vector<FitRecord> fitIntervals(std::span<const double> lower, std::span<con
 
 std::optional<FitRecord> exactFitOfValues(std::span<const double> values, const std::string& distribution,
                                           KnownExactFit* known, bool keepInputs) {
-  if (values.size() > static_cast<size_t>(kMaxReadItems)) return std::nullopt;
+  if (values.size() > kMaxExactUnits) return std::nullopt;
   const stats::DistributionEntry* row = stats::findDistribution(distribution);
   if (!row || exactFitOnly(row->id))
     refuseOptions("the exact fit alone is for weibull, normal or lognormal");
@@ -302,7 +303,7 @@ std::optional<FitRecord> exactFitOfValues(std::span<const double> values, const 
   // doubles, the failures in order.
   std::vector<double> failures, suspensions;
   for (const double v : values) (v < 0 ? suspensions : failures).push_back(std::fabs(v));
-  std::sort(failures.begin(), failures.end());
+  stats::sortTimes(failures);
   KnownExactFit fitted = keepInputs ? knownExactFit(failures, suspensions, d)
                                     : KnownExactFit{d, exactFitAlone(failures, suspensions, d, 0), nullptr};
   const stats::LocationScaleFit& m = fitted.fit;
@@ -368,7 +369,7 @@ std::vector<double> readData(const std::string& path) {
   std::string why;
   std::vector<float> values;
   if (isCsvFileName(path)) {
-    const std::optional<CsvSample> rows = readCsvFile(path, kMaxReadItems, why);
+    const std::optional<CsvSample> rows = readCsvFile(path, kMaxExactUnits, why);
     if (!rows) throw AdapterError(Status::fileError("cannot read " + path + ": " + why));
     if (!rows->error.empty()) throw AdapterError(Status::badData(rows->error));
     values = rows->values;
@@ -408,6 +409,9 @@ std::string probabilityPageSvg(const FitRecord& r) {
   // As `velmora analyze --plots`: the families without screens have no graphs.
   if (exactFitOnly(a.fitted))
     refuseOptions(r.distribution + " has no plots: the graphs are for Normal, Lognormal and Weibull");
+  if (a.screensLeftOut)
+    refuseOptions("the sample has no plots: the graphs are of the screens' analysis, for at most " +
+                  std::to_string(kMaxReadItems) + " values");
   if (const Status status = analysisStatus(*r.sample, a); !status.ok()) throw AdapterError(status);
   std::vector<PlotOutput> outputs;
   if (Status drawn = plotFiles(*r.sample, a, "", outputs); !drawn.ok())

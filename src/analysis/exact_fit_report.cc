@@ -111,8 +111,8 @@ std::optional<MleReport> observationsReport(std::span<const stats::Observation> 
 
 stats::LocationScaleFit exactFitAlone(std::span<const double> failures, std::span<const double> suspensions,
                                       FittedDistribution distribution, double xo) {
-  const std::vector<stats::Observation> data = inTimeOrder(failures, suspensions);
-  const stats::LocationScaleLikelihood likelihood(exactFitModel(distribution, xo, std::nullopt), data);
+  const stats::LocationScaleLikelihood likelihood(exactFitModel(distribution, xo, std::nullopt), failures,
+                                                  suspensions);
   if (!likelihood.problem().empty()) {
     stats::LocationScaleFit none;
     none.problem = likelihood.problem();
@@ -123,13 +123,13 @@ stats::LocationScaleFit exactFitAlone(std::span<const double> failures, std::spa
 
 KnownExactFit knownExactFit(std::span<const double> failures, std::span<const double> suspensions,
                             FittedDistribution distribution) {
-  std::vector<stats::Observation> data = inTimeOrder(failures, suspensions);
-  stats::LocationScaleLikelihood likelihood(exactFitModel(distribution, 0, std::nullopt), data);
+  stats::LocationScaleLikelihood likelihood(exactFitModel(distribution, 0, std::nullopt), failures,
+                                            suspensions);
   KnownExactFit known{distribution, {}, nullptr};
   if (!likelihood.problem().empty()) known.fit.problem = likelihood.problem();
   else known.fit = stats::fitLocationScale(likelihood);
   known.inputs =
-      std::make_shared<const ExactFitInputs>(ExactFitInputs{std::move(data), std::move(likelihood)});
+      std::make_shared<const ExactFitInputs>(ExactFitInputs{std::move(likelihood)});
   return known;
 }
 
@@ -235,18 +235,21 @@ std::optional<MleReport> exactFitReport(std::span<const double> failures,
   // The same model and data as exactFitAlone's at 0 without a fixed shape.
   const bool reuse = known && known->distribution == distribution && xo == 0 && !questions.fixedShape;
   const ExactFitInputs* kept = reuse ? known->inputs.get() : nullptr;
-  std::vector<stats::Observation> made;
-  if (!kept) made = inTimeOrder(failures, suspensions);
-  const std::vector<stats::Observation>& data = kept ? kept->data : made;
   const bool weibayes = distribution == FittedDistribution::Weibull && questions.fixedShape;
-  if (!stats::distributionEntry(distribution).locationScaleModel)
+  // The rows as observations where a fit takes them so; the location-scale
+  // likelihood and the Benard steps take the two lists themselves (the same
+  // rows in the same order), so that a large sample is held once.
+  const bool locationScale = stats::distributionEntry(distribution).locationScaleModel != nullptr;
+  std::vector<stats::Observation> data;
+  if (weibayes || !locationScale) data = inTimeOrder(failures, suspensions);
+  if (!locationScale)
     return observationsReport(data, distribution, xo, questions, confidence, locationSearched, problem);
   const stats::LocationScaleModel model = exactFitModel(distribution, xo, questions.fixedShape);
   const stats::BoundSettings settings{questions.method, questions.sides, confidence};
   if (weibayes)
     return weibayesReport(data, *questions.fixedShape, xo, questions, settings, locationSearched, problem);
   std::optional<stats::LocationScaleLikelihood> ownLikelihood;
-  if (!kept) ownLikelihood.emplace(model, data);
+  if (!kept) ownLikelihood.emplace(model, failures, suspensions);
   const stats::LocationScaleLikelihood& likelihood = kept ? kept->likelihood : *ownLikelihood;
   if (!likelihood.problem().empty()) {
     if (problem) *problem = likelihood.problem();
@@ -258,8 +261,8 @@ std::optional<MleReport> exactFitReport(std::span<const double> failures,
     return std::nullopt;
   }
   const stats::LikelihoodBounds bounds(likelihood, fit, settings);
-  MleReport r = mleReport(bounds, questions, fit.parameters + (locationSearched ? 1 : 0),
-                          likelihood.units(), stats::benardSteps(data));
+  MleReport r = mleReport(bounds, questions, fit.parameters + (locationSearched ? 1 : 0), likelihood.units(),
+                          stats::benardSteps(failures, suspensions));
   r.xo = xo;
   if (exactFitOnly(distribution) && distribution != FittedDistribution::Exponential)
     r.moments = tableMoments(distribution, r.parameters, xo);

@@ -51,10 +51,10 @@ struct MleReport {
 MleReport mleReport(const stats::LikelihoodBounds& bounds, const MleQuestions& questions, int parameters,
                     double units, const stats::BenardSteps& steps);
 
-// What an exact fit was made of: the observations in the order the
-// likelihood sums them, and the likelihood.
+// What an exact fit was made of: the likelihood of its units (the Benard
+// steps come from the same failures and suspensions, which the report is
+// handed again).
 struct ExactFitInputs {
-  std::vector<stats::Observation> data;
   stats::LocationScaleLikelihood likelihood;
 };
 

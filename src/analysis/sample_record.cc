@@ -12,6 +12,7 @@
 #include "model/option_choices.h"
 #include "platform/file_system.h"
 #include "platform/number_format.h"
+#include "stats/sort_times.h"
 
 namespace velmora {
 namespace {
@@ -69,9 +70,13 @@ ExactData exactData(const Sample& sample, const AnalysisOptions& options) {
                          sample.writtenValues.size() == sample.dataValues.size();
   if (asWritten) {
     data.asWritten = true;
+    const size_t suspended = static_cast<size_t>(
+        std::count_if(sample.writtenValues.begin(), sample.writtenValues.end(), [](double v) { return v < 0; }));
+    data.suspensions.reserve(suspended);
+    data.failures.reserve(sample.writtenValues.size() - suspended);
     for (double v : sample.writtenValues)
       (v < 0 ? data.suspensions : data.failures).push_back(std::fabs(v));
-    std::sort(data.failures.begin(), data.failures.end());
+    stats::sortTimes(data.failures);
     return data;
   }
   const size_t n = static_cast<size_t>(sample.pointCount);
@@ -102,19 +107,25 @@ void addExactReports(DistributionRecord& a, const ExactData& v, double xo, const
 
 // A family without a screen analysis: the exact fit alone, at the location
 // the request gives, or for Exponential its own estimate of it.
-DistributionRecord analyseExactOnly(const Sample& ranked, const AnalysisOptions& formDerived,
-                                    FittedDistribution d, const AnalysisRequest& request) {
+DistributionRecord analyseExactOnly(const Sample& ranked, const ExactData& v, const AnalysisOptions& formDerived,
+                                    FittedDistribution d, const AnalysisRequest& request, bool beyond) {
   DistributionRecord a;
   a.fitted = d;
   a.options = formDerived;
-  a.sample = ranked;
+  a.screensLeftOut = !exactFitOnly(d);
+  if (a.screensLeftOut) {
+    a.distribution = formDerived.distribution;
+    a.result.distribution = formDerived.distribution;
+  }
+  // No plots are drawn of a sample beyond the screens: the record keeps no
+  // copy of it.
+  if (!beyond) a.sample = ranked;
   a.result.observed = ranked.sampleSize;
   a.result.failed = ranked.pointCount;
   if (formDerived.analysisMode == AnalysisMode::PreRanked) {
     a.mleProblem = "pre-ranked points have no exact fit";
     return a;
   }
-  const ExactData v = exactData(ranked, formDerived);
   double xo = 0;
   const bool located = stats::distributionEntry(d).positiveSupport;
   if (!located) {
@@ -133,6 +144,9 @@ DistributionRecord analyseExactOnly(const Sample& ranked, const AnalysisOptions&
     } else {
       xo = typed;
     }
+  } else if (request.location == LocationChoice::Search && a.screensLeftOut) {
+    a.note = "--xo=search: the location search is the screens', for at most " +
+             std::to_string(kMaxReadItems) + " values; the fit uses xo = 0";
   } else if (request.location == LocationChoice::Search && d != FittedDistribution::Exponential) {
     a.note =
         "--xo=search: the location search is for Weibull, Lognormal and Exponential; the fit uses xo = 0";
@@ -149,6 +163,17 @@ DistributionRecord analyseExactOnly(const Sample& ranked, const AnalysisOptions&
   return a;
 }
 
+// Whether a sample holds more of the file's values than the screens'
+// analysis takes (the units the options add aside, as a data file of
+// kMaxReadItems values takes them).
+bool beyondScreens(const Sample& sample, const AnalysisOptions& options) {
+  size_t added = 0;
+  if (options.censorValue > 0 && options.extraCount > 0)
+    added = static_cast<size_t>(std::max(0L, roundHalfEven(options.extraCount)));
+  const size_t values = sample.dataValues.size();
+  return values > added && values - added > static_cast<size_t>(kMaxReadItems);
+}
+
 // Whether the record's exact fit is Weibayes on exact data: the Weibull
 // shape fixed on the command line.
 bool weibayesAsked(const AnalysisRequest& request, const DistributionRecord& a) {
@@ -156,7 +181,7 @@ bool weibayesAsked(const AnalysisRequest& request, const DistributionRecord& a) 
          a.options.analysisMode != AnalysisMode::PreRanked;
 }
 
-DistributionRecord analyse(const Sample& ranked, const AnalysisOptions& formDerived,
+DistributionRecord analyse(const Sample& ranked, const ExactData& v, const AnalysisOptions& formDerived,
                            const AnalysisRequest& request, const KnownExactFit* known) {
   DistributionRecord a;
   a.fitted = fittedDistribution(formDerived.distribution);
@@ -173,7 +198,7 @@ DistributionRecord analyse(const Sample& ranked, const AnalysisOptions& formDeri
   // The exact fit stands on its own: where the single-precision analysis
   // stopped it is reported all the same when it has a fit.
   if (a.options.analysisMode != AnalysisMode::PreRanked) {
-    addExactReports(a, exactData(a.sample, a.options), a.result.xo, request, known);
+    addExactReports(a, v, a.result.xo, request, known);
     // Weibayes is the answer asked for, and holds where the screens stop
     // (most often with no failure at all): the record says what the screens
     // left out. Else a stopped analysis records the exact fit only where it
@@ -228,7 +253,7 @@ Status analysisStatus(const SampleRecord& sample, const DistributionRecord& a) {
   if (a.interval && !a.interval->problem.empty())
     return Status::noFit("no exact fit: " + a.interval->problem);
   // The exact fit is the whole analysis of the families without screens.
-  if (!a.interval && exactFitOnly(a.fitted) && !a.mleReport)
+  if (!a.interval && holdsExactFitOnly(a) && !a.mleReport)
     return Status::noFit(a.mleProblem.empty() ? std::string("no exact fit") : a.mleProblem);
   return {};
 }
@@ -242,6 +267,14 @@ std::string exactFitOnlyNote(FittedDistribution d) {
   return std::string(fittedName(d)) +
          " has the exact fit only: the screens' GRAPH, MAXLLHD and percentile bound are for Normal, "
          "Lognormal and Weibull";
+}
+
+bool holdsExactFitOnly(const DistributionRecord& a) { return exactFitOnly(a.fitted) || a.screensLeftOut; }
+
+std::string exactFitOnlyNote(const DistributionRecord& a) {
+  if (!a.screensLeftOut) return exactFitOnlyNote(a.fitted);
+  return "the screens' GRAPH, MAXLLHD and percentile bound take at most " + std::to_string(kMaxReadItems) +
+         " values: the record holds the exact fit alone";
 }
 
 std::string recordNote(const DistributionRecord& a) {
@@ -268,9 +301,12 @@ AnalysisOptions readingOptions(const AnalysisRequest& request) {
   return fittedOptions(request, request.distributions.front());
 }
 
-SampleRecord analyzeSample(const std::string& path, const std::optional<Sample>& sample,
-                           const Status& readStatus, const AnalysisRequest& request,
-                           const KnownExactFit* known) {
+namespace {
+
+// The record of a sample whose exact data `v` is already taken from it.
+SampleRecord sampleRecord(const std::string& path, const std::optional<Sample>& sample, const ExactData& v,
+                          const Status& readStatus, const AnalysisRequest& request,
+                          const KnownExactFit* known) {
   SampleRecord file;
   file.path = path;
   file.title = menuTitle(path);
@@ -280,13 +316,39 @@ SampleRecord analyzeSample(const std::string& path, const std::optional<Sample>&
     const AnalysisOptions o = fittedOptions(request, d);
     if (!sample) {
       file.analyses.push_back(unanalysed(o, d));
-    } else if (exactFitOnly(d)) {
-      file.analyses.push_back(analyseExactOnly(*sample, o, d, request));
+    } else if (const bool beyond = beyondScreens(*sample, o); exactFitOnly(d) || beyond) {
+      file.analyses.push_back(analyseExactOnly(*sample, v, o, d, request, beyond));
     } else {
-      file.analyses.push_back(analyse(*sample, o, request, known));
+      file.analyses.push_back(analyse(*sample, v, o, request, known));
     }
   }
   return file;
+}
+
+// The exact fit's data, the same for every distribution: their censoring
+// options are the same. None for pre-ranked points, which have no exact fit.
+ExactData sampleExactData(const std::optional<Sample>& sample, const AnalysisRequest& request) {
+  const AnalysisOptions o = readingOptions(request);
+  if (!sample || o.analysisMode == AnalysisMode::PreRanked) return {};
+  return exactData(*sample, o);
+}
+
+}  // namespace
+
+SampleRecord analyzeSample(const std::string& path, const std::optional<Sample>& sample,
+                           const Status& readStatus, const AnalysisRequest& request,
+                           const KnownExactFit* known) {
+  return sampleRecord(path, sample, sampleExactData(sample, request), readStatus, request, known);
+}
+
+SampleRecord analyzeSample(const std::string& path, std::optional<Sample>&& sample, const Status& readStatus,
+                           const AnalysisRequest& request, const KnownExactFit* known) {
+  const ExactData v = sampleExactData(sample, request);
+  // Beyond the screens the values as written are the exact data's alone:
+  // a large sample is not held twice.
+  if (sample && v.asWritten && beyondScreens(*sample, readingOptions(request)))
+    std::vector<double>().swap(sample->writtenValues);
+  return sampleRecord(path, sample, v, readStatus, request, known);
 }
 
 SampleRecord analyzeIntervals(const std::string& path, const IntervalData& data,

@@ -33,6 +33,10 @@ struct DistributionRecord {
   AnalysisResult result;
   std::string locationAnswer;     // shown after "xo=" (Weibull, Lognormal)
   bool locationSearched = false;  // the location came from the search
+  // The sample holds more values than the screens' analysis takes
+  // (kMaxReadItems): the record holds the exact fit alone, as for the
+  // families without screens.
+  bool screensLeftOut = false;
   // What the request asked for and did not get (a location the prompt
   // takes as 0); empty when none.
   std::string note;
@@ -95,6 +99,10 @@ AnalysisOptions readingOptions(const AnalysisRequest& request);
 SampleRecord analyzeSample(const std::string& path, const std::optional<Sample>& sample,
                            const Status& readStatus, const AnalysisRequest& request,
                            const KnownExactFit* known = nullptr);
+// The same of a sample handed over: one beyond the screens gives up its
+// values as written once the exact fit has taken them.
+SampleRecord analyzeSample(const std::string& path, std::optional<Sample>&& sample, const Status& readStatus,
+                           const AnalysisRequest& request, const KnownExactFit* known = nullptr);
 
 // The record of inspection data named `path`.
 SampleRecord analyzeIntervals(const std::string& path, const IntervalData& data,
@@ -117,6 +125,12 @@ Status recordStatus(const SampleRecord& sample, const DistributionRecord& record
 
 // Why a family without screens has no GRAPH, MAXLLHD or percentile bound.
 std::string exactFitOnlyNote(FittedDistribution d);
+
+// Whether the record holds the exact fit alone: a family without screens,
+// or a sample too large for them.
+bool holdsExactFitOnly(const DistributionRecord& record);
+// Why such a record has no GRAPH, MAXLLHD or percentile bound.
+std::string exactFitOnlyNote(const DistributionRecord& record);
 
 // The record's note: what the request asked for and did not get, and for
 // interval data and Exponential what was left out; empty when none.

@@ -71,7 +71,7 @@ JobOutput recordOutput(const std::string& path, SampleRecord file, const Analyze
     const ExistingFile existing = options.force ? ExistingFile::kReplace : ExistingFile::kKeep;
     for (DistributionRecord& a : file.analyses) {
       // The families without screens have no graphs.
-      if (!a.result.stopped() && !exactFitOnly(a.fitted))
+      if (!a.result.stopped() && !holdsExactFitOnly(a))
         a.plotStatus = writePlots(file, a, *plotStem, options.plotsDir, existing);
     }
   }

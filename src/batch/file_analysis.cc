@@ -1,6 +1,5 @@
 #include "batch/file_analysis.h"
 
-#include <charconv>
 #include <memory>
 
 #include "analysis/interval_analysis.h"
@@ -40,12 +39,12 @@ namespace {
 
 // The CSV sample of the bytes `open` gives; nothing when they cannot be
 // opened or read, with the reason in `why`.
-std::optional<CsvSample> readCsvInput(const std::string& path, const FileOpener& open, size_t limit,
+std::optional<CsvValues> readCsvInput(const std::string& path, const FileOpener& open, size_t limit,
                                       std::string& why) {
   const std::unique_ptr<InputFile> file = open(why);
   if (!file) return std::nullopt;
   try {
-    return readCsvSample(*file, path, limit);
+    return readCsvValues(*file, path, limit);
   } catch (const ProgramError& error) {
     why = "read error # " + std::to_string(error.code());
     return std::nullopt;
@@ -64,28 +63,17 @@ std::optional<Sample> readSample(const std::string& path, const FileOpener& open
         status = Status::badOptions(path + ": a CSV file holds observations, not pre-ranked points");
         return std::nullopt;
       }
-      const std::optional<CsvSample> read = readCsvInput(path, open, kMaxReadItems, why);
+      std::optional<CsvValues> read = readCsvInput(path, open, kMaxExactUnits, why);
       if (!read) {
         status = Status::fileError("cannot read " + path + ": " + why);
         return std::nullopt;
       }
-      const CsvSample& rows = *read;
-      if (!rows.error.empty()) {
-        status = Status::badData(rows.error);
+      if (!read->error.empty()) {
+        status = Status::badData(read->error);
         return std::nullopt;
       }
       // Each value as a data file would hold it, in the row's own digits.
-      std::vector<float> values;
-      std::vector<double> written;
-      values.reserve(rows.values.size());
-      for (size_t i = 0; i < rows.values.size(); ++i) {
-        const std::string text = (rows.values[i] < 0 ? "-" : "") + rows.texts[i];
-        values.push_back(numericValue(text));
-        double value = 0;
-        std::from_chars(text.data(), text.data() + text.size(), value);
-        written.push_back(value);
-      }
-      return rankedValueSample(std::move(values), std::move(written), path, options);
+      return rankedValueSample(std::move(read->values), std::move(read->written), path, options);
     }
     const std::unique_ptr<InputFile> file = open(why);
     if (!file) {
@@ -193,9 +181,9 @@ SampleRecord analyzeInput(const std::string& path, const FileOpener& open, const
       // as for the value,state layout.
       if (read->error.empty() && request.choices.mode != AnalysisMode::PreRanked) {
         if (std::optional<std::vector<double>> values = lifeDataValues(*read)) {
-          const std::optional<Sample> sample =
+          std::optional<Sample> sample =
               lifeDataSample(std::move(*values), path, readingOptions(request), status);
-          return analyzeSample(path, sample, status, request);
+          return analyzeSample(path, std::move(sample), status, request);
         }
       }
       return analyzeIntervals(path, intervalDataOf(*read, path, request), request);
@@ -204,8 +192,8 @@ SampleRecord analyzeInput(const std::string& path, const FileOpener& open, const
   Status status;
   std::vector<std::string> warnings;
   // The censoring options are the same for every distribution.
-  const std::optional<Sample> sample = readSample(path, open, readingOptions(request), status, &warnings);
-  SampleRecord record = analyzeSample(path, sample, status, request);
+  std::optional<Sample> sample = readSample(path, open, readingOptions(request), status, &warnings);
+  SampleRecord record = analyzeSample(path, std::move(sample), status, request);
   record.readWarnings = std::move(warnings);
   return record;
 }

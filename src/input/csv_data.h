@@ -44,6 +44,17 @@ std::optional<bool> csvFailedState(const std::string& field);
 // not. `plain`, when given, receives the number's text without a sign.
 std::optional<float> csvSampleValue(const std::string& field, std::string& problem,
                                     std::string* plain = nullptr);
+// The same observations with each value's double as written (the row's
+// digits read as a double, the sign of the state) in place of its text: the
+// analysis's read, which holds any number of rows in 12 bytes each.
+struct CsvValues {
+  std::vector<float> values;
+  std::vector<double> written;
+  std::string error;
+  bool intervals = false;
+};
+CsvValues readCsvValues(std::string_view text, const std::string& fileName, size_t limit);
+CsvValues readCsvValues(InputFile& file, const std::string& fileName, size_t limit);
 
 // True when the file name ends in ".csv" (any case).
 bool isCsvFileName(std::string_view fileName);

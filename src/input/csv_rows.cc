@@ -33,35 +33,55 @@ CsvRowReader::CsvRowReader(const std::function<size_t(char*, size_t)>& read)
     : read_(read), piece_(kCsvReadPiece, 0) {}
 
 std::optional<std::string> CsvRowReader::next() {
+  const std::optional<std::string_view> row = nextView();
+  if (!row) return std::nullopt;
+  return std::string(*row);
+}
+
+std::optional<std::string_view> CsvRowReader::nextView() {
   tooLong_ = false;
   if (ended_) return std::nullopt;
-  std::string row;
+  carried_.clear();
   bool any = false;
-  for (;;) {  // every pass takes one byte or ends the row
+  for (;;) {  // every pass takes the rest of the piece or ends the row
     if (pos_ == length_) {
       length_ = read_(piece_.data(), piece_.size());
       pos_ = 0;
       if (length_ == 0) {
         ended_ = true;
         if (!any) return std::nullopt;
-        return row;
+        return std::string_view(carried_);
       }
     }
-    const char c = piece_[pos_++];
-    if (afterCr_ && c == '\n') {
+    if (afterCr_) {
       afterCr_ = false;
-      continue;
+      if (piece_[pos_] == '\n') {
+        ++pos_;
+        continue;
+      }
     }
-    afterCr_ = c == '\r';
-    if (c == '\r' || c == '\n') return row;
-    any = true;
-    if (row.size() == kCsvLongestRow) {
+    const char* begin = piece_.data() + pos_;
+    const char* end = piece_.data() + length_;
+    const char* stop = std::find_if(begin, end, [](char c) { return c == '\r' || c == '\n'; });
+    const size_t taken = static_cast<size_t>(stop - begin);
+    if (taken > 0) any = true;
+    if (carried_.size() + taken > kCsvLongestRow) {
       // Too long for a row: the rest is not read, the row is an error.
+      carried_.append(begin, kCsvLongestRow - carried_.size());
       tooLong_ = true;
       ended_ = true;
-      return row;
+      return std::string_view(carried_);
     }
-    row.push_back(c);
+    if (stop == end) {
+      carried_.append(begin, taken);
+      pos_ = length_;
+      continue;
+    }
+    pos_ += taken + 1;
+    afterCr_ = *stop == '\r';
+    if (carried_.empty()) return std::string_view(begin, taken);
+    carried_.append(begin, taken);
+    return std::string_view(carried_);
   }
 }
 

@@ -25,12 +25,16 @@ class CsvRowReader {
 
   // The next row; none at the end of the file.
   std::optional<std::string> next();
+  // The same without a copy: the row in the reader's own buffer, good until
+  // the next call.
+  std::optional<std::string_view> nextView();
   // The row last returned was cut at kCsvLongestRow characters, and the last.
   bool tooLong() const { return tooLong_; }
 
  private:
   std::function<size_t(char*, size_t)> read_;
   std::string piece_;
+  std::string carried_;  // a row begun in an earlier piece
   size_t pos_ = 0, length_ = 0;
   bool ended_ = false, afterCr_ = false, tooLong_ = false;
 };

@@ -348,7 +348,8 @@ bool valueListIsEmpty(size_t fileValues, const AnalysisOptions& options) {
 }
 
 Sample valueListSample(std::vector<float> values, const AnalysisOptions& options) {
-  size_t total = values.size();
+  const size_t fileValues = values.size();
+  size_t total = fileValues;
   if (options.censorValue > 0 && options.extraCount > 0) {
     total += static_cast<size_t>(std::max(0L, roundHalfEven(options.extraCount)));
   }
@@ -357,7 +358,11 @@ Sample valueListSample(std::vector<float> values, const AnalysisOptions& options
   sample.dataValues.resize(total, -options.censorValue);
   sample.pointValues.assign(total, 0.0f);
   sample.pointRanks.assign(total, 0.0f);
-  const size_t plotEntries = std::max(total, static_cast<size_t>(kPlotArrayMinimum));
+  // Beyond the screens' values nothing is plotted: the arrays keep their
+  // least size.
+  const size_t plotEntries =
+      fileValues > static_cast<size_t>(kMaxReadItems) ? static_cast<size_t>(kPlotArrayMinimum)
+          : std::max(total, static_cast<size_t>(kPlotArrayMinimum));
   sample.plotX.assign(plotEntries, 0.0f);
   sample.plotY.assign(plotEntries, 0.0f);
   sample.sampleSize = static_cast<float>(total);
@@ -389,8 +394,16 @@ std::optional<float> shortestItemSingle(double v) {
 Sample rankedValueSample(std::vector<float> values, std::vector<double> written,
                          const std::string& shownName, const AnalysisOptions& options) {
   if (valueListIsEmpty(values.size(), options)) throw BadData(shownName, " holds no value");
+  const bool beyondScreens = values.size() > static_cast<size_t>(kMaxReadItems);
   Sample sample = valueListSample(std::move(values), options);
   rankSample(sample, options.rightCensor, options.rightCensorFrac);
+  // Only the screens read the fractions, and the failure points where
+  // ranking changed no unit (the exact fit then takes the values as
+  // written).
+  if (beyondScreens) {
+    std::vector<float>().swap(sample.pointRanks);
+    if (options.rightCensor == 0 && options.rightCensorFrac == 1) std::vector<float>().swap(sample.pointValues);
+  }
   // The units not in the file are suspended at the censor value.
   written.resize(sample.dataValues.size(), -static_cast<double>(options.censorValue));
   sample.writtenValues = std::move(written);

@@ -2,6 +2,7 @@
 // modes, the AutoPrint answer and the read limit, each named once.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -48,5 +49,11 @@ constexpr bool printsGraphs(AutoPrint a) { return (static_cast<int16_t>(a) & 2) 
 
 // Items (direct path) or points (pre-ranked path) read from one file at most.
 inline constexpr int kMaxReadItems = 8000;
+
+// Units of a value,state CSV or a sample in memory at most: the exact fit
+// takes any number, the records count them in singles, whose whole numbers
+// are exact up to 2^24. The screens' analysis still takes kMaxReadItems
+// values at most.
+inline constexpr size_t kMaxExactUnits = size_t{1} << 24;
 
 }  // namespace velmora

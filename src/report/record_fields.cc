@@ -300,6 +300,8 @@ void writeRecordFields(const SampleRecord& sample, const DistributionRecord& a, 
   Fields f(sink);
   const AnalysisRequest& request = sample.request;
   const bool exactOnly = exactFitOnly(a.fitted);
+  // A sample beyond the screens: their fits are null, the exact fit whole.
+  const bool screensLeftOut = a.screensLeftOut;
   f.text("file", sample.path);
   if (!sample.group.empty()) f.text("group", sample.group);
   f.text("distribution", fittedName(a.fitted));
@@ -335,6 +337,8 @@ void writeRecordFields(const SampleRecord& sample, const DistributionRecord& a, 
     exactOnlyMleFields(f, a);
   } else {
     if (a.result.graph) f.single("xo", a.result.xo);
+    else if (screensLeftOut && a.mleReport && a.distribution != Distribution::Normal)
+      f.number("xo", a.mleReport->xo);
     else f.null("xo");
     graphFields(f, a);
     maxllhdFields(f, a);
@@ -347,7 +351,7 @@ void writeRecordFields(const SampleRecord& sample, const DistributionRecord& a, 
     f.text("maxllhd", kMaxllhdMethod);
   });
   f.text("version", VELMORA_VERSION);
-  std::string noteText = exactOnly ? exactFitOnlyNote(a.fitted) : "";
+  std::string noteText = holdsExactFitOnly(a) ? exactFitOnlyNote(a) : "";
   const std::string more = recordNote(a);
   if (!more.empty()) noteText += (noteText.empty() ? "" : "; ") + more;
   f.note("note", noteText);

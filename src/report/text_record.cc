@@ -115,9 +115,9 @@ std::string textBlock(const SampleRecord& file, bool named) {
   for (size_t i = 0; i < file.analyses.size(); ++i) {
     const DistributionRecord& a = file.analyses[i];
     if (i > 0) out += "\n";
-    if (exactFitOnly(a.fitted)) {
+    if (holdsExactFitOnly(a)) {
       const std::string name(fittedName(a.fitted));
-      out += exactFitOnlyNote(a.fitted) + ".\n";
+      out += exactFitOnlyNote(a) + ".\n";
       if (!a.mleReport) out += name + ": no exact fit: " + a.mleProblem + "\n";
       else if (stats::distributionEntry(a.fitted).positiveSupport)
         out += name + ", xo = " + significant(a.mleReport->xo) + "\n";
@@ -126,7 +126,7 @@ std::string textBlock(const SampleRecord& file, bool named) {
       for (const std::string& line : screenLines(a)) out += line + "\n";
     }
     if (a.mleReport) {
-      if (!exactFitOnly(a.fitted)) out += "\n";
+      if (!holdsExactFitOnly(a)) out += "\n";
       for (const std::string& line : exactFitLines(*a.mleReport)) out += line + "\n";
     }
   }

@@ -18,6 +18,8 @@
 #include <limits>
 #include <vector>
 
+#include "stats/sort_times.h"
+
 namespace velmora::stats {
 namespace {
 
@@ -48,11 +50,13 @@ struct Fitted {
 Fitted plainFitted(double p) { return {p, std::log(p), std::log1p(-p)}; }
 
 // The integral over fitted points in order (empirical[i] the step at
-// fitted[i]), ending at `end`. A piece is taken where its logs move even if
-// its probabilities do not: fitted probabilities that round to 0 (or to 1)
-// still lie apart on the log scale, where the integrand's weight is.
-double integralOf(std::span<const Fitted> fitted, std::span<const double> empirical, const Fitted& end,
-                  double units) {
+// fittedAt(i), each point made as the integral reaches it, so that a large
+// sample's points are never held), ending at `end`. A piece is taken where
+// its logs move even if its probabilities do not: fitted probabilities that
+// round to 0 (or to 1) still lie apart on the log scale, where the
+// integrand's weight is.
+template <class FittedAt>
+double integralOf(FittedAt fittedAt, std::span<const double> empirical, const Fitted& end, double units) {
   // Each piece's logs at its lower end are those of the piece before at its
   // upper end; the first starts at 0 (where c = 0, so ln 0 is not used).
   double sum = 0, a = 0, c = 0, logA = -std::numeric_limits<double>::infinity(), log1mA = 0;
@@ -67,8 +71,8 @@ double integralOf(std::span<const Fitted> fitted, std::span<const double> empiri
     logA = b.logP;
     log1mA = b.logQ;
   };
-  for (size_t i = 0; i < fitted.size(); ++i) {
-    piece(fitted[i]);
+  for (size_t i = 0; i < empirical.size(); ++i) {
+    piece(fittedAt(i));
     c = empirical[i];
   }
   piece(end);
@@ -79,10 +83,8 @@ double integralOf(std::span<const Fitted> fitted, std::span<const double> empiri
 
 double andersonDarlingIntegral(std::span<const double> fitted, std::span<const double> empirical,
                                double end, double units) {
-  std::vector<Fitted> points;
-  points.reserve(fitted.size());
-  for (double p : fitted) points.push_back(plainFitted(p));
-  return integralOf(points, empirical, plainFitted(end), units);
+  return integralOf([&](size_t i) { return plainFitted(fitted[i]); }, empirical.first(fitted.size()),
+                    plainFitted(end), units);
 }
 
 BenardSteps benardSteps(std::span<const Observation> observations) {
@@ -129,6 +131,42 @@ BenardSteps benardSteps(std::span<const Observation> observations) {
   return steps;
 }
 
+BenardSteps benardSteps(std::span<const double> failures, std::span<const double> suspensions) {
+  // Each list in order (a copy only of one that is not), merged as above:
+  // a failure before a suspension at the same time.
+  std::vector<double> sortedFailures, sortedSuspensions;
+  const auto ascending = [](std::span<const double> times, std::vector<double>& copy) {
+    if (std::is_sorted(times.begin(), times.end())) return times;
+    copy.assign(times.begin(), times.end());
+    sortTimes(copy);
+    return std::span<const double>(copy);
+  };
+  const std::span<const double> f = ascending(failures, sortedFailures);
+  const std::span<const double> s = ascending(suspensions, sortedSuspensions);
+  BenardSteps steps;
+  const double weight = 1;
+  double n = 0;
+  for (size_t k = 0; k < f.size() + s.size(); ++k) n += weight;
+  steps.times.reserve(f.size());
+  steps.positions.reserve(f.size());
+  double rank = 0, passed = 0;
+  size_t i = 0, j = 0;
+  while (i < f.size() || j < s.size()) {
+    if (i < f.size() && !(j < s.size() && s[j] < f[i])) {
+      rank += weight * (n + 1 - rank) / (1 + (n - passed));
+      steps.times.push_back(f[i++]);
+      steps.positions.push_back((rank - kBenardRankOffset) / (n + kBenardCountOffset));
+    } else {
+      ++j;
+    }
+    passed += weight;
+  }
+  steps.units = n;
+  steps.usable = !steps.times.empty();
+  if (steps.usable) steps.lastTime = s.empty() || f.back() >= s.back() ? f.back() : s.back();
+  return steps;
+}
+
 namespace {
 
 // The statistic of a fit, with the logs of F and 1 - F taken from the
@@ -143,10 +181,8 @@ double adjustedStatistic(const LocationScaleModel& model, const LocationScaleFit
     return Fitted{p, p > 0 ? std::log(p) : standardLogCdf(model.family, z),
                   p < 1 ? std::log1p(-p) : standardLogSurvival(model.family, z)};
   };
-  std::vector<Fitted> fitted;
-  fitted.reserve(steps.times.size());
-  for (double t : steps.times) fitted.push_back(cdf(t));
-  return integralOf(fitted, steps.positions, cdf(steps.lastTime), steps.units);
+  return integralOf([&](size_t i) { return cdf(steps.times[i]); }, steps.positions, cdf(steps.lastTime),
+                    steps.units);
 }
 
 }  // namespace

@@ -41,6 +41,9 @@ struct BenardSteps {
   bool usable = false;
 };
 BenardSteps benardSteps(std::span<const Observation> observations);
+// The same of exact failures and right-censored units of weight 1, without
+// a copy of the units where each list already ascends.
+BenardSteps benardSteps(std::span<const double> failures, std::span<const double> suspensions);
 // The statistic of one fit from the steps (NaN when they are not usable).
 double andersonDarlingAdjusted(const LocationScaleModel& model, const LocationScaleFit& fit,
                                const BenardSteps& steps);

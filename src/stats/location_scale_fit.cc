@@ -80,13 +80,15 @@ double startPoint(const LocationScaleLikelihood::Row& r) {
 Start startValues(const LocationScaleLikelihood& likelihood) {
   // Two passes, so that equal points give a spread of exactly 0.
   double sw = 0, sy = 0;
-  for (const auto& r : likelihood.rows()) {
+  likelihood.forEachRow([&](const LocationScaleLikelihood::Row& r) {
     sw += r.weight;
     sy += r.weight * startPoint(r);
-  }
+  });
   const double mean = sw > 0 ? sy / sw : 0;
   double ss = 0;
-  for (const auto& r : likelihood.rows()) ss += r.weight * (startPoint(r) - mean) * (startPoint(r) - mean);
+  likelihood.forEachRow([&](const LocationScaleLikelihood::Row& r) {
+    ss += r.weight * (startPoint(r) - mean) * (startPoint(r) - mean);
+  });
   double sd = sw > 0 ? std::sqrt(ss / sw) : 0;
   // No spread to start from (one row, or equal values): a tenth of the
   // level's size.
@@ -106,11 +108,13 @@ Start startValues(const LocationScaleLikelihood& likelihood) {
 // right-censored data: sum w e^(y/sigma) / r = e^(mu/sigma).
 bool closedFormMu(const LocationScaleLikelihood& likelihood, double sigma, double& mu) {
   if (!likelihood.hasExactOrRightOnly() || !(likelihood.failures() > 0)) return false;
-  const auto& rows = likelihood.rows();
   double top = -kUnbounded;
-  for (const auto& r : rows) top = std::max(top, r.yLower / sigma);
+  likelihood.forEachRow(
+      [&](const LocationScaleLikelihood::Row& r) { top = std::max(top, r.yLower / sigma); });
   long double sum = 0;
-  for (const auto& r : rows) sum += r.weight * std::exp(r.yLower / sigma - top);
+  likelihood.forEachRow([&](const LocationScaleLikelihood::Row& r) {
+    sum += r.weight * std::exp(r.yLower / sigma - top);
+  });
   mu = sigma * (top + std::log(static_cast<double>(sum)) - std::log(likelihood.failures()));
   return std::isfinite(mu);
 }

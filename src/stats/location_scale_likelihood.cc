@@ -20,6 +20,7 @@
 #include <numbers>
 
 #include "stats/standard_normal.h"
+#include "stats/vector_exp.h"
 
 namespace velmora::stats {
 namespace {
@@ -27,6 +28,11 @@ namespace {
 // Below this width in z times max(1, |midpoint|) a normal interval's
 // probability comes from the Taylor series of its integral.
 constexpr double kNarrowInterval = 1e-3;
+
+// Units of compact rows up to which e^z is the library's scalar one (the
+// screens' most values), and the block of the vector e^z beyond.
+constexpr size_t kScalarExpUnits = 8000;
+constexpr size_t kExpBlock = 512;
 
 // e^-700 is 1e-304, near the smallest normal double: a difference of
 // cumulative hazards below it is taken from its logarithm.
@@ -201,43 +207,107 @@ LocationScaleLikelihood::LocationScaleLikelihood(const LocationScaleModel& model
     : model_(model) {
   rows_.reserve(observations.size());
   for (const Observation& o : observations) {
-    if (const char* problem = observationProblem(o)) {
-      problem_ = problem;
-      return;
-    }
-    units_ += o.weight;
-    const double yL = modelScale(model_, o.lower);
-    const double yU = modelScale(model_, o.upper);
-    if (o.lower == o.upper) {
-      if (!std::isfinite(yL)) {
-        problem_ = "a failure at or below the location";
-        return;
-      }
-      rows_.push_back({yL, yL, o.weight, 0});
-      if (model_.logTime) logJacobian_ -= o.weight * yL;
-      exactWeight_ += o.weight;
-      failures_ += o.weight;
-      continue;
-    }
-    if (yU == kUnbounded) {
-      // Suspended at or below the location: it would have survived there with
-      // certainty, and adds nothing.
-      if (yL == -kUnbounded) continue;
-      rows_.push_back({yL, yU, o.weight, kUnbounded});
-      continue;
-    }
-    if (yU == -kUnbounded) {
+    add(o, false);
+    if (!problem_.empty()) return;
+  }
+}
+
+LocationScaleLikelihood::LocationScaleLikelihood(const LocationScaleModel& model,
+                                                 std::span<const double> failures,
+                                                 std::span<const double> suspensions)
+    : model_(model) {
+  pointY_.reserve(failures.size() + suspensions.size());
+  pointFailed_.reserve(failures.size() + suspensions.size());
+  const bool merge = std::is_sorted(failures.begin(), failures.end()) &&
+                     std::is_sorted(suspensions.begin(), suspensions.end());
+  size_t f = 0, s = 0;
+  while (problem_.empty() && (f < failures.size() || s < suspensions.size())) {
+    const bool failure = merge ? s == suspensions.size() || (f < failures.size() && failures[f] <= suspensions[s])
+                               : f < failures.size();
+    add(failure ? exactFailure(failures[f++]) : rightCensored(suspensions[s++]), true);
+  }
+}
+
+void LocationScaleLikelihood::add(const Observation& o, bool compact) {
+  if (const char* problem = observationProblem(o)) {
+    problem_ = problem;
+    return;
+  }
+  units_ += o.weight;
+  const double yL = modelScale(model_, o.lower);
+  const double yU = modelScale(model_, o.upper);
+  if (o.lower == o.upper) {
+    if (!std::isfinite(yL)) {
       problem_ = "a failure at or below the location";
       return;
     }
-    exactOrRightOnly_ = false;
+    if (compact) {
+      pointY_.push_back(yL);
+      pointFailed_.push_back(1);
+      ++pointFailures_;
+    } else {
+      rows_.push_back({yL, yL, o.weight, 0});
+    }
+    if (model_.logTime) logJacobian_ -= o.weight * yL;
+    exactWeight_ += o.weight;
     failures_ += o.weight;
-    double width = kUnbounded;
-    if (yL != -kUnbounded)
-      width = model_.logTime ? std::log1p((o.upper - o.lower) / (o.lower - model_.location))
-                             : o.upper - o.lower;
-    rows_.push_back({yL, yU, o.weight, width});
+    return;
   }
+  if (yU == kUnbounded) {
+    // Suspended at or below the location: it would have survived there with
+    // certainty, and adds nothing.
+    if (yL == -kUnbounded) return;
+    if (compact) {
+      pointY_.push_back(yL);
+      pointFailed_.push_back(0);
+    } else {
+      rows_.push_back({yL, yU, o.weight, kUnbounded});
+    }
+    return;
+  }
+  if (yU == -kUnbounded) {
+    problem_ = "a failure at or below the location";
+    return;
+  }
+  exactOrRightOnly_ = false;
+  failures_ += o.weight;
+  double width = kUnbounded;
+  if (yL != -kUnbounded)
+    width = model_.logTime ? std::log1p((o.upper - o.lower) / (o.lower - model_.location))
+                           : o.upper - o.lower;
+  rows_.push_back({yL, yU, o.weight, width});
+}
+
+LocationScaleLikelihood::CompactSums LocationScaleLikelihood::compactSums(double mu, double inv) const {
+  constexpr size_t kLanes = 4;
+  // Padding past the last unit: e^-800 is 0 and the unit no failure.
+  constexpr double kPadZ = -800;
+  double e0[kLanes] = {}, e1[kLanes] = {}, e2[kLanes] = {}, zf[kLanes] = {};
+  alignas(32) double z[kExpBlock], e[kExpBlock], f[kExpBlock];
+  for (size_t i = 0; i < pointY_.size(); i += kExpBlock) {
+    const size_t m = std::min(kExpBlock, pointY_.size() - i);
+    const size_t padded = (m + kLanes - 1) / kLanes * kLanes;
+    for (size_t k = 0; k < m; ++k) {
+      z[k] = (pointY_[i + k] - mu) * inv;
+      f[k] = pointFailed_[i + k];
+    }
+    for (size_t k = m; k < padded; ++k) {
+      z[k] = kPadZ;
+      f[k] = 0;
+    }
+    expOfEach(z, e, padded);
+    for (size_t k = 0; k < padded; k += kLanes) {
+      for (size_t l = 0; l < kLanes; ++l) {
+        const double ez = e[k + l] * z[k + l];
+        e0[l] += e[k + l];
+        e1[l] += ez;
+        e2[l] += ez * z[k + l];
+        zf[l] += f[k + l] * z[k + l];
+      }
+    }
+  }
+  auto total = [](const double* lanes) { return (lanes[0] + lanes[1]) + (lanes[2] + lanes[3]); };
+  return {total(e0), total(e1), total(e2), total(zf)};
 }
 
 LikelihoodPoint LocationScaleLikelihood::at(double mu, double s, bool derivatives) const {
@@ -250,7 +320,7 @@ LikelihoodPoint LocationScaleLikelihood::at(double mu, double s, bool derivative
   // value, stays far below the 1e-9 to which the likelihood-ratio bounds
   // meet their threshold.
   double value = 0, gMu = 0, gS = 0, hMuMu = 0, hMuS = 0, hSS = 0;
-  for (const Row& r : rows_) {
+  auto term = [&](const Row& r) {
     const double w = r.weight;
     if (r.yLower == r.yUpper) {
       const double z = (r.yLower - mu) * inv;
@@ -271,13 +341,13 @@ LikelihoodPoint LocationScaleLikelihood::at(double mu, double s, bool derivative
         h1 = -z;
         h2 = -1;
       }
-      if (!derivatives) continue;
+      if (!derivatives) return;
       gMu += w * (-h1 * inv);
       gS += w * (-h1 * z);
       hMuMu += w * h2 * inv * inv;
       hMuS += w * (h2 * z + h1) * inv;
       hSS += w * (h2 * z * z + h1 * z);
-      continue;
+      return;
     }
     const bool hasL = r.yLower != -kUnbounded;
     const bool hasR = r.yUpper != kUnbounded;
@@ -290,19 +360,19 @@ LikelihoodPoint LocationScaleLikelihood::at(double mu, double s, bool derivative
       const double m = zL + 0.5 * zWidth;
       const NarrowTerm t = narrowInterval(model_.family, m, zWidth);
       value += w * t.logP;
-      if (!derivatives) continue;
+      if (!derivatives) return;
       gMu += w * (-t.lm * inv);
       gS += w * (-t.lm * m - t.ld);
       hMuMu += w * t.lmm * inv * inv;
       hMuS += w * (t.lmm * m + t.lmd + t.lm) * inv;
       hSS += w * (t.lmm * m * m + 2 * t.lmd * m + t.ldd + t.lm * m + t.ld);
-      continue;
+      return;
     }
     const IntervalTerm t = extreme    ? extremeInterval(zL, zR, zWidth, hasL, hasR)
                            : logistic ? logisticInterval(zL, zR, zWidth, hasL, hasR)
                                       : normalInterval(zL, zR, zWidth, hasL, hasR);
     value += w * t.logP;
-    if (!derivatives) continue;
+    if (!derivatives) return;
     // d ln P / dzL = -aL, d ln P / dzR = aR, and their second derivatives.
     const double lL = -t.aL, lR = t.aR;
     const double lLL = -t.aL * t.dL - t.aL * t.aL;
@@ -313,6 +383,65 @@ LikelihoodPoint LocationScaleLikelihood::at(double mu, double s, bool derivative
     hMuMu += w * (lLL + 2 * lLR + lRR) * inv * inv;
     hMuS += w * ((lLL * zL + lLR * (zL + zR) + lRR * zR) + lL + lR) * inv;
     hSS += w * (lLL * zL * zL + 2 * lLR * zL * zR + lRR * zR * zR + lL * zL + lR * zR);
+  };
+  for (const Row& r : rows_) term(r);
+  if (extreme) {
+    // The compact rows of the smallest extreme value, each the term above
+    // of its row written out with the row's constants (weight 1; a
+    // suspended unit's interval open above: zR = 0, aR = dR = 0), so that
+    // the sums are the same bit for bit, without the general row's
+    // branches.
+    const double w = 1, zR = 0, aR = 0, dR = 0;
+    if (pointY_.size() > kScalarExpUnits) {
+      // Beyond the screens' samples: every term above is a sum of four,
+      // E0 = sum e, E1 = sum e z, E2 = sum e z^2 and Z = sum over failures
+      // of z (failure: z - e; suspension: -e; their derivatives likewise),
+      // taken a block at a time with e^z from the vector loop, in four
+      // lanes of fixed order, so that the sums are the same on any
+      // processor. The samples the screens take keep the scalar path below
+      // and their records bit for bit.
+      const CompactSums c = compactSums(mu, inv);
+      const double F = pointFailures_;
+      value += c.z - c.e0;
+      if (derivatives) {
+        gMu += inv * (c.e0 - F);
+        gS += c.e1 - c.z;
+        hMuMu += -inv * inv * c.e0;
+        hMuS += inv * (F - c.e1 - c.e0);
+        hSS += c.z - c.e2 - c.e1;
+      }
+    }
+    const size_t scalarUnits = pointY_.size() > kScalarExpUnits ? 0 : pointY_.size();
+    for (size_t i = 0; i < scalarUnits; ++i) {
+      const double z = (pointY_[i] - mu) * inv;
+      const double e = std::exp(z);
+      if (pointFailed_[i]) {
+        value += w * (z - e);
+        if (!derivatives) continue;
+        const double h1 = 1 - e, h2 = -e;
+        gMu += w * (-h1 * inv);
+        gS += w * (-h1 * z);
+        hMuMu += w * h2 * inv * inv;
+        hMuS += w * (h2 * z + h1) * inv;
+        hSS += w * (h2 * z * z + h1 * z);
+        continue;
+      }
+      // extremeInterval of a right-censored unit: ln S = -HL, aL = HL.
+      const double zL = z, aL = e, dL = 1 - e;
+      value += w * -e;
+      if (!derivatives) continue;
+      const double lL = -aL, lR = aR;
+      const double lLL = -aL * dL - aL * aL;
+      const double lRR = aR * dR - aR * aR;
+      const double lLR = aL * aR;
+      gMu += w * (-(lL + lR) * inv);
+      gS += w * (-(lL * zL + lR * zR));
+      hMuMu += w * (lLL + 2 * lLR + lRR) * inv * inv;
+      hMuS += w * ((lLL * zL + lLR * (zL + zR) + lRR * zR) + lL + lR) * inv;
+      hSS += w * (lLL * zL * zL + 2 * lLR * zL * zR + lRR * zR * zR + lL * zL + lR * zR);
+    }
+  } else {
+    for (size_t i = 0; i < pointY_.size(); ++i) term(pointRow(i));
   }
   // Each exact failure's density carries 1 / sigma, and 1 / (t - xo) on a log
   // scale.

@@ -5,6 +5,7 @@
 // S(L) - S(R) of an interval, each times the row's weight.
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
@@ -28,6 +29,13 @@ class LocationScaleLikelihood {
   // not positive and finite) leaves problem() non-empty; a unit suspended at
   // or below the location is dropped, as it tells nothing.
   LocationScaleLikelihood(const LocationScaleModel& model, std::span<const Observation> observations);
+  // The same of exact failures and right-censored units of weight 1, taken
+  // as exactFailure and rightCensored rows in time order (failures first at
+  // a time) when both lists ascend, else the failures and then the
+  // suspended units: the same rows, and so the same sums bit for bit, kept
+  // in 9 bytes a unit instead of a Row's 32.
+  LocationScaleLikelihood(const LocationScaleModel& model, std::span<const double> failures,
+                          std::span<const double> suspensions);
 
   const LocationScaleModel& model() const { return model_; }
   const std::string& problem() const { return problem_; }
@@ -48,11 +56,34 @@ class LocationScaleLikelihood {
   struct Row {
     double yLower, yUpper, weight, width;
   };
-  const std::vector<Row>& rows() const { return rows_; }
+  // Calls f(row) for each row in order.
+  template <class F>
+  void forEachRow(F f) const {
+    for (const Row& r : rows_) f(r);
+    for (size_t i = 0; i < pointY_.size(); ++i) f(pointRow(i));
+  }
+  size_t rowCount() const { return rows_.size() + pointY_.size(); }
 
  private:
+  Row pointRow(size_t i) const {
+    return pointFailed_[i] ? Row{pointY_[i], pointY_[i], 1, 0} : Row{pointY_[i], kUnbounded, 1, kUnbounded};
+  }
+  // One observation's row, or its problem.
+  void add(const Observation& o, bool compact);
+  // Of the compact rows at (mu, 1 / sigma), z = (y - mu) / sigma: the sums
+  // of e^z, e^z z and e^z z^2 over all, and of z over the failures.
+  struct CompactSums {
+    double e0, e1, e2, z;
+  };
+  CompactSums compactSums(double mu, double inv) const;
+
   LocationScaleModel model_;
   std::vector<Row> rows_;
+  // The rows of the second constructor: y, and whether the unit failed
+  // (else it is right-censored); rows_ is then empty.
+  std::vector<double> pointY_;
+  std::vector<uint8_t> pointFailed_;
+  double pointFailures_ = 0;
   // Exact failures' ln(1 / (t - xo)) summed with their weights: the density
   // in t of a log-time model.
   double logJacobian_ = 0;

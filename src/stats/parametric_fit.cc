@@ -147,6 +147,7 @@ ParametricFit fitParametric(const ParametricLikelihood& likelihood, std::span<co
     return fit;
   }
   std::vector<double> next(k);
+  bool belowRounding = false;  // the last pass's gain was below rounding
   for (int pass = 1; pass <= kFitPassCap; ++pass) {
     fit.iterations = pass;
     std::vector<double> d = ascentStep(e.hessian, e.gradient);
@@ -192,6 +193,16 @@ ParametricFit fitParametric(const ParametricLikelihood& likelihood, std::span<co
         e = p;
         moved = true;
       }
+      // A second step in a row whose gain is below the value's rounding is
+      // the numerical gradient's noise (which many units' terms make far
+      // larger than its estimate above): the top to rounding.
+      if (moved && belowRounding) {
+        fit.converged = true;
+        break;
+      }
+      belowRounding = true;
+    } else {
+      belowRounding = false;
     }
     double step = 1;
     for (int h = 0; !moved && h < kMaxHalvings; ++h, step /= 2) {

@@ -264,7 +264,7 @@ BAD_INPUT = [
     (lambda: velmora.fit([1.0, 2.0], xo="near"), ValueError, "xo must be"),
     (lambda: velmora.fit([1.0, 2.0], xo=math.nan), ValueError, "xo must be a finite"),
     (lambda: velmora.fit([1.0, 2.0], name=3), TypeError, "name"),
-    (lambda: velmora.fit(np.arange(1.0, 8002.0)), ValueError, "more than 8000"),
+    (lambda: velmora.fit(np.ones(2**24 + 1)), ValueError, "more than 16777216"),
     (lambda: velmora.fit([-1.0, -2.0, -3.0]), ValueError, "no failure"),
     (lambda: velmora.fit_all([-1.0, -2.0]), ValueError, "no failure"),
     (lambda: velmora.fit_many([[1.0, 2.0], [3.0, math.nan]]), ValueError, r"samples\[1\]\[1\].*finite"),
@@ -359,7 +359,7 @@ def test_the_exact_fit_alone_is_the_whole_analysiss():
 
 def test_fit_many_is_fit_of_each_sample():
     # Whole numbers and a strided view are taken as their doubles; a sample
-    # over the file limit is refused under its own name.
+    # beyond the screens' 8000 values has the exact fit alone.
     samples = fleet(40, seed=7) + [[-3.0, -4.0], [5.0, 6.0, 7.5], np.array([5, 6, 8, -9, 12]),
                                    np.arange(30.0, 50.0)[::3], np.arange(1.0, 8002.0)]
     names = [f"unit{k}" for k in range(len(samples))]
@@ -376,7 +376,8 @@ def test_fit_many_is_fit_of_each_sample():
         assert many.to_dict() == one.to_dict() and many.parameters == one.parameters
         assert many.life(10) == one.life(10)
     assert fits[-5].error and "no failure" in fits[-5].error
-    assert fits[-1].error.startswith(names[-1] + " holds more than 8000 values")
+    assert not fits[-1].error and fits[-1].to_dict()["graph"] is None
+    assert "take at most 8000 values" in fits[-1].to_dict()["note"]
     assert velmora.fit_many([]) == []
 
 
