@@ -96,10 +96,7 @@ GroupedFit fitGrouped(const GroupedModel& m, std::vector<double> w, double fixed
     fit.iterations = pass;
     std::vector<double> d = ascentStep(e.hessian, e.gradient);
     if (d.empty()) break;
-    double largest = 0;
-    for (double x : d) largest = std::max(largest, std::abs(x));
-    if (largest > kMaxStep)
-      for (double& x : d) x *= kMaxStep / largest;
+    limitStep(d, kMaxStep);
     double gain = 0;
     for (int i = 0; i < q; ++i) gain += e.gradient[i] * d[i];
     // A gain within the rounding of the log-likelihood: Newton's full step,

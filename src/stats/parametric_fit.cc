@@ -99,6 +99,13 @@ std::vector<double> ascentStep(std::span<const double> h, std::span<const double
   return {};
 }
 
+void limitStep(std::vector<double>& d, double most) {
+  double largest = 0;
+  for (double x : d) largest = std::max(largest, std::abs(x));
+  if (largest > most)
+    for (double& x : d) x *= most / largest;
+}
+
 std::vector<double> inverseInformation(std::span<const double> h) {
   const int k = dimension(h);
   std::vector<double> a(k * k);
@@ -167,10 +174,7 @@ ParametricFit fitParametric(const ParametricLikelihood& likelihood, std::span<co
                            (std::abs(e.value) + likelihood.units()) / (kGradientStep * largest);
       if (std::isfinite(trace) && trace > 0) converged = std::max(converged, noise * noise * trace);
     }
-    double largest = 0;
-    for (double x : d) largest = std::max(largest, std::abs(x));
-    if (largest > kMaxStep)
-      for (double& x : d) x *= kMaxStep / largest;
+    limitStep(d, kMaxStep);
     const double gain = dot(e.gradient, d);
     auto moveTo = [&](double step) {
       for (int i = 0; i < k; ++i) next[i] = w[i] + step * d[i];

@@ -51,6 +51,10 @@ double parametricAndersonDarling(const ParametricLikelihood& likelihood, const P
 // (-h + lambda I) d = g with lambda 0 where -h is positive definite, else the
 // first of an increasing sequence that makes it so. Empty when none does.
 std::vector<double> ascentStep(std::span<const double> h, std::span<const double> g);
+// The step scaled down, direction kept, so that no coordinate moves by more
+// than `most`: a Newton step far from the top can leave the likelihood's
+// range.
+void limitStep(std::vector<double>& d, double most);
 // (-h)^-1; empty when -h is not positive definite.
 std::vector<double> inverseInformation(std::span<const double> h);
 

@@ -111,10 +111,7 @@ ParametricPoint climb(const TwoWeibullLikelihood& likelihood, std::vector<double
   for (iterations = 1; iterations <= kNewtonPasses && std::isfinite(e.value); ++iterations) {
     std::vector<double> d = ascentStep(e.hessian, e.gradient);
     if (d.empty()) break;
-    double largest = 0;
-    for (double x : d) largest = std::max(largest, std::abs(x));
-    if (largest > kMaxStep)
-      for (double& x : d) x *= kMaxStep / largest;
+    limitStep(d, kMaxStep);
     const double gain = dot(e.gradient, d);
     if (gain <= std::max(kConvergedDecrement, kRoundingGain * (1 + std::abs(e.value)))) {
       converged = true;
