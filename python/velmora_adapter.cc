@@ -63,6 +63,7 @@ std::vector<FittedDistribution> distributionsOf(const std::string& name) {
 // command line's messages for what does not fit together.
 AnalysisRequest analysisRequest(const FitOptions& o) {
   AnalysisRequest r;
+  r.percentileRanks = o.percentileRanks;
   r.distributions = distributionsOf(o.distribution);
   r.choices.confidencePct = o.confidence;
   r.choices.percentile = o.percentile;

@@ -45,6 +45,9 @@ struct FitOptions {
   std::optional<double> shape;           // Weibull's shape fixed (Weibayes)
   std::vector<double> lives;             // percentages failed, each in (0, 100)
   std::vector<double> times;
+  // The percentile bound's ranks searched so far, shared by the module's
+  // calls (the ranks depend on the sample's size and the options alone).
+  std::shared_ptr<const PercentileRankCache> percentileRanks;
 };
 
 // The exact maximum-likelihood fit of one distribution, in double.

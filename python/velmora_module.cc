@@ -45,8 +45,11 @@ using DoubleArray = py::array_t<double, py::array::c_style | py::array::forcecas
 // The options velmora.py checked: confidence, percentile, xo (the location
 // answer's text, empty for none), bounds and sides (None or their word),
 // shape (None or a number), life and at (lists of numbers).
-FitOptions fitOptions(const std::string& dist, const py::dict& o) {
+// `ranks`: the module's percentile-bound ranks, which every request shares.
+FitOptions fitOptions(const std::string& dist, const py::dict& o,
+                      std::shared_ptr<const velmora::PercentileRankCache> ranks) {
   FitOptions f;
+  f.percentileRanks = std::move(ranks);
   f.distribution = dist;
   f.confidence = o["confidence"].cast<int>();
   f.percentile = o["percentile"].cast<int>();
@@ -325,6 +328,9 @@ py::array_t<double> overArray(const std::string& dist, double xo, const std::vec
 
 PYBIND11_MODULE(_velmora, m) {
   m.doc() = "The compiled part of velmora; use the module velmora.";
+  // The percentile bound's ranks, searched once per sample size and options
+  // for every fit the module makes.
+  const auto ranks = std::make_shared<const velmora::PercentileRankCache>();
   bindAlt(m);
   bindSurvival(m);
   // The thread that runs Python's signal handlers, for SignalCheck.
@@ -367,10 +373,10 @@ PYBIND11_MODULE(_velmora, m) {
 
   m.def(
       "fit_values",
-      [](const DoubleArray& values, const std::string& name, const std::string& dist, const py::dict& o,
-         const ExactFits* known, size_t place) {
+      [ranks](const DoubleArray& values, const std::string& name, const std::string& dist,
+              const py::dict& o, const ExactFits* known, size_t place) {
         const std::vector<double> v = valuesOf(values);
-        const FitOptions options = fitOptions(dist, o);
+        const FitOptions options = fitOptions(dist, o, ranks);
         // The exact fit exact_fit_one or exact_fit_list made of these values.
         const velmora::KnownExactFit* fit = nullptr;
         if (known) {
@@ -393,10 +399,10 @@ PYBIND11_MODULE(_velmora, m) {
 
   m.def(
       "fit_intervals",
-      [](const DoubleArray& lower, const DoubleArray& upper, const DoubleArray& counts,
+      [ranks](const DoubleArray& lower, const DoubleArray& upper, const DoubleArray& counts,
          const std::string& name, const std::string& dist, const py::dict& o) {
         const std::vector<double> l = valuesOf(lower), u = valuesOf(upper), c = valuesOf(counts);
-        const FitOptions options = fitOptions(dist, o);
+        const FitOptions options = fitOptions(dist, o, ranks);
         std::vector<FitRecord> records;
         {
           py::gil_scoped_release release;
@@ -493,7 +499,7 @@ PYBIND11_MODULE(_velmora, m) {
 
   m.def(
       "fit_list",
-      [mainThread](const py::list& samples, const std::string& dist, const py::dict& o,
+      [mainThread, ranks](const py::list& samples, const std::string& dist, const py::dict& o,
                    const std::vector<std::string>& names, const ExactFits* known,
                    const std::vector<size_t>& places, unsigned workers) {
         SampleRun in(samples);
@@ -501,7 +507,7 @@ PYBIND11_MODULE(_velmora, m) {
         in.copy();
         const std::vector<size_t> ends = std::move(in.ends);
         const py::array_t<double> flat = in.flatArray();
-        const FitOptions options = fitOptions(dist, o);
+        const FitOptions options = fitOptions(dist, o, ranks);
         // Sample k's exact fit, made by exact_fit_list, is known->fits[places[k]].
         std::vector<const velmora::KnownExactFit*> fits;
         if (known) {
@@ -551,8 +557,8 @@ PYBIND11_MODULE(_velmora, m) {
 
   m.def(
       "analyze_paths",
-      [](const std::vector<std::string>& paths, const std::string& dist, const py::dict& o) {
-        const FitOptions options = fitOptions(dist, o);
+      [ranks](const std::vector<std::string>& paths, const std::string& dist, const py::dict& o) {
+        const FitOptions options = fitOptions(dist, o, ranks);
         std::vector<FitRecord> records;
         {
           py::gil_scoped_release release;
