@@ -260,7 +260,9 @@ std::string lifeDataSection(const SampleRecord& sample, int number) {
   const std::string id = "s" + std::to_string(number);
   const std::string name = cp437ToUtf8(trimmed(sample.title));
   std::string out = "<section id=\"" + id + "\" class=\"sample\">\n<h2>" + std::to_string(number) + ". " +
-                    markupEscaped(sample.path) + "</h2>\n";
+                    markupEscaped(sample.path) +
+                    (sample.group.empty() ? "" : ", group " + markupEscaped(sample.group)) +
+                    "</h2>\n";
   if (!sample.status.ok() || sample.analyses.empty()) {
     return out + "<p class=\"notice\" role=\"alert\"><strong>Not analysed:</strong> " +
            markupEscaped(cp437ToUtf8(sample.status.message())) + "</p>\n</section>\n";
