@@ -22,6 +22,8 @@ bool isBounded(const JsonValue& v) {
 
 std::string captionWords(const std::string& path) {
   std::string words = fieldWords(path);
+  // The exact fit's object of a record.
+  if (words.starts_with("mle ")) words = "ML fit: " + words.substr(4);
   if (!words.empty()) words[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(words[0])));
   return words;
 }
