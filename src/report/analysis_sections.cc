@@ -6,6 +6,7 @@
 #include "report/analysis_charts.h"
 #include "report/failure_mode_report.h"
 #include "report/growth_record.h"
+#include "report/html_parts.h"
 #include "report/html_report.h"
 #include "report/markup_text.h"
 #include "report/mcf_record.h"
@@ -30,7 +31,7 @@ std::string figures(const std::vector<std::pair<std::string, std::string>>& char
   if (charts.empty()) return "";
   std::string out = "<h3>Plots</h3>\n<div class=\"figures\">\n";
   for (const auto& [svg, caption] : charts)
-    out += "<figure>\n" + svg + "<figcaption>" + markupEscaped(caption) + "</figcaption>\n</figure>\n";
+    out += htmlFigure(svg, caption);
   return out + "</div>\n";
 }
 
@@ -90,10 +91,7 @@ std::string altSection(const AltRecord& record, std::span<const StressedObservat
             recordNumberCell(t["mle"]["fit"]["bic"], "mle.fit.bic") + "<td>" +
             markupEscaped(record.fits[i].problem.empty() ? "" : "no fit: " + record.fits[i].problem) + "</td></tr>\n";
   }
-  out += "<table>\n<caption>Life-stress fits by AICc (best first)</caption>\n<thead><tr><th scope=\"col\">Rank</th>"
-         "<th scope=\"col\">Fit</th><th scope=\"col\">logLik</th><th scope=\"col\">AICc</th>"
-         "<th scope=\"col\">BIC</th><th scope=\"col\">Note</th></tr></thead>\n<tbody>\n" +
-         rows + "</tbody>\n</table>\n";
+  out += htmlTable("Life-stress fits by AICc (best first)", {"Rank", "Fit", "logLik", "AICc", "BIC", "Note"}, rows);
   for (size_t i = 0; i < record.fits.size(); ++i) {
     const AltFitRecord& f = record.fits[i];
     const std::string what = std::string(fittedName(f.distribution)) + " " + stats::lifeStressName(f.fit.relation);

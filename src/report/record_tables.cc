@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "report/html_parts.h"
 #include "report/html_report.h"
 #include "report/markup_text.h"
 
@@ -74,13 +75,9 @@ class TableWalk {
   }
 
  private:
-  std::string table(const std::string& what, const std::vector<std::string>& header,
-                    const std::string& rows) const {
-    std::string head = "<tr>";
-    for (const std::string& h : header) head += "<th scope=\"col\">" + markupEscaped(h) + "</th>";
-    const std::string caption = what.empty() ? "Summary" : what;
-    return "<table>\n<caption>" + markupEscaped(caption) + "</caption>\n<thead>" + head +
-           "</tr></thead>\n<tbody>\n" + rows + "</tbody>\n</table>\n";
+  static std::string table(const std::string& what, const std::vector<std::string>& header,
+                           const std::string& rows) {
+    return htmlTable(what.empty() ? "Summary" : what, header, rows);
   }
 
   // Values with bounds: a row each, a column per part.
