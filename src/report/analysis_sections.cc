@@ -110,7 +110,8 @@ std::string altSection(const AltRecord& record, std::span<const StressedObservat
 
 std::string survivalSection(const std::string& path, const std::vector<SurvivalRecord>& tables,
                             const GroupComparisonRecord* comparison, int number) {
-  std::string out = opening(number, path + ", nonparametric view");
+  std::string out = opening(number, path + (comparison ? ", the groups' survival tables and their comparison"
+                                                       : ", survival table"));
   std::vector<SurvivalRecord> stepped;
   for (size_t i = 0; i < tables.size(); ++i) {
     const SurvivalRecord& t = tables[i];

@@ -13,7 +13,7 @@ import pytest
 
 pytest.importorskip("html5lib")
 
-from test_report import CHROMIUM, DATA_ORANGE, FIT_BLUE, SVG, WIDTH, field, frames, near, parse, run
+from report_pages import CHROMIUM, DATA_ORANGE, FIT_BLUE, SVG, WIDTH, field, frames, near, parse, run
 
 SOURCE = os.environ.get("VELMORA_SOURCE_DIR", os.path.join(os.path.dirname(__file__), "..", ".."))
 DATA = os.path.join(SOURCE, "tests", "data")
