@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <set>
 #include <tuple>
 
@@ -355,6 +356,12 @@ std::string growthMtbfSvg(const GrowthRecord& r, const std::string& dataName, co
   tr.widen(r.end);
   mr.widen(modelMtbf(tr.lo));
   mr.widen(modelMtbf(r.end));
+  const std::optional<double> target = r.request.targetMtbf;
+  // The target stands inside the frame, and the axis of time reaches the
+  // time the cumulative MTBF meets it.
+  constexpr double kTargetRoom = 1.25;
+  if (target) mr.widen(*target * kTargetRoom);
+  if (target && r.timeToTarget.cumulative) tr.widen(*r.timeToTarget.cumulative * kTargetRoom);
   Axis x = tr.axis(kLeft, kRight), y = mr.axis(kBottom, kTop);
   const std::vector<Tick> xTicks = logTicks(x), yTicks = logTicks(y);
   const std::string model = r.crowAmsaa ? "Crow-AMSAA" : "Duane";
@@ -362,7 +369,8 @@ std::string growthMtbfSvg(const GrowthRecord& r, const std::string& dataName, co
   const std::string summary = "The cumulative MTBF t/i at each of the " + std::to_string(times.size()) +
                               " failures and the " + model + " model's on log scales; at the end " +
                               shownNumber(r.end) + " the cumulative MTBF is " + shownNumber(r.cumulativeMtbf) +
-                              ", growth rate " + shownNumber(r.growthRate);
+                              ", growth rate " + shownNumber(r.growthRate) +
+                              (target ? "; the target MTBF " + shownNumber(*target) + " marked" : "");
   ChartWriter w(id, title, summary + ".");
   w.frame(x, xTicks, y, yTicks, tickLabels(yTicks), "Cumulative test time", "Cumulative MTBF");
   XY line;
@@ -372,6 +380,7 @@ std::string growthMtbfSvg(const GrowthRecord& r, const std::string& dataName, co
   }
   w.openData();
   drawLine(w, line, kFitColour, "stroke-width=\"2.2\"");
+  if (target) seriesLine(w, {{kLeft, y.at(*target)}, {kRight, y.at(*target)}}, 2, "1.4");
   w.raw("<g aria-label=\"failures\">\n");
   for (size_t i = 0; i < times.size(); ++i)
     w.raw(pointMark(x.at(times[i]), y.at(times[i] / static_cast<double>(i + 1)),
@@ -379,8 +388,13 @@ std::string growthMtbfSvg(const GrowthRecord& r, const std::string& dataName, co
                         shownNumber(times[i] / static_cast<double>(i + 1))));
   w.raw("</g>\n");
   w.closeGroup();
-  w.legend({{[&](double lx, double ly) { sampleLine(w, lx, ly, 0, "2.2"); }, model + " cumulative MTBF"},
-            {[&](double lx, double ly) { w.raw(circle(lx, ly) + "\n"); }, "t/i at each failure"}});
+  std::vector<std::pair<std::function<void(double, double)>, std::string>> legend{
+      {[&](double lx, double ly) { sampleLine(w, lx, ly, 0, "2.2"); }, model + " cumulative MTBF"},
+      {[&](double lx, double ly) { w.raw(circle(lx, ly) + "\n"); }, "t/i at each failure"}};
+  if (target)
+    legend.push_back({[&](double lx, double ly) { sampleLine(w, lx, ly, 2, "1.4"); },
+                      "target MTBF " + shownNumber(*target)});
+  w.legend(legend);
   return w.finish();
 }
 
