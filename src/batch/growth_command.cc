@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <set>
 
 #include "analysis/growth_analysis.h"
 #include "batch/repair_options.h"
@@ -18,6 +19,7 @@ namespace velmora {
 namespace {
 
 constexpr int kDefaultConfidencePct = 90;
+const std::set<std::string> kGrowthOptions = {"model", "end", "target-mtbf"};
 
 // The request of the options; a bad option's status.
 Status growthRequestOf(const RepairOptions& o, GrowthRequest& request) {
@@ -70,42 +72,51 @@ std::string growthUsageText() {
          "plots not written, 2 a bad command line.\n";
 }
 
+Status parseGrowthOptions(const std::vector<std::string>& args, RepairOptions& out) {
+  return parseRepairOptions(args, kGrowthOptions, out);
+}
+
+Status growthRecordOfFile(const RepairOptions& o, GrowthRecord& record, size_t& suspendedRows) {
+  GrowthRequest request;
+  if (Status s = growthRequestOf(o, request); !s.ok()) return s;
+  std::string why;
+  const std::unique_ptr<InputFile> file = openHostFile(o.file, 0, why);
+  if (!file) return Status::fileError(o.file + ": " + why);
+  GrowthData data;
+  if (Status read = readGrowthData(*file, o.file, isCsvFileName(o.file), data); !read.ok()) return read;
+  if (data.end && request.end && *data.end != *request.end)
+    return Status::badData(o.file + ": line " + std::to_string(data.endLine) + ": the test ends at " +
+                           sixDigits(*data.end) + ", not at --end=" + sixDigits(*request.end));
+  if (data.end) request.end = data.end;
+  request.times = std::move(data.times);
+  request.lines = std::move(data.lines);
+  suspendedRows = data.suspendedRows;
+  record = analyzeGrowth(o.file, std::move(request));
+  return record.status;
+}
+
 int runGrowthCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   RepairOptions o;
-  GrowthRequest request;
-  Status parsed = parseRepairOptions(args, {"model", "end", "target-mtbf"}, o);
-  if (parsed.ok() && !o.help) parsed = growthRequestOf(o, request);
-  if (!parsed.ok()) return repairCommandFailed("growth", err, parsed);
+  if (Status parsed = parseGrowthOptions(args, o); !parsed.ok())
+    return repairCommandFailed("growth", err, parsed);
   if (o.help) {
     out << growthUsageText();
     return kExitDone;
   }
-  std::string why;
-  const std::unique_ptr<InputFile> file = openHostFile(o.file, 0, why);
-  if (!file) return repairCommandFailed("growth", err, Status::fileError(o.file + ": " + why));
-  GrowthData data;
-  if (Status read = readGrowthData(*file, o.file, isCsvFileName(o.file), data); !read.ok())
-    return repairCommandFailed("growth", err, read);
-  if (data.end && request.end && *data.end != *request.end)
-    return repairCommandFailed(
-        "growth", err,
-        Status::badData(o.file + ": line " + std::to_string(data.endLine) + ": the test ends at " +
-                        sixDigits(*data.end) + ", not at --end=" + sixDigits(*request.end)));
-  if (data.end) request.end = data.end;
-  request.times = std::move(data.times);
-  request.lines = std::move(data.lines);
-  const GrowthRecord record = analyzeGrowth(o.file, std::move(request));
-  if (!record.status.ok()) return repairCommandFailed("growth", err, record.status);
+  GrowthRecord record;
+  size_t suspendedRows = 0;
+  if (Status made = growthRecordOfFile(o, record, suspendedRows); !made.ok())
+    return repairCommandFailed("growth", err, made);
   if (o.format == OutputFormat::Json) {
     JsonValue tree = growthJsonTree(record);
-    if (data.suspendedRows) tree.set("suspendedRowsLeftOut", static_cast<int>(data.suspendedRows));
+    if (suspendedRows) tree.set("suspendedRowsLeftOut", static_cast<int>(suspendedRows));
     out << tree.text() << "\n";
   } else if (o.format == OutputFormat::Csv) {
     out << growthCsvHeader() << growthCsvRow(record);
   } else {
     out << growthText(record);
-    if (data.suspendedRows)
-      out << "  (" << countOf(data.suspendedRows, "row") << " of suspended units, state S, left out)\n";
+    if (suspendedRows)
+      out << "  (" << countOf(suspendedRows, "row") << " of suspended units, state S, left out)\n";
   }
   if (!o.plotsDir.empty()) {
     const std::string stem = std::filesystem::path(o.file).stem().string();

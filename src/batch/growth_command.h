@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "analysis/growth_analysis.h"
+#include "batch/repair_options.h"
+
 namespace velmora {
 
 // Runs the command on the arguments after "growth"; returns the exit
@@ -15,5 +18,13 @@ namespace velmora {
 int runGrowthCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 std::string growthUsageText();
+
+// The command line after "growth" (the HTML report reads it too).
+Status parseGrowthOptions(const std::vector<std::string>& args, RepairOptions& out);
+
+// The record of the options' file: not ok, with why, for a bad request
+// (kBadOptions), a file that cannot be read, or data that cannot be
+// analysed. `suspendedRows` counts the rows of suspended units left out.
+Status growthRecordOfFile(const RepairOptions& options, GrowthRecord& record, size_t& suspendedRows);
 
 }  // namespace velmora

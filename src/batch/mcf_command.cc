@@ -42,6 +42,17 @@ std::string mcfUsageText() {
          "plots not written, 2 a bad command line.\n";
 }
 
+Status mcfRecordOfFile(const RepairOptions& o, McfRecord& record) {
+  std::string why;
+  const std::unique_ptr<InputFile> file = openHostFile(o.file, 0, why);
+  if (!file) return Status::fileError(o.file + ": " + why);
+  McfRequest request;
+  request.confidence = (o.confidencePct ? o.confidencePct : kDefaultConfidencePct) / 100.0;
+  if (Status read = readSystemEvents(*file, o.file, request.events); !read.ok()) return read;
+  record = analyzeMcf(o.file, request);
+  return record.status;
+}
+
 int runMcfCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   RepairOptions o;
   if (Status parsed = parseRepairOptions(args, {}, o); !parsed.ok())
@@ -50,15 +61,8 @@ int runMcfCommand(const std::vector<std::string>& args, std::ostream& out, std::
     out << mcfUsageText();
     return kExitDone;
   }
-  std::string why;
-  const std::unique_ptr<InputFile> file = openHostFile(o.file, 0, why);
-  if (!file) return repairCommandFailed("mcf", err, Status::fileError(o.file + ": " + why));
-  McfRequest request;
-  request.confidence = (o.confidencePct ? o.confidencePct : kDefaultConfidencePct) / 100.0;
-  if (Status read = readSystemEvents(*file, o.file, request.events); !read.ok())
-    return repairCommandFailed("mcf", err, read);
-  const McfRecord record = analyzeMcf(o.file, request);
-  if (!record.status.ok()) return repairCommandFailed("mcf", err, record.status);
+  McfRecord record;
+  if (Status made = mcfRecordOfFile(o, record); !made.ok()) return repairCommandFailed("mcf", err, made);
   if (o.format == OutputFormat::Json) out << mcfJsonTree(record).text() << "\n";
   else if (o.format == OutputFormat::Csv) out << mcfCsv(record);
   else out << mcfText(record);

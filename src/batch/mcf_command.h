@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "analysis/mcf_analysis.h"
+#include "batch/repair_options.h"
+
 namespace velmora {
 
 // Runs the command on the arguments after "mcf"; the exit status as
@@ -14,5 +17,9 @@ namespace velmora {
 int runMcfCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 std::string mcfUsageText();
+
+// The record of the options' file: not ok, with why, for a file that
+// cannot be read or data that cannot be analysed.
+Status mcfRecordOfFile(const RepairOptions& options, McfRecord& record);
 
 }  // namespace velmora

@@ -8,6 +8,7 @@
 #include "analysis/life_curves.h"
 #include "platform/cp437.h"
 #include "report/fit_ranking.h"
+#include "report/html_parts.h"
 #include "report/json_value.h"
 #include "report/life_charts.h"
 #include "report/markup_text.h"
@@ -82,18 +83,6 @@ std::string plainNumberCell(double v) {
   return "<td class=\"num\">" + markupEscaped(shownNumber(v)) + "</td>";
 }
 
-std::string headerRow(const std::vector<std::string>& names) {
-  std::string row = "<tr>";
-  for (const std::string& n : names) row += "<th scope=\"col\">" + markupEscaped(n) + "</th>";
-  return row + "</tr>\n";
-}
-
-std::string table(const std::string& caption, const std::vector<std::string>& header,
-                  const std::string& rows) {
-  return "<table>\n<caption>" + markupEscaped(caption) + "</caption>\n<thead>" + headerRow(header) +
-         "</thead>\n<tbody>\n" + rows + "</tbody>\n</table>\n";
-}
-
 std::string distributionRow(const DistributionRecord& a) {
   return "<tr data-distribution=\"" + markupEscaped(std::string(fittedName(a.fitted))) + "\">";
 }
@@ -133,7 +122,7 @@ std::string dataSummary(const SampleRecord& sample) {
       ", " + (q.method == stats::BoundMethod::Fisher ? "Fisher matrix" : "likelihood ratio");
   if (q.fixedShape) bounds += "; Weibull shape fixed at " + shownNumber(*q.fixedShape) + " (Weibayes)";
   row("Bounds", plainCell(bounds));
-  return table("Data and request", {"", "Value"}, rows);
+  return htmlTable("Data and request", {"", "Value"}, rows);
 }
 
 std::string fitsTable(const SampleRecord& sample, const std::vector<FitRow>& ranking) {
@@ -163,7 +152,7 @@ std::string fitsTable(const SampleRecord& sample, const std::vector<FitRow>& ran
     }
     rows += "</tr>\n";
   }
-  return table("Exact maximum-likelihood fits by AICc (best first)",
+  return htmlTable("Exact maximum-likelihood fits by AICc (best first)",
                {"Rank", "Distribution", "xo", "k", "logLik", "AIC", "AICc", "BIC", "AD*"}, rows);
 }
 
@@ -181,7 +170,7 @@ std::string chosenFitTables(const SampleRecord& sample, const DistributionRecord
   if (stats::distributionEntry(a.fitted).positiveSupport)
     rows += distributionRow(a) + "<th scope=\"row\">xo (location)</th>" + numberCell(f, "mle.xo") +
             "<td></td><td></td><td></td></tr>\n";
-  out += table("Parameters", {"Parameter", "Estimate", "Std. error", "Lower", "Upper"}, rows);
+  out += htmlTable("Parameters", {"Parameter", "Estimate", "Std. error", "Lower", "Upper"}, rows);
   if (!r.lives.empty()) {
     rows.clear();
     for (size_t i = 0; i < r.lives.size(); ++i) {
@@ -190,7 +179,7 @@ std::string chosenFitTables(const SampleRecord& sample, const DistributionRecord
               "</th>" + numberCell(f, base + "estimate") + numberCell(f, base + "lower") +
               numberCell(f, base + "upper") + "</tr>\n";
     }
-    out += table("Lives: the time by which P % fail", {"Life", "Estimate", "Lower", "Upper"}, rows);
+    out += htmlTable("Lives: the time by which P % fail", {"Life", "Estimate", "Lower", "Upper"}, rows);
   }
   if (!r.reliabilities.empty()) {
     rows.clear();
@@ -200,7 +189,7 @@ std::string chosenFitTables(const SampleRecord& sample, const DistributionRecord
               numberCell(f, base + "lower") + numberCell(f, base + "upper") + numberCell(f, base + "F") +
               "</tr>\n";
     }
-    out += table("Reliability at the times asked", {"t", "R(t)", "Lower", "Upper", "F(t)"}, rows);
+    out += htmlTable("Reliability at the times asked", {"t", "R(t)", "Lower", "Upper", "F(t)"}, rows);
   }
   rows.clear();
   auto measure = [&](const std::string& name, const std::string& path) {
@@ -217,7 +206,7 @@ std::string chosenFitTables(const SampleRecord& sample, const DistributionRecord
   measure("Iterations", "mle.iterations");
   rows += distributionRow(a) + "<th scope=\"row\">Converged</th>" + plainCell(r.converged ? "yes" : "no") +
           "</tr>\n";
-  out += table("Goodness of fit", {"Measure", "Value"}, rows);
+  out += htmlTable("Goodness of fit", {"Measure", "Value"}, rows);
   return out;
 }
 
@@ -242,10 +231,6 @@ std::string notesList(const SampleRecord& sample) {
   return "<h3>Notes</h3>\n<ul class=\"notes\">\n" + items + "</ul>\n";
 }
 
-std::string figure(const std::string& svg, const std::string& caption) {
-  return "<figure>\n" + svg + "<figcaption>" + markupEscaped(caption) + "</figcaption>\n</figure>\n";
-}
-
 std::string parameterWords(const MleReport& r) {
   std::string s;
   for (const stats::NamedEstimate& p : r.parameters)
@@ -260,7 +245,9 @@ std::string lifeDataSection(const SampleRecord& sample, int number) {
   const std::string id = "s" + std::to_string(number);
   const std::string name = cp437ToUtf8(trimmed(sample.title));
   std::string out = "<section id=\"" + id + "\" class=\"sample\">\n<h2>" + std::to_string(number) + ". " +
-                    markupEscaped(sample.path) + "</h2>\n";
+                    markupEscaped(sample.path) +
+                    (sample.group.empty() ? "" : ", group " + markupEscaped(sample.group)) +
+                    "</h2>\n";
   if (!sample.status.ok() || sample.analyses.empty()) {
     return out + "<p class=\"notice\" role=\"alert\"><strong>Not analysed:</strong> " +
            markupEscaped(cp437ToUtf8(sample.status.message())) + "</p>\n</section>\n";
@@ -288,7 +275,7 @@ std::string lifeDataSection(const SampleRecord& sample, int number) {
     if (const std::optional<LifeCurves> c = lifeCurves(sample, *chosen, &why)) {
       int k = 0;
       for (LifeChart chart : {LifeChart::Probability, LifeChart::Reliability, LifeChart::Hazard})
-        figures += figure(lifeChartSvg(*c, chart, name, id + "-c" + std::to_string(k++)),
+        figures += htmlFigure(lifeChartSvg(*c, chart, name, id + "-c" + std::to_string(k++)),
                           std::string(fittedName(chosen->fitted)) + " " + lifeChartName(chart) +
                               " plot of the chosen fit");
     } else {
@@ -300,7 +287,7 @@ std::string lifeDataSection(const SampleRecord& sample, int number) {
     ++k;
     if (&a == chosen || !a.mleReport) continue;
     if (const std::optional<LifeCurves> c = lifeCurves(sample, a))
-      figures += figure(lifeChartSvg(*c, LifeChart::Probability, name, id + "-p" + std::to_string(k)),
+      figures += htmlFigure(lifeChartSvg(*c, LifeChart::Probability, name, id + "-p" + std::to_string(k)),
                         std::string(fittedName(a.fitted)) + ": " + parameterWords(*a.mleReport));
   }
   if (!figures.empty()) out += "<h3>Plots</h3>\n<div class=\"figures\">\n" + figures + "</div>\n";

@@ -43,6 +43,10 @@ class JsonValue {
     if (const auto* n = std::get_if<Number>(&value_)) return n->value;
     return std::nullopt;
   }
+  // The members of an object and the elements of an array, in order;
+  // nothing for any other kind (the HTML report walks a record with them).
+  const Object* members() const { return std::get_if<Object>(&value_); }
+  const Array* elements() const { return std::get_if<Array>(&value_); }
   // The value under a key of an object; null when absent.
   const JsonValue& operator[](const std::string& key) const;
   // Element i (from 0) of an array; null past its end or for other kinds.

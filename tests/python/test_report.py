@@ -8,22 +8,17 @@ import json
 import math
 import os
 import re
-import shutil
 import subprocess
 
 import pytest
 
 html5lib = pytest.importorskip("html5lib")
 
-BINARY = os.environ.get("VELMORA_BINARY", "velmora")
+from report_pages import CHROMIUM, DATA_ORANGE, FIT_BLUE, LIFE_GREEN, SVG, WIDTH, field, frames, near, parse, run
+
 SOURCE = os.environ.get("VELMORA_SOURCE_DIR", os.path.join(os.path.dirname(__file__), "..", ".."))
 SAMPLES = os.path.join(SOURCE, "samples")
-CHROMIUM = shutil.which("chromium") or shutil.which("chromium-browser")
 OPTIONS = ["--life=10,50", "--at=50"]
-
-
-def run(*args):
-    return subprocess.run([BINARY, *args], capture_output=True, text=True, timeout=120)
 
 
 @pytest.fixture(scope="module")
@@ -51,14 +46,6 @@ def report(files, tmp_path_factory):
     order = [files[k] for k in ("bearings", "censored", "inspection", "stopped", "missing")]
     done = run("report", *order, "--dist=all", *OPTIONS, f"--output={out}")
     return {"path": out, "text": out.read_text(encoding="utf-8"), "status": done, "order": order}
-
-
-SVG = "{http://www.w3.org/2000/svg}"
-
-
-def parse(text):
-    # Strict: any parse error raises.
-    return html5lib.HTMLParser(strict=True, namespaceHTMLElements=False).parse(text)
 
 
 def test_html_is_strict_html5_and_self_contained(report):
@@ -91,13 +78,6 @@ def test_every_plot_has_a_title_and_a_text_alternative(report):
 def records(files, name):
     done = run("analyze", files, "--dist=all", *OPTIONS, "--format=json")
     return {(r["distribution"]): r for r in map(json.loads, done.stdout.splitlines())}
-
-
-def field(record, path):
-    value = record
-    for key in path.split("."):
-        value = value[int(key)] if isinstance(value, list) else value[key]
-    return value
 
 
 def test_numbers_in_the_page_are_the_json_records(report, files):
@@ -164,36 +144,6 @@ def test_one_sample_is_small(tmp_path):
 
 
 # --- In a browser --------------------------------------------------------------------------
-
-WIDTH = 1000
-FIT_BLUE, DATA_ORANGE, LIFE_GREEN = (0x00, 0x72, 0xB2), (0xD5, 0x5E, 0x00), (0x00, 0x9E, 0x73)
-
-
-def near(pixel, colour, tolerance=40):
-    return all(abs(a - b) <= tolerance for a, b in zip(pixel[:3], colour))
-
-
-def frames(image):
-    """The charts' frames: the rows where a black line spans a chart's frame (a curve may
-    cross it), paired top and bottom, as (top, bottom, left, right)."""
-    width, height = image.size
-    pixels = image.load()
-    edges = []
-    for y in range(height):
-        # Black, or the grey of an antialiased black line across two rows
-        # (the tables' borders are a lighter grey, #999, and never darker).
-        dark = [(x, max(pixels[x, y])) for x in range(width)
-                if max(pixels[x, y]) < 180 and max(pixels[x, y]) - min(pixels[x, y]) < 30]
-        if len(dark) < 400:
-            continue
-        left, right = dark[0][0], dark[-1][0]
-        darkest = min(v for _, v in dark)
-        # A chart's frame is 540 of its 640 units wide.
-        if 500 < right - left < 600 and len(dark) > 0.8 * (right - left) and darkest < 110:
-            if not edges or y > edges[-1][0] + 2:
-                edges.append((y, left, right))
-    return [(edges[i][0], edges[i + 1][0], edges[i][1], edges[i][2]) for i in range(0, len(edges) - 1, 2)]
-
 
 @pytest.mark.skipif(CHROMIUM is None, reason="chromium is not installed")
 def test_chromium_draws_the_charts_where_the_layout_puts_them(tmp_path):
