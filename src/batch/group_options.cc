@@ -22,7 +22,11 @@ std::optional<std::string> parse(GroupCommand command, const std::vector<std::st
     return problem;
   out.files = words.files;
   out.help = words.help;
-  for (const auto& [name, value] : words.options) {
+  for (const auto& option : words.options) {
+    // Named references, not a structured binding: the lambda below takes
+    // them, which clang before 16 refuses for bindings.
+    const std::string& name = option.first;
+    const std::string& value = option.second;
     const std::string v = asciiLower(value);
     auto bad = [&](const std::string& wanted) {
       return "--" + name + " wants " + wanted + ", not \"" + value + "\"";

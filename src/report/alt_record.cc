@@ -1,5 +1,6 @@
 #include "report/alt_record.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "stats/likelihood_bounds.h"
@@ -86,7 +87,9 @@ std::string format(const char* pattern, double v) {
   return buffer;
 }
 
-std::string g6(double v) { return format("%.6g", v); }
+// Six significant digits, a dash where there is no number (a bound beyond
+// the range of a double); the JSON form has null there.
+std::string g6(double v) { return std::isfinite(v) ? format("%.6g", v) : "-"; }
 
 std::string percentText(double confidence) { return format("%g", confidence * 100) + " %"; }
 

@@ -33,6 +33,9 @@ constexpr double kRoundingGain = 1e-13;
 constexpr double kStalledDecrement = 1e-9;
 // The largest change of a location or of ln sigma in one pass.
 constexpr double kMaxStep = 2;
+// A log-likelihood this close to 0 (per unit) without an exact failure:
+// every unit in its interval with certainty.
+constexpr double kCertainty = 1e-9;
 
 // Locations mu_k = offset_k + sum_j X_kj beta_j at levels k, one ln sigma.
 struct GroupedModel {
@@ -270,6 +273,16 @@ LifeStressFit fitLifeStress(const LocationScaleModel& model, LifeStress relation
   const GroupedFit fit = fitGrouped(m, w, s0);
   out.iterations = fit.iterations;
   if (!fit.converged) {
+    out.problem = "the likelihood has no maximum";
+    return out;
+  }
+  // Without an exact failure every term is a probability, below 1 at any
+  // finite parameters: a top of 0 puts each unit in its interval with
+  // certainty, a sigma shrunk to nothing or a line turned infinitely steep
+  // between the levels, a limit rather than a maximum.
+  double exact = 0;
+  for (const LocationScaleLikelihood& l : m.levels) exact += l.exactFailures();
+  if (exact == 0 && std::abs(fit.logLikelihood) <= kCertainty * units) {
     out.problem = "the likelihood has no maximum";
     return out;
   }

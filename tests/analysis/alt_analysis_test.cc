@@ -261,6 +261,24 @@ TEST(AltAnalysis, InspectionDataMatchSurvreg) {
   }
 }
 
+// Inspection data alone whose units each level can hold in its interval
+// with certainty: every term a probability, the likelihood climbs to 1 as
+// sigma shrinks (or the line steepens), a limit with no maximum. Each fit
+// says so rather than giving estimates with standard errors of 1e16.
+TEST(AltAnalysis, InspectionDataTheFitCanHoldWithCertaintyHaveNoMaximum) {
+  const std::vector<StressedObservation> held = {{stats::intervalCensored(1, 2, 80), 273.15},
+                                                 {stats::leftCensored(100, 2), 313.15}};
+  AltRequest request;
+  request.relations = {LifeStress::Arrhenius};
+  const AltRecord r = analyzeAlt(held, request);
+  ASSERT_TRUE(r.status.ok()) << r.status.message();
+  ASSERT_EQ(r.fits.size(), 3u);
+  for (const AltFitRecord& f : r.fits) {
+    SCOPED_TRACE(fittedName(f.distribution));
+    EXPECT_EQ(f.problem, "the likelihood has no maximum");
+  }
+}
+
 TEST(AltAnalysis, RefusesWhatCannotBeFitted) {
   using stats::exactFailure;
   using stats::rightCensored;
