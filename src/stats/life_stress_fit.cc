@@ -281,9 +281,19 @@ LifeStressFit fitLifeStress(const LocationScaleModel& model, LifeStress relation
   // certainty, a sigma shrunk to nothing or a line turned infinitely steep
   // between the levels, a limit rather than a maximum.
   double exact = 0;
-  for (const LocationScaleLikelihood& l : m.levels) exact += l.exactFailures();
+  size_t ends = 0;
+  for (const LocationScaleLikelihood& l : m.levels) {
+    exact += l.exactFailures();
+    ends += l.censoredEnds();
+  }
   if (exact == 0 && std::abs(fit.logLikelihood) <= kCertainty * units) {
     out.problem = "the likelihood has no maximum";
+    return out;
+  }
+  // Without an exact failure the data tell F at each level's inspection
+  // times alone: fewer of them than parameters leave a ridge.
+  if (exact == 0 && ends < static_cast<size_t>(out.parameters)) {
+    out.problem = kTooFewInspectionTimes;
     return out;
   }
   // beta1 = b1' / scale, beta0 = b0' - b1' centre / scale: (beta0, beta1,

@@ -277,6 +277,19 @@ TEST(AltAnalysis, InspectionDataTheFitCanHoldWithCertaintyHaveNoMaximum) {
     SCOPED_TRACE(fittedName(f.distribution));
     EXPECT_EQ(f.problem, "the likelihood has no maximum");
   }
+  // Each level inspected once: F at two times, against the three parameters
+  // of a Weibull or Lognormal life-stress fit (Exponential's two are told).
+  const std::vector<StressedObservation> onceEach = {
+      {stats::leftCensored(50, 2), 300}, {stats::rightCensored(50, 3), 300},
+      {stats::leftCensored(50, 4), 350}, {stats::rightCensored(50, 1), 350}};
+  const AltRecord once = analyzeAlt(onceEach, request);
+  ASSERT_TRUE(once.status.ok()) << once.status.message();
+  for (const AltFitRecord& f : once.fits) {
+    SCOPED_TRACE(fittedName(f.distribution));
+    EXPECT_EQ(f.problem, f.distribution == FittedDistribution::Exponential
+                             ? std::string()
+                             : std::string(stats::kTooFewInspectionTimes));
+  }
 }
 
 TEST(AltAnalysis, RefusesWhatCannotBeFitted) {
