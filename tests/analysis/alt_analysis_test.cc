@@ -292,6 +292,25 @@ TEST(AltAnalysis, InspectionDataTheFitCanHoldWithCertaintyHaveNoMaximum) {
   }
 }
 
+// Two levels 1e-11 apart: the line through them is so steep that a =
+// e^(intercept) overflows. No estimate to give, so no fit, and no answers
+// at the use stress computed from it.
+TEST(AltAnalysis, AnEstimatePastADoubleIsNoFit) {
+  const std::vector<StressedObservation> close = {
+      {stats::exactFailure(5), 10}, {stats::exactFailure(6), 10.0000000001}, {stats::exactFailure(7), 10}};
+  AltRequest request;
+  request.distributions = {FittedDistribution::Weibull};
+  request.relations = {LifeStress::Power};
+  request.useStress = 5;
+  request.lives = {10};
+  const AltRecord r = analyzeAlt(close, request);
+  ASSERT_TRUE(r.status.ok()) << r.status.message();
+  ASSERT_EQ(r.fits.size(), 1u);
+  EXPECT_EQ(r.fits.front().problem, "the fitted a is beyond the range of a double");
+  EXPECT_TRUE(r.fits.front().parameters.empty());
+  EXPECT_FALSE(r.fits.front().use.has_value());
+}
+
 TEST(AltAnalysis, RefusesWhatCannotBeFitted) {
   using stats::exactFailure;
   using stats::rightCensored;
