@@ -36,6 +36,9 @@ constexpr double kMaxStep = 2;
 // A log-likelihood this close to 0 (per unit) without an exact failure:
 // every unit in its interval with certainty.
 constexpr double kCertainty = 1e-9;
+// The spread of the levels' terms, relative to their size, below which
+// the levels are one stress to rounding.
+constexpr double kCloseLevels = 1e-8;
 
 // Locations mu_k = offset_k + sum_j X_kj beta_j at levels k, one ln sigma.
 struct GroupedModel {
@@ -250,6 +253,12 @@ LifeStressFit fitLifeStress(const LocationScaleModel& model, LifeStress relation
   }
   out.units = units;
   out.parameters = m.fixed ? 2 : 3;
+  // Levels whose terms differ in their last digits: the slope between them
+  // would be rounding, not data.
+  if (squares > 0 && scale <= kCloseLevels * std::max(1.0, std::abs(centre))) {
+    out.problem = "the stress levels are too close together for a line through them";
+    return out;
+  }
 
   // Start: the line through the levels' locations at the pooled sigma.
   const double s0 = pooledLogSigma(model, levels);

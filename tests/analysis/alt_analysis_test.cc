@@ -292,23 +292,24 @@ TEST(AltAnalysis, InspectionDataTheFitCanHoldWithCertaintyHaveNoMaximum) {
   }
 }
 
-// Two levels 1e-11 apart: the line through them is so steep that a =
-// e^(intercept) overflows. No estimate to give, so no fit, and no answers
-// at the use stress computed from it.
-TEST(AltAnalysis, AnEstimatePastADoubleIsNoFit) {
+// Two levels 1e-11 apart: the line through them is rounding (its a =
+// e^(intercept) overflowed, its slope had a standard error of 1e11). No
+// fit, and no answers at the use stress.
+TEST(AltAnalysis, LevelsThatDifferInTheLastDigitsHaveNoFit) {
   const std::vector<StressedObservation> close = {
       {stats::exactFailure(5), 10}, {stats::exactFailure(6), 10.0000000001}, {stats::exactFailure(7), 10}};
   AltRequest request;
-  request.distributions = {FittedDistribution::Weibull};
-  request.relations = {LifeStress::Power};
   request.useStress = 5;
   request.lives = {10};
   const AltRecord r = analyzeAlt(close, request);
   ASSERT_TRUE(r.status.ok()) << r.status.message();
-  ASSERT_EQ(r.fits.size(), 1u);
-  EXPECT_EQ(r.fits.front().problem, "the fitted a is beyond the range of a double");
-  EXPECT_TRUE(r.fits.front().parameters.empty());
-  EXPECT_FALSE(r.fits.front().use.has_value());
+  ASSERT_EQ(r.fits.size(), 9u);
+  for (const AltFitRecord& f : r.fits) {
+    SCOPED_TRACE(std::string(fittedName(f.distribution)) + " " + stats::lifeStressName(f.fit.relation));
+    EXPECT_EQ(f.problem, "the stress levels are too close together for a line through them");
+    EXPECT_TRUE(f.parameters.empty());
+    EXPECT_FALSE(f.use.has_value());
+  }
 }
 
 TEST(AltAnalysis, RefusesWhatCannotBeFitted) {

@@ -1,5 +1,6 @@
-// The text of an alt record where a bound lies beyond the range of a double:
-// a dash in the text, null in the JSON, never "inf" as if it were a number.
+// The text of alt records at the edges of a double: a bound beyond its
+// range is a dash in the text (null in the JSON), never "inf" as if it were
+// a number; levels that differ in the last digits print apart.
 #include "report/alt_record.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +31,15 @@ TEST(AltRecordText, ABoundBeyondTheRangeOfADoubleIsADash) {
   EXPECT_EQ(text.find("inf]"), std::string::npos) << text;
   EXPECT_NE(text.find("bounds [0, -]"), std::string::npos) << text;
   EXPECT_EQ(altJsonLines(record).find("inf"), std::string::npos);
+}
+
+TEST(AltRecordText, LevelsPrintWithTheDigitsThatTellThemApart) {
+  const std::vector<StressedObservation> units = {
+      {stats::exactFailure(5), 10}, {stats::exactFailure(6), 10.0000000001}, {stats::exactFailure(7), 10}};
+  const std::string text = altText(analyzeAlt(units, AltRequest{}, "close.csv"));
+  EXPECT_NE(text.find("  stress 10: 2 units, 2 failed\n  stress 10.0000000001: 1 units, 1 failed\n"),
+            std::string::npos)
+      << text;
 }
 
 }  // namespace
