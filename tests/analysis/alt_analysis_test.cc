@@ -312,6 +312,30 @@ TEST(AltAnalysis, LevelsThatDifferInTheLastDigitsHaveNoFit) {
   }
 }
 
+// Stresses of 1e-200 and 1e-199 with lives 1000 times apart: ln a = 0 +
+// 3 x 460.5, past a double. No estimate, so no fit, and no answers at the
+// use stress computed from it.
+TEST(AltAnalysis, AnEstimatePastADoubleIsNoFit) {
+  std::vector<StressedObservation> far;
+  for (double t : {1.0, 1.2, 0.9}) {
+    far.push_back({stats::exactFailure(t), 1e-200});
+    far.push_back({stats::exactFailure(1000 * t), 1e-199});
+  }
+  AltRequest request;
+  request.relations = {LifeStress::Power};
+  request.useStress = 1e-201;
+  request.lives = {10};
+  const AltRecord r = analyzeAlt(far, request);
+  ASSERT_TRUE(r.status.ok()) << r.status.message();
+  ASSERT_EQ(r.fits.size(), 3u);
+  for (const AltFitRecord& f : r.fits) {
+    SCOPED_TRACE(fittedName(f.distribution));
+    EXPECT_EQ(f.problem, "the fitted a is beyond the range of a double; give the stresses in another unit");
+    EXPECT_TRUE(f.parameters.empty());
+    EXPECT_FALSE(f.use.has_value());
+  }
+}
+
 TEST(AltAnalysis, RefusesWhatCannotBeFitted) {
   using stats::exactFailure;
   using stats::rightCensored;
