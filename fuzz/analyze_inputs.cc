@@ -21,9 +21,8 @@ namespace {
 
 constexpr size_t kOptionBytes = 2;
 
-// The request of the option bytes: one family of the table or all of them,
-// units outside the file, censoring at a value or a percentile, and the
-// location answer.
+}  // namespace
+
 AnalysisRequest requestOf(uint8_t first, uint8_t second) {
   AnalysisRequest r;
   const std::vector<FittedDistribution> all = allFittedDistributions();
@@ -55,15 +54,7 @@ AnalysisRequest requestOf(uint8_t first, uint8_t second) {
   return r;
 }
 
-}  // namespace
-
-void analyzeBytes(const uint8_t* data, size_t size) {
-  if (size < kOptionBytes) return;
-  const AnalysisRequest request = requestOf(data[0], data[1]);
-  const std::string name = (data[0] & 1) ? "fuzz.csv" : "FUZZ.DAT";
-  const std::string bytes(reinterpret_cast<const char*>(data + kOptionBytes), size - kOptionBytes);
-  const SampleRecord record = analyzeInput(
-      name, [&bytes](std::string&) { return std::make_unique<MemoryInputFile>(bytes); }, request);
+std::string recordForms(const SampleRecord& record) {
   std::string written = textBlock(record, true) + csvHeader();
   for (const DistributionRecord& a : record.analyses) {
     written += jsonRecordText(record, a);
@@ -72,6 +63,17 @@ void analyzeBytes(const uint8_t* data, size_t size) {
     std::vector<PlotOutput> outputs;
     (void)plotFiles(record, a, "fuzz-", outputs);
   }
+  return written;
+}
+
+void analyzeBytes(const uint8_t* data, size_t size) {
+  if (size < kOptionBytes) return;
+  const AnalysisRequest request = requestOf(data[0], data[1]);
+  const std::string name = (data[0] & 1) ? "fuzz.csv" : "FUZZ.DAT";
+  const std::string bytes(reinterpret_cast<const char*>(data + kOptionBytes), size - kOptionBytes);
+  const SampleRecord record = analyzeInput(
+      name, [&bytes](std::string&) { return std::make_unique<MemoryInputFile>(bytes); }, request);
+  std::string written = recordForms(record);
   // The same bytes as failure modes: the model by the first byte, the
   // file's modes (a mode column) or none.
   FailureModeRequest modes;

@@ -125,6 +125,16 @@ AltRecord analyzeAlt(std::span<const StressedObservation> units, const AltReques
         r.parameters = stats::lifeStressParameters(r.fit, request.bounds);
         r.criteria = stats::informationCriteria(r.fit.logLikelihood, r.fit.parameters, r.fit.units);
         if (request.useStress) r.use = useAnswers(r, request, record.levels);
+        // Stresses near the ends of a double's range can take a, b or
+        // c = e^(intercept) past it: no estimate to report.
+        for (const stats::LifeStressParameter& p : r.parameters)
+          if (!std::isfinite(p.value.estimate) && r.problem.empty())
+            r.problem = "the fitted " + p.name + " is beyond the range of a double; give the stresses " +
+                        "in another unit";
+        if (!r.problem.empty()) {
+          r.parameters.clear();
+          r.use.reset();
+        }
       }
       record.fits.push_back(std::move(r));
     }

@@ -16,7 +16,14 @@ std::optional<std::string> modeProblem(const FailureModeData& data, const std::v
     const bool failed = isFailure(data.observations[i]);
     if (!failed && !data.modes[i].empty())
       return "a suspended unit has the mode \"" + data.modes[i] + "\": a suspension has no mode";
-    if (failed && data.modes[i].empty()) return "a failure has no mode";
+    if (failed && data.modes[i].empty()) {
+      // Its time, to find the row by: the rows carry no line.
+      const stats::Observation& o = data.observations[i];
+      const std::string when = o.lower == o.upper ? "at " + sixDigits(o.upper)
+                               : o.lower > 0      ? "in (" + sixDigits(o.lower) + ", " + sixDigits(o.upper) + "]"
+                                                  : "by " + sixDigits(o.upper);
+      return "a failure " + when + " has no mode";
+    }
   }
   if (names.size() < 2)
     return names.empty() ? std::string("no failure has a mode")

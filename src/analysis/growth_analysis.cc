@@ -38,6 +38,36 @@ Status checkRequest(const std::string& name, const GrowthRequest& r) {
   return {};
 }
 
+bool finite(const stats::BoundedValue& v) {
+  return std::isfinite(v.estimate) && std::isfinite(v.lower) && std::isfinite(v.upper);
+}
+
+// Why the fit's numbers cannot be reported; ok when they can. Times near
+// the ends of a double's range (1e300, 1e-300) take lambda = n / T^beta,
+// or Duane's A, beyond it, and with them the MTBFs; a target far off takes
+// its time there too.
+Status reportableStatus(const GrowthRecord& record) {
+  const std::string outOfRange = record.name + ": the times (up to " + shown(record.end) +
+                                 ") take the fit's numbers beyond the range of a double; give them " +
+                                 "in a larger or a smaller unit";
+  if (const std::optional<stats::CrowAmsaaFit>& f = record.crowAmsaa) {
+    if (!finite(f->beta) || !finite(f->lambda) || !(f->lambda.estimate > 0) || !finite(f->cumulativeMtbf) ||
+        !finite(f->instantaneousMtbf))
+      return Status::badData(outOfRange);
+  }
+  if (const std::optional<stats::DuaneFit>& f = record.duane) {
+    // The instantaneous MTBF is infinite when alpha >= 1, and said so.
+    if (!std::isfinite(f->alpha) || !(f->A > 0 && std::isfinite(f->A)) || !std::isfinite(f->cumulativeMtbf) ||
+        !(std::isfinite(f->instantaneousMtbf) || f->alpha >= 1))
+      return Status::badData(outOfRange);
+  }
+  for (const std::optional<double>& t : {record.timeToTarget.cumulative, record.timeToTarget.instantaneous})
+    if (t && !std::isfinite(*t))
+      return Status::badData(record.name + ": the target MTBF " + shown(*record.request.targetMtbf) +
+                             " is reached beyond the range of a double");
+  return {};
+}
+
 }  // namespace
 
 const char* growthModelName(GrowthModel model) {
@@ -74,6 +104,7 @@ GrowthRecord analyzeGrowth(const std::string& name, GrowthRequest request) {
   }
   record.growthRate = a;
   if (r.targetMtbf) record.timeToTarget = stats::growthTargetTimes(a, c, *r.targetMtbf);
+  record.status = reportableStatus(record);
   return record;
 }
 

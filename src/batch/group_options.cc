@@ -23,6 +23,8 @@ std::optional<std::string> parse(GroupCommand command, const std::vector<std::st
   out.files = words.files;
   out.help = words.help;
   for (const auto& option : words.options) {
+    // Named references, not a structured binding: the lambda below takes
+    // them, which clang before 16 refuses for bindings.
     const std::string& name = option.first;
     const std::string& value = option.second;
     const std::string v = asciiLower(value);

@@ -79,6 +79,10 @@ Status eachRow(InputFile& file, const std::string& path, Take take) {
 
 Status readGrowthData(InputFile& file, const std::string& path, bool csv, GrowthData& out) {
   int timeColumn = 0, eventColumn = csv ? 1 : -1;
+  // A header that names the event column: each row says its event, as in
+  // the life-data and fleet files; without one a row may give its time
+  // alone (a failure).
+  bool namedEvent = false;
   bool first = true;
   const Status status =
       eachRow(file, path, [&](const std::vector<std::string>& fields, int line) -> Status {
@@ -96,6 +100,7 @@ Status readGrowthData(InputFile& file, const std::string& path, bool csv, Growth
         if (std::exchange(first, false) && csvIsHeader(fields)) {
           timeColumn = columnOf(fields, {"time", "value", "t"});
           eventColumn = columnOf(fields, {"event", "state"});
+          namedEvent = eventColumn >= 0;
           if (timeColumn < 0) return Status::badData(path + ": the header names no column time (or value)");
           return {};
         }
@@ -105,6 +110,9 @@ Status readGrowthData(InputFile& file, const std::string& path, bool csv, Growth
           return Status::badData(where(path, line) + "the time " + csvQuoted(field(timeColumn)) +
                                  " is not a number");
         const std::string event = asciiLower(field(eventColumn));
+        if (event.empty() && namedEvent)
+          return Status::badData(where(path, line) + "no event given (F a failure, E the end of the test " +
+                                 "or S)");
         if (event.empty() || event == "f") {
           out.times.push_back(*t);
           out.lines.push_back(line);

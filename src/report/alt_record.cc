@@ -1,5 +1,7 @@
 #include "report/alt_record.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "stats/likelihood_bounds.h"
@@ -86,7 +88,24 @@ std::string format(const char* pattern, double v) {
   return buffer;
 }
 
-std::string g6(double v) { return format("%.6g", v); }
+// Six significant digits, a dash where there is no number (a bound beyond
+// the range of a double); the JSON form has null there.
+std::string g6(double v) { return std::isfinite(v) ? format("%.6g", v) : "-"; }
+
+// A level's stress in six significant digits, or in as many more as tell
+// it from every other level (levels 1e-9 apart are two levels all the same).
+std::string stressText(const AltRecord& record, double stress) {
+  for (int digits = 6; digits < 17; ++digits) {
+    char pattern[8];
+    std::snprintf(pattern, sizeof pattern, "%%.%dg", digits);
+    const std::string text = format(pattern, stress);
+    if (std::none_of(record.levels.begin(), record.levels.end(), [&](const AltRecord::Level& l) {
+          return l.stress != stress && format(pattern, l.stress) == text;
+        }))
+      return text;
+  }
+  return format("%.17g", stress);
+}
 
 std::string percentText(double confidence) { return format("%g", confidence * 100) + " %"; }
 
@@ -120,7 +139,8 @@ void fitBlock(std::string& out, const AltRecord& record, const AltFitRecord& f, 
       out += "    R(" + g6(a.t) + ") " + g6(a.reliability) + "   " + level + " bounds [" + g6(a.lower) +
              ", " + g6(a.upper) + "]\n";
     out += "    acceleration factors:";
-    for (const AccelerationFactor& a : f.use->factors) out += "  " + g6(a.stress) + ": " + g6(a.factor);
+    for (const AccelerationFactor& a : f.use->factors)
+      out += "  " + stressText(record, a.stress) + ": " + g6(a.factor);
     out += "\n";
   }
   const stats::CommonShapeTest& t = f.commonShape;
@@ -205,7 +225,8 @@ std::string altText(const AltRecord& record) {
          std::to_string(record.levels.size()) + " stress levels" +
          (record.request.celsius ? " (degrees Celsius)" : "") + "\n";
   for (const AltRecord::Level& l : record.levels)
-    out += "  stress " + g6(l.stress) + ": " + g6(l.units) + " units, " + g6(l.failures) + " failed\n";
+    out += "  stress " + stressText(record, l.stress) + ": " + g6(l.units) + " units, " + g6(l.failures) +
+           " failed\n";
   out += "\n  #  distribution  model        log-likelihood        AICc         BIC\n";
   for (size_t i = 0; i < record.fits.size(); ++i) {
     const AltFitRecord& f = record.fits[i];

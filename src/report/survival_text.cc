@@ -17,6 +17,22 @@ std::string cell(double v, int width) {
   return buffer;
 }
 
+// The label in a column of `width` characters: cut after as many, padded
+// with spaces to as many. A UTF-8 character is kept whole, never split into
+// bytes that are no text.
+std::string labelCell(const std::string& label, size_t width) {
+  auto continuation = [](char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; };
+  std::string out;
+  size_t characters = 0;
+  for (size_t at = 0; at < label.size() && characters < width; ++characters) {
+    size_t end = at + 1;
+    while (end < label.size() && continuation(label[end])) ++end;
+    out.append(label, at, end - at);
+    at = end;
+  }
+  return out + std::string(width - characters, ' ');
+}
+
 std::string boundsWords(const SurvivalRecord& r) {
   const std::string variance =
       r.request.method == stats::SurvivalMethod::KaplanMeier ? "Greenwood's variance" : "Var H = sum d/r^2";
@@ -78,9 +94,7 @@ std::string comparisonText(const GroupComparisonRecord& r) {
   out += "      logLik\n";
   auto fitLine = [&](const std::string& name, double units, double failed,
                      const stats::ParametricFit& fit) {
-    char label[64];
-    std::snprintf(label, sizeof label, "  %-16.16s", name.c_str());
-    std::string line = label + cell(units, 9) + cell(failed, 10);
+    std::string line = "  " + labelCell(name, 16) + cell(units, 9) + cell(failed, 10);
     for (double v : fit.natural) line += " " + cell(v, 12);
     return line + cell(fit.logLikelihood, 12) + "\n";
   };

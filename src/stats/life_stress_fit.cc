@@ -33,6 +33,12 @@ constexpr double kRoundingGain = 1e-13;
 constexpr double kStalledDecrement = 1e-9;
 // The largest change of a location or of ln sigma in one pass.
 constexpr double kMaxStep = 2;
+// A log-likelihood this close to 0 (per unit) without an exact failure:
+// every unit in its interval with certainty.
+constexpr double kCertainty = 1e-9;
+// The spread of the levels' terms, relative to their size, below which
+// the levels are one stress to rounding.
+constexpr double kCloseLevels = 1e-8;
 
 // Locations mu_k = offset_k + sum_j X_kj beta_j at levels k, one ln sigma.
 struct GroupedModel {
@@ -244,6 +250,12 @@ LifeStressFit fitLifeStress(const LocationScaleModel& model, LifeStress relation
   }
   out.units = units;
   out.parameters = m.fixed ? 2 : 3;
+  // Levels whose terms differ in their last digits: the slope between them
+  // would be rounding, not data.
+  if (squares > 0 && scale <= kCloseLevels * std::max(1.0, std::abs(centre))) {
+    out.problem = "the stress levels are too close together for a line through them";
+    return out;
+  }
 
   // Start: the line through the levels' locations at the pooled sigma.
   const double s0 = pooledLogSigma(model, levels);
@@ -268,6 +280,26 @@ LifeStressFit fitLifeStress(const LocationScaleModel& model, LifeStress relation
   out.iterations = fit.iterations;
   if (!fit.converged) {
     out.problem = "the likelihood has no maximum";
+    return out;
+  }
+  // Without an exact failure every term is a probability, below 1 at any
+  // finite parameters: a top of 0 puts each unit in its interval with
+  // certainty, a sigma shrunk to nothing or a line turned infinitely steep
+  // between the levels, a limit rather than a maximum.
+  double exact = 0;
+  size_t ends = 0;
+  for (const LocationScaleLikelihood& l : m.levels) {
+    exact += l.exactFailures();
+    ends += l.censoredEnds();
+  }
+  if (exact == 0 && std::abs(fit.logLikelihood) <= kCertainty * units) {
+    out.problem = "the likelihood has no maximum";
+    return out;
+  }
+  // Without an exact failure the data tell F at each level's inspection
+  // times alone: fewer of them than parameters leave a ridge.
+  if (exact == 0 && ends < static_cast<size_t>(out.parameters)) {
+    out.problem = kTooFewInspectionTimes;
     return out;
   }
   // beta1 = b1' / scale, beta0 = b0' - b1' centre / scale: (beta0, beta1,

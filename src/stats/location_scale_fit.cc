@@ -336,6 +336,13 @@ LocationScaleFit fitLocationScale(const LocationScaleLikelihood& likelihood) {
     fit.problem = "the likelihood has no maximum";
     return fit;
   }
+  // Every unit inspected at one time: any (mu, sigma) with the same F there
+  // fits as well, a ridge whose standard errors are rounding.
+  if (free && likelihood.exactFailures() == 0 && likelihood.censoredEnds() < 2) {
+    fit.converged = false;
+    fit.problem = kTooFewInspectionTimes;
+    return fit;
+  }
   fit.mu = mu;
   fit.sigma = sigma;
   fit.logLikelihood = e.value;

@@ -310,6 +310,17 @@ LocationScaleLikelihood::CompactSums LocationScaleLikelihood::compactSums(double
   return {total(e0), total(e1), total(e2), total(zf)};
 }
 
+size_t LocationScaleLikelihood::censoredEnds() const {
+  std::vector<double> ends;
+  for (const Row& r : rows_) {
+    if (r.width == 0) continue;  // an exact failure
+    for (double y : {r.yLower, r.yUpper})
+      if (std::isfinite(y)) ends.push_back(y);
+  }
+  std::sort(ends.begin(), ends.end());
+  return static_cast<size_t>(std::unique(ends.begin(), ends.end()) - ends.begin());
+}
+
 LikelihoodPoint LocationScaleLikelihood::at(double mu, double s, bool derivatives) const {
   const double sigma = std::exp(s);
   const double inv = 1 / sigma;

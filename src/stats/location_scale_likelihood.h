@@ -22,6 +22,12 @@ struct LikelihoodPoint {
   double hMuMu = 0, hMuS = 0, hSS = 0;
 };
 
+// Why a fit to censored rows with too few ends (censoredEnds()) has no
+// maximum.
+inline constexpr const char* kTooFewInspectionTimes =
+    "the likelihood has no maximum: without an exact failure the inspections tell F at too few times "
+    "for the model's parameters";
+
 class LocationScaleLikelihood {
  public:
   // Maps the observations onto the model's scale. A row that cannot be used
@@ -46,6 +52,11 @@ class LocationScaleLikelihood {
   // Units with an exact failure time.
   double exactFailures() const { return exactWeight_; }
   bool hasExactOrRightOnly() const { return exactOrRightOnly_; }
+  // The distinct finite ends of the censored and interval rows (the
+  // inspection times). Without an exact failure the data tell F at these
+  // times alone: a model of more parameters than there are ends has a
+  // ridge of equal likelihood, not a maximum.
+  size_t censoredEnds() const;
 
   // The log-likelihood at (mu, s = ln sigma); the derivatives only when asked.
   LikelihoodPoint at(double mu, double s, bool derivatives = true) const;

@@ -261,6 +261,81 @@ TEST(AltAnalysis, InspectionDataMatchSurvreg) {
   }
 }
 
+// Inspection data alone whose units each level can hold in its interval
+// with certainty: every term a probability, the likelihood climbs to 1 as
+// sigma shrinks (or the line steepens), a limit with no maximum. Each fit
+// says so rather than giving estimates with standard errors of 1e16.
+TEST(AltAnalysis, InspectionDataTheFitCanHoldWithCertaintyHaveNoMaximum) {
+  const std::vector<StressedObservation> held = {{stats::intervalCensored(1, 2, 80), 273.15},
+                                                 {stats::leftCensored(100, 2), 313.15}};
+  AltRequest request;
+  request.relations = {LifeStress::Arrhenius};
+  const AltRecord r = analyzeAlt(held, request);
+  ASSERT_TRUE(r.status.ok()) << r.status.message();
+  ASSERT_EQ(r.fits.size(), 3u);
+  for (const AltFitRecord& f : r.fits) {
+    SCOPED_TRACE(fittedName(f.distribution));
+    EXPECT_EQ(f.problem, "the likelihood has no maximum");
+  }
+  // Each level inspected once: F at two times, against the three parameters
+  // of a Weibull or Lognormal life-stress fit (Exponential's two are told).
+  const std::vector<StressedObservation> onceEach = {
+      {stats::leftCensored(50, 2), 300}, {stats::rightCensored(50, 3), 300},
+      {stats::leftCensored(50, 4), 350}, {stats::rightCensored(50, 1), 350}};
+  const AltRecord once = analyzeAlt(onceEach, request);
+  ASSERT_TRUE(once.status.ok()) << once.status.message();
+  for (const AltFitRecord& f : once.fits) {
+    SCOPED_TRACE(fittedName(f.distribution));
+    EXPECT_EQ(f.problem, f.distribution == FittedDistribution::Exponential
+                             ? std::string()
+                             : std::string(stats::kTooFewInspectionTimes));
+  }
+}
+
+// Two levels 1e-11 apart: the line through them is rounding (its a =
+// e^(intercept) overflowed, its slope had a standard error of 1e11). No
+// fit, and no answers at the use stress.
+TEST(AltAnalysis, LevelsThatDifferInTheLastDigitsHaveNoFit) {
+  const std::vector<StressedObservation> close = {
+      {stats::exactFailure(5), 10}, {stats::exactFailure(6), 10.0000000001}, {stats::exactFailure(7), 10}};
+  AltRequest request;
+  request.useStress = 5;
+  request.lives = {10};
+  const AltRecord r = analyzeAlt(close, request);
+  ASSERT_TRUE(r.status.ok()) << r.status.message();
+  ASSERT_EQ(r.fits.size(), 9u);
+  for (const AltFitRecord& f : r.fits) {
+    SCOPED_TRACE(std::string(fittedName(f.distribution)) + " " + stats::lifeStressName(f.fit.relation));
+    EXPECT_EQ(f.problem, "the stress levels are too close together for a line through them");
+    EXPECT_TRUE(f.parameters.empty());
+    EXPECT_FALSE(f.use.has_value());
+  }
+}
+
+// Stresses of 1e-200 and 1e-199 with lives 1000 times apart: ln a = 0 +
+// 3 x 460.5, past a double. No estimate, so no fit, and no answers at the
+// use stress computed from it.
+TEST(AltAnalysis, AnEstimatePastADoubleIsNoFit) {
+  std::vector<StressedObservation> far;
+  for (double t : {1.0, 1.2, 0.9}) {
+    far.push_back({stats::exactFailure(t), 1e-200});
+    far.push_back({stats::exactFailure(1000 * t), 1e-199});
+  }
+  AltRequest request;
+  request.relations = {LifeStress::Power};
+  request.useStress = 1e-201;
+  request.lives = {10};
+  const AltRecord r = analyzeAlt(far, request);
+  ASSERT_TRUE(r.status.ok()) << r.status.message();
+  ASSERT_EQ(r.fits.size(), 3u);
+  for (const AltFitRecord& f : r.fits) {
+    SCOPED_TRACE(fittedName(f.distribution));
+    EXPECT_EQ(f.problem, "the fitted a is beyond the range of a double; give the stresses in another unit");
+    EXPECT_TRUE(f.parameters.empty());
+    EXPECT_FALSE(f.use.has_value());
+  }
+}
+
 TEST(AltAnalysis, RefusesWhatCannotBeFitted) {
   using stats::exactFailure;
   using stats::rightCensored;

@@ -42,6 +42,36 @@ TEST(GrowthChecks, RefusesWithTheLine) {
   }
 }
 
+// Times near the ends of a double's range take lambda = n / T^beta past
+// it (0 or inf, with nan bounds), and a far target its time: refused, not
+// printed as numbers.
+TEST(GrowthChecks, RefusesNumbersBeyondTheRangeOfADouble) {
+  const std::string huge = "F: the times (up to 3e+300) take the fit's numbers beyond the range of a double; "
+                           "give them in a larger or a smaller unit";
+  const std::string tiny = "F: the times (up to 3e-300) take the fit's numbers beyond the range of a double; "
+                           "give them in a larger or a smaller unit";
+  const struct {
+    std::vector<double> times;
+    GrowthModel model;
+    std::optional<double> target;
+    std::string message;
+  } cases[] = {
+      {{1e300, 2e300, 3e300}, GrowthModel::CrowAmsaa, std::nullopt, huge},
+      {{1e-300, 2e-300, 3e-300}, GrowthModel::CrowAmsaa, std::nullopt, tiny},
+      // beta 0.0869: the cumulative MTBF t^0.913 / 0.661 reaches 1e300 past 1e328.
+      {{1, 100, 1e5, 1e9}, GrowthModel::CrowAmsaa, 1e300,
+       "F: the target MTBF 1e+300 is reached beyond the range of a double"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    GrowthRequest r;
+    r.times = c.times;
+    r.model = c.model;
+    r.targetMtbf = c.target;
+    EXPECT_EQ(analyzeGrowth("F", r).status, Status::badData(c.message));
+  }
+}
+
 TEST(GrowthChecks, LinesAreTheFilesWhenGiven) {
   GrowthRequest r;
   r.times = {3, 2, 5};

@@ -143,7 +143,7 @@ TEST(FailureModes, RefusedData) {
        FailureModeModel::Competing,
        {exactFailure(1), exactFailure(2), exactFailure(3)},
        {"a", "b", ""},
-       "a failure has no mode"},
+       "a failure at 3 has no mode"},
   };
   for (const Refused& c : cases) {
     FailureModeData data;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "../../fuzz/analyze_inputs.h"
+#include "../../fuzz/command_inputs.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
@@ -41,6 +42,21 @@ TEST(FuzzSeeds, EverySeedRunsTheAnalyzePath) {
     ++seeds;
   }
   EXPECT_GE(seeds, 8);
+}
+
+TEST(FuzzSeeds, EverySeedRunsItsCommand) {
+  const std::filesystem::path corpus =
+      std::filesystem::path(VELMORA_SOURCE_DIR) / "fuzz" / "command_corpus";
+  bool commands[fuzz::kCommandCount] = {};
+  for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
+    SCOPED_TRACE(entry.path().filename().string());
+    std::ifstream in(entry.path(), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    fuzz::commandBytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    if (!bytes.empty()) commands[static_cast<uint8_t>(bytes[0]) % fuzz::kCommandCount] = true;
+  }
+  // Every command has a seed of its own.
+  for (bool seeded : commands) EXPECT_TRUE(seeded);
 }
 
 }  // namespace

@@ -46,6 +46,9 @@ TEST(ReadGrowthData, RefusalsNameTheLine) {
        "F: line 3: the event \"R\" is none of F (a failure), E (the end of the test) or S"},
       {"time,event\n1,E\n2,E\n", true, "F: line 3: a second end of the test (the first on line 2)"},
       {"count,state\n1,F\n", true, "F: the header names no column time (or value)"},
+      // A named event column is given on every row, as the fleet's is.
+      {"time,event\n1,F\n2,\n3,F\n", true,
+       "F: line 3: no event given (F a failure, E the end of the test or S)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.bytes);

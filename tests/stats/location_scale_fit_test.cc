@@ -209,6 +209,9 @@ TEST(LocationScaleFit, SaysWhyThereIsNoFit) {
       {{exactFailure(5, 0)}, "a weight that is not a positive number", ""},
       // Every unit in one interval: sigma can shrink until each is certain.
       {{intervalCensored(0.0001, 10, 5)}, "", "the likelihood has no maximum"},
+      // Every unit inspected at 5: only F(5) = 0.4 is told, a ridge of
+      // (mu, sigma) whose standard errors came out near 1e9.
+      {{leftCensored(5, 2), rightCensored(5, 3)}, "", kTooFewInspectionTimes},
   };
   for (const auto& c : cases) {
     const LocationScaleLikelihood l(weibullModel(), c.data);
