@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "batch/command_words.h"
 #include "model/exit_status.h"
 #include "platform/cp437.h"
 
@@ -35,41 +36,24 @@ Status positiveOption(const std::string& name, const std::string& text, double& 
 
 Status parseRepairOptions(const std::vector<std::string>& args, const std::set<std::string>& own,
                           RepairOptions& out) {
-  bool optionsEnded = false;
-  std::vector<std::string> files;
-  for (size_t at = 0; at < args.size(); ++at) {
-    std::string arg = args[at];
-    if (optionsEnded || arg.empty() || arg[0] != '-' || arg == "-") {
-      files.push_back(arg);
-      continue;
-    }
-    if (arg == "--") {
-      optionsEnded = true;
-      continue;
-    }
-    if (arg == "--help" || arg == "-h") {
-      out.help = true;
-      continue;
-    }
-    if (arg == "--force") {
-      out.force = true;
-      continue;
-    }
-    if (!arg.starts_with("--")) return Status::badOptions("unknown option " + arg);
-    if (arg.find('=') == std::string::npos) {
-      const std::string bare = arg.substr(2);
-      if (!kCommonValues.contains(bare) && !own.contains(bare))
-        return Status::badOptions("unknown option " + arg);
-      if (at + 1 == args.size()) return Status::badOptions(arg + " needs a value");
-      arg += "=" + args[++at];
-    }
-    const size_t eq = arg.find('=');
-    const std::string name = arg.substr(2, eq - 2);
-    const std::string value = arg.substr(eq + 1);
+  std::set<std::string> valued = own;
+  valued.insert(kCommonValues.begin(), kCommonValues.end());
+  CommandWords words;
+  if (std::optional<std::string> problem = splitCommandWords(args, {"force"}, valued, words))
+    return Status::badOptions(*problem);
+  out.help = words.help;
+  const std::vector<std::string>& files = words.files;
+  for (const auto& option : words.options) {
+    // Named references, not a structured binding: the lambda below takes
+    // them, which clang before 16 refuses for bindings.
+    const std::string& name = option.first;
+    const std::string& value = option.second;
     auto bad = [&](const std::string& wanted) {
       return Status::badOptions("--" + name + " wants " + wanted + ", not \"" + value + "\"");
     };
-    if (name == "format") {
+    if (name == "force") {
+      out.force = true;
+    } else if (name == "format") {
       const std::string v = asciiLower(value);
       if (v == "text") out.format = OutputFormat::Text;
       else if (v == "json") out.format = OutputFormat::Json;
@@ -88,8 +72,6 @@ Status parseRepairOptions(const std::vector<std::string>& args, const std::set<s
       out.plotsDir = value;
     } else if (own.contains(name)) {
       out.values[name] = value;
-    } else {
-      return Status::badOptions("unknown option " + arg);
     }
   }
   if (out.help) return {};
