@@ -160,7 +160,9 @@ std::string failureModePaperSvg(const FailureModeRecord& r, const FailureModeDat
   };
   w.openData();
   for (size_t k = 0; k < modes.size(); ++k) {
-    const auto [scale, shape] = modes[k].second;
+    // Copies, not a structured binding: the lambda takes them, which clang
+    // before 16 refuses for bindings.
+    const double scale = modes[k].second.first, shape = modes[k].second.second;
     seriesLine(w, curve([&](double t) { return -std::expm1(-std::pow(t / scale, shape)); }), k + 2, "1.6");
   }
   seriesLine(w, curve(fitted), 0, "2.4");
