@@ -132,8 +132,9 @@ void survivalBytes(uint8_t variant, uint8_t option, const std::string& bytes) {
   if (!groups) return;
   SurvivalRequest request;
   request.method = (option & 1) ? stats::SurvivalMethod::NelsonAalen : stats::SurvivalMethod::KaplanMeier;
-  static const stats::SurvivalBounds kBounds[] = {stats::SurvivalBounds::LogLog, stats::SurvivalBounds::Plain,
-                                                  stats::SurvivalBounds::Log, stats::SurvivalBounds::LogLog};
+  static const stats::SurvivalBounds kBounds[] = {stats::SurvivalBounds::LogLog,
+                                                  stats::SurvivalBounds::Plain, stats::SurvivalBounds::Log,
+                                                  stats::SurvivalBounds::LogLog};
   request.bounds = kBounds[(option >> 1) & 3];
   static const int kConfidence[] = {95, 50, 99, 90};
   request.confidencePct = kConfidence[(option >> 3) & 3];

@@ -59,7 +59,8 @@ void bindFleet(py::module_& m) {
   m.def("analyze_usage", &analyzeUsageText);
 
   m.def(
-      "plot_stems", [](const std::vector<std::string>& files) {
+      "plot_stems",
+      [](const std::vector<std::string>& files) {
         const PlotNames names(files);
         std::vector<std::string> stems;
         for (size_t i = 0; i < files.size(); ++i) stems.push_back(names.stem(i));

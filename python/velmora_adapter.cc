@@ -108,7 +108,8 @@ std::optional<Sample> valueSample(std::span<const double> values, const std::str
     // A file over the limit is refused whole, before its values are read.
     if (values.size() > kMaxExactUnits)
       throw BadData(
-          name, " holds more than " + std::to_string(kMaxExactUnits) + " values, the most a sample may hold",
+          name,
+          " holds more than " + std::to_string(kMaxExactUnits) + " values, the most a sample may hold",
           true);
     std::vector<float> singles;
     singles.reserve(values.size());

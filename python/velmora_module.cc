@@ -25,10 +25,10 @@
 #include "alt_bindings.h"
 #include "distribution_functions.h"
 #include "fleet_bindings.h"
+#include "growth_bindings.h"
 #include "report_bindings.h"
 #include "sample_workers.h"
 #include "velmora_adapter.h"
-#include "growth_bindings.h"
 
 namespace py = pybind11;
 void bindSurvival(pybind11::module_& m);  // survival_bindings.cc
@@ -400,7 +400,7 @@ PYBIND11_MODULE(_velmora, m) {
   m.def(
       "fit_intervals",
       [ranks](const DoubleArray& lower, const DoubleArray& upper, const DoubleArray& counts,
-         const std::string& name, const std::string& dist, const py::dict& o) {
+              const std::string& name, const std::string& dist, const py::dict& o) {
         const std::vector<double> l = valuesOf(lower), u = valuesOf(upper), c = valuesOf(counts);
         const FitOptions options = fitOptions(dist, o, ranks);
         std::vector<FitRecord> records;
@@ -500,8 +500,8 @@ PYBIND11_MODULE(_velmora, m) {
   m.def(
       "fit_list",
       [mainThread, ranks](const py::list& samples, const std::string& dist, const py::dict& o,
-                   const std::vector<std::string>& names, const ExactFits* known,
-                   const std::vector<size_t>& places, unsigned workers) {
+                          const std::vector<std::string>& names, const ExactFits* known,
+                          const std::vector<size_t>& places, unsigned workers) {
         SampleRun in(samples);
         if (in.refused) return py::object(py::make_tuple(*in.refused));
         in.copy();

@@ -128,8 +128,7 @@ KnownExactFit knownExactFit(std::span<const double> failures, std::span<const do
   KnownExactFit known{distribution, {}, nullptr};
   if (!likelihood.problem().empty()) known.fit.problem = likelihood.problem();
   else known.fit = stats::fitLocationScale(likelihood);
-  known.inputs =
-      std::make_shared<const ExactFitInputs>(ExactFitInputs{std::move(likelihood)});
+  known.inputs = std::make_shared<const ExactFitInputs>(ExactFitInputs{std::move(likelihood)});
   return known;
 }
 
@@ -261,8 +260,8 @@ std::optional<MleReport> exactFitReport(std::span<const double> failures,
     return std::nullopt;
   }
   const stats::LikelihoodBounds bounds(likelihood, fit, settings);
-  MleReport r = mleReport(bounds, questions, fit.parameters + (locationSearched ? 1 : 0), likelihood.units(),
-                          stats::benardSteps(failures, suspensions));
+  MleReport r = mleReport(bounds, questions, fit.parameters + (locationSearched ? 1 : 0),
+                          likelihood.units(), stats::benardSteps(failures, suspensions));
   r.xo = xo;
   if (exactFitOnly(distribution) && distribution != FittedDistribution::Exponential)
     r.moments = tableMoments(distribution, r.parameters, xo);

@@ -36,7 +36,7 @@ if (length(args) > 0 && args[1] == "write") {
   start <- looks[k]
   end <- ifelse(is.finite(looks[k + 1]), looks[k + 1], NA)
   out <- data.frame(start = ifelse(start == 0, "", start), end = ifelse(is.na(end), "", end), count = d$Freq)
-  write.csv(out, "tests/data/mixture_inspections.csv", row.names = FALSE, quote = FALSE)
+  write.csv(out, "tests/data/mixture_intervals.csv", row.names = FALSE, quote = FALSE)
 }
 
 # Rows as (lower, upper, weight): exact lower == upper, right upper = Inf,
@@ -103,7 +103,7 @@ for (file in c("samples/voltage.csv", "samples/shock.csv")) {
 }
 cat("# multi-start optim: file model logLik scale1 shape1 scale2 shape2 [p1]\n")
 for (file in c("samples/voltage.csv", "tests/data/mixture_censored.csv", "tests/data/mixture_suspended.csv",
-               "tests/data/mixture_inspections.csv")) {
+               "tests/data/mixture_intervals.csv")) {
   r <- rowsOf(file)
   for (mixture in c(TRUE, FALSE)) {
     b <- multiStart(r, mixture)

@@ -162,9 +162,9 @@ INSTANTIATE_TEST_SUITE_P(
                                     TwoWeibullModel::Mixture, -390.233044},
                       ReferenceCase{"SuspendedCompeting", "tests/data/mixture_suspended.csv",
                                     TwoWeibullModel::CompetingRisks, -399.3228723},
-                      ReferenceCase{"InspectionsMixture", "tests/data/mixture_inspections.csv",
+                      ReferenceCase{"InspectionsMixture", "tests/data/mixture_intervals.csv",
                                     TwoWeibullModel::Mixture, -192.2882414},
-                      ReferenceCase{"InspectionsCompeting", "tests/data/mixture_inspections.csv",
+                      ReferenceCase{"InspectionsCompeting", "tests/data/mixture_intervals.csv",
                                     TwoWeibullModel::CompetingRisks, -194.5040334}),
     [](const auto& info) { return std::string(info.param.name); });
 
