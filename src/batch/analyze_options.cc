@@ -20,8 +20,7 @@ constexpr int kMaxJobs = 1024;
 // The options that take a value.
 const std::set<std::string> kValueOptions = {
     "dist", "confidence", "percentile", "extra", "censor-value", "right-censor", "right-censor-pct",
-    "xo",   "format",     "plots",      "jobs", "by",
-    "model"};
+    "xo",   "format",     "plots",      "jobs",  "by",           "model"};
 
 std::optional<long> wholeNumber(const std::string& text) {
   long value = 0;
@@ -59,14 +58,16 @@ std::optional<std::string> failureModelProblem(const AnalyzeOptions& out) {
   const std::string model = std::string("--model=") + failureModeModelName(*out.failureModel);
   if (r.distributions != std::vector<FittedDistribution>{FittedDistribution::Weibull})
     return model + " fits Weibull modes: --dist cannot be given";
-  if (r.choices.mode == AnalysisMode::PreRanked) return model + " takes observations, not --pre-ranked points";
+  if (r.choices.mode == AnalysisMode::PreRanked)
+    return model + " takes observations, not --pre-ranked points";
   if (r.location != LocationChoice::Empty) return model + " fits at location 0: --xo cannot be given";
   if (r.questions.fixedShape) return model + " cannot fix the shape (--shape)";
   if (!out.by.empty()) return model + " fits the file as one population: --by cannot be given";
   if (r.questions.method == stats::BoundMethod::LikelihoodRatio)
     return model + " bounds by the Fisher matrix only: --bounds=lr cannot be given";
   if (r.choices.censorValue > 0 || r.choices.rightCensor > 0 || r.choices.rightCensorPct > 0)
-    return model + " takes the units as the file gives them: no --extra, --right-censor or --right-censor-pct";
+    return model +
+           " takes the units as the file gives them: no --extra, --right-censor or --right-censor-pct";
   return std::nullopt;
 }
 
@@ -170,11 +171,9 @@ std::optional<std::string> parseArguments(const std::vector<std::string>& args, 
         return bad("0, search or a number");
       }
     } else if (name == "format") {
-      const std::string v = asciiLower(value);
-      if (v == "text") out.format = OutputFormat::Text;
-      else if (v == "json") out.format = OutputFormat::Json;
-      else if (v == "csv") out.format = OutputFormat::Csv;
-      else return bad("text, json or csv");
+      const std::optional<OutputFormat> format = outputFormatNamed(asciiLower(value));
+      if (!format) return bad("text, json or csv");
+      out.format = *format;
     } else if (name == "plots") {
       if (value.empty()) return bad("a folder");
       out.plotsDir = value;
@@ -208,6 +207,13 @@ std::optional<std::string> parseArguments(const std::vector<std::string>& args, 
 }
 
 }  // namespace
+
+std::optional<OutputFormat> outputFormatNamed(const std::string& word) {
+  if (word == "text") return OutputFormat::Text;
+  if (word == "json") return OutputFormat::Json;
+  if (word == "csv") return OutputFormat::Csv;
+  return std::nullopt;
+}
 
 Status parseAnalyzeOptions(const std::vector<std::string>& args, AnalyzeOptions& out) {
   if (std::optional<std::string> problem = parseArguments(args, out)) return Status::badOptions(*problem);

@@ -17,6 +17,10 @@ namespace velmora {
 
 enum class OutputFormat { Text, Json, Csv };
 
+// The format a --format value names (in lower case): text, json or csv;
+// nothing for any other word.
+std::optional<OutputFormat> outputFormatNamed(const std::string& word);
+
 struct AnalyzeOptions {
   std::vector<std::string> files;
   // What each file is asked.

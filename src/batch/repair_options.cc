@@ -54,11 +54,9 @@ Status parseRepairOptions(const std::vector<std::string>& args, const std::set<s
     if (name == "force") {
       out.force = true;
     } else if (name == "format") {
-      const std::string v = asciiLower(value);
-      if (v == "text") out.format = OutputFormat::Text;
-      else if (v == "json") out.format = OutputFormat::Json;
-      else if (v == "csv") out.format = OutputFormat::Csv;
-      else return bad("text, json or csv");
+      const std::optional<OutputFormat> format = outputFormatNamed(asciiLower(value));
+      if (!format) return bad("text, json or csv");
+      out.format = *format;
     } else if (name == "confidence") {
       long v = 0;
       const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), v);
